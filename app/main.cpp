@@ -1,0 +1,3 @@
+#include "app/ZkvApp.h"
+
+int main(int argc, char** argv) { return RunZkv(argc, argv); }

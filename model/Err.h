@@ -1,0 +1,12 @@
+// Err: the program's one exception type. Layers below the commands throw it with a
+// fixed message text; the command that started the work catches it and shows the text.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class Err : public std::runtime_error {
+public:
+    explicit Err(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
