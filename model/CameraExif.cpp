@@ -6,7 +6,7 @@
 
 #include <libexif/exif-data.h>
 
-#include "model/Cp1251Temp.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::optional<std::string> AsciiTag(ExifContent* ifd0, ExifTag tag) {
     ExifEntry* e = exif_content_get_entry(ifd0, tag);
     if (!e || e->format != EXIF_FORMAT_ASCII || !e->data) return std::nullopt;
     std::string_view raw(reinterpret_cast<const char*>(e->data), e->size);
-    return Cp1251BytesToUtf8(raw.substr(0, raw.find('\0')));
+    return Cp1251ToUtf8(raw.substr(0, raw.find('\0')));
 }
 
 }  // namespace

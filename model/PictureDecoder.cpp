@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QTransform>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/JpegDecoder.h"
 #include "model/LargeBlock.h"
@@ -22,6 +25,17 @@ QImage DecodeWithReader(std::string_view bytes) {
     return reader.read();
 }
 
+bool ReadFully(int fd, unsigned char* into, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, into + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
 }  // namespace
 
 DecodedPicture DecodePicture(std::string_view bytes) {
@@ -35,17 +49,18 @@ DecodedPicture DecodePicture(std::string_view bytes) {
 }
 
 DecodedPicture DecodePictureFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    in.seekg(0, std::ios::beg);
-    LargeBlock bytes = AllocateLargeBlock(static_cast<size_t>(size));
-    if (!bytes) return {};
-    in.read(reinterpret_cast<char*>(bytes.get()), size);
-    if (in.gcount() != size) return {};
-    return DecodePicture(std::string_view(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size)));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    DecodedPicture result;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const auto size = static_cast<size_t>(st.st_size);
+        LargeBlock bytes = AllocateLargeBlock(size);
+        if (bytes && ReadFully(fd, bytes.get(), size))
+            result = DecodePicture(std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
+    }
+    ::close(fd);
+    return result;
 }
 
 QImage TurnBitmapClockwise(const QImage& bitmap, int quarterTurns) {
