@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "MessageRecorder.h"
+#include "common/FakeHost.h"
 #include "SyntheticScene.h"
 #include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/Orientation.h"
@@ -275,13 +275,13 @@ TEST(ResectFromSide, ASideVerticalOnTheSensorEndsItsOrderWithAMessage) {
         PhotoCam cam = MakePhotoCam(camera, tri);
         cam.imageB.x = cam.imageA.x;
         cam.distor = c.k;
-        MessageRecorder host;
+        FakeHost host;
         FitOptions options;
         options.vertical = c.vertical;
         options.redraw = c.redraw;
         const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
-        ASSERT_EQ(host.messages.size(), c.messages);
-        for (const std::string& m : host.messages) EXPECT_EQ(m, text);
+        ASSERT_EQ(host.Messages().size(), c.messages);
+        for (const std::string& m : host.Messages()) EXPECT_EQ(m, text);
         if (c.k == 0 && !c.vertical) {
             EXPECT_FALSE(ResectFromSide(cam, SideOrder::AB, false, options).exists);
             // The other orders still place the triangle near the true station.
