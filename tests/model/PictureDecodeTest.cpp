@@ -123,15 +123,23 @@ TEST(PictureDecode, ExifTextsOfCamera) {
                               "exif[271] = '\\u041a\\u0430\\u043c\\u0435\\u0440\\u0430'.encode('cp1251')\n"
                               "exif[272] = 'Model X'\n"
                               "exif[306] = '2024:05:06 07:08:09'\n"
-                              "Image.new('RGB', (40, 30), (10, 200, 30)).save(sys.argv[1], exif=exif.tobytes())\n",
-                              (dir / "exif.jpg").string(), output),
+                              "image = Image.new('RGB', (40, 30), (10, 200, 30))\n"
+                              "image.save(sys.argv[1] + '/exif.jpg', exif=exif.tobytes())\n"
+                              "image.save(sys.argv[1] + '/exif.tif', exif=exif.tobytes())\n",
+                              dir.Path().string(), output),
               0)
         << output;
-    const DecodedPicture decoded = DecodePictureFile(dir / "exif.jpg");
-    ASSERT_FALSE(decoded.bitmap.isNull());
-    EXPECT_EQ(decoded.exif.make, std::optional<std::string>("Камера"));
-    EXPECT_EQ(decoded.exif.model, std::optional<std::string>("Model X"));
-    EXPECT_EQ(decoded.exif.date, std::optional<std::string>("2024:05:06 07:08:09"));
+    for (const char* name : {"exif.jpg", "exif.tif"}) {
+        SCOPED_TRACE(name);
+        const DecodedPicture decoded = DecodePictureFile(dir / name);
+        ASSERT_FALSE(decoded.bitmap.isNull());
+        // (PIL's TIFF writer turns the make's non-ASCII bytes into '?'.)
+        if (std::string(name) == "exif.jpg") {
+            EXPECT_EQ(decoded.exif.make, std::optional<std::string>("Камера"));
+        }
+        EXPECT_EQ(decoded.exif.model, std::optional<std::string>("Model X"));
+        EXPECT_EQ(decoded.exif.date, std::optional<std::string>("2024:05:06 07:08:09"));
+    }
 
     ASSERT_TRUE(SavePicture(GradientBitmap(8, 8), dir / "plain.jpg", "JPEG"));
     const CameraExif none = ReadCameraExif(ReadFileBytes(dir / "plain.jpg"));
