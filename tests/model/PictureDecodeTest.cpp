@@ -1,5 +1,6 @@
 // Decoding picture bytes: JPEG pixels as libjpeg-turbo's own tool gives them, the other
 // formats through the image reader, EXIF texts, refusals, and quarter turns.
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 #include "common/PictureFixtures.h"
@@ -26,15 +27,20 @@ TEST(PictureDecode, JpegPixelsEqualReferenceDecoder) {
     struct Case {
         const char* name;
         QImage image;
+        bool progressive;
     } cases[] = {
-        {"colour", GradientBitmap(37, 23)},
-        {"grey", GradientBitmap(29, 17).convertToFormat(QImage::Format_Grayscale8)},
+        {"colour", GradientBitmap(37, 23), false},
+        {"grey", GradientBitmap(29, 17).convertToFormat(QImage::Format_Grayscale8), false},
+        {"progressive", GradientBitmap(70, 45), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto jpeg = dir / (std::string(c.name) + ".jpg");
         const auto reference = dir / (std::string(c.name) + ".pnm");
-        ASSERT_TRUE(SavePicture(c.image, jpeg, "JPEG", 85));
+        QImageWriter writer(QString::fromStdString(jpeg.string()), "JPEG");
+        writer.setQuality(85);
+        writer.setProgressiveScanWrite(c.progressive);
+        ASSERT_TRUE(writer.write(c.image));
         std::string output;
         ASSERT_EQ(RunCommand("djpeg -pnm -outfile '" + reference.string() + "' '" + jpeg.string() + "'", output), 0)
             << output;
