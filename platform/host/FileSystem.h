@@ -1,5 +1,5 @@
-// FileSystem: the few file-system questions the program asks of the system: whether a
-// search pattern finds anything, the user's folders, and splitting paths at '/' or '\'.
+// FileSystem: the user's folders the program writes into, and the folder part of a path
+// split at '/' or '\' (the file-search and path-tail helpers are in model/SystemHelpers.h).
 #pragma once
 
 #include <filesystem>
@@ -7,17 +7,11 @@
 #include <string>
 #include <string_view>
 
-// True when a file-system search for the pattern finds an entry: wildcards (* ? [..])
-// match, folders count, '\' is an ordinary character. An empty pattern finds nothing.
-bool FileExists(const std::string& pattern);
-
 // The user's Documents folder, created when missing; empty when it cannot be made.
 std::optional<std::filesystem::path> DocumentsFolder();
 // The user's profile (home) folder.
 std::filesystem::path ProfileFolder();
 
-// The part after the last '/' or '\' (the whole text when there is none).
-std::string PathFileName(std::string_view path);
 // The part up to and including the last '/' or '\' ("" when there is none), so that
-// PathFolder(p) + PathFileName(p) == p.
+// PathFolder(p) + PathTail(p) == p.
 std::string PathFolder(std::string_view path);

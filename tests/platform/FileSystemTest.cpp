@@ -8,52 +8,20 @@
 
 namespace {
 
-TEST(FileSystem, FileExistsSearchesWithWildcardsAndCountsFolders) {
-    TempFolder dir("zkv-fs");
-    std::ofstream(dir / "fotoBase1.xml").close();
-    std::ofstream(dir / "снимок 1.JPG").close();
-    std::ofstream(dir / "back\\slash").close();
-    std::filesystem::create_directory(dir / "шаблоны");
-    const std::string d = dir.Path().string() + "/";
+TEST(FileSystem, FolderPartEndsAtEitherSeparator) {
     struct Case {
-        std::string pattern;
-        bool found;
+        std::string path, folder;
     };
     const Case cases[] = {
-        {d + "fotoBase1.xml", true},
-        {d + "fotobase1.xml", false},  // names keep their case
-        {d + "missing.xml", false},
-        {d + "*.xml", true},
-        {d + "*.frag", false},
-        {d + "снимок ?.JPG", true},
-        {d + "[fg]oto*", true},
-        {d + "шаблоны", true},
-        {d + "шаб*", true},
-        {d + "back\\slash", true},
-        {d, true},
-        {"", false},
+        {"/home/u/project.zkv", "/home/u/"},
+        {"C:\\Фото\\снимок.jpg", "C:\\Фото\\"},
+        {"a/b\\c.txt", "a/b\\"},
+        {"a\\b/c.txt", "a\\b/"},
+        {"plain.txt", ""},
+        {"folder/", "folder/"},
+        {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileExists(c.pattern), c.found) << c.pattern;
-}
-
-TEST(FileSystem, PathsSplitAtEitherSeparator) {
-    struct Case {
-        std::string path, folder, name;
-    };
-    const Case cases[] = {
-        {"/home/u/project.zkv", "/home/u/", "project.zkv"},
-        {"C:\\Фото\\снимок.jpg", "C:\\Фото\\", "снимок.jpg"},
-        {"a/b\\c.txt", "a/b\\", "c.txt"},
-        {"a\\b/c.txt", "a\\b/", "c.txt"},
-        {"plain.txt", "", "plain.txt"},
-        {"folder/", "folder/", ""},
-        {"", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PathFolder(c.path), c.folder) << c.path;
-        EXPECT_EQ(PathFileName(c.path), c.name) << c.path;
-        EXPECT_EQ(PathFolder(c.path) + PathFileName(c.path), c.path);
-    }
+    for (const auto& c : cases) EXPECT_EQ(PathFolder(c.path), c.folder) << c.path;
 }
 
 // Sets an environment variable for one test and puts the old value back.
