@@ -221,9 +221,15 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            // A key a view leaves unhandled travels on to the frame: act on it once.
-            if (!isView && IsOwnView(QApplication::focusWidget())) break;
             auto* key = static_cast<QKeyEvent*>(event);
+            if (isView) {
+                lastViewKey_ = event;
+                lastViewKeyTime_ = key->timestamp();
+                lastViewKeyCode_ = key->key();
+            } else if (event == lastViewKey_ && key->timestamp() == lastViewKeyTime_ &&
+                       key->key() == lastViewKeyCode_) {
+                break;  // already handled on its way through the view
+            }
             if (event->type() == QEvent::KeyRelease) {
                 OnKeyUp(key->isAutoRepeat());
                 break;

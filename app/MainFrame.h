@@ -221,6 +221,11 @@ private:
     int clientHeight_ = 0;
     int clientWidth_ = 0;
     int busy_ = 0;
+    // The last key event a view passed on: when the view leaves it unhandled it reaches
+    // the frame as well, and must act once.
+    const QEvent* lastViewKey_ = nullptr;
+    ulong lastViewKeyTime_ = 0;
+    int lastViewKeyCode_ = 0;
 };
 
 // The one main frame, or nullptr while there is none.

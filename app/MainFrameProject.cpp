@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "app/CommandTable.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlgs.h"
@@ -113,7 +114,7 @@ void CMainFrame::ResetDocument() {
     View(ViewKind::Bmp2View)->ClearCaption();
     View(ViewKind::PlanView)->Redraw();
     SetCaption(kUnnamedCaption);
-    if (bPhotosAfterNew) RunCommand(32776);  // the photograph-loading command
+    if (bPhotosAfterNew) RunCommand(CmdLoadPhotos);
 }
 
 void CMainFrame::OnFileOpen() {

@@ -62,7 +62,9 @@ QPoint ProgressWindowPosition(QSize mainWindow, QSize window) {
 }
 
 void PlaceAndShowProgress(QWidget& window, const QWidget& mainWindow) {
-    window.move(ProgressWindowPosition(mainWindow.frameGeometry().size(), window.frameGeometry().size()));
+    // Placed once mapped, when its rectangle includes the window frame.
     window.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window.move(ProgressWindowPosition(mainWindow.frameGeometry().size(), window.frameGeometry().size()));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
