@@ -107,11 +107,10 @@ TEST(FitTriangle, EveryFitEndsPromptly) {
         FitOptions options;
         options.positionCount = &positions;
         options.redraw = false;
-        const auto start = std::chrono::steady_clock::now();
         const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
-        // Three orders, two scans each, four passes each.
+        // Three orders, two scans each, four passes each: the bound on positions is what
+        // proves the fit ends (wall-clock time depends on the machine's load).
         EXPECT_LE(positions, 24 * kScanPositionLimit);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         if (sol.found) {
             EXPECT_TRUE(IsFinite(sol.camera));
         }
