@@ -1,0 +1,91 @@
+#include "platform/storage/CompoundFileReader.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "model/Err.h"
+#include "platform/storage/StorageErrors.h"
+#include "platform/storage/StreamName.h"
+
+namespace {
+
+constexpr std::array<unsigned char, 8> kSignature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// Reads the first bytes: true when they are the compound-file signature.
+bool HasCompoundSignature(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 8> head{};
+    if (!in.read(head.data(), head.size())) return false;
+    return std::memcmp(head.data(), kSignature.data(), kSignature.size()) == 0;
+}
+
+void ThrowAndFree(GError*& error, const char* text) {
+    g_clear_error(&error);
+    throw Err(text);
+}
+
+}  // namespace
+
+CompoundFileReader::CompoundFileReader(const std::filesystem::path& path) {
+    GsfQuietLog quiet;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw Err(kStorageCannotOpen);
+    GError* error = nullptr;
+    input_.reset(gsf_input_stdio_new(path.c_str(), &error));
+    if (!input_) ThrowAndFree(error, kStorageCannotOpen);
+    if (!HasCompoundSignature(path)) throw Err(kStorageNotCompound);
+    fileSize_ = gsf_input_size(input_.get());
+
+    root_.reset(gsf_infile_msole_new(input_.get(), &error));
+    if (!root_) ThrowAndFree(error, kStorageDamaged);
+
+    const int count = gsf_infile_num_children(root_.get());
+    if (count < 0) throw Err(kStorageDamaged);
+    for (int i = 0; i < count; ++i) {
+        const char* name = gsf_infile_name_by_index(root_.get(), i);
+        if (!name) throw Err(kStorageDamaged);
+        GsfObject<GsfInput> child(gsf_infile_child_by_index(root_.get(), i));
+        if (!child) throw Err(kStorageDamaged);
+        // A storage answers with its number of children, a stream with -1.
+        if (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) continue;
+        names_.emplace_back(name);
+        childIndex_.push_back(i);
+    }
+}
+
+CompoundFileReader::~CompoundFileReader() {
+    root_.reset();
+    input_.reset();
+}
+
+int CompoundFileReader::FindStream(const std::string& name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return int(i);
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (SameStreamName(names_[i], name)) return int(i);
+    return -1;
+}
+
+bool CompoundFileReader::HasStream(const std::string& name) const { return FindStream(name) >= 0; }
+
+std::string CompoundFileReader::ReadStream(const std::string& name) const {
+    const int found = FindStream(name);
+    if (found < 0) throw Err(kStorageNoStream);
+    GsfQuietLog quiet;
+    GsfObject<GsfInput> stream(gsf_infile_child_by_index(root_.get(), childIndex_[found]));
+    if (!stream) throw Err(kStorageDamaged);
+    const gsf_off_t size = gsf_input_size(stream.get());
+    // A stream can never hold more bytes than the whole file.
+    if (size < 0 || size > fileSize_) throw Err(kStorageDamaged);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0 &&
+        !gsf_input_read(stream.get(), bytes.size(), reinterpret_cast<guint8*>(bytes.data())))
+        throw Err(kStorageDamaged);
+    return bytes;
+}

@@ -1,0 +1,128 @@
+#include "platform/storage/CompoundFileWriter.h"
+
+#include <fcntl.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "model/Err.h"
+#include "platform/storage/StorageErrors.h"
+#include "platform/storage/StreamName.h"
+
+namespace {
+
+// Opens a new file "<folder>/.<name>.<random>" that did not exist before; the mode 0666
+// goes through the user's umask as for any newly saved file.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[20];
+        std::snprintf(suffix, sizeof suffix, ".%012llx",
+                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+        std::filesystem::path candidate =
+            target.parent_path() / ("." + target.filename().string() + suffix);
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            made = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+CompoundFileWriter::CompoundFileWriter(const std::filesystem::path& target) : target_(target) {
+    if (target_.filename().empty()) throw Err(kStorageCannotCreate);
+    const int fd = CreateTemporaryBeside(target_, temporary_);
+    if (fd < 0) throw Err(kStorageCannotCreate);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        throw Err(kStorageCannotCreate);
+    }
+    sink_.reset(gsf_output_stdio_new_FILE(temporary_.c_str(), file_, TRUE));
+    if (sink_) root_.reset(gsf_outfile_msole_new(sink_.get()));
+    if (!root_) {
+        CloseFileAndRemoveTemporary();
+        throw Err(kStorageCannotCreate);
+    }
+}
+
+CompoundFileWriter::~CompoundFileWriter() { Abandon(); }
+
+bool CompoundFileWriter::HasStream(const std::string& name) const {
+    return std::any_of(names_.begin(), names_.end(),
+                       [&](const std::string& written) { return SameStreamName(written, name); });
+}
+
+void CompoundFileWriter::WriteStream(const std::string& name, std::string_view bytes) {
+    if (!IsOpen()) throw Err(kStorageClosed);
+    CheckStreamName(name);
+    if (HasStream(name)) throw Err(kStorageNameDuplicate);
+    if (failed_) throw Err(kStorageCannotWrite);
+
+    GsfObject<GsfOutput> stream(gsf_outfile_new_child(root_.get(), name.c_str(), FALSE));
+    bool written = stream != nullptr;
+    if (written && !bytes.empty())
+        written = gsf_output_write(stream.get(), bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
+    if (stream) written = gsf_output_close(stream.get()) && written;
+    if (!written) {
+        failed_ = true;
+        throw Err(kStorageCannotWrite);
+    }
+    names_.push_back(name);
+}
+
+void CompoundFileWriter::Commit() {
+    if (!IsOpen()) throw Err(kStorageClosed);
+    bool ok = !failed_ && gsf_output_close(GSF_OUTPUT(root_.get()));
+    // Closing the root normally closes the sink as well.
+    if (!gsf_output_is_closed(sink_.get())) ok = gsf_output_close(sink_.get()) && ok;
+    ReleaseLibraryObjects();
+
+    // Keep the mode of the file being replaced; a new file keeps the umask's mode.
+    struct stat old {};
+    if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(::fileno(file_), old.st_mode & 07777) == 0;
+    ok = ok && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        throw Err(kStorageCannotWrite);
+    }
+    temporary_.clear();
+}
+
+void CompoundFileWriter::Abandon() {
+    if (!IsOpen()) return;
+    CloseFileAndRemoveTemporary();
+}
+
+void CompoundFileWriter::ReleaseLibraryObjects() {
+    // The root goes first: it holds a reference to the sink and may still write to it.
+    root_.reset();
+    sink_.reset();
+}
+
+void CompoundFileWriter::CloseFileAndRemoveTemporary() {
+    ReleaseLibraryObjects();
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+}

@@ -1,0 +1,58 @@
+// CompoundFileWriter: writes a new compound file, one whole stream at a time, into a
+// temporary file beside the target that replaces the target only when Commit succeeds.
+#pragma once
+
+#include <gsf/gsf-fwd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/storage/GsfObject.h"
+
+class CompoundFileWriter {
+public:
+    // Creates the temporary file in the target's folder. Throws Err(kStorageCannotCreate)
+    // when it cannot be made (missing folder, no right to write there, empty file name).
+    explicit CompoundFileWriter(const std::filesystem::path& target);
+    // Without a successful Commit the temporary file is removed and the target is untouched.
+    ~CompoundFileWriter();
+    CompoundFileWriter(const CompoundFileWriter&) = delete;
+    CompoundFileWriter& operator=(const CompoundFileWriter&) = delete;
+
+    // Stores a stream in the root storage with all of its bytes. The name is checked
+    // first (CheckStreamName; kStorageNameDuplicate when it repeats an earlier name,
+    // ignoring letter case), so a refused name writes nothing. A failing write throws
+    // Err(kStorageCannotWrite) and the file can no longer be committed.
+    // Throws Err(kStorageClosed) after Commit or Abandon.
+    void WriteStream(const std::string& name, std::string_view bytes);
+
+    // True when a stream of this name (ignoring letter case) was written.
+    bool HasStream(const std::string& name) const;
+    // The names written so far, in write order.
+    const std::vector<std::string>& StreamNames() const { return names_; }
+
+    // Finishes the file, flushes it to disk and renames it over the target. On any
+    // failure the temporary file is removed, the old target stays as it was and
+    // Err(kStorageCannotWrite) is thrown. Either way the writer is closed afterwards.
+    void Commit();
+    // Drops everything written; the target stays as it was.
+    void Abandon();
+
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::filesystem::path& Target() const { return target_; }
+
+private:
+    void ReleaseLibraryObjects();
+    void CloseFileAndRemoveTemporary();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    FILE* file_ = nullptr;  // the temporary file; libgsf writes through it
+    GsfObject<GsfOutput> sink_;
+    GsfObject<GsfOutfile> root_;
+    std::vector<std::string> names_;
+    bool failed_ = false;
+};
