@@ -96,7 +96,7 @@ std::string FormatG(double value, int precision) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-    int d = decimals < 0 ? 0 : decimals > 60 ? 60 : decimals;
+    int d = decimals < 0 ? 6 : decimals > 60 ? 60 : decimals;
     if (!std::isfinite(value)) return FormatG(value);
     return ToChars(AwayFromZeroAtTie(value, d), std::chars_format::fixed, d);
 }

@@ -15,6 +15,7 @@ std::string FormatG(double value, int precision = 6);
 
 // Fixed notation with exactly `decimals` digits after '.' (none and no '.' for 0);
 // never an exponent. Negative values that round to zero keep their '-' ("-0.00").
+// A negative count means 6, as in C; counts above 60 are cut to 60.
 std::string FormatFixed(double value, int decimals);
 
 // `value` rounded to `decimals` decimals, as FormatFixed prints it.

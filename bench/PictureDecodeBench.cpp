@@ -1,0 +1,101 @@
+// Decoding a 6000 x 4000 JPEG photograph into a picture, side by side with libjpeg-turbo's
+// djpeg on the same file; prints our time over djpeg's. Goal: a ratio of 1.3 or less.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+#include "model/PictureDecoder.h"
+
+extern char** environ;
+
+namespace {
+
+std::string g_photoPath;
+
+// Smooth gradients with fine noise on top: compresses like a detailed photograph.
+QImage MakeTestPhoto(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 rng(7);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = static_cast<int>(rng() % 48);
+            row[x] = qRgb((x * 200 / width + n) & 255, (y * 220 / height + n) & 255, ((x + y) / 50 + n) & 255);
+        }
+    }
+    return image;
+}
+
+bool RunDjpeg(const std::string& file) {
+    const char* argv[] = {"djpeg", "-outfile", "/dev/null", file.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_OurLoader(benchmark::State& state) {
+    for (auto _ : state) {
+        DecodedPicture picture = DecodePictureFile(g_photoPath);
+        if (picture.bitmap.width() != 6000) state.SkipWithError("the photograph did not decode");
+        benchmark::DoNotOptimize(picture.bitmap.constBits());
+    }
+}
+
+void BM_Djpeg(benchmark::State& state) {
+    for (auto _ : state)
+        if (!RunDjpeg(g_photoPath)) state.SkipWithError("djpeg (libjpeg-turbo-progs) did not run");
+}
+
+BENCHMARK(BM_OurLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Keeps the mean real time of every run so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir dir;
+    g_photoPath = QDir(dir.path()).filePath("photo6000x4000.jpg").toStdString();
+    if (!MakeTestPhoto(6000, 4000).save(QString::fromStdString(g_photoPath), "JPEG", 90)) {
+        std::fprintf(stderr, "could not write the test photograph\n");
+        return 1;
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto ours = reporter.times.find("BM_OurLoader/min_time:3.000/real_time");
+    const auto djpeg = reporter.times.find("BM_Djpeg/min_time:3.000/real_time");
+    if (ours == reporter.times.end() || djpeg == reporter.times.end() || djpeg->second <= 0) {
+        std::printf("ratio: not available (a benchmark did not run)\n");
+        return 0;
+    }
+    const double ratio = ours->second / djpeg->second;
+    std::printf("decode ratio, our loader / djpeg: %.3f (goal <= 1.3)\n", ratio);
+    return 0;
+}

@@ -1,0 +1,21 @@
+// LargeBlock: raw memory for decoded bitmaps and whole picture files. Blocks of a few
+// megabytes are aligned so the kernel may back them with huge pages: a 24-megapixel bitmap
+// would otherwise take some 24 000 page faults. Owned by the unique_ptr it comes in.
+#pragma once
+
+#include <QImage>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+struct LargeBlockFree {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+using LargeBlock = std::unique_ptr<unsigned char[], LargeBlockFree>;
+
+// A block of `size` bytes, uninitialised; null when it cannot be had.
+LargeBlock AllocateLargeBlock(std::size_t size);
+
+// An uninitialised bitmap whose pixels live in a large block (freed with the last copy of
+// the image). Null for sizes that cannot be allocated.
+QImage AllocateLargeBitmap(int width, int height, QImage::Format format);

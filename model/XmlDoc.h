@@ -1,0 +1,98 @@
+// XmlDoc: the line-based XML document every stored stream and data file goes through.
+// It writes one tag or one value element per line and reads text back by cutting it
+// after every '>' and numbering the nesting depth of the pieces. Owned inline by its
+// user (storage, managers, the camera database, loaders); not copied.
+//
+// Text inside is UTF-8; the text form on disk is windows-1251 bytes (characters outside
+// it become '?'). Values and attribute values are written with &, <, > escaped and read
+// back with exactly these three decoded, so a '>' typed by the user cannot cut a line;
+// any other '&' (old files hold raw ones) is kept as it stands. CR LF reads as LF.
+#pragma once
+
+#include <filesystem>
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class XmlDoc {
+public:
+    // A place in the written lines; stays valid while lines are inserted elsewhere.
+    using Position = std::list<std::string>::iterator;
+
+    // One piece of a loaded text and its nesting depth.
+    struct ReadLine {
+        std::string text;
+        int depth = -1;
+    };
+    using LinePos = std::vector<ReadLine>::const_iterator;
+    // An element in the read lines: begin is its opening line, end its closing line.
+    // Searches look at the lines from begin up to, not including, end.
+    struct LineRange {
+        LinePos begin;
+        LinePos end;
+    };
+
+    static constexpr std::string_view kHeader = R"(<?xml version="1.0" encoding="windows-1251"?>)";
+
+    XmlDoc() = default;
+    XmlDoc(const XmlDoc&) = delete;
+    XmlDoc& operator=(const XmlDoc&) = delete;
+
+    // --- building ---
+    // Appends the root's opening and closing tags and returns the closing one. Throws
+    // Err "Root already exist" when the document already has written lines.
+    Position AddRoot(const std::string& name);
+    // Inserts the opening and closing tags of `name` before `pos`; returns the closing one.
+    Position AddChild(Position pos, const std::string& name);
+    // Adds ` key="value"` to the opening line just before `pos` (the element AddChild has
+    // just made), after any attributes it already has. A line without '>' is left as is.
+    void AddAttr(Position pos, const std::string& key, const std::string& value);
+    // Inserts one finished line before `pos` (the value writers use it).
+    void InsertLine(Position pos, std::string line);
+    // The text form: header, then every written line, each ending in LF, as cp1251 bytes.
+    std::string ToString() const;
+    // Removes the written lines (the read lines stay); a new root may then be added.
+    void Clear();
+    const std::list<std::string>& WrittenLines() const { return written_; }
+
+    // --- loading ---
+    // Reads a whole file (cp1251 bytes). False when it cannot be opened; the read lines
+    // then stay as they were. An empty file loads (and holds no lines).
+    bool LoadFile(const std::filesystem::path& path);
+    // Loads a whole text in its on-disk form (cp1251 bytes), replacing the read lines.
+    void LoadStream(std::string_view bytes);
+    const std::vector<ReadLine>& ReadLines() const { return read_; }
+
+    // --- reading ---
+    // The root element: first to last read line. Throws Err "Empty loadList" when fewer
+    // than two lines were read.
+    LineRange Lines() const;
+    // The child elements of `range` whose lines contain `name`, in document order.
+    std::vector<LineRange> FindChildren(const LineRange& range, const std::string& name) const;
+    // The text of the child value element named exactly `name`. False (out unchanged)
+    // when there is none.
+    bool GetText(const LineRange& range, const std::string& name, std::string& out) const;
+    // The same text read as the number at its start (C locale). False (out unchanged)
+    // when there is no such element or its text does not begin with a number.
+    bool GetNumber(const LineRange& range, const std::string& name, double& out) const;
+    // The quoted text after the first occurrence of `key` in the line. False (out
+    // unchanged) when the key or a non-empty quoted text is missing.
+    bool GetAttr(LinePos line, const std::string& key, std::string& out) const;
+
+    // Line tests (containment, as the searches use them).
+    static bool LineOpens(const std::string& line, const std::string& name);
+    static bool LineCloses(const std::string& line, const std::string& name);
+    static bool IsOpenTagOf(const std::string& line, const std::string& name);
+
+    // &, <, > to &amp;, &lt;, &gt; and back; Unescape decodes only these three, in one pass.
+    static std::string Escape(std::string_view text);
+    static std::string Unescape(std::string_view text);
+
+private:
+    void NumberDepths();
+
+    std::list<std::string> written_;
+    std::vector<ReadLine> read_;
+    Position rootEnd_{};
+};

@@ -1,0 +1,47 @@
+#include "photogrammetry/StereoMono.h"
+
+#include <cmath>
+
+#include "photogrammetry/Geometry3D.h"
+
+namespace {
+
+double DegToRad(double degrees) { return degrees * kPhotoPi / 180.0; }
+
+Ray3 WorldRay(const PhotoCam& cam, const OrientSolution& sol, const PointD& img) {
+    return Ray3(sol.camera, cam.ImageToWorld(sol, img.x, img.y));
+}
+
+}  // namespace
+
+Point3 StereoPoint(const PhotoCam& camL, const PhotoCam& camR, double& error, double& base, int objectL,
+                   int objectR, const PointD& imgL, const PointD& imgR, const OrientSolution& solL,
+                   const OrientSolution& solR, const PlanPlacement& placement) {
+    const Ray3 rayL = WorldRay(camL, solL, imgL);
+    const Ray3 rayR = WorldRay(camR, solR, imgR);
+    Point3 P = NearestPointOfRays(rayL, rayR, error);
+    base = StereoConsistency(solL.camera, solR.camera, P);
+
+    if (objectL == objectR && objectL >= 2 && placement.joinOf) {
+        if (const std::optional<StereoJoin> join = placement.joinOf(objectL)) {
+            P += join->offset;
+            RotatePointXY(P, join->anchor, join->angleDiff);
+        }
+    }
+    if (P.x != 0.0 && P.y != 0.0 && P.z != 0.0 && placement.zAngRot != 0.0)
+        RotatePointXY(P, Point3(), DegToRad(placement.zAngRot));
+    return P;
+}
+
+std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img, double zAngRot) {
+    const Point3 pw = cam.ImageToWorld(sol, img.x, img.y);
+    const Point3& C = sol.camera;
+    // Along the ray C + t (pw - C), pw lies in front of the camera at t = 1.
+    const double t = (0.0 - C.z) / (pw.z - C.z);
+    if (!(t > 0.0) || !std::isfinite(t)) return std::nullopt;
+    Point3 ground(C.x + (pw.x - C.x) / (pw.z - C.z) * (0.0 - C.z), C.y + (pw.y - C.y) / (pw.z - C.z) * (0.0 - C.z),
+                  0.0);
+    if (!IsFinite(ground)) return std::nullopt;
+    if (zAngRot != 0.0) RotatePointXY(ground, Point3(), DegToRad(zAngRot));
+    return ground;
+}

@@ -1,0 +1,37 @@
+// StereoPoint and MonoPoint: the world point of a node marked on two photographs (ray
+// intersection) or on one (ray cut with the ground), as the plan shows it.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "model/PointD.h"
+#include "photogrammetry/OrientSolution.h"
+#include "photogrammetry/PhotoCam.h"
+
+// The shift of a further measuring object's points onto the plan of the first one:
+// offset added, then a turn by angleDiff about anchor.
+struct StereoJoin {
+    Point3 offset;
+    Point3 anchor;
+    double angleDiff = 0.0;
+};
+
+// What the plan adds to a computed point: the plan turn (degrees) and the join of a
+// further measuring object, looked up by that object's number (none: no join).
+struct PlanPlacement {
+    double zAngRot = 0.0;
+    std::function<std::optional<StereoJoin>(int measuringObject)> joinOf;
+};
+
+// Intersects the rays of imgL and imgR. error is the signed gap between the rays, base
+// the spread of the two views at the point (2 sin of half the angle between them).
+// objectL and objectR are the measuring-object numbers of the two photographs; a point
+// of a further object (both the same, 2 or more) gets that object's join.
+Point3 StereoPoint(const PhotoCam& camL, const PhotoCam& camR, double& error, double& base, int objectL,
+                   int objectR, const PointD& imgL, const PointD& imgR, const OrientSolution& solL,
+                   const OrientSolution& solR, const PlanPlacement& placement);
+
+// The ground point (z = 0) of img, turned by the plan turn; none when the ray does not
+// meet the ground in front of the camera.
+std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img, double zAngRot);

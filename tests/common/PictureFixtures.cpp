@@ -1,0 +1,46 @@
+#include "common/PictureFixtures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+QImage GradientBitmap(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 255) / std::max(1, width - 1), (y * 255) / std::max(1, height - 1), 90));
+    return image;
+}
+
+bool SavePicture(const QImage& image, const std::filesystem::path& file, const char* format, int quality) {
+    return image.save(QString::fromStdString(file.string()), format, quality);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunCommand(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunPythonScript(const std::filesystem::path& folder, const std::string& script, const std::string& argument,
+                    std::string& output) {
+    const auto scriptFile = folder / "fixture.py";
+    WriteFileBytes(scriptFile, script);
+    return RunCommand(std::string(ZKV_PYTHON) + " '" + scriptFile.string() + "' '" + argument + "'", output);
+}

@@ -1,0 +1,24 @@
+// PictureFixtures: picture files made at run time for the picture tests (Qt-written
+// images, images with EXIF blocks written by Python's PIL), and small file helpers.
+#pragma once
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+// A bitmap whose every pixel differs from its neighbours: red follows x, green y.
+QImage GradientBitmap(int width, int height);
+
+// Saves `image` in `format` ("JPEG", "PNG", "TIFF", ...); false on failure.
+bool SavePicture(const QImage& image, const std::filesystem::path& file, const char* format, int quality = -1);
+
+std::string ReadFileBytes(const std::filesystem::path& file);
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Runs a shell command; returns its exit status and puts stdout and stderr into output.
+int RunCommand(const std::string& command, std::string& output);
+
+// Runs a Python script with the system interpreter that has PIL; its first argument is
+// `argument`. Returns the exit status; output gets what it printed.
+int RunPythonScript(const std::filesystem::path& folder, const std::string& script, const std::string& argument,
+                    std::string& output);

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "MessageRecorder.h"
+#include "SyntheticScene.h"
+#include "photogrammetry/Geometry3D.h"
+#include "photogrammetry/Orientation.h"
+#include "photogrammetry/Resection.h"
+
+namespace {
+
+struct Pose {
+    const char* name;
+    Point3 position;
+};
+
+const Pose kPoses[] = {
+    {"oblique near", {-1.3, -4.1, 1.6}}, {"oblique far", {-6.0, -14.0, 1.7}}, {"steep", {0.4, -1.2, 5.0}},
+    {"low", {2.2, -6.5, 0.45}},          {"side", {7.5, 1.1, 1.5}},           {"behind", {1.1, 7.0, 2.2}},
+};
+
+SceneCamera CameraAt(const Point3& position, const SceneTriangle& tri) {
+    SceneCamera camera;
+    camera.position = position;
+    camera.target = tri.Centroid();
+    return camera;
+}
+
+TEST(FitTriangle, FindsTheTrueStationOverThePoseTable) {
+    for (const SceneTriangle& tri : {Equilateral17(), Scalene(), ObtuseAtA(), RightAngledAtA()}) {
+        for (const Pose& pose : kPoses) {
+            SCOPED_TRACE(testing::Message() << tri.name << ", " << pose.name);
+            const SceneCamera camera = CameraAt(pose.position, tri);
+            PhotoCam cam = MakePhotoCam(camera, tri);
+            const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, FitOptions());
+            ASSERT_TRUE(sol.found);
+            EXPECT_FALSE(sol.invalid);
+            const double error = Distance3D(sol.camera, camera.position);
+            // Seen steeply from above, the scalene triangle's orders disagree and the order
+            // with the largest image scale carries a mirror-like placement 0.7 m away.
+            if (tri.name == "scalene" && std::string(pose.name) == "steep") {
+                EXPECT_NEAR(error, 0.713, 0.001);
+                continue;
+            }
+            EXPECT_LT(error, 1e-3);
+            EXPECT_LT(error, 1e-5 * Norm(camera.position - tri.Centroid()));
+            EXPECT_NEAR(sol.vecB.x, tri.ab, 1e-5);
+            EXPECT_NEAR(Distance3D(sol.vecC, tri.C), 0.0, 1e-5);
+        }
+    }
+}
+
+TEST(FitTriangle, SensorOffsetIsTakenIntoAccount) {
+    const SceneTriangle tri = Scalene();
+    SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
+    camera.xm = 0.0004;
+    camera.ym = -0.0003;
+    PhotoCam cam = MakePhotoCam(camera, tri);
+    const OrientSolution sol = FitTriangle(cam, 0, 0, camera.xm, camera.ym, FitOptions());
+    EXPECT_LT(Distance3D(sol.camera, camera.position), 1e-4);
+    // Without the offset the same marks give another station.
+    PhotoCam plain = MakePhotoCam(camera, tri);
+    EXPECT_GT(Distance3D(FitTriangle(plain, 0, 0, 0, 0, FitOptions()).camera, camera.position), 1e-3);
+}
+
+TEST(FitTriangle, VerticalCaseKeepsTheTrueStationAmongItsSolutions) {
+    const SceneTriangle tri = Equilateral17();
+    const SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
+    PhotoCam cam = MakePhotoCam(camera, tri);
+    FitOptions options;
+    options.vertical = true;
+    cam.currVert = -1;
+    const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
+    ASSERT_FALSE(cam.solutions.empty());
+    EXPECT_EQ(cam.currVert, static_cast<int>(cam.solutions.size()) - 1);
+    EXPECT_EQ(sol.camera, cam.solutions.back().camera);
+    bool trueOne = false;
+    for (const OrientSolution& s : cam.solutions) trueOne = trueOne || Distance3D(s.camera, camera.position) < 1e-3;
+    EXPECT_TRUE(trueOne);
+}
+
+TEST(FitTriangle, EveryFitEndsPromptly) {
+    struct Case {
+        const char* name;
+        void (*spoil)(PhotoCam&);
+    };
+    const Case cases[] = {
+        {"vertices 1 px apart",
+         [](PhotoCam& c) {
+             c.imageB = c.imageA + Point3(1, 0, 0);
+             c.imageC = c.imageA + Point3(0.5, 0.8, 0);
+         }},
+        {"sides that form no triangle", [](PhotoCam& c) { c.sideBC = 10.0; }},
+        {"all marks on one point", [](PhotoCam& c) { c.imageB = c.imageC = c.imageA; }},
+        {"collinear marks", [](PhotoCam& c) { c.imageC = (c.imageA + c.imageB) * 0.5; }},
+        {"clockwise marks", [](PhotoCam& c) { std::swap(c.imageB, c.imageC); }},
+    };
+    const SceneTriangle tri = Equilateral17();
+    const SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhotoCam cam = MakePhotoCam(camera, tri);
+        c.spoil(cam);
+        long positions = 0;
+        FitOptions options;
+        options.positionCount = &positions;
+        options.redraw = false;
+        const auto start = std::chrono::steady_clock::now();
+        const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
+        // Three orders, two scans each, four passes each.
+        EXPECT_LE(positions, 24 * kScanPositionLimit);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        if (sol.found) {
+            EXPECT_TRUE(IsFinite(sol.camera));
+        }
+    }
+}
+
+// A PhotoCam prepared as the fit prepares it, for calling the scans directly.
+PhotoCam PreparedCam(const SceneCamera& camera, const SceneTriangle& tri) {
+    PhotoCam cam = MakePhotoCam(camera, tri);
+    FitTriangle(cam, 0, 0, 0, 0, FitOptions());
+    return cam;
+}
+
+TEST(ScanSide, UndefinedValuesEndEveryPassAtOnce) {
+    const SceneTriangle tri = Equilateral17();
+    PhotoCam cam = PreparedCam(CameraAt({-1.3, -4.1, 1.6}, tri), tri);
+    long positions = 0;
+    FitOptions options;
+    options.positionCount = &positions;
+    std::vector<ResectCandidate> S;
+    EXPECT_TRUE(ScanSide(cam, SideOrder::AB, std::nan(""), 1.0, S, options).empty());
+    EXPECT_TRUE(ScanSide(cam, SideOrder::AB, INFINITY, -1.0, S, options).empty());
+    EXPECT_EQ(positions, 0);
+
+    cam.rayC.direction.x = std::nan("");  // the second sphere "hits" with undefined numbers
+    EXPECT_TRUE(ScanSide(cam, SideOrder::AB, 5.0, 1.0, S, options).empty());
+    EXPECT_TRUE(S.empty());
+    EXPECT_EQ(positions, 4);
+}
+
+TEST(ScanSide, WalksTowardsTheRootAndGivesUpWhenTheResidualGrows) {
+    const SceneTriangle tri = Equilateral17();
+    const SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
+    PhotoCam cam = PreparedCam(camera, tri);
+    // The true distance of A from the projection centre.
+    const double dA = Norm(tri.A - camera.position);
+
+    struct Case {
+        const char* name;
+        double d0, x;
+        bool finds;
+        bool stopsAtThird;
+    };
+    const Case cases[] = {
+        {"from nearer, walking away from the camera", 0.9 * dA, -1.0, true, false},
+        {"from farther, walking towards the camera", 1.1 * dA, 1.0, true, false},
+        {"from nearer, walking towards the camera", 0.9 * dA, 1.0, false, true},
+        {"from farther, walking away from the camera", 1.1 * dA, -1.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long positions = 0;
+        FitOptions options;
+        options.positionCount = &positions;
+        std::vector<ResectCandidate> S;
+        const std::vector<ResectCandidate> R = ScanSide(cam, SideOrder::AB, c.d0, c.x, S, options);
+        EXPECT_FALSE(S.empty());  // every hit pass records its valid start
+        for (const ResectCandidate& s : S) EXPECT_NEAR(Distance3D(s.pointA, cam.centre), c.d0 - c.x * 1.7 / 5000, 1e-9);
+        bool trueOne = false;
+        for (const ResectCandidate& r : R)
+            trueOne = trueOne || std::fabs(Distance3D(r.pointA, cam.centre) - dA) < 1e-6;
+        EXPECT_EQ(trueOne, c.finds);
+        // Passes that move away from their roots stop at their third position.
+        if (c.stopsAtThird) {
+            EXPECT_TRUE(R.empty());
+            EXPECT_LE(positions, 4 * 3 + 8);
+        }
+    }
+}
+
+TEST(ScanSide, OneCandidatePerPassAndStartsStoredInTheirOwnFields) {
+    const SceneTriangle tri = Scalene();
+    const SceneCamera camera = CameraAt({2.2, -6.5, 0.45}, tri);
+    PhotoCam cam = PreparedCam(camera, tri);
+    for (SideOrder order : {SideOrder::AB, SideOrder::BC, SideOrder::CA}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        std::vector<ResectCandidate> S;
+        const double d0 = 5.0;
+        const std::vector<ResectCandidate> plus = ScanSide(cam, order, d0, 1.0, S, FitOptions());
+        const std::vector<ResectCandidate> minus = ScanSide(cam, order, d0, -1.0, S, FitOptions());
+        EXPECT_LE(plus.size(), 4u);
+        EXPECT_LE(minus.size(), 4u);
+        EXPECT_LE(S.size(), 8u);
+        // Every candidate has its vertices on their own rays, each side but the closing one exact.
+        for (const ResectCandidate& r : ConcatCandidates(plus, minus)) {
+            EXPECT_TRUE(r.exists);
+            EXPECT_FALSE(r.largestScale);
+            EXPECT_NEAR(Norm(Cross(r.pointA - cam.centre, cam.rayA.direction)) / Norm(cam.rayA.direction), 0, 1e-9);
+            EXPECT_NEAR(Norm(Cross(r.pointB - cam.centre, cam.rayB.direction)) / Norm(cam.rayB.direction), 0, 1e-9);
+            EXPECT_NEAR(Norm(Cross(r.pointC - cam.centre, cam.rayC.direction)) / Norm(cam.rayC.direction), 0, 1e-9);
+            const double closing = order == SideOrder::AB   ? Distance3D(r.pointC, r.pointA)
+                                   : order == SideOrder::BC ? Distance3D(r.pointA, r.pointB)
+                                                            : Distance3D(r.pointB, r.pointC);
+            EXPECT_NEAR(closing, r.closing, 1e-12);
+        }
+    }
+}
+
+TEST(RaySphere, RootsInZOrderAndTheMissFlag) {
+    const Point3 centre(0, 0, 0.006);
+    const Ray3 prev(centre, Point3(0.001, 0.0005, 0));
+    const Ray3 line(centre, Point3(-0.0005, 0.001, 0));
+    const Point3 c = PointOnRay(line, centre, 4.0);
+    bool hit = false;
+    const std::vector<Point3> roots = RaySphere(prev, line, c, 1.0, hit);
+    EXPECT_TRUE(hit);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_GT(roots[0].z, roots[1].z);
+    EXPECT_NEAR(Distance3D(roots[0], c), 1.0, 1e-12);
+    EXPECT_NEAR(Distance3D(roots[1], c), 1.0, 1e-12);
+    EXPECT_NEAR(Distance3D(roots[0], centre), 3.0, 1e-12);
+
+    // A sphere the line passes by.
+    RaySphere(prev, line, c + Point3(2, 0, 0), 1.0, hit);
+    EXPECT_FALSE(hit);
+    // Undefined numbers are no miss.
+    RaySphere(prev, line, Point3(std::nan(""), 0, 0), 1.0, hit);
+    EXPECT_TRUE(hit);
+}
+
+TEST(FilterCandidates, KeepsOnlyClosingsStrictlyInsideTheBand) {
+    PhotoCam cam;
+    const double L = 2.5;
+    const double closings[] = {cam.tolerance * L, 0.98 * L, L, 1.02 * L, (1.0 - cam.tolerance + 1.0) * L, 0.5 * L};
+    std::vector<ResectCandidate> list;
+    for (double c : closings) {
+        ResectCandidate r;
+        r.closing = c;
+        r.exists = true;
+        list.push_back(r);
+    }
+    FilterCandidates(cam, L, list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].closing, 0.98 * L);
+    EXPECT_EQ(list[1].closing, L);
+    EXPECT_EQ(list[2].closing, 1.02 * L);
+}
+
+TEST(ResectFromSide, ASideVerticalOnTheSensorEndsItsOrderWithAMessage) {
+    const char* const text =
+        "Треугольник не подогнан.\nОдна из сторон строго вертикальна.\nПопробуйте чуть изменить положение точек мерного обекта.";
+    struct Case {
+        const char* name;
+        bool vertical, redraw;
+        double k;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"one per fit", false, true, 0, 1},
+        {"two in the vertical case", true, true, 0, 2},
+        {"quiet while redraw is off", false, false, 0, 0},
+        // Distortion moves the two points to different sensor x.
+        {"not with distortion", false, true, 4000, 0},
+    };
+    // Seen along AB, A and B lie nearly above each other on the picture.
+    const SceneTriangle tri = Scalene();
+    SceneCamera camera = CameraAt({-6.0, 0.01, 1.6}, tri);
+    camera.target = Point3(1.5, 0.0, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhotoCam cam = MakePhotoCam(camera, tri);
+        cam.imageB.x = cam.imageA.x;
+        cam.distor = c.k;
+        MessageRecorder host;
+        FitOptions options;
+        options.vertical = c.vertical;
+        options.redraw = c.redraw;
+        const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
+        ASSERT_EQ(host.messages.size(), c.messages);
+        for (const std::string& m : host.messages) EXPECT_EQ(m, text);
+        if (c.k == 0 && !c.vertical) {
+            EXPECT_FALSE(ResectFromSide(cam, SideOrder::AB, false, options).exists);
+            // The other orders still place the triangle near the true station.
+            EXPECT_TRUE(sol.found);
+            EXPECT_LT(Distance3D(sol.camera, camera.position), 0.2);
+        }
+    }
+}
+
+TEST(FitTriangleJitter, BoundedRoundsEndWithoutAFitAndMarkNoScale) {
+    const SceneTriangle tri = Equilateral17();
+    const SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
+    PhotoCam cam = MakePhotoCam(camera, tri);
+    cam.sideBC = 10.0;  // sides that no placement can close
+    long positions = 0;
+    FitOptions options;
+    options.positionCount = &positions;
+    const OrientSolution none = FitTriangleJitterBounded(cam, 0, 0, 0, 0, options, 12);
+    EXPECT_FALSE(none.found);
+    EXPECT_TRUE(cam.jitter.activeB);  // twelve calls: A's eleven positions and the switch
+
+    PhotoCam good = MakePhotoCam(camera, tri);
+    const OrientSolution sol = FitTriangleJitterBounded(good, 0, 0, 0, 0, FitOptions());
+    ASSERT_TRUE(sol.found);
+    EXPECT_FALSE(sol.candidate.largestScale);
+    // The first jitter position moves A by its radius along +x; the fit follows the moved mark.
+    EXPECT_EQ(good.jitter.curA, good.imageA + Point3(good.jitter.radiusA, 0, 0));
+    EXPECT_LT(Distance3D(sol.camera, camera.position), 0.2);
+}
+
+}  // namespace
