@@ -1,25 +1,15 @@
 // The project settings: defaults, reset, the one-time plan node size, loaded files and
 // the height display handed to the views.
-#include <clocale>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/LocaleGuard.h"
 #include "model/CommonData.h"
 #include "model/SceneViews.h"
 
 namespace {
-
-// Runs a test body with a comma-decimal locale active, as a Russian desktop has it.
-class CommaLocale {
-public:
-    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "ru_RU.UTF-8"); }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-
-private:
-    std::string saved_;
-};
 
 struct HeightCall {
     ViewSide side;
@@ -156,7 +146,7 @@ TEST(ProjectSettings, ResetEmptiesTheProjectAndKeepsTheEnteredSides) {
 }
 
 TEST(ProjectSettings, DefaultNodeSizeRunsOncePerResetInTheCLocale) {
-    CommaLocale comma;
+    LocaleGuard comma("ru_RU.UTF-8");
     struct Case {
         double ab;
         double nodeSizeP;
