@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "model/ManagPlan.h"
+#include "model/OrientRecompute.h"
 #include "model/PhotoSetOrder.h"
 #include "platform/host/HostServices.h"
 #include "photogrammetry/MapNode.h"
+#include "photogrammetry/TsNode.h"
 
 namespace {
 
@@ -273,6 +275,70 @@ std::vector<std::string> ManagList::OrientirFlags() const {
     std::vector<std::string> flags;
     for (const auto& p : photos) flags.push_back(HasOrientir(*p) ? "+" : "");
     return flags;
+}
+
+std::string ManagList::ComposeCameraText(const std::vector<std::string>& names, const CameraExif* firstExif) {
+    if (names.empty()) return {};
+    std::string text;
+    if (firstExif)
+        text = firstExif->make.value_or("") + ", " + firstExif->model.value_or("") + ", " +
+               firstExif->date.value_or("") + ";  ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// --- nodes ---
+
+namespace {
+
+void CopyInfo(const MapNode& from, MapNode& to) {
+    to.bShowNomer = from.bShowNomer;
+    to.bShowInfo = from.bShowInfo;
+    if (from.bShowInfo) to.str2 = from.str2;
+}
+
+// The mark of `own` numbered n that is paired with the photograph whose list is `pair`.
+MapNode* MarkPairedWith(Manag& own, const ShapeList* pair, int n) {
+    for (Shape* s : own.list1)
+        if (auto* m = dynamic_cast<MapNode*>(s); m && !dynamic_cast<MapNodeMono*>(m) && m->pairList == pair && m->number == n)
+            return m;
+    return nullptr;
+}
+
+}  // namespace
+
+void ManagList::SyncNodeInfo(const MapNode& node) const {
+    if (dynamic_cast<const TsNode*>(&node) || dynamic_cast<const MapNodeMono*>(&node)) return;
+    if (node.node1 && node.node2) {
+        // A plan node: both of its marks, each the one paired with the other photograph.
+        Manag* a = FindManagByNumber(node.page1);
+        Manag* b = FindManagByNumber(node.page2);
+        if (!a || !b) return;
+        if (MapNode* m = MarkPairedWith(*a, &b->list1, node.number)) CopyInfo(node, *m);
+        if (MapNode* m = MarkPairedWith(*b, &a->list1, node.number)) CopyInfo(node, *m);
+        return;
+    }
+    Manag* own = FindManagByShapeList(node.owner);
+    Manag* other = FindManagByShapeList(node.pairList);
+    if (!own || !other) return;
+    MapNode* twin = MarkPairedWith(*other, node.owner, node.number);
+    if (!twin) return;
+    CopyInfo(node, *twin);
+    if (ManagPlan* plan = PlanOf(*own))
+        if (MapNode* onPlan = plan->FindMapNodeByNumber(node.number, own->photoNumber, other->photoNumber))
+            CopyInfo(node, *onPlan);
+}
+
+void ManagList::RemoveAllStitchLines() {
+    for (auto& m : photos) m->RemoveOrientLine();
+    if (views_)
+        for (int p = 1; p <= kPlanCount; ++p)
+            if (ManagPlan* plan = views_->Plan(p)) plan->RemoveSecondOrientir();
+    joins.clear();
+    RecomputeOrientation(true);
 }
 
 // --- azimuth order ---

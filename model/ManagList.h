@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "model/CameraExif.h"
 #include "model/Manag.h"
 #include "model/MeasuringSides.h"
 #include "model/SceneViews.h"
 #include "photogrammetry/PlanJoin.h"
 
 class ManagPlan;
+class MapNode;
 
 class ManagList {
 public:
@@ -67,6 +69,18 @@ public:
     Manag* FindManagByShapeList(const ShapeList* list) const;
     bool AnyOrientir() const;
     std::vector<std::string> OrientirFlags() const;
+
+    // The camera and photograph text: the names of the photographs with a measuring
+    // object joined by ", ", led by "make, model, date;  " when the first manager's
+    // picture is decoded (`firstExif` given). Empty without names.
+    static std::string ComposeCameraText(const std::vector<std::string>& names, const CameraExif* firstExif);
+
+    // --- nodes ---
+    // Copies a node's show flags (and its description while it is shown) to its twin on
+    // the other photograph and to its plan node, or from a plan node to both marks.
+    void SyncNodeInfo(const MapNode& node) const;
+    // Every stitching line goes, with the joined triangles and the joins; then a refit.
+    void RemoveAllStitchLines();
 
     // --- azimuth order ---
     // Sorts the photographs with a measuring object counter-clockwise by their camera

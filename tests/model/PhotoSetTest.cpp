@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PlanScene.h"
+#include "model/OrientRecompute.h"
 
 namespace {
 
@@ -295,4 +296,84 @@ TEST(PhotoSet, ShowPhotoPicksTheViewByPosition) {
     set.ShowPhotoPair(3, 2);
     EXPECT_EQ(set.LeftManag(), set.At(1));
     EXPECT_EQ(set.RightManag(), set.At(2));
+}
+
+TEST(PhotoSet, CameraTextTable) {
+    CameraExif exif;
+    exif.make = "Make";
+    exif.model = "Model";
+    exif.date = "2021:05:06 07:08:09";
+    CameraExif partial;
+    partial.model = "M";
+    struct Case {
+        std::vector<std::string> names;
+        const CameraExif* exif;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{"a.jpg", "b.jpg"}, &exif, "Make, Model, 2021:05:06 07:08:09;  a.jpg, b.jpg"},
+        {{"a.jpg", "b.jpg"}, nullptr, "a.jpg, b.jpg"},
+        {{"снимок.jpg"}, &partial, ", M, ;  снимок.jpg"},
+        {{}, &exif, ""},
+        {{}, nullptr, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ManagList::ComposeCameraText(c.names, c.exif), c.text);
+}
+
+TEST(PhotoSet, NodeInfoReachesTheTwinAndThePlanNodeOfThatPair) {
+    ManagList set;
+    PlanSceneViews views;
+    FillSet(set, views, 3);
+    Manag& one = *set.At(0);
+    Manag& two = *set.At(1);
+    Manag& three = *set.At(2);
+    ManagPlan& plan = *views.plans[1];
+    const NodePair pair = AddPair(one, two, 1, plan);
+    const NodePair other = AddPair(one, three, 1, plan);
+    pair.onA->bShowInfo = true;
+    pair.onA->bShowNomer = false;
+    pair.onA->str2 = "колесо";
+
+    set.SyncNodeInfo(*pair.onA);
+    EXPECT_TRUE(pair.onB->bShowInfo);
+    EXPECT_FALSE(pair.onB->bShowNomer);
+    EXPECT_EQ(pair.onB->str2, "колесо");
+    EXPECT_EQ(pair.onPlan->str2, "колесо");
+    EXPECT_TRUE(other.onB->str2.empty()) << "the same number on another pair is left alone";
+    EXPECT_TRUE(other.onPlan->str2.empty());
+
+    other.onPlan->bShowInfo = true;
+    other.onPlan->str2 = "столб";
+    set.SyncNodeInfo(*other.onPlan);
+    EXPECT_EQ(other.onA->str2, "столб");
+    EXPECT_EQ(other.onB->str2, "столб");
+    EXPECT_EQ(pair.onA->str2, "колесо");
+}
+
+TEST(PhotoSet, RemovingStitchLinesDropsJoinsAndJoinedTrianglesEverywhere) {
+    struct Refits : OrientRecompute {
+        void Recompute(bool refit) override { refits += refit ? 1 : 0; }
+        int refits = 0;
+    } recompute;
+    SetOrientRecompute(&recompute);
+    ManagList set;
+    PlanSceneViews views;
+    FillSet(set, views, 2);
+    PlanJoin join;
+    join.orient2 = 2;
+    set.SetJoin(join);
+    for (int p : {1, 2}) {
+        views.plans[p]->EnsureOrientir(set, {2, 2, 2}, 0);
+        views.plans[p]->ApplyJoin(join, set);
+        ASSERT_EQ(CountOf<Orientir>(views.plans[p]->list1), 2);
+    }
+    views.current = 0;
+
+    set.RemoveAllStitchLines();
+
+    EXPECT_TRUE(set.joins.empty());
+    EXPECT_EQ(CountOf<Orientir>(views.plans[1]->list1), 1);
+    EXPECT_EQ(CountOf<Orientir>(views.plans[2]->list1), 1);
+    EXPECT_EQ(recompute.refits, 1);
+    SetOrientRecompute(nullptr);
 }
