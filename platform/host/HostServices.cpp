@@ -18,11 +18,11 @@ public:
         return MsgAnswer::Cancel;
     }
     std::optional<std::filesystem::path> ChooseOpenFile(const std::string&, const std::string&,
-                                                        const std::filesystem::path&) override {
+                                                        const std::filesystem::path&, const std::string&) override {
         return std::nullopt;
     }
     std::optional<std::filesystem::path> ChooseSaveFile(const std::string&, const std::string&,
-                                                        const std::filesystem::path&) override {
+                                                        const std::filesystem::path&, const std::string&) override {
         return std::nullopt;
     }
     void ProgressBegin(const std::string&, int) override {}

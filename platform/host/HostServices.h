@@ -28,13 +28,18 @@ public:
                                  MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) = 0;
 
     // File choosers. `filter` uses the "description|*.a;*.b|description|*.c||" form;
-    // an empty result means the user cancelled.
+    // `defaultExt` ("zkv", no dot) is added to a typed name without one; `startName`
+    // is the file or folder shown first; `title` is the window title. An empty result
+    // means the user cancelled. The open chooser accepts only an existing file; the save
+    // chooser asks before replacing one.
     virtual std::optional<std::filesystem::path> ChooseOpenFile(const std::string& filter,
                                                                 const std::string& defaultExt,
-                                                                const std::filesystem::path& startName) = 0;
+                                                                const std::filesystem::path& startName,
+                                                                const std::string& title = "") = 0;
     virtual std::optional<std::filesystem::path> ChooseSaveFile(const std::string& filter,
                                                                 const std::string& defaultExt,
-                                                                const std::filesystem::path& startName) = 0;
+                                                                const std::filesystem::path& startName,
+                                                                const std::string& title = "") = 0;
 
     // A progress window for long operations; Step takes a position in 0..maximum.
     virtual void ProgressBegin(const std::string& title, int maximum) = 0;

@@ -21,11 +21,11 @@ public:
         return MsgAnswer::Ok;
     }
     std::optional<std::filesystem::path> ChooseOpenFile(const std::string&, const std::string&,
-                                                        const std::filesystem::path&) override {
+                                                        const std::filesystem::path&, const std::string&) override {
         return std::nullopt;
     }
     std::optional<std::filesystem::path> ChooseSaveFile(const std::string&, const std::string&,
-                                                        const std::filesystem::path&) override {
+                                                        const std::filesystem::path&, const std::string&) override {
         return std::nullopt;
     }
     void ProgressBegin(const std::string&, int) override {}

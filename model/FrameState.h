@@ -1,0 +1,80 @@
+// FrameState: the main frame's state as the scene model sees it (tool mode, selection,
+// flags, the shown views, the photo set and settings it asks about). The frame installs its
+// own; tests install a fake. The model never reaches the frame any other way.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "model/CommonData.h"
+#include "model/HighlightList.h"
+#include "model/SceneViews.h"
+
+class Manag;
+class Shape;
+class ShapeList;
+
+class FrameState {
+public:
+    virtual ~FrameState() = default;
+
+    // --- State the frame keeps and the model reads and writes. ---
+    int ToolMode = 0;             // current tool code
+    bool bDragFree = true;        // no shape is being dragged
+    bool bMultiSelect = false;    // Ctrl held
+    bool twinPending = false;
+    bool redrawEnabled = true;    // while clear, no view is redrawn
+    NodeKey selectedNode;         // all -2 when nothing is selected
+    HighlightList highlightList;
+    int lineDashStyle = 0;        // current line style of lines
+    int splineDashStyle = 0;      // current line style of curves
+
+    // --- Views. A frame without views answers null and false. ---
+    virtual Manag* ViewManag(ViewSide view);          // the manager a view shows
+    // The frame's active view, when it is one of the three.
+    virtual std::optional<ViewSide> ActiveView() { return std::nullopt; }
+    virtual bool IsGeneralPlanShown() { return false; }
+    // The plan view's point list (gathered for the general plan, else list 1 of the shown plan).
+    virtual ShapeList* PlanPointList();
+    // The plan view's drawing list (gathered for the general plan, else list 2 of the shown plan).
+    virtual ShapeList* PlanDrawingList();
+    // The plan of measuring object 1..6.
+    virtual Manag* PlanOf(int orientNumber);
+    // The plan node of plan `orientNumber` that stands for a photograph node, or null.
+    virtual Shape* FindPlanNode(int orientNumber, const Shape* photoNode);
+    // Remove the plan counterpart of a deleted photograph node from the plan on show.
+    virtual void DeletePlanNode(Shape* photoNode);
+    virtual void DeletePlanNodeMono(Shape* photoNode);
+
+    // Asks for a repaint of one view or all, only while redrawing is enabled.
+    void RedrawView(ViewSide view);
+    void RedrawAllViews();
+
+    // --- The photo set. ---
+    // Position of a manager among the photographs with a measuring object; -1 when none.
+    virtual int PhotoNumberOf(const Manag* m);
+    virtual Manag* FindManagByShapeList(const ShapeList* list1);
+    // Brings photograph `photo` into a photo view and returns that view.
+    virtual ViewSide ShowPhotoNumber(int photo);
+    virtual void ShowPhotoPair(int photoA, int photoB);
+
+    // --- Tool dialogs and settings the model asks about. ---
+    // The check box "Показать прицел" of the open node dialog of the current mode.
+    virtual bool SightChecked() { return false; }
+    // The project's settings; a frame without a project keeps a default set.
+    virtual CommonData& Data() { return data_; }
+
+    // Undo, redo and tool commands changed the project.
+    virtual void MarkModified() {}
+
+    // Shapes about to be deleted by the model: the frame drops every pointer it keeps to them.
+    virtual void ShapesDeleted(const std::vector<const Shape*>& shapes);
+
+private:
+    CommonData data_;
+};
+
+// The frame state in use; until one is installed, a frame without views.
+FrameState& Frame();
+// Installs the frame state (not owned); nullptr restores the default.
+void SetFrame(FrameState* frame);
