@@ -6,7 +6,7 @@
 #include "model/ManagPlan.h"
 #include "model/OrientRecompute.h"
 #include "model/PhotoSetOrder.h"
-#include "platform/host/HostServices.h"
+#include "model/FrameState.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/TsNode.h"
 
@@ -16,7 +16,7 @@ constexpr int kPlanCount = 6;
 
 bool HasOrientir(Manag& m) { return m.FindOrientir() != nullptr; }
 
-PointD CameraOf(const Manag& m) { return m.cameraXY; }
+PointD CameraOf(const Manag& m) { return {m.solution.camera.x, m.solution.camera.y}; }
 
 }  // namespace
 
@@ -95,9 +95,10 @@ void ManagList::RemovePhoto(int index) {
             if (pos == photos.begin()) std::iter_swap(photos.begin(), std::next(photos.begin()));
             leftPos = photos.begin();
             rightPos = std::next(photos.begin());
-            Host().RequestRedraw(RedrawLeft | RedrawRight);
+            Frame().RedrawView(ViewSide::Left);
+            Frame().RedrawView(ViewSide::Right);
         } else {
-            Host().RequestRedraw(RedrawRight);
+            Frame().RedrawView(ViewSide::Right);
         }
     } else {
         const ViewPositions shown{IndexOf(leftPos->get()), IndexOf(rightPos->get())};
@@ -106,7 +107,8 @@ void ManagList::RemovePhoto(int index) {
         auto handleAfter = [&](int p) { return PosAt(p >= index ? p + 1 : p); };
         leftPos = handleAfter(next.left);
         rightPos = handleAfter(next.right);
-        Host().RequestRedraw(shownLeft ? (RedrawLeft | RedrawRight) : RedrawRight);
+        if (shownLeft) Frame().RedrawView(ViewSide::Left);
+        Frame().RedrawView(ViewSide::Right);
     }
 
     DetachFromOthers(m);
@@ -117,14 +119,15 @@ void ManagList::RemovePhoto(int index) {
         views_->ShowManag(ViewSide::Left, leftPos->get());
         views_->ShowManag(ViewSide::Right, rightPos->get());
     }
-    Host().RequestRedraw(RedrawPlan);
+    Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagList::DetachFromOthers(Manag& m) {
     std::vector<MapNode*> nodes;
     for (Shape* s : m.list1)
         if (auto* n = dynamic_cast<MapNode*>(s)) nodes.push_back(n);
-    // Twins first, from the last node back, since every deletion renumbers the rest.
+    // Twins first, from the last node back, since every deletion renumbers the rest. A
+    // twin comes back owned and is freed at once; its plan node is found through m's node.
     for (auto& q : photos) {
         if (q.get() == &m) continue;
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
@@ -147,17 +150,18 @@ void ManagList::ForgetInOrders(const Manag* m) {
     std::erase(orderAfter, m);
 }
 
-ManagPlan* ManagList::PlanOf(const Manag& m) const {
-    if (!views_ || m.orientNumber < 1 || m.orientNumber > kPlanCount) return nullptr;
-    return views_->Plan(m.orientNumber);
+ManagPlan* ManagList::PlanOf(const Manag& m) const { return PlanNumbered(m.orientNumber); }
+
+ManagPlan* ManagList::PlanNumbered(int n) {
+    if (n < 1 || n > kPlanCount) return nullptr;
+    return dynamic_cast<ManagPlan*>(Frame().PlanOf(n));
 }
 
 // --- views ---
 
 void ManagList::SyncViewIterators() {
-    if (!views_) return;
     for (bool left : {true, false}) {
-        Manag* shown = views_->ShownManag(left ? ViewSide::Left : ViewSide::Right);
+        Manag* shown = Frame().ViewManag(left ? ViewSide::Left : ViewSide::Right);
         const int i = IndexOf(shown);
         if (i >= 0) (left ? leftPos : rightPos) = PosAt(i);
     }
@@ -173,7 +177,7 @@ void ManagList::ShowIn(bool left, PhotoPos pos) {
 
 void ManagList::RedrawIfNodes(bool left) {
     Manag* m = (left ? leftPos : rightPos)->get();
-    if (m->HasMapNode()) Host().RequestRedraw(left ? RedrawLeft : RedrawRight);
+    if (m->HasMapNode()) Frame().RedrawView(left ? ViewSide::Left : ViewSide::Right);
 }
 
 void ManagList::StepView(bool left, bool next) {
@@ -312,7 +316,7 @@ MapNode* MarkPairedWith(Manag& own, const ShapeList* pair, int n) {
 
 void ManagList::SyncNodeInfo(const MapNode& node) const {
     if (dynamic_cast<const TsNode*>(&node) || dynamic_cast<const MapNodeMono*>(&node)) return;
-    if (node.node1 && node.node2) {
+    if (node.boundNode1 && node.boundNode2) {
         // A plan node: both of its marks, each the one paired with the other photograph.
         Manag* a = FindManagByNumber(node.page1);
         Manag* b = FindManagByNumber(node.page2);
@@ -334,9 +338,8 @@ void ManagList::SyncNodeInfo(const MapNode& node) const {
 
 void ManagList::RemoveAllStitchLines() {
     for (auto& m : photos) m->RemoveOrientLine();
-    if (views_)
-        for (int p = 1; p <= kPlanCount; ++p)
-            if (ManagPlan* plan = views_->Plan(p)) plan->RemoveSecondOrientir();
+    for (int p = 1; p <= kPlanCount; ++p)
+        if (ManagPlan* plan = PlanNumbered(p)) plan->RemoveSecondOrientir();
     joins.clear();
     RecomputeOrientation(true);
 }
@@ -370,9 +373,8 @@ void ManagList::SortPhotosByAzimuth(bool quiet, bool keepViews) {
             if (ManagPlan* plan = PlanOf(*m)) plan->NumberCameraPoint(*m);
     }
     if (quiet) return;
-    if (views_)
-        for (int p = 1; p <= kPlanCount; ++p)
-            if (ManagPlan* plan = views_->Plan(p)) plan->RelabelNodes(*this);
+    for (int p = 1; p <= kPlanCount; ++p)
+        if (ManagPlan* plan = PlanNumbered(p)) plan->RelabelNodes(*this);
     if (!keepViews) {
         leftPos = photos.begin();
         rightPos = std::next(photos.begin());

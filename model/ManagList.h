@@ -113,7 +113,9 @@ private:
     void StepView(bool left, bool next);
     void ShowIn(bool left, PhotoPos pos);
     void RedrawIfNodes(bool left);
+    // The plan of a photograph's own measuring object, whichever plan is on show.
     ManagPlan* PlanOf(const Manag& m) const;
+    static ManagPlan* PlanNumbered(int n);
     void DetachFromOthers(Manag& m);
     void ForgetInOrders(const Manag* m);
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/CommonData.h"
 #include "model/ManagList.h"
-#include "model/NodeLinkedShape.h"
+#include "model/FrameState.h"
 #include "model/OrientRecompute.h"
 #include "model/PlanTriangle.h"
-#include "platform/host/HostServices.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/Orientir.h"
 #include "photogrammetry/TsNode.h"
@@ -32,28 +32,36 @@ MapNode* AsStereoNode(Shape* s) {
 
 bool SamePair(int a1, int a2, int b1, int b2) { return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1); }
 
-bool RefersTo(const Shape* s, const Shape* node) {
-    if (const auto* linked = dynamic_cast<const NodeLinkedShape*>(s)) return linked->RefersTo(node);
-    return s->node1 == node || s->node2 == node;
-}
+bool RefersTo(const Shape* s, const Shape* node) { return s->boundNode1 == node || s->boundNode2 == node; }
 
-// Removes the first shape tied to the node from the list, or unbinds a label; false when
-// no shape of the list depends on the node any more.
-bool PurgeOne(ShapeList& list, const Shape* node) {
+// Takes the first shape tied to the node out of the list, or unties a label, which stays
+// where it is; false when no shape of the list depends on the node any more. `owner`
+// drops its pointers to a live drawing shape before it goes (tools, hover, frame).
+bool PurgeOne(ShapeList& list, const Shape* node, Manag* owner) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         Shape* s = *it;
         if (!RefersTo(s, node)) continue;
-        auto* linked = dynamic_cast<NodeLinkedShape*>(s);
-        if (linked && linked->OutlivesNode()) {
-            linked->UnbindNode(node);
-            if (linked->RefersTo(node)) continue;  // a label that cannot let go stays tied
+        if (s->IsA(ShapeKind::MyText)) {
+            s->ForgetReferencesTo(node);
+            if (RefersTo(s, node)) continue;  // a label that cannot let go stays tied
             return true;
         }
-        list.erase(it);
+        list.Erase(it);
+        if (owner) owner->ForgetShapes({s});
         delete s;
         return true;
     }
     return false;
+}
+
+// The 3-D distance between the points of two nodes; none when one is not a node.
+std::optional<double> NodeDistance(const Shape* a, const Shape* b) {
+    const NodePoint* na = a ? a->AsNodePoint() : nullptr;
+    const NodePoint* nb = b ? b->AsNodePoint() : nullptr;
+    if (!na || !nb) return std::nullopt;
+    const auto pa = na->Point3d(), pb = nb->Point3d();
+    const double dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 PointD Turned(double x, double y, double angle, const PointD& centre) {
@@ -63,7 +71,11 @@ PointD Turned(double x, double y, double angle, const PointD& centre) {
 
 }  // namespace
 
-ManagPlan::ManagPlan(int planNumber) { orientNumber = planNumber; }
+ManagPlan::ManagPlan(int planNumber) {
+    // The plan's tools work on the drawing; the plan editor also reaches the point list.
+    MakeTools(&list2, &list1);
+    orientNumber = planNumber;
+}
 
 ManagPlan::~ManagPlan() = default;
 
@@ -109,7 +121,7 @@ void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& si
 void ManagPlan::OrientirVertex(int n, Point3& out) const {
     const Orientir* o = FirstOrientir();
     if (!o) return;
-    const MapNodeOrient* v = (n >= -3 && n <= -1) ? o->GetVertexByNumber(n) : nullptr;
+    const MapNodeOrient* v = (n >= -3 && n <= -1) ? o->Vertex(n) : nullptr;
     out = v ? Point3{v->drawPoint.x, v->drawPoint.y, 0.0} : Point3{};
 }
 
@@ -124,8 +136,7 @@ void ManagPlan::RemoveSecondOrientir() {
         }
         // Shapes drawn on the joined triangle's vertices go with it.
         for (const auto& v : o->vertices) PurgeNodeRefs(v.get());
-        list1.erase(it);
-        delete o;
+        DiscardShape(o);
         return;
     }
 }
@@ -182,8 +193,8 @@ MapNode* ManagPlan::AddMapNode(int number, int page1, int page2, MapNode* node1,
     n->SetNumberPages(number, std::min(page1, page2), std::max(page1, page2));
     n->SetXYZ(p.x, p.y, p.z);
     n->origPoint3d = p;
-    n->node1 = node1;
-    n->node2 = node2;
+    n->boundNode1 = node1;
+    n->boundNode2 = node2;
     n->ApplyMarkerSize();
     if (node1) {
         n->bShowNomer = node1->bShowNomer;
@@ -219,7 +230,7 @@ MapNodeMono* ManagPlan::AddMapNodeMono(int photoNumber, MapNodeMono* node, const
 void ManagPlan::UpdateMapNode(const MapNode* node1, const MapNode* node2, const Point3& p) {
     for (Shape* s : list1) {
         auto* n = dynamic_cast<MapNode*>(s);
-        if (!n || !n->node1 || !n->StandsFor(node1, node2)) continue;
+        if (!n || !n->boundNode1 || !n->StandsFor(node1, node2)) continue;
         n->SetXYZ(p.x, p.y, p.z);
         UpdateLinkedDimensions(n);
         return;
@@ -243,7 +254,7 @@ Shape* ManagPlan::FindPlanNode(MapNode* node) const {
             if (m->sourceNode == node) return m;
             continue;
         }
-        if (auto* n = dynamic_cast<MapNode*>(s); n && (n->node1 == node || n->node2 == node)) return n;
+        if (auto* n = dynamic_cast<MapNode*>(s); n && (n->boundNode1 == node || n->boundNode2 == node)) return n;
     }
     return nullptr;
 }
@@ -251,7 +262,7 @@ Shape* ManagPlan::FindPlanNode(MapNode* node) const {
 bool ManagPlan::HasNodeOf(const MapNode* node) const {
     if (!node) return false;
     for (Shape* s : list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && !dynamic_cast<TsNode*>(n) && (n->node1 == node || n->node2 == node))
+        if (auto* n = dynamic_cast<MapNode*>(s); n && !dynamic_cast<TsNode*>(n) && (n->boundNode1 == node || n->boundNode2 == node))
             return true;
     return false;
 }
@@ -277,7 +288,7 @@ void ManagPlan::DeleteMapNode(const MapNode* node) {
     }
     MapNode* planNode = nullptr;
     for (Shape* s : list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && (n->node1 == node || n->node2 == node)) {
+        if (auto* n = dynamic_cast<MapNode*>(s); n && (n->boundNode1 == node || n->boundNode2 == node)) {
             planNode = n;
             break;
         }
@@ -288,7 +299,7 @@ void ManagPlan::DeleteMapNode(const MapNode* node) {
     for (Shape* s : list1)
         if (MapNode* n = AsStereoNode(s); n && n->number > number && SamePair(n->page1, n->page2, page1, page2))
             n->Renumber(n->number - 1);
-    Host().RequestRedraw(RedrawPlan);
+    Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::DeleteMapNodeMono(const MapNodeMono* node) {
@@ -307,22 +318,19 @@ void ManagPlan::DeleteMapNodeMono(const MapNodeMono* node) {
     for (Shape* s : list1)
         if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->photoNumber == photo && m->number > number)
             m->SetNumber(m->number - 1);
-    Host().RequestRedraw(RedrawPlan);
+    Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::PurgeNodeRefs(const Shape* node) {
     if (!node) return;
-    while (PurgeOne(list2, node)) {
+    while (PurgeOne(list2, node, this)) {
     }
-    for (ShapeList& snapshot : history)
-        while (PurgeOne(snapshot, node)) {
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        while (PurgeOne(SnapshotList(i), node, nullptr)) {
         }
 }
 
-void ManagPlan::DeleteFromPointList(Shape* node) {
-    list1.remove(node);
-    delete node;
-}
+void ManagPlan::DeleteFromPointList(Shape* node) { DiscardShape(node); }
 
 void ManagPlan::RelabelNodes(const ManagList& photos) {
     for (Shape* s : list1) {
@@ -333,9 +341,9 @@ void ManagPlan::RelabelNodes(const ManagList& photos) {
             continue;
         }
         MapNode* n = AsStereoNode(s);
-        if (!n || !n->node1 || !n->node2) continue;
-        const Manag* a = photos.FindManagByShapeList(n->node1->owner);
-        const Manag* b = photos.FindManagByShapeList(n->node2->owner);
+        if (!n || !n->boundNode1 || !n->boundNode2) continue;
+        const Manag* a = photos.FindManagByShapeList(n->boundNode1->owner);
+        const Manag* b = photos.FindManagByShapeList(n->boundNode2->owner);
         if (!a || !b) continue;
         n->SetNumberPages(n->number, std::min(a->photoNumber, b->photoNumber), std::max(a->photoNumber, b->photoNumber));
     }
@@ -343,8 +351,16 @@ void ManagPlan::RelabelNodes(const ManagList& photos) {
 
 void ManagPlan::UpdateLinkedDimensions(const Shape* node) {
     if (!node) return;
-    for (Shape* s : list2)
-        if (auto* linked = dynamic_cast<NodeLinkedShape*>(s); linked && linked->RefersTo(node)) linked->UpdateFromNodes();
+    for (Shape* s : list2) {
+        if (!RefersTo(s, node)) continue;
+        if (s->IsA(ShapeKind::DimLine)) {
+            if (const auto length = NodeDistance(s->boundNode1, s->boundNode2)) s->SetValue(*length);
+            s->ComputeLeader();
+        } else if (s->IsA(ShapeKind::DimPlan) || s->IsA(ShapeKind::BmpRectFrag) || s->IsA(ShapeKind::Sline) ||
+                   s->IsA(ShapeKind::MyText)) {
+            s->UpdateFromNodes();
+        }
+    }
 }
 
 // --- moving the plan ---
@@ -364,7 +380,7 @@ void ManagPlan::MoveBy(double dx, double dy, double dz, bool redraw) {
         }
     RecomputeOrientation(false);
     for (Shape* s : list2) s->Move(dx, dy, dz);
-    if (redraw) Host().RequestRedraw(RedrawPlan);
+    if (redraw) Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::MoveTo(double x, double y) {
@@ -391,7 +407,7 @@ void ManagPlan::RotateAboutZ(double angle, const PointD& centre, bool redraw) {
         }
     RecomputeOrientation(false);
     for (Shape* s : list2) s->Rotate(angle, centre.x, centre.y);
-    if (redraw) Host().RequestRedraw(RedrawPlan);
+    if (redraw) Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::RotateAboutX(double angle) {
@@ -399,7 +415,7 @@ void ManagPlan::RotateAboutX(double angle) {
         if (auto* n = dynamic_cast<MapNode*>(s)) n->RotateAboutX(angle);
     if (Orientir* o = FirstOrientir()) o->RotateAboutX(angle);
     RefreshAllLinkedDimensions();
-    Host().RequestRedraw(RedrawPlan);
+    Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::RotateAboutY(double angle) {
@@ -407,7 +423,7 @@ void ManagPlan::RotateAboutY(double angle) {
         if (auto* n = dynamic_cast<MapNode*>(s)) n->RotateAboutY(angle);
     if (Orientir* o = FirstOrientir()) o->RotateAboutY(angle);
     RefreshAllLinkedDimensions();
-    Host().RequestRedraw(RedrawPlan);
+    Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::ResetAxesRotation(CommonData& settings) {
@@ -415,7 +431,7 @@ void ManagPlan::ResetAxesRotation(CommonData& settings) {
         if (auto* n = dynamic_cast<MapNode*>(s)) n->SetXYZ(n->origPoint3d.x, n->origPoint3d.y, n->origPoint3d.z);
     settings.xAngRot = settings.yAngRot = settings.zAngRot = 0.0;
     RefreshAllLinkedDimensions();
-    Host().RequestRedraw(RedrawPlan);
+    Frame().RedrawView(ViewSide::Plan);
 }
 
 void ManagPlan::RefreshAllLinkedDimensions() {
@@ -436,13 +452,13 @@ void ManagPlan::ApplyJoin(const PlanJoin& join, const ManagList& photos) {
             continue;
         }
         MapNode* n = AsStereoNode(s);
-        if (!n || !n->node1 || !ofSecondObject(photos.FindManagByShapeList(n->node1->owner))) continue;
+        if (!n || !n->boundNode1 || !ofSecondObject(photos.FindManagByShapeList(n->boundNode1->owner))) continue;
         const PointD p = Turned(n->point3d.x + join.dx, n->point3d.y + join.dy, join.angleDiff, pivot);
         n->SetXYZ(p.x, p.y, n->point3d.z + join.dz);
     }
     Orientir* first = FirstOrientir();
     if (!first) {
-        Host().RequestRedraw(RedrawPlan);
+        Frame().RedrawView(ViewSide::Plan);
         return;
     }
     std::unique_ptr<Shape> copy(first->Clone());
@@ -461,17 +477,23 @@ void ManagPlan::ApplyJoin(const PlanJoin& join, const ManagList& photos) {
 // --- undo, queries ---
 
 bool ManagPlan::UndoCommand() {
-    const bool idle = IsIdle();
-    if (!idle) CancelTool();
+    const bool idle = CloseToolsFirst();
     Undo();
     return idle;
 }
 
 bool ManagPlan::RedoCommand() {
-    const bool idle = IsIdle();
-    if (!idle) CancelTool();
+    const bool idle = CloseToolsFirst();
     Redo();
     return idle;
 }
 
-Shape* ManagPlan::LastShape() const { return list2.empty() ? nullptr : list2.back(); }
+bool ManagPlan::CloseToolsFirst() {
+    if (CurrentTool() == DrawTool()) return true;
+    Frame().CloseAllTools();
+    // Without a frame that owns this plan's tool, the plan ends its own.
+    if (CurrentTool() != DrawTool()) CancelTool();
+    return false;
+}
+
+Shape* ManagPlan::LastShape() const { return list2.Back(); }

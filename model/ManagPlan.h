@@ -92,4 +92,6 @@ public:
 private:
     void DeleteFromPointList(Shape* node);
     void RefreshAllLinkedDimensions();
+    // Closes an open tool (through the frame) before undo or redo; true when none was open.
+    bool CloseToolsFirst();
 };

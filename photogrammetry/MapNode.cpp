@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-MapNode::MapNode() { layer = 5; }
+MapNode::MapNode() {
+    layer = 5;
+    complete = true;
+}
 
 MapNode::MapNode(const MapNode& other)
     : Shape(),
+      NodePoint(),
       drawPoint(other.drawPoint),
       point3d(other.point3d),
       origPoint3d(other.origPoint3d),
@@ -24,8 +28,11 @@ MapNode::MapNode(const MapNode& other)
       str2(other.str2),
       markerSize(other.markerSize) {
     layer = 5;
-    node1 = other.node1;
-    node2 = other.node2;
+    hover = other.hover;
+    editState = other.editState;
+    planFlag = other.planFlag;
+    boundNode1 = other.boundNode1;
+    boundNode2 = other.boundNode2;
 }
 
 Shape* MapNode::Clone() const { return new MapNode(*this); }
@@ -44,6 +51,12 @@ void MapNode::Rotate(double angle, double cx, double cy) {
     point3d.x = cx + x * c - y * s;
     point3d.y = cy + x * s + y * c;
     drawPoint = {point3d.x, point3d.y};
+}
+
+void MapNode::ForgetReferencesTo(const Shape* gone) {
+    if (boundNode1 == gone) boundNode1 = nullptr;
+    if (boundNode2 == gone) boundNode2 = nullptr;
+    if (nodeUnderCursor == gone) nodeUnderCursor = nullptr;
 }
 
 void MapNode::RotateAboutX(double angle) {
@@ -76,13 +89,31 @@ void MapNode::SetNumberPages(int n, int p1, int p2) {
     label = std::to_string(n);
 }
 
+void MapNode::SetNumberInPhoto(int n, ShapeList* pair, int own) {
+    number = n;
+    pairList = pair;
+    ownPhoto = own;
+    label = std::to_string(n);
+}
+
 void MapNode::Renumber(int n) {
     number = n;
     label = std::to_string(n);
 }
 
+DimPoint MapNode::GetDimPoint() const {
+    DimPoint p;
+    p.x = drawPoint.x;
+    p.y = drawPoint.y;
+    p.z = point3d.z;
+    p.nodeNumber = number;
+    p.page1 = page1;
+    p.page2 = page2;
+    return p;
+}
+
 bool MapNode::StandsFor(const Shape* a, const Shape* b) const {
-    return (node1 == a && node2 == b) || (node1 == b && node2 == a);
+    return (boundNode1 == a && boundNode2 == b) || (boundNode1 == b && boundNode2 == a);
 }
 
 MapNodeOrient::MapNodeOrient(const std::string& name, const PointD& position) {
@@ -91,10 +122,19 @@ MapNodeOrient::MapNodeOrient(const std::string& name, const PointD& position) {
     number = name == "B" ? -2 : name == "C" ? -3 : -1;
 }
 
-void MapNodeMono::SetNumber(int n) {
-    number = n;
-    label = std::to_string(n);
+void MapNodeMono::ForgetReferencesTo(const Shape* gone) {
+    MapNode::ForgetReferencesTo(gone);
+    if (sourceNode == gone) sourceNode = nullptr;
 }
+
+DimPoint MapNodeMono::GetDimPoint() const {
+    DimPoint p = MapNode::GetDimPoint();
+    p.page1 = p.page2 = -1000;
+    p.page3 = photoNumber;
+    return p;
+}
+
+void MapNodeMono::SetNumber(int n) { Renumber(n); }
 
 void MapNodeMono::SetNumberAndPage(int n, int photo) {
     SetNumber(n);

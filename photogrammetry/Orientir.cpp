@@ -1,6 +1,9 @@
 #include "photogrammetry/Orientir.h"
 
-Orientir::Orientir() { layer = 10; }
+Orientir::Orientir() {
+    layer = 10;
+    complete = true;
+}
 
 Orientir::Orientir(const Orientir& other) : Shape(), extra(other.extra) {
     layer = 10;
@@ -18,7 +21,7 @@ void Orientir::Rotate(double angle, double cx, double cy) {
     extra.Rotate(angle, cx, cy);
 }
 
-MapNodeOrient* Orientir::GetVertexByNumber(int n) const {
+MapNodeOrient* Orientir::Vertex(int n) const {
     const int index = -n - 1;
     if (index < 0 || index >= static_cast<int>(vertices.size())) return nullptr;
     return vertices[index].get();
@@ -30,4 +33,8 @@ void Orientir::RotateAboutX(double angle) {
 
 void Orientir::RotateAboutY(double angle) {
     for (auto& v : vertices) v->RotateAboutY(angle);
+}
+
+void Orientir::SetVertexMarkerSize(double size) {
+    for (auto& v : vertices) v->SetMarkerSize(size);
 }

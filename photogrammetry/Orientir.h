@@ -13,7 +13,10 @@ public:
     Orientir();
     Orientir(const Orientir& other);
 
+    ShapeKind Kind() const override { return ShapeKind::Orientir; }
     Shape* Clone() const override { return new Orientir(*this); }
+    Shape* GetVertexByNumber(int number) override { return Vertex(number); }
+    void SetVertexMarkerSize(double size) override;
     void Move(double dx, double dy, double dz) override;
     void Rotate(double angle, double cx, double cy) override;
 
@@ -22,7 +25,7 @@ public:
 
     void AddVertex(std::unique_ptr<MapNodeOrient> vertex) { vertices.push_back(std::move(vertex)); }
     // -1, -2, -3 name A, B, C; null for any other number or a missing vertex.
-    MapNodeOrient* GetVertexByNumber(int n) const;
+    MapNodeOrient* Vertex(int n) const;
 
     std::vector<std::unique_ptr<MapNodeOrient>> vertices;
     MapNodeOrient extra{"", PointD()};

@@ -8,6 +8,7 @@ class TsNode : public MapNode {
 public:
     TsNode() = default;
     TsNode(const TsNode& other) = default;
+    ShapeKind Kind() const override { return ShapeKind::TsNode; }
     Shape* Clone() const override { return new TsNode(*this); }
 
     int shownNumber = 0;

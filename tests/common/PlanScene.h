@@ -9,62 +9,73 @@
 
 #include "model/ManagList.h"
 #include "model/ManagPlan.h"
-#include "model/NodeLinkedShape.h"
 #include "model/SceneViews.h"
+#include "common/FakeFrame.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/Orientir.h"
 #include "photogrammetry/TsNode.h"
 
-// Views that show what the set tells them and own plans 0..6.
-class PlanSceneViews : public SceneViews {
+// A frame with views: it shows what the set tells it, owns plans 0..6 and is installed as
+// the frame state while it lives.
+class PlanSceneViews : public FakeFrame, public SceneViews {
 public:
     PlanSceneViews() {
-        for (int i = 0; i < 7; ++i) plans[i] = std::make_unique<ManagPlan>(i);
+        for (int i = 0; i < 7; ++i) {
+            ownPlans[i] = std::make_unique<ManagPlan>(i);
+            if (i > 0) FakeFrame::plans[i] = ownPlans[i].get();
+        }
+        plan = ownPlans[1].get();
+        SetFrame(this);
     }
-    Manag* ShownManag(ViewSide side) override { return side == ViewSide::Left ? left : right; }
+    ~PlanSceneViews() override { SetFrame(nullptr); }
+    PlanSceneViews(const PlanSceneViews&) = delete;
+    PlanSceneViews& operator=(const PlanSceneViews&) = delete;
+
     void ShowManag(ViewSide side, Manag* m) override { (side == ViewSide::Left ? left : right) = m; }
     void Activate(ViewSide side) override { active = side; }
     void ShowNodeHeights(ViewSide, bool) override {}
     void EnableStepButtons(bool enabled) override { stepButtons = enabled; }
     void PhotoChanged() override { ++photoChanged; }
-    ManagPlan* Plan(int n) override { return n >= 0 && n < 7 ? plans[n].get() : nullptr; }
-    ManagPlan* CurrentPlan() override { return plans[current].get(); }
+    void CloseAllTools() override {
+        ++toolsClosed;
+        for (auto& p : ownPlans) p->CancelTool();
+    }
+    // Puts plan n on show.
+    void ShowPlan(int n) { plan = ownPlans[n].get(); }
 
-    std::array<std::unique_ptr<ManagPlan>, 7> plans;
-    int current = 1;
-    Manag* left = nullptr;
-    Manag* right = nullptr;
-    ViewSide active = ViewSide::Left;
+    std::array<std::unique_ptr<ManagPlan>, 7> ownPlans;
     bool stepButtons = false;
     int photoChanged = 0;
+    int toolsClosed = 0;
 };
 
-// A drawing shape tied to two nodes by its bound ends, like a dimension line.
+// A drawing shape tied to two nodes by its bound ends: a dimension line.
 class TiedLine : public Shape {
 public:
     TiedLine(Shape* a, Shape* b) {
-        node1 = a;
-        node2 = b;
+        boundNode1 = a;
+        boundNode2 = b;
         layer = 90;
     }
-    Shape* Clone() const override { return new TiedLine(node1, node2); }
+    ShapeKind Kind() const override { return ShapeKind::DimLine; }
+    Shape* Clone() const override { return new TiedLine(boundNode1, boundNode2); }
     void Move(double dx, double dy, double) override { moved.x += dx, moved.y += dy; }
+    void SetValue(double v) override { value = v; }
+    void ComputeLeader() override { ++leaders; }
     PointD moved;
+    double value = -1.0;
+    int leaders = 0;
 };
 
 // A label tied to one node: it follows the node and outlives it.
-class TiedLabel : public Shape, public NodeLinkedShape {
+class TiedLabel : public Shape {
 public:
-    explicit TiedLabel(Shape* node) { node1 = node; }
-    Shape* Clone() const override { return new TiedLabel(node1); }
-    bool RefersTo(const Shape* node) const override { return node && node1 == node; }
+    explicit TiedLabel(Shape* node) { boundNode1 = node; }
+    ShapeKind Kind() const override { return ShapeKind::MyText; }
+    Shape* Clone() const override { return new TiedLabel(boundNode1); }
     void UpdateFromNodes() override { ++updates; }
-    bool OutlivesNode() const override { return true; }
-    void UnbindNode(const Shape* node) override {
-        if (node1 == node) node1 = nullptr;
-    }
-    void ReplaceNode(const Shape* from, Shape* to) override {
-        if (node1 == from) node1 = to;
+    void ForgetReferencesTo(const Shape* gone) override {
+        if (boundNode1 == gone) boundNode1 = nullptr;
     }
     int updates = 0;
 };

@@ -59,18 +59,18 @@ TEST(PhotoSet, RemovePhotoTable) {
         ManagList set;
         PlanSceneViews views;
         FillSet(set, views, c.count);
-        views.current = c.planShown;
+        views.ShowPlan(c.planShown);
         Manag* m = set.At(c.index);
         Manag* partner = set.At(c.index == 0 ? 1 : 0);
         m->orientNumber = c.objectOfM;
         partner->orientNumber = c.objectOfM;
-        ManagPlan& own = *views.plans[c.objectOfM];
-        ManagPlan& shown = *views.plans[c.planShown];
+        ManagPlan& own = *views.ownPlans[c.objectOfM];
+        ManagPlan& shown = *views.ownPlans[c.planShown];
         for (int k = 1; k <= 3; ++k) AddPair(*m, *partner, k, own);
         AddMono(*m, 1, &own);
         AddMono(*m, 2, &own);
         AddMono(*partner, 1, &own);
-        for (auto& p : set.photos) views.plans[p->orientNumber]->UpdateCameraPoints(*p, {1, 1, 0}, p->photoNumber, 0);
+        for (auto& p : set.photos) views.ownPlans[p->orientNumber]->UpdateCameraPoints(*p, {1, 1, 0}, p->photoNumber, 0);
         own.list2.PushBack(new TiedLine(own.FindCameraPoint(&m->list1), nullptr));
         own.PushUndoSnapshot();
         const int shownNodesBefore = StereoNodesOn(shown) + CountOf<MapNodeMono>(shown.list1);
@@ -92,7 +92,7 @@ TEST(PhotoSet, RemovePhotoTable) {
         if (c.count > 2) {
             EXPECT_FALSE(InSet(set, m)) << "the removed manager is gone";
         } else {
-            EXPECT_TRUE(m->list1.empty()) << "with two photographs it stays, emptied";
+            EXPECT_TRUE(m->list1.Empty()) << "with two photographs it stays, emptied";
             if (c.index == c.left) {
                 EXPECT_EQ(set.At(0), left) << "the remaining photograph stands first, on the left";
                 EXPECT_EQ(right, m);
@@ -102,7 +102,7 @@ TEST(PhotoSet, RemovePhotoTable) {
         EXPECT_EQ(StereoNodesOn(own), 0);
         EXPECT_EQ(CountOf<MapNodeMono>(own.list1), 1) << "the partner's mono stays";
         EXPECT_EQ(own.FindCameraPoint(&m->list1), nullptr);
-        EXPECT_TRUE(own.list2.empty());
+        EXPECT_TRUE(own.list2.Empty());
         if (c.planShown != c.objectOfM) {
             EXPECT_EQ(StereoNodesOn(shown) + CountOf<MapNodeMono>(shown.list1), shownNodesBefore);
         }
@@ -166,10 +166,10 @@ TEST(PhotoSet, AzimuthSortNumbersKeepsBothOrdersAndTranslates) {
     Manag* plain = set.At(2);
     Manag* d = set.At(3);
     plain->list1.DeleteAndClear();  // no measuring object
-    a->cameraXY = {1, 1};
-    b->cameraXY = {0, -2};
-    d->cameraXY = {-1, 1};
-    ManagPlan& plan = *views.plans[1];
+    a->solution.camera = {1, 1, 0};
+    b->solution.camera = {0, -2, 0};
+    d->solution.camera = {-1, 1, 0};
+    ManagPlan& plan = *views.ownPlans[1];
     for (Manag* m : {a, b, d}) plan.UpdateCameraPoints(*m, {0, 0, 0}, set.PhotoNumberOf(m), 0);
     const NodePair pair = AddPair(*a, *b, 1, plan);
     EXPECT_EQ(set.PhotoNumberOf(plain), 0);
@@ -327,7 +327,7 @@ TEST(PhotoSet, NodeInfoReachesTheTwinAndThePlanNodeOfThatPair) {
     Manag& one = *set.At(0);
     Manag& two = *set.At(1);
     Manag& three = *set.At(2);
-    ManagPlan& plan = *views.plans[1];
+    ManagPlan& plan = *views.ownPlans[1];
     const NodePair pair = AddPair(one, two, 1, plan);
     const NodePair other = AddPair(one, three, 1, plan);
     pair.onA->bShowInfo = true;
@@ -363,17 +363,17 @@ TEST(PhotoSet, RemovingStitchLinesDropsJoinsAndJoinedTrianglesEverywhere) {
     join.orient2 = 2;
     set.SetJoin(join);
     for (int p : {1, 2}) {
-        views.plans[p]->EnsureOrientir(set, {2, 2, 2}, 0);
-        views.plans[p]->ApplyJoin(join, set);
-        ASSERT_EQ(CountOf<Orientir>(views.plans[p]->list1), 2);
+        views.ownPlans[p]->EnsureOrientir(set, {2, 2, 2}, 0);
+        views.ownPlans[p]->ApplyJoin(join, set);
+        ASSERT_EQ(CountOf<Orientir>(views.ownPlans[p]->list1), 2);
     }
-    views.current = 0;
+    views.ShowPlan(0);
 
     set.RemoveAllStitchLines();
 
     EXPECT_TRUE(set.joins.empty());
-    EXPECT_EQ(CountOf<Orientir>(views.plans[1]->list1), 1);
-    EXPECT_EQ(CountOf<Orientir>(views.plans[2]->list1), 1);
+    EXPECT_EQ(CountOf<Orientir>(views.ownPlans[1]->list1), 1);
+    EXPECT_EQ(CountOf<Orientir>(views.ownPlans[2]->list1), 1);
     EXPECT_EQ(recompute.refits, 1);
     SetOrientRecompute(nullptr);
 }

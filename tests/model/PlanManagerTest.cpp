@@ -8,6 +8,7 @@
 #include "common/PlanScene.h"
 #include "model/CommonData.h"
 #include "model/OrientRecompute.h"
+#include "model/Tools.h"
 
 namespace {
 
@@ -44,14 +45,14 @@ std::vector<int> MonoNumbersOf(const ManagPlan& plan, int photo) {
 }
 
 // Every shape of the drawing and of every snapshot that is tied to `node`.
-int TiesTo(const ManagPlan& plan, const Shape* node) {
+int TiesTo(ManagPlan& plan, const Shape* node) {
     int n = 0;
     auto count = [&](const ShapeList& list) {
         for (const Shape* s : list)
-            if (s->node1 == node || s->node2 == node) ++n;
+            if (s->boundNode1 == node || s->boundNode2 == node) ++n;
     };
     count(plan.list2);
-    for (const ShapeList& snapshot : plan.history) count(snapshot);
+    for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) count(plan.SnapshotList(i));
     return n;
 }
 
@@ -59,7 +60,7 @@ class PlanManager : public ::testing::Test {
 protected:
     void SetUp() override { FillSet(set, views, 3); }
     Manag& Photo(int k) { return *set.At(k - 1); }
-    ManagPlan& Plan(int n) { return *views.plans[n]; }
+    ManagPlan& Plan(int n) { return *views.ownPlans[n]; }
 
     ManagList set;
     PlanSceneViews views;
@@ -93,14 +94,14 @@ TEST_F(PlanManager, DeletingANodeRenumbersOnlyItsPairAndPurgesWhatIsTiedToIt) {
     EXPECT_EQ(TiesTo(plan, gone), 0);
     // The line between the other nodes stays in the drawing and in both snapshots.
     EXPECT_EQ(CountOf<TiedLine>(plan.list2), 1);
-    for (const ShapeList& snapshot : plan.history) {
-        if (!snapshot.empty()) {
+    for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) {
+        if (const ShapeList& snapshot = plan.SnapshotList(i); !snapshot.Empty()) {
             EXPECT_EQ(CountOf<TiedLine>(snapshot), 1);
         }
     }
     // The label stays where it is, no longer tied.
     ASSERT_EQ(CountOf<TiedLabel>(plan.list2), 1);
-    EXPECT_EQ(label->node1, nullptr);
+    EXPECT_EQ(label->boundNode1, nullptr);
     EXPECT_EQ(plan.FindPlanNode(pair12[2].onA), nullptr);
     // Undo brings back only shapes that no longer point at the deleted node.
     plan.Undo();
@@ -122,7 +123,7 @@ TEST_F(PlanManager, DeletingAMonoNodeRenumbersOnlyItsPhotograph) {
     EXPECT_EQ(MonoNumbersOf(plan, 1), (std::vector<int>{1, 2}));
     EXPECT_EQ(MonoNumbersOf(plan, 3), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(TiesTo(plan, counterpart), 0);
-    EXPECT_TRUE(plan.list2.empty());
+    EXPECT_TRUE(plan.list2.Empty());
 }
 
 TEST_F(PlanManager, PairsMatchEitherWayRound) {
@@ -164,7 +165,7 @@ TEST_F(PlanManager, MoveToMovesByTheDifferenceFromThePreviousPoint) {
 
     EXPECT_EQ(pair.onPlan->point3d, (Point3{3, 6, 0}));
     EXPECT_EQ(line->moved, PointD(2, 5));
-    EXPECT_EQ(plan.FirstOrientir()->GetVertexByNumber(-1)->drawPoint, PointD(2, 5));
+    EXPECT_EQ(plan.FirstOrientir()->Vertex(-1)->drawPoint, PointD(2, 5));
     EXPECT_EQ(plan.lastMovePoint, PointD(12, 15));
     EXPECT_EQ(recompute.calls, 2);
     EXPECT_EQ(recompute.refits, 0);
@@ -218,15 +219,15 @@ TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndStereoNodesOnly) {
     for (Shape* s : plan.list1)
         if (auto* o = dynamic_cast<Orientir*>(s); o && o != plan.FirstOrientir()) joined = o;
     ASSERT_NE(joined, nullptr);
-    EXPECT_NEAR(joined->GetVertexByNumber(-1)->drawPoint.x, 1.0, 1e-12);
-    EXPECT_NEAR(joined->GetVertexByNumber(-1)->drawPoint.y, 0.0, 1e-12);
-    EXPECT_NEAR(joined->GetVertexByNumber(-2)->drawPoint.x, 1.0, 1e-12);
-    EXPECT_NEAR(joined->GetVertexByNumber(-2)->drawPoint.y, 2.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-1)->drawPoint.x, 1.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-1)->drawPoint.y, 0.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-2)->drawPoint.x, 1.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-2)->drawPoint.y, 2.0, 1e-12);
 
     // Moving the joined plan carries both triangles.
     plan.MoveBy(1, 0, 0, false);
-    EXPECT_NEAR(joined->GetVertexByNumber(-1)->drawPoint.x, 2.0, 1e-12);
-    EXPECT_NEAR(plan.FirstOrientir()->GetVertexByNumber(-1)->drawPoint.x, 1.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-1)->drawPoint.x, 2.0, 1e-12);
+    EXPECT_NEAR(plan.FirstOrientir()->Vertex(-1)->drawPoint.x, 1.0, 1e-12);
 }
 
 TEST_F(PlanManager, RotateAboutZTurnsNodesAndEveryTriangle) {
@@ -237,7 +238,7 @@ TEST_F(PlanManager, RotateAboutZTurnsNodesAndEveryTriangle) {
     EXPECT_NEAR(pair.onPlan->point3d.x, 1.0, 1e-12);
     EXPECT_NEAR(pair.onPlan->point3d.y, 1.0, 1e-12);
     EXPECT_DOUBLE_EQ(pair.onPlan->point3d.z, 5.0);
-    const MapNodeOrient* a = plan.FirstOrientir()->GetVertexByNumber(-1);
+    const MapNodeOrient* a = plan.FirstOrientir()->Vertex(-1);
     EXPECT_NEAR(a->drawPoint.x, 1.0, 1e-12);
     EXPECT_NEAR(a->drawPoint.y, -1.0, 1e-12);
 }
@@ -247,19 +248,19 @@ TEST_F(PlanManager, RefittingTheTriangleKeepsItsVerticesAndTheirTurn) {
     plan.EnsureOrientir(set, {1.7, 1.7, 1.7}, 90.0);
     Orientir* o = plan.FirstOrientir();
     ASSERT_NE(o, nullptr);
-    EXPECT_NEAR(o->GetVertexByNumber(-2)->drawPoint.x, 0.0, 1e-12);
-    EXPECT_NEAR(o->GetVertexByNumber(-2)->drawPoint.y, 1.7, 1e-12);
-    MapNodeOrient* c = o->GetVertexByNumber(-3);
-    plan.list2.PushBack(new TiedLine(c, o->GetVertexByNumber(-1)));
+    EXPECT_NEAR(o->Vertex(-2)->drawPoint.x, 0.0, 1e-12);
+    EXPECT_NEAR(o->Vertex(-2)->drawPoint.y, 1.7, 1e-12);
+    MapNodeOrient* c = o->Vertex(-3);
+    plan.list2.PushBack(new TiedLine(c, o->Vertex(-1)));
 
     plan.ComputeTriangle({3, 4, 5}, 90.0);
 
-    EXPECT_EQ(o->GetVertexByNumber(-3), c) << "the same vertex objects";
+    EXPECT_EQ(o->Vertex(-3), c) << "the same vertex objects";
     EXPECT_NEAR(c->drawPoint.x, -4.0, 1e-12);
     EXPECT_NEAR(c->drawPoint.y, 3.0, 1e-12);
-    EXPECT_NEAR(o->GetVertexByNumber(-2)->drawPoint.y, 3.0, 1e-12);
+    EXPECT_NEAR(o->Vertex(-2)->drawPoint.y, 3.0, 1e-12);
     EXPECT_NEAR(o->extra.drawPoint.y, 1.5, 1e-12);
-    EXPECT_EQ(plan.list2.front()->node1, c);
+    EXPECT_EQ(plan.list2.Front()->boundNode1, c);
     Point3 v{9, 9, 9};
     plan.OrientirVertex(-3, v);
     EXPECT_NEAR(v.x, -4.0, 1e-12);
@@ -285,7 +286,7 @@ TEST_F(PlanManager, StationsAreSetAfreshAndLoseWhatWasDrawnOnThem) {
     plan.PushUndoSnapshot();
     plan.RemoveCameraPoint(&Photo(2).list1);
     EXPECT_EQ(plan.FindCameraPoint(&Photo(2).list1), nullptr);
-    EXPECT_TRUE(plan.list2.empty());
+    EXPECT_TRUE(plan.list2.Empty());
     EXPECT_EQ(TiesTo(plan, station), 0);
 }
 
@@ -297,12 +298,13 @@ TEST_F(PlanManager, UndoWithAToolOpenClosesItAndSaysSo) {
     EXPECT_EQ(plan.LastShape(), line);
     plan.PushUndoSnapshot();
 
-    plan.idle = false;
+    plan.SetCurrentTool(plan.EditShapeTool());
     EXPECT_FALSE(plan.UndoCommand());
-    EXPECT_TRUE(plan.IsIdle());
-    EXPECT_TRUE(plan.list2.empty());
+    EXPECT_EQ(views.toolsClosed, 1);
+    EXPECT_EQ(plan.CurrentTool(), plan.DrawTool());
+    EXPECT_TRUE(plan.list2.Empty());
     EXPECT_TRUE(plan.RedoCommand());
-    EXPECT_EQ(plan.list2.size(), 1u);
+    EXPECT_EQ(plan.list2.Size(), 1u);
 }
 
 TEST_F(PlanManager, AxisTurnsComeBackOnResetStationsIncluded) {

@@ -20,14 +20,11 @@ struct HeightCall {
 class RecordingViews : public SceneViews {
 public:
     std::vector<HeightCall> heights;
-    Manag* ShownManag(ViewSide) override { return nullptr; }
     void ShowManag(ViewSide, Manag*) override {}
     void Activate(ViewSide) override {}
     void ShowNodeHeights(ViewSide side, bool on) override { heights.push_back({side, on}); }
     void EnableStepButtons(bool) override {}
     void PhotoChanged() override {}
-    ManagPlan* Plan(int) override { return nullptr; }
-    ManagPlan* CurrentPlan() override { return nullptr; }
 };
 
 // Changes every remembered value away from its default.
