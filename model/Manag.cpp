@@ -280,10 +280,7 @@ void Manag::UpdateDimsOfNode(const Shape* node) {
             const NodePoint* na = a ? a->AsNodePoint() : nullptr;
             const NodePoint* nb = b ? b->AsNodePoint() : nullptr;
             if (na && nb) {
-                auto pa = na->Point3d();
-                auto pb = nb->Point3d();
-                double dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
-                s->SetValue(std::sqrt(dx * dx + dy * dy + dz * dz));
+                s->SetValue(Norm(na->Point3d() - nb->Point3d()));
             }
         } else if (s->IsA(ShapeKind::MyText)) {
             s->UpdateFromNodes();

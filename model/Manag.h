@@ -10,6 +10,8 @@
 
 #include "model/PointD.h"
 #include "model/ShapeList.h"
+#include "photogrammetry/OrientSolution.h"
+#include "photogrammetry/PhotoCam.h"
 
 class Draw;
 class EditShape;
@@ -110,6 +112,8 @@ public:
     std::string titleName;
     ShapeList list1;                     // photograph objects, or a plan's point list
     ShapeList list2;                     // drawing shapes of a plan or fragment
+    PhotoCam photoCam;                   // camera and resection record of the photograph
+    OrientSolution orientSolution;       // its orientation, made from the chosen candidate
     int photoNumber = -1;                // among the photographs with a measuring object
     int orientNumber = 1;
     bool bOrientChange = false;
