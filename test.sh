@@ -13,5 +13,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZKV_SANITIZE=ON -DZKV_BENCH=ON
 cmake --build build-test -j "$jobs"
+
+# The XML loader's libFuzzer target: a clang build and a 10-second run (scripts/fuzz.sh
+# runs it longer by hand). Its log stays in build-fuzz/fuzz.log.
+mkdir -p build-fuzz
+if ZKV_FUZZ_JOBS="$jobs" ./scripts/fuzz.sh 10 >build-fuzz/fuzz.log 2>&1; then
+  echo "fuzz: $(grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log || echo 'built')"
+else
+  tail -n 40 build-fuzz/fuzz.log
+  echo "fuzz: the XML loader target failed (input saved in build-fuzz/)"
+  exit 1
+fi
+
 cd build-test
 ctest --output-on-failure -j "$jobs"

@@ -1,0 +1,26 @@
+// DeviceStroke: a path and a pen turned into what is drawn in device pixels (the stroke's
+// path, its Qt pen, the placed custom caps). Drawing and outline hit tests share it, so a
+// hit test sees exactly what the view shows.
+#pragma once
+
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+#include <vector>
+
+class GraphicsPath;
+class Pen;
+
+// How much the transform scales lengths (the square root of its area factor).
+double LengthScale(const QTransform& transform);
+
+struct DeviceStroke {
+    QPainterPath body;              // the path in device pixels
+    QPen pen;                       // strokes `body`
+    std::vector<QPolygonF> caps;    // custom caps in device pixels
+    QPen capPen;                    // strokes the caps: as `pen`, solid
+
+    DeviceStroke(const GraphicsPath& path, const Pen& pen, const QTransform& world);
+    bool Contains(QPointF devicePoint) const;
+};

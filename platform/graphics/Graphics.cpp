@@ -1,0 +1,221 @@
+#include "platform/graphics/Graphics.h"
+
+#include "platform/graphics/DeviceStroke.h"
+
+Graphics::Graphics(QPaintDevice& device) : owned_(std::make_unique<QPainter>()) {
+    if (owned_->begin(&device)) {
+        painter_ = owned_.get();
+        PrepareHints();
+    } else {
+        lastStatus_ = Status::GenericError;
+    }
+}
+
+Graphics::Graphics(QPainter& painter) : borrowed_(painter.isActive()) {
+    if (!borrowed_) {
+        lastStatus_ = Status::GenericError;
+        return;
+    }
+    painter_ = &painter;
+    painter_->save();
+    PrepareHints();
+}
+
+Graphics::Graphics() = default;
+
+Graphics::~Graphics() {
+    if (borrowed_) painter_->restore();
+    if (owned_ && owned_->isActive()) owned_->end();
+}
+
+void Graphics::PrepareHints() {
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+Status Graphics::Record(Status status) {
+    if (status != Status::Ok) lastStatus_ = status;
+    return status;
+}
+
+Status Graphics::GetLastStatus() {
+    const Status last = lastStatus_;
+    lastStatus_ = Status::Ok;
+    return last;
+}
+
+Status Graphics::SetTransform(const Matrix& matrix) {
+    world_ = matrix;
+    return Status::Ok;
+}
+
+Status Graphics::ResetTransform() {
+    world_.Reset();
+    return Status::Ok;
+}
+
+Status Graphics::MultiplyTransform(const Matrix& matrix, MatrixOrder order) {
+    world_.Multiply(matrix, order);
+    return Status::Ok;
+}
+
+Status Graphics::TranslateTransform(double dx, double dy, MatrixOrder order) {
+    world_.Translate(dx, dy, order);
+    return Status::Ok;
+}
+
+Status Graphics::ScaleTransform(double sx, double sy, MatrixOrder order) {
+    world_.Scale(sx, sy, order);
+    return Status::Ok;
+}
+
+Status Graphics::RotateTransform(double degrees, MatrixOrder order) {
+    world_.Rotate(degrees, order);
+    return Status::Ok;
+}
+
+Status Graphics::Clear(const QColor& color) {
+    if (!painter_) return Record(Status::WrongState);
+    painter_->save();
+    painter_->resetTransform();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    const QPaintDevice* device = painter_->device();
+    painter_->fillRect(QRect(0, 0, device->width(), device->height()), color);
+    painter_->restore();
+    return Status::Ok;
+}
+
+Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
+    if (!painter_) return Record(Status::WrongState);
+    const DeviceStroke stroke(path, pen, world_.ToQTransform());
+    painter_->setWorldTransform(QTransform());
+    painter_->strokePath(stroke.body, stroke.pen);
+    if (!stroke.caps.empty()) {
+        painter_->setPen(stroke.capPen);
+        painter_->setBrush(Qt::NoBrush);
+        for (const QPolygonF& cap : stroke.caps) painter_->drawPolyline(cap);
+    }
+    return Status::Ok;
+}
+
+Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
+    if (!painter_) return Record(Status::WrongState);
+    painter_->setWorldTransform(QTransform());
+    painter_->fillPath(world_.ToQTransform().map(path.ToQPainterPath()), brush.GetColor());
+    return Status::Ok;
+}
+
+Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
+    GraphicsPath path;
+    path.AddLine(from, to);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawLines(const Pen& pen, std::span<const QPointF> points) {
+    GraphicsPath path;
+    if (path.AddLines(points) != Status::Ok) return Record(Status::InvalidParameter);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawPolygon(const Pen& pen, std::span<const QPointF> points) {
+    GraphicsPath path;
+    if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawRectangle(const Pen& pen, const QRectF& rect) {
+    GraphicsPath path;
+    path.AddRectangle(rect);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawEllipse(const Pen& pen, const QRectF& rect) {
+    GraphicsPath path;
+    path.AddEllipse(rect);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawArc(const Pen& pen, const QRectF& rect, double startDegrees, double sweepDegrees) {
+    GraphicsPath path;
+    path.AddArc(rect, startDegrees, sweepDegrees);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
+    GraphicsPath path;
+    if (path.AddCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::DrawClosedCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
+    GraphicsPath path;
+    if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
+    return DrawPath(pen, path);
+}
+
+Status Graphics::FillPolygon(const Brush& brush, std::span<const QPointF> points, FillMode mode) {
+    GraphicsPath path(mode);
+    if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
+    return FillPath(brush, path);
+}
+
+Status Graphics::FillRectangle(const Brush& brush, const QRectF& rect) {
+    GraphicsPath path;
+    path.AddRectangle(rect);
+    return FillPath(brush, path);
+}
+
+Status Graphics::FillEllipse(const Brush& brush, const QRectF& rect) {
+    GraphicsPath path;
+    path.AddEllipse(rect);
+    return FillPath(brush, path);
+}
+
+Status Graphics::FillClosedCurve(const Brush& brush, std::span<const QPointF> points, double tension) {
+    GraphicsPath path;
+    if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
+    return FillPath(brush, path);
+}
+
+Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& destination) {
+    return DrawImage(image, destination, QRectF(0, 0, image.width(), image.height()));
+}
+
+Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& destination, const QRectF& source) {
+    if (!painter_) return Record(Status::WrongState);
+    if (image.isNull() || source.width() <= 0 || source.height() <= 0) return Record(Status::InvalidParameter);
+    // Source coordinates with pixel centres on whole numbers, mapped onto the three points.
+    const QPointF across = (destination[1] - destination[0]) / source.width();
+    const QPointF down = (destination[2] - destination[0]) / source.height();
+    const QPointF origin = destination[0] - source.left() * across - source.top() * down;
+    const QTransform place(across.x(), across.y(), down.x(), down.y(), origin.x(), origin.y());
+    // QPainter puts pixel i between i and i + 1; its centre is to sit on i.
+    const QTransform centres = QTransform::fromTranslate(-0.5, -0.5);
+    painter_->setWorldTransform(centres * place * world_.ToQTransform());
+    painter_->drawImage(source, image, source);
+    return Status::Ok;
+}
+
+Status Graphics::DrawString(const QString& text, const Font& font, const Brush& brush, QPointF origin) {
+    return DrawString(text, font, brush, QRectF(origin, QSizeF(0, 0)), StringFormat{});
+}
+
+Status Graphics::DrawString(const QString& text, const Font& font, const Brush& brush, const QRectF& layout,
+                            const StringFormat& format) {
+    if (!painter_) return Record(Status::WrongState);
+    if (!(font.GetSize() > 0)) return Record(Status::InvalidParameter);
+    painter_->setFont(font.ReferenceFont());
+    painter_->setPen(QPen(brush.GetColor()));
+    const double k = font.ReferenceScale();
+    for (const Font::LaidLine& line : font.Layout(text, layout, format)) {
+        const QTransform at = QTransform::fromScale(k, k) * QTransform::fromTranslate(line.baseline.x(), line.baseline.y());
+        painter_->setWorldTransform(at * world_.ToQTransform());
+        painter_->drawText(QPointF(0, 0), line.text);
+    }
+    return Status::Ok;
+}
+
+QRectF Graphics::MeasureString(const QString& text, const Font& font, QPointF origin) const {
+    return font.Measure(text, QRectF(origin, QSizeF(0, 0)));
+}

@@ -1,0 +1,100 @@
+// Graphics: draws on a QImage, a widget or a printer through QPainter with the drawing
+// layer's meaning: a world transform (Matrix, with append/prepend order), pens and brushes,
+// paths, images on three points and text. Owned by whoever paints; it never throws: a
+// failing call returns its Status and is remembered for GetLastStatus.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <array>
+#include <memory>
+#include <span>
+
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsPath.h"
+#include "platform/graphics/GraphicsStatus.h"
+#include "platform/graphics/Matrix.h"
+#include "platform/graphics/Pen.h"
+
+class Graphics {
+public:
+    // Paints on `device` (a QImage, a widget in its paint event, a printer) until destroyed.
+    explicit Graphics(QPaintDevice& device);
+    // Paints through an active painter that the caller keeps; its state is restored on
+    // destruction.
+    explicit Graphics(QPainter& painter);
+    // No surface: transforms, measuring and hit tests work, drawing gives WrongState.
+    Graphics();
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    bool HasSurface() const { return painter_ != nullptr; }
+    // The last failure since the previous call (Ok when none); reading it clears it.
+    Status GetLastStatus();
+
+    // World transform: world units to device pixels. Prepend applies the new transform
+    // before the current one (to the world coordinates), Append after it.
+    Matrix GetTransform() const { return world_; }
+    Status SetTransform(const Matrix& matrix);
+    Status ResetTransform();
+    Status MultiplyTransform(const Matrix& matrix, MatrixOrder order = MatrixOrder::Prepend);
+    Status TranslateTransform(double dx, double dy, MatrixOrder order = MatrixOrder::Prepend);
+    Status ScaleTransform(double sx, double sy, MatrixOrder order = MatrixOrder::Prepend);
+    // Degrees, clockwise on a y-down screen.
+    Status RotateTransform(double degrees, MatrixOrder order = MatrixOrder::Prepend);
+
+    // Fills the whole surface, whatever the transform.
+    Status Clear(const QColor& color);
+
+    // Strokes. Open figures (lines, polylines, arcs, open curves) get the pen's custom caps.
+    Status DrawLine(const Pen& pen, QPointF from, QPointF to);
+    Status DrawLines(const Pen& pen, std::span<const QPointF> points);    // at least 2
+    Status DrawPolygon(const Pen& pen, std::span<const QPointF> points);  // at least 2
+    Status DrawRectangle(const Pen& pen, const QRectF& rect);
+    Status DrawEllipse(const Pen& pen, const QRectF& rect);
+    // Angles in degrees, clockwise on a y-down screen; see GraphicsPath::AddArc.
+    Status DrawArc(const Pen& pen, const QRectF& rect, double startDegrees, double sweepDegrees);
+    // Cardinal splines through every point (open: at least 2 points, closed: 3).
+    Status DrawCurve(const Pen& pen, std::span<const QPointF> points, double tension = 0.5);
+    Status DrawClosedCurve(const Pen& pen, std::span<const QPointF> points, double tension = 0.5);
+    Status DrawPath(const Pen& pen, const GraphicsPath& path);
+
+    // Fills (no antialiasing, like the strokes).
+    Status FillPolygon(const Brush& brush, std::span<const QPointF> points, FillMode mode = FillMode::Alternate);
+    Status FillRectangle(const Brush& brush, const QRectF& rect);
+    Status FillEllipse(const Brush& brush, const QRectF& rect);
+    Status FillClosedCurve(const Brush& brush, std::span<const QPointF> points, double tension = 0.5);
+    Status FillPath(const Brush& brush, const GraphicsPath& path);
+
+    // Draws `image` (or its `source` rectangle, in image pixels) onto the parallelogram
+    // given by its upper-left, upper-right and lower-left corners in world units, smoothed.
+    // The centre of the first source pixel lands on the upper-left point, so the picture
+    // reaches half a source pixel beyond the three points up and to the left.
+    Status DrawImage(const QImage& image, const std::array<QPointF, 3>& destination);
+    Status DrawImage(const QImage& image, const std::array<QPointF, 3>& destination, const QRectF& source);
+
+    // Text whose first line box has its top-left corner at `origin` (the text itself starts
+    // one padding, 1/6 em, to the right). The transform applies, so text can be rotated.
+    Status DrawString(const QString& text, const Font& font, const Brush& brush, QPointF origin);
+    // Text placed in `layout` by `format` (see Font::Measure); it is neither wrapped nor clipped.
+    Status DrawString(const QString& text, const Font& font, const Brush& brush, const QRectF& layout,
+                      const StringFormat& format);
+    // The box DrawString fills at `origin`: widest line plus padding on both sides by the
+    // line count times the line spacing, in world units.
+    QRectF MeasureString(const QString& text, const Font& font, QPointF origin = {}) const;
+
+private:
+    Status Record(Status status);
+    void PrepareHints();
+
+    std::unique_ptr<QPainter> owned_;
+    QPainter* painter_ = nullptr;
+    bool borrowed_ = false;
+    Matrix world_;
+    Status lastStatus_ = Status::Ok;
+};
