@@ -10,7 +10,11 @@
 #include "model/NodePoint.h"
 #include "model/Shape.h"
 #include "model/ShapeFactory.h"
+#include "model/MarkerEllipse.h"
 #include "model/Tools.h"
+#include "model/ViewPort.h"
+#include "photogrammetry/StereoMono.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/text/Numbers.h"
 
 namespace {
@@ -62,6 +66,12 @@ void Manag::MakeTools(ShapeList* list, ShapeList* secondList) {
 void Manag::Paint(Graphics* g, ViewPort* vp) {
     currentTool_->DrawOverlay(g, vp);
     for (Shape* s : list1) s->Draw(g, vp);
+    // The aiming sight of the node tools follows the cursor in client pixels.
+    const int mode = Frame().ToolMode;
+    if ((mode == ToolStereoNode || mode == ToolMonoNode) && Frame().SightChecked() && g && vp) {
+        g->ResetTransform();
+        DrawMarkerEllipse(*g, Pen(QColor(0, 255, 0, 255), 2.0), vp->mouseClient);
+    }
 }
 
 // --- Tools ---
@@ -284,6 +294,74 @@ void Manag::UpdateDimsOfNode(const Shape* node) {
             }
         } else if (s->IsA(ShapeKind::MyText)) {
             s->UpdateFromNodes();
+        }
+    }
+}
+
+std::vector<std::pair<Shape*, Manag*>> Manag::TwinsOf(const NodePoint& mark) {
+    std::vector<std::pair<Shape*, Manag*>> twins;
+    ShapeList* pairList = mark.PairList();
+    if (!pairList) return twins;
+    Manag* other = Frame().FindManagByShapeList(pairList);
+    if (!other) return twins;
+    for (Shape* t : *pairList) {
+        const NodePoint* tn = NodeOf(t);
+        if (tn && tn->Number() == mark.Number() && tn->PairList() == &list1) twins.emplace_back(t, other);
+    }
+    return twins;
+}
+
+Point3 Manag::IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin) {
+    double error = 0.0, base = 0.0;
+    Point3 p = StereoPoint(photoCam, other.photoCam, error, base, orientNumber, other.orientNumber, mark.DrawPoint(),
+                           twin.DrawPoint(), orientSolution, other.orientSolution, Frame().StereoPlacement());
+    mark.SetErrorBase(error, base);
+    twin.SetErrorBase(error, base);
+    return p;
+}
+
+std::optional<Point3> Manag::GroundPointOf(const NodePoint& mark) const {
+    Point3 p = mark.Point3d();
+    return MonoPoint(photoCam, orientSolution, PointD(p.x, p.y), Frame().Data().zAngRot);
+}
+
+void Manag::ComputeStereoNodes(bool quiet) {
+    FrameState& frame = Frame();
+    for (Shape* s : list1) {
+        NodePoint* mark = NodeOf(s);
+        if (!mark) continue;
+        if (s->IsA(ShapeKind::MapNodeMono)) {
+            std::optional<Point3> ground = GroundPointOf(*mark);
+            if (ground && !quiet) frame.UpdateMonoNodeOfPhoto(this, s, *ground);
+            continue;
+        }
+        for (auto [t, other] : TwinsOf(*mark)) {
+            NodePoint* twin = t->AsNodePoint();
+            mark->SetNumberInPhoto(mark->Number(), mark->PairList(), photoNumber);
+            twin->SetNumberInPhoto(twin->Number(), twin->PairList(), other->photoNumber);
+            Point3 p = IntersectPair(*mark, *other, *twin);
+            if (quiet) continue;
+            frame.UpdateNodeOfPhoto(this, s, t, p);
+            frame.UpdateStationOfPhoto(this);
+            frame.UpdateStationOfPhoto(other);
+        }
+    }
+}
+
+void Manag::ComputeMonoNodes() {
+    FrameState& frame = Frame();
+    for (Shape* s : list1) {
+        NodePoint* mark = NodeOf(s);
+        if (!mark) continue;
+        if (s->IsA(ShapeKind::MapNodeMono)) {
+            if (std::optional<Point3> ground = GroundPointOf(*mark))
+                frame.AddMonoNodeOfPhoto(this, photoNumber, s, *ground);
+            continue;
+        }
+        if (frame.HasNodeOfPhoto(this, s)) continue;
+        for (auto [t, other] : TwinsOf(*mark)) {
+            Point3 p = IntersectPair(*mark, *other, *t->AsNodePoint());
+            frame.AddNodeOfPhoto(this, mark->Number(), other->photoNumber, photoNumber, s, t, p);
         }
     }
 }

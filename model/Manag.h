@@ -5,11 +5,14 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "model/PointD.h"
 #include "model/ShapeList.h"
+#include "model/XmlDoc.h"
 #include "photogrammetry/OrientSolution.h"
 #include "photogrammetry/PhotoCam.h"
 
@@ -19,6 +22,7 @@ class EditShapePlan;
 class EditVoronka;
 class Graphics;
 class NewShape;
+class NodePoint;
 class Shape;
 class ViewPort;
 
@@ -87,6 +91,12 @@ public:
     void ShowNodeDeltas(bool on);
     void DrawSelectionMarks(Graphics* g, ViewPort* vp);
     void UpdateDimsOfNode(const Shape* node);
+    // Intersects every stereo mark with its twins (relabelling both and storing error and
+    // base in both) and cuts every mono mark with the ground; unless quiet, the plan nodes
+    // and camera stations follow.
+    void ComputeStereoNodes(bool quiet);
+    // Creates the plan nodes of the marks the plan does not hold yet (no relabelling).
+    void ComputeMonoNodes();
     // Takes the mark paired with `pairList` numbered n out of list 1 with its dimension
     // lines and renumbers the later marks of that pair; the caller gets the mark (null when
     // there is none) to remove its plan counterpart.
@@ -107,6 +117,7 @@ public:
     // --- Fields. ---
     bool creating = false;               // a shape is under construction in NewShape
     Shape* cachedOrientir = nullptr;     // last FindOrientir result; not owned
+    XmlDoc xml;                          // the photograph's XML text (written and read with it)
     std::string name;                    // picture key of the photograph
     std::string filePath;
     std::string titleName;
@@ -132,6 +143,12 @@ private:
     // Replaces list 2 by copies of snapshot `index` and brings them up to date.
     void RestoreSnapshot(std::size_t index);
     std::vector<const Shape*> ShapesOf(const ShapeList& list) const;
+    // The twins of a stereo mark (same number, paired with this photograph) on the other
+    // photograph, with that photograph's manager.
+    std::vector<std::pair<Shape*, Manag*>> TwinsOf(const NodePoint& mark);
+    // Intersects the rays of a mark and its twin and stores error and base in both.
+    Point3 IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin);
+    std::optional<Point3> GroundPointOf(const NodePoint& mark) const;
 
     std::vector<Snapshot> history_;
     std::size_t current_ = 0;

@@ -196,3 +196,40 @@ TEST_F(SnapTest, LinePickingWalksTheWholeDrawingList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimPointFindNode, LooksUpTheBoundNodeOnThePlanOnShow) {
+    FakeFrame frame;
+    FrameScope scope(frame);
+    Manag plan;
+    frame.plan = &plan;
+    EXPECT_EQ(DimPoint(0, 0, 0, -2, kNotSet, kNotSet, kNotSet).FindNode(), nullptr) << "no measuring object";
+
+    auto* stereo = new TestNode(ShapeKind::MapNode, 3);
+    stereo->page1 = 1;
+    stereo->page2 = 2;
+    auto* mono = new TestNode(ShapeKind::MapNodeMono, 3);
+    mono->photoNumber = 4;
+    auto* orientir = new TestOrientir();
+    for (Shape* s : {static_cast<Shape*>(stereo), static_cast<Shape*>(mono), static_cast<Shape*>(orientir)})
+        plan.list1.Append(s);
+
+    struct Case {
+        const char* what;
+        DimPoint point;
+        Shape* expected;
+    };
+    const Case cases[] = {
+        {"unbound", DimPoint(), nullptr},
+        {"vertex B", DimPoint(0, 0, 0, -2, kNotSet, kNotSet, kNotSet), orientir->vertices[1].get()},
+        {"vertex number out of range", DimPoint(0, 0, 0, -4, kNotSet, kNotSet, kNotSet), nullptr},
+        {"mono node by photograph", DimPoint(0, 0, 0, 3, kNotSet, kNotSet, 4), mono},
+        {"mono node of another photograph", DimPoint(0, 0, 0, 3, kNotSet, kNotSet, 5), nullptr},
+        {"stereo node by its pages", DimPoint(0, 0, 0, 3, 1, 2, kNotSet), stereo},
+        {"stereo node with other pages", DimPoint(0, 0, 0, 3, 2, 1, kNotSet), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.point.FindNode(), c.expected) << c.what;
+}
+
+}  // namespace
