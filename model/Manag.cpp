@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "model/BmpRect.h"
 #include "model/Err.h"
 #include "model/FrameState.h"
 #include "model/NodePoint.h"
@@ -40,7 +41,7 @@ void Manag::SnapshotDeleter::operator()(ShapeList* list) const {
     delete list;
 }
 
-Manag::Manag() {
+Manag::Manag() : picture(std::make_unique<BmpRect>()) {
     MakeTools(&list1, nullptr);
     ResetUndoHistory();
 }
@@ -238,6 +239,16 @@ void Manag::WritePixelReport(std::ostream& out) {
         PointD p = n->DrawPoint();
         out << n->Number() << " :   " << FormatG(p.x) << "   " << FormatG(p.y) << "\n";
     }
+}
+
+void Manag::RotateLeft() {
+    picture->Rotate270();
+    if (--rotCount == -4) rotCount = 0;
+}
+
+void Manag::RotateRight() {
+    picture->Rotate90();
+    if (++rotCount == 4) rotCount = 0;
 }
 
 // --- Operations on every shape of list 1 ---
@@ -442,6 +453,8 @@ void Manag::ClearAll() {
     list1.DeleteAndClear();
     list2.DeleteAndClear();
     ResetUndoHistory();
+    picture->FreePicture();
+    rotCount = 0;  // the turns belonged to the picture just freed
     photoNumber = -1;
     orientNumber = 1;
 }

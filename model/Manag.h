@@ -16,6 +16,7 @@
 #include "photogrammetry/OrientSolution.h"
 #include "photogrammetry/PhotoCam.h"
 
+class BmpRect;
 class Draw;
 class EditShape;
 class EditShapePlan;
@@ -76,6 +77,9 @@ public:
     // show) and of `extra`; throws Err when there is none.
     RectD EstimateBounds(const Shape* extra) const;
     void WritePixelReport(std::ostream& out);
+    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn.
+    void RotateLeft();
+    void RotateRight();
 
     // --- Undo history of list 2. ---
     void PushUndoSnapshot();
@@ -123,6 +127,7 @@ public:
     std::string titleName;
     ShapeList list1;                     // photograph objects, or a plan's point list
     ShapeList list2;                     // drawing shapes of a plan or fragment
+    std::unique_ptr<BmpRect> picture;    // the photograph; never null
     PhotoCam photoCam;                   // camera and resection record of the photograph
     OrientSolution orientSolution;       // its orientation, made from the chosen candidate
     int photoNumber = -1;                // among the photographs with a measuring object

@@ -92,3 +92,50 @@ TEST(ManagPaint, TheSightFollowsTheCursorInClientPixelsOnlyWhileChecked) {
 }
 
 }  // namespace
+
+#include <QBuffer>
+
+#include "common/PictureFixtures.h"
+#include "model/BmpRect.h"
+
+namespace {
+
+std::string PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+TEST(ManagPicture, QuarterTurnsCountBackToZeroAndClearingFreesThePicture) {
+    Manag m;
+    const QImage original = GradientBitmap(4, 2).convertToFormat(QImage::Format_ARGB32);
+    m.picture->LoadFromStream(PngBytes(original), "photo.png*1", "photo.png", "photo.png");
+    ASSERT_TRUE(m.picture->IsLoaded());
+
+    const int right[] = {1, 2, 3, 0};
+    for (int expected : right) {
+        m.RotateRight();
+        EXPECT_EQ(m.rotCount, expected);
+    }
+    EXPECT_EQ(m.picture->GetBitmap().convertToFormat(QImage::Format_ARGB32), original);
+    const int left[] = {-1, -2, -3, 0};
+    for (int expected : left) {
+        m.RotateLeft();
+        EXPECT_EQ(m.rotCount, expected);
+    }
+    m.RotateLeft();
+    m.RotateRight();
+    EXPECT_EQ(m.rotCount, 0);
+
+    m.name = "photo.png*1";
+    m.RotateRight();
+    m.ClearAll();
+    EXPECT_FALSE(m.picture->IsLoaded());
+    EXPECT_EQ(m.picture->GetPictureKey(), "");
+    EXPECT_EQ(m.rotCount, 0);
+    EXPECT_EQ(m.name, "photo.png*1") << "the stored header stays";
+}
+
+}  // namespace
