@@ -301,7 +301,8 @@ void Manag::UpdateDimsOfNode(const Shape* node) {
             const NodePoint* na = a ? a->AsNodePoint() : nullptr;
             const NodePoint* nb = b ? b->AsNodePoint() : nullptr;
             if (na && nb) {
-                s->SetValue(Norm(na->Point3d() - nb->Point3d()));
+                const auto pa = na->Point3d(), pb = nb->Point3d();
+                s->SetValue(Norm(Point3(pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2])));
             }
         } else if (s->IsA(ShapeKind::MyText)) {
             s->UpdateFromNodes();
@@ -324,16 +325,16 @@ std::vector<std::pair<Shape*, Manag*>> Manag::TwinsOf(const NodePoint& mark) {
 
 Point3 Manag::IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin) {
     double error = 0.0, base = 0.0;
-    Point3 p = StereoPoint(photoCam, other.photoCam, error, base, orientNumber, other.orientNumber, mark.DrawPoint(),
-                           twin.DrawPoint(), orientSolution, other.orientSolution, Frame().StereoPlacement());
+    Point3 p = StereoPoint(cam, other.cam, error, base, orientNumber, other.orientNumber, mark.DrawPoint(),
+                           twin.DrawPoint(), solution, other.solution, Frame().StereoPlacement());
     mark.SetErrorBase(error, base);
     twin.SetErrorBase(error, base);
     return p;
 }
 
 std::optional<Point3> Manag::GroundPointOf(const NodePoint& mark) const {
-    Point3 p = mark.Point3d();
-    return MonoPoint(photoCam, orientSolution, PointD(p.x, p.y), Frame().Data().zAngRot);
+    const auto p = mark.Point3d();
+    return MonoPoint(cam, solution, PointD(p[0], p[1]), Frame().Data().zAngRot);
 }
 
 void Manag::ComputeStereoNodes(bool quiet) {

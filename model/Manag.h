@@ -88,6 +88,8 @@ public:
     void ResetUndoHistory();
     std::size_t SnapshotCount() const { return history_.size(); }
     std::size_t CurrentSnapshot() const { return current_; }
+    // Snapshot `index` (0 is the oldest); the plan purges shapes of deleted nodes from it.
+    ShapeList& SnapshotList(std::size_t index) { return *history_.at(index); }
 
     // --- Operations on every shape of list 1. ---
     void SetPrintColorsAll(bool mono);
@@ -128,8 +130,6 @@ public:
     ShapeList list1;                     // photograph objects, or a plan's point list
     ShapeList list2;                     // drawing shapes of a plan or fragment
     std::unique_ptr<BmpRect> picture;    // the photograph; never null
-    PhotoCam photoCam;                   // camera and resection record of the photograph
-    OrientSolution orientSolution;       // its orientation, made from the chosen candidate
     int photoNumber = -1;                // among the photographs with a measuring object
     int orientNumber = 1;
     bool bOrientChange = false;
@@ -137,6 +137,8 @@ public:
     double rotAngle = 0.0;
     bool placed = false;
     int rotCount = 0;                    // net quarter turns of the picture, -3..3
+    PhotoCam cam;                        // camera and resection record of the photograph
+    OrientSolution solution;             // its orientation, made from the chosen candidate
     Shape* shapeUnderConstruction = nullptr;  // last shape made for NewShape; not owned
 
 private:

@@ -2,9 +2,10 @@
 // The node classes implement it and hand it out through Shape::AsNodePoint; not owned.
 #pragma once
 
+#include <array>
+
 #include "model/DimPoint.h"
 #include "model/PointD.h"
-#include "photogrammetry/Point3.h"
 
 class ShapeList;
 class ViewPort;
@@ -15,7 +16,7 @@ public:
 
     virtual int Number() const = 0;
     virtual PointD DrawPoint() const = 0;            // image point on a photograph, plan point on a plan
-    virtual Point3 Point3d() const = 0;                // the computed 3-D point
+    virtual std::array<double, 3> Point3d() const = 0;
     virtual int Page1() const = 0;
     virtual int Page2() const = 0;
     virtual ShapeList* PairList() const = 0;          // list 1 of the photograph of the twin

@@ -8,6 +8,7 @@
 
 #include "model/NodePoint.h"
 #include "model/Shape.h"
+#include "photogrammetry/Point3.h"
 
 // Counts the test shapes alive, so ownership tests see what was deleted.
 inline int g_testShapesAlive = 0;
@@ -32,7 +33,7 @@ public:
 
     int Number() const override { return number_; }
     PointD DrawPoint() const override { return drawPoint; }
-    Point3 Point3d() const override { return point3d; }
+    std::array<double, 3> Point3d() const override { return {point3d.x, point3d.y, point3d.z}; }
     int Page1() const override { return page1; }
     int Page2() const override { return page2; }
     ShapeList* PairList() const override { return pairList; }
