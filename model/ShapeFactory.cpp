@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "drawing/DimLine.h"
 #include "model/BmpRectFile.h"
 #include "model/BmpRectStream.h"
 #include "model/Shape.h"
@@ -43,6 +44,7 @@ std::unique_ptr<Shape> CreateShape(int code) {
     switch (*kind) {
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
+        case ShapeKind::DimLine: return std::make_unique<DimLine>();
         // The other shape classes join here as they are built.
         default: return nullptr;
     }
@@ -69,6 +71,11 @@ std::unique_ptr<Shape> CloneShape(const Shape* s) {
     std::optional<ShapeKind> kind = CloneKindOf(*s);
     if (!kind) return nullptr;
     switch (*kind) {
+        case ShapeKind::DimLine: {
+            // A shape may report the kind without being of the class (test doubles).
+            const auto* line = dynamic_cast<const DimLine*>(s);
+            return line ? std::make_unique<DimLine>(*line) : nullptr;
+        }
         // The copy constructors join here as the shape classes are built.
         default: return nullptr;
     }

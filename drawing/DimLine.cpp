@@ -1,0 +1,407 @@
+#include "drawing/DimLine.h"
+
+#include <cmath>
+
+#include "model/FrameState.h"
+#include "model/Geometry.h"
+#include "model/Manag.h"
+#include "model/ManagPlan.h"
+#include "model/ShapeList.h"
+#include "model/ViewPort.h"
+#include "model/XmlValue.h"
+#include "photogrammetry/Orientir.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+QColor Argb(int r, int g, int b) { return QColor(r, g, b, 255); }
+
+PointD Drawing(PointD world) { return PointD(world.x, -world.y); }
+QPointF Q(PointD p) { return QPointF(p.x, p.y); }
+
+Pen WithCaps(const Pen& pen, const CustomLineCap& cap) {
+    Pen capped = pen;
+    capped.SetCustomStartCap(cap);
+    capped.SetCustomEndCap(cap);
+    return capped;
+}
+
+}  // namespace
+
+DimLine::DimLine()
+    : dimPen(QColor(Qt::black)), extPen(QColor(Qt::black)), penWidth(Frame().Data().dimWid) {
+    const CommonData& data = Frame().Data();
+    r = data.rDimLine;
+    g = data.gDimLine;
+    b = data.bDimLine;
+    RebuildPensWidth(penWidth);
+    hitPriority = 100;
+    layer = 90;
+    endRecord1.number = kNotSet;
+    endRecord1.label = "-1000";
+    endRecord2.number = kNotSet;
+    endRecord2.label = "-1000";
+}
+
+DimLine::DimLine(const DimLine& other)
+    : Shape(),
+      endRecord1(other.endRecord1),
+      endRecord2(other.endRecord2),
+      leader(other.leader),
+      textOrigin(other.textOrigin),
+      dimPen(other.dimPen),
+      extPen(other.extPen),
+      textBrush(other.textBrush),
+      penWidth(other.penWidth),
+      value(other.value),
+      text(other.text),
+      textBox(other.textBox) {
+    CopyBase(other);
+    hitPriority = other.hitPriority;
+    hover = other.hover;
+    editState = other.editState;
+    r = other.r;
+    g = other.g;
+    b = other.b;
+    boundNode1 = other.boundNode1;
+    boundNode2 = other.boundNode2;
+    iLine = other.iLine;
+    step = other.step;
+}
+
+DimLine::~DimLine() = default;
+
+// --- value and pens ---
+
+void DimLine::SetValue(double v) {
+    value = v;
+    SetText();
+}
+
+void DimLine::SetText() { text = FormatDouble(value, Frame().Data().iZnak); }
+
+QColor DimLine::OwnColor() const { return Argb(r, g, b); }
+
+void DimLine::ApplyPenColor(const QColor& c) {
+    dimPen.SetColor(c);
+    extPen.SetColor(c);
+    textBrush = Brush(c);
+}
+
+void DimLine::RebuildPensWidth(float width) {
+    penWidth = width;
+    dimPen = Pen(OwnColor(), width);
+    extPen = Pen(OwnColor(), width);
+    textBrush = Brush(OwnColor());
+}
+
+void DimLine::SetColor(int r_, int g_, int b_) {
+    r = r_;
+    g = g_;
+    b = b_;
+    // The line keeps its own width: a photograph line's arrow heads are sized by it.
+    RebuildPensWidth(penWidth);
+}
+
+void DimLine::SetPrintColors(bool printing) {
+    ApplyPenColor(printing ? (planFlag ? QColor(0, 0, 0, 255) : QColor(255, 255, 255, 255)) : OwnColor());
+}
+
+// --- ends and leader ---
+
+ManagPlan* DimLine::OwnPlan() const { return dynamic_cast<ManagPlan*>(Frame().PlanOf(orientNumber)); }
+
+std::optional<PointD> DimLine::EndPoint(const Shape* node) const {
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    if (!n) return std::nullopt;
+    if (planFlag && node->IsA(ShapeKind::MapNodeOrient)) {
+        if (ManagPlan* plan = OwnPlan(); plan && plan->FirstOrientir()) {
+            Point3 v;
+            plan->OrientirVertex(n->Number(), v);
+            return PointD(v.x, v.y);
+        }
+    }
+    return n->DrawPoint();
+}
+
+void DimLine::ComputeLeader() {
+    const auto a = EndPoint(boundNode1), bEnd = EndPoint(boundNode2);
+    if (points.empty() && a && bEnd) {
+        // The nodes' own ids, so that reports and lookups name the right nodes.
+        for (const Shape* node : {boundNode1, boundNode2}) {
+            DimPoint p = node->AsNodePoint()->GetDimPoint();
+            const PointD at = *EndPoint(node);
+            p.x = at.x;
+            p.y = at.y;
+            points.push_back(p);
+        }
+    }
+    if (a && !points.empty()) {
+        points[0].x = a->x;
+        points[0].y = a->y;
+    }
+    if (bEnd && points.size() > 1) {
+        points[1].x = bEnd->x;
+        points[1].y = bEnd->y;
+    }
+    if (points.size() < 2) return;
+    leader.Apply(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y));
+}
+
+void DimLine::PlaceLeader(ViewPort* vp) {
+    if (points.size() < 2) return;
+    leader.PlaceFromClick(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y), vp->mouseWorld);
+}
+
+void DimLine::UpdateLengthStereo() {
+    const NodePoint* a = boundNode1 ? boundNode1->AsNodePoint() : nullptr;
+    const NodePoint* bn = boundNode2 ? boundNode2->AsNodePoint() : nullptr;
+    if (!a || !bn) return;
+    const auto pa = a->Point3d(), pb = bn->Point3d();
+    SetValue(std::sqrt(std::pow(pb[0] - pa[0], 2) + std::pow(pb[1] - pa[1], 2) + std::pow(pb[2] - pa[2], 2)));
+    ComputeLeader();
+}
+
+std::optional<Point3> DimLine::MonoPoint(const Shape* node) const {
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    if (!n) return std::nullopt;
+    auto own = [](const NodePoint& p) {
+        const auto a = p.Point3d();
+        return Point3(a[0], a[1], a[2]);
+    };
+    if (node->IsA(ShapeKind::MapNodeMono)) return own(*n);
+    const int number = n->Number();
+    if (node->IsA(ShapeKind::MapNodeOrient) || (number <= -1 && number >= -3)) {
+        ManagPlan* plan = OwnPlan();
+        if (!plan || !plan->FirstOrientir()) return std::nullopt;
+        Point3 v;
+        plan->OrientirVertex(number, v);
+        return v;
+    }
+    if (planFlag) return own(*n);
+    const Shape* counterpart = Frame().FindPlanNode(orientNumber, node);
+    const NodePoint* c = counterpart ? counterpart->AsNodePoint() : nullptr;
+    if (!c) return std::nullopt;
+    return own(*c);
+}
+
+void DimLine::UpdateLengthMono() {
+    if (!boundNode1 || !boundNode2) return;
+    const auto a = MonoPoint(boundNode1), bEnd = MonoPoint(boundNode2);
+    if (a && bEnd) SetValue(Norm(*bEnd - *a));
+    ComputeLeader();
+}
+
+void DimLine::SetNodes(Shape* a, Shape* bNode) {
+    const NodePoint* na = a ? a->AsNodePoint() : nullptr;
+    const NodePoint* nb = bNode ? bNode->AsNodePoint() : nullptr;
+    if (!na || !nb) return;
+    boundNode1 = a;
+    boundNode2 = bNode;
+    const PointD pa = na->DrawPoint(), pb = nb->DrawPoint();
+    points.push_back(DimPoint(pa.x, pa.y, 0.0, na->Number(), 1, 2, kNotSet));
+    points.push_back(DimPoint(pb.x, pb.y, 0.0, nb->Number(), 1, 2, kNotSet));
+    points.push_back(DimPoint::DimPointXY(pb.x, pb.y));
+    redoPoints.clear();
+    leader.legDist = 0.0;
+    ComputeLeader();
+}
+
+// --- construction and editing ---
+
+void DimLine::OnCreateClick(ViewPort* vp) {
+    const CommonData& data = Frame().Data();
+    if (!data.bShowDimLine) return;
+    if (planFlag) SetColor(data.rDimLineP, data.gDimLineP, data.bDimLineP);
+    if (points.size() >= 2) {
+        points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
+        PlaceLeader(vp);
+        ComputeLeader();
+        return;
+    }
+    Graphics probe;
+    if (!SnapToNode(&probe, vp, true, planFlag) || !nodeUnderCursor) {
+        Host().MessageBox("Укажите точку");
+        return;
+    }
+    DimPoint p = snapPoint;
+    p.page3 = kNotSet;
+    points.push_back(p);
+    if (points.size() == 1) {
+        boundNode1 = nodeUnderCursor;
+        if (!planFlag) RebuildPensWidth(kPhotoDimPenWidth);
+        return;
+    }
+    boundNode2 = nodeUnderCursor;
+    if (planFlag)
+        UpdateLengthStereo();
+    else
+        UpdateLengthMono();
+}
+
+void DimLine::OnEditClick(ViewPort* vp) {
+    if (!Frame().Data().bShowDimLine) return;
+    if (hover && editState == kEditIdle) {
+        editState = kEditMoveLeader;
+        editBackup.reset(new DimLine(*this));
+        Frame().bDragFree = false;
+    } else if (editState == kEditMoveLeader) {
+        PlaceLeader(vp);
+        editBackup.reset();
+        editState = kEditIdle;
+        if (Frame().ActiveView() == ViewSide::Plan && planFlag) {
+            if (Manag* plan = OwnPlan()) plan->PushUndoSnapshot();
+        }
+        Frame().bDragFree = true;
+    }
+}
+
+void DimLine::CancelEdit() {
+    if (!editBackup) return;
+    points = editBackup->points;
+    redoPoints = editBackup->redoPoints;
+    fixedCount = editBackup->fixedCount;
+    editBackup.reset();
+    editState = kEditIdle;
+}
+
+void DimLine::UpdateComplete() {
+    editState = kEditIdle;
+    complete = points.size() > 2;
+}
+
+// --- drawing ---
+
+PointD DimLine::ToFrame(ViewPort* vp, PointD world) const {
+    const PointD d = Drawing(world);
+    if (planFlag) return d;
+    const QPointF c = vp->GetMatrix().Map(Q(d));
+    return PointD(c.x(), c.y());
+}
+
+void DimLine::StrokeDimension(Graphics* g, ViewPort* vp, PointD q1, PointD q2, bool withExtensions) {
+    const PointD p0 = ToFrame(vp, PointD(points[0].x, points[0].y));
+    const PointD p1 = ToFrame(vp, PointD(points[1].x, points[1].y));
+    if (planFlag)
+        g->SetTransform(vp->GetMatrix());
+    else
+        g->ResetTransform();
+    g->DrawLine(WithCaps(dimPen, planFlag ? WorldDimCap() : DeviceDimCap()), Q(q1), Q(q2));
+    if (withExtensions) {
+        g->DrawLine(extPen, Q(q1), Q(p0));
+        g->DrawLine(extPen, Q(q2), Q(p1));
+    }
+}
+
+void DimLine::DrawText(Graphics* g, ViewPort* vp, PointD e1, PointD e2) {
+    const CommonData& data = Frame().Data();
+    const Font font("Arial", planFlag ? data.dimFontPlan * 16.0 : data.dimFontView * 18.0);
+    const QString s = QString::fromStdString(text);
+    const QRectF size = g->MeasureString(s, font);
+    const DimTextPlace place = PlaceDimensionText(e1, e2, size.width(), size.height());
+    textOrigin = place.origin;
+    textBox = place.box;
+    const Matrix view = vp->GetMatrix();
+    RotateTextTransform(*g, place.angle, place.origin, planFlag ? &view : nullptr);
+    g->DrawString(s, font, textBrush, Q(place.origin));
+}
+
+void DimLine::DrawWithLeaderAt(Graphics* g, ViewPort* vp, PointD l) {
+    const PointD d0 = Drawing(PointD(points[0].x, points[0].y));
+    const PointD d1 = Drawing(PointD(points[1].x, points[1].y));
+    auto [q1, q2] = DimensionLineThrough(d0, d1, Drawing(l));
+    if (!planFlag) {
+        const Matrix m = vp->GetMatrix();
+        const QPointF a = m.Map(Q(q1)), c = m.Map(Q(q2));
+        q1 = PointD(a.x(), a.y());
+        q2 = PointD(c.x(), c.y());
+    }
+    StrokeDimension(g, vp, q1, q2, true);
+    DrawText(g, vp, q1, q2);
+}
+
+void DimLine::OutlineBox(Graphics* g, ViewPort* vp) {
+    if (!g->HasSurface()) return;
+    if (planFlag)
+        g->SetTransform(vp->GetMatrix());
+    else
+        g->ResetTransform();
+    const std::array<QPointF, 4> box = {Q(textBox[0]), Q(textBox[1]), Q(textBox[2]), Q(textBox[3])};
+    g->DrawPolygon(extPen, box);
+}
+
+void DimLine::Draw(Graphics* g, ViewPort* vp) {
+    if (!Frame().Data().bShowDimLine || points.size() < 2) return;
+    g->SetTransform(vp->GetMatrix());
+    if (editState == kEditMoveLeader) {
+        DrawWithLeaderAt(g, vp, vp->mouseWorld);
+    } else if (leader.legDist > 0.0) {
+        const PointD e1 = ToFrame(vp, leader.end1), e2 = ToFrame(vp, leader.end2);
+        StrokeDimension(g, vp, e1, e2, true);
+        DrawText(g, vp, e1, e2);
+    } else {
+        // Without leader the segment itself is drawn in world units.
+        const PointD p0 = Drawing(PointD(points[0].x, points[0].y));
+        const PointD p1 = Drawing(PointD(points[1].x, points[1].y));
+        g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(p0), Q(p1));
+        DrawText(g, vp, ToFrame(vp, leader.end1), ToFrame(vp, leader.end2));
+    }
+    if (hover) OutlineBox(g, vp);
+}
+
+void DimLine::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (!Frame().Data().bShowDimLine) return;
+    g->SetTransform(vp->GetMatrix());
+    if (points.empty()) {
+        SnapToNode(g, vp, true, planFlag);
+    } else if (points.size() == 1) {
+        g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(Drawing(PointD(points[0].x, points[0].y))), Q(vp->mouseDraw));
+        SnapToNode(g, vp, true, planFlag);
+    } else {
+        DrawWithLeaderAt(g, vp, vp->mouseWorld);
+    }
+}
+
+bool DimLine::HitTest(Graphics* g, ViewPort* vp) {
+    if (!Frame().Data().bShowDimLine || editState != kEditIdle) {
+        hover = false;
+        return false;
+    }
+    const PointD p = planFlag ? vp->mouseDraw : vp->mouseClient;
+    hover = PointInQuad(p, textBox[0], textBox[1], textBox[2], textBox[3]);
+    if (hover && g) OutlineBox(g, vp);
+    return hover;
+}
+
+// --- XML ---
+
+XmlDoc::Position DimLine::WriteXml(XmlDoc& doc) {
+    const NodePoint* a = boundNode1 ? boundNode1->AsNodePoint() : nullptr;
+    const NodePoint* bn = boundNode2 ? boundNode2->AsNodePoint() : nullptr;
+    if (!a || !bn) return XmlDoc::Position();
+    XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
+    doc.AddAttr(end, "type", "DimLine");
+    XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
+    XmlAddValue<int>(doc, end, "numbera", a->Number());
+    XmlAddValue<int>(doc, end, "numberb", bn->Number());
+    XmlAddValue<int>(doc, end, "page1a", a->Page1());
+    XmlAddValue<int>(doc, end, "page2a", a->Page2());
+    XmlAddValue<int>(doc, end, "page1b", bn->Page1());
+    XmlAddValue<int>(doc, end, "page2b", bn->Page2());
+    if (!planFlag) {
+        Manag* photo = a->PairList() ? Frame().FindManagByShapeList(a->PairList()) : nullptr;
+        if (!photo && owner) photo = Frame().FindManagByShapeList(owner);
+        if (photo) XmlAddValue<int>(doc, end, "zavodNumber", Frame().PhotoNumberOf(photo));
+    }
+    if (boundNode1->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumbera", a->PhotoNumber());
+    if (boundNode2->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumberb", bn->PhotoNumber());
+    XmlAddValue<double>(doc, end, "legDist", leader.legDist);
+    XmlAddValue<double>(doc, end, "legZn", leader.legZn);
+    XmlAddValue<int>(doc, end, "iLine", iLine);
+    XmlAddValue<int>(doc, end, "rc", r);
+    XmlAddValue<int>(doc, end, "gc", g);
+    XmlAddValue<int>(doc, end, "bc", b);
+    return end;
+}

@@ -1,0 +1,95 @@
+// DimLine: the dimension line between two node points, showing their 3-D distance, on a
+// photograph (drawn in device pixels) or on a plan (world units). Owned by a manager's list.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "drawing/DimLeader.h"
+#include "model/Shape.h"
+#include "photogrammetry/MapNode.h"
+#include "photogrammetry/Point3.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Pen.h"
+
+class ManagPlan;
+
+// Pen width of a photograph line in device pixels, from its first click and after loading.
+inline constexpr float kPhotoDimPenWidth = 0.05f;
+// Edit state while the leader follows the cursor.
+inline constexpr int kEditMoveLeader = 1;
+
+class DimLine : public Shape {
+public:
+    DimLine();
+    DimLine(const DimLine& other);
+    ~DimLine() override;
+
+    ShapeKind Kind() const override { return ShapeKind::DimLine; }
+    void Draw(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    void OnEditClick(ViewPort* vp) override;
+    bool UndoPoint() override { return UndoLastPoint(); }
+    bool RedoPoint() override { return RedoLastPoint(); }
+    void UpdateComplete() override;
+    void CancelEdit() override;
+    bool IsComplete() const override { return points.size() > 2; }
+    std::vector<PointD> GetPoints() const override { return {leader.end1, leader.end2}; }
+    // Skips (null position) a line that lost an end: it cannot be found again on reading.
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void SetPrintColors(bool printing) override;
+    Shape* Clone() const override { return new DimLine(*this); }
+    void SetColor(int r_, int g_, int b_) override;
+
+    void SetValue(double v) override;
+    void ComputeLeader() override;
+    void UpdateLengthStereo() override;
+    // Value from the ends' 3-D points on the plan of the line's own measuring object; an end
+    // that has none there leaves the value as it was.
+    void UpdateLengthMono();
+    void PlaceLeader(ViewPort* vp);
+    // Binds a calibration line to two nodes, drawn without leader.
+    void SetNodes(Shape* a, Shape* b);
+    void RebuildPens() { RebuildPensWidth(penWidth); }
+    void RebuildPensWidth(float width);
+
+    double Value() const { return value; }
+    const std::string& Text() const { return text; }
+    float PenWidth() const { return penWidth; }
+    const Pen& DimensionPen() const { return dimPen; }
+    const std::array<PointD, 4>& TextBox() const { return textBox; }
+
+    MapNode endRecord1;  // kept and copied; numbered -1000
+    MapNode endRecord2;
+    DimLeader leader;
+    PointD textOrigin;
+
+private:
+    void SetText();
+    void ApplyPenColor(const QColor& c);
+    QColor OwnColor() const;
+    ManagPlan* OwnPlan() const;
+    // The point an end is drawn at: the node's drawn point, or for a plan line ending at
+    // a vertex, that vertex on the line's own plan.
+    std::optional<PointD> EndPoint(const Shape* node) const;
+    std::optional<Point3> MonoPoint(const Shape* node) const;
+    // Frame of the line: drawing coordinates of the view (plan) or device pixels (photograph).
+    PointD ToFrame(ViewPort* vp, PointD world) const;
+    void StrokeDimension(Graphics* g, ViewPort* vp, PointD q1, PointD q2, bool withExtensions);
+    void DrawText(Graphics* g, ViewPort* vp, PointD e1, PointD e2);
+    void DrawWithLeaderAt(Graphics* g, ViewPort* vp, PointD worldLeaderPoint);
+    void OutlineBox(Graphics* g, ViewPort* vp);
+
+    Pen dimPen;
+    Pen extPen;
+    Brush textBrush;
+    float penWidth;
+    double value = 0.0;
+    std::string text;
+    std::array<PointD, 4> textBox{};
+    std::unique_ptr<DimLine> editBackup;
+};

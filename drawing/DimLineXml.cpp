@@ -1,0 +1,105 @@
+#include "drawing/DimLineXml.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "drawing/DimLine.h"
+#include "model/Manag.h"
+#include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "photogrammetry/Orientir.h"
+
+namespace {
+
+std::optional<int> IntOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
+    double v = 0.0;
+    if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<double> DoubleOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
+    double v = 0.0;
+    if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Leader and colour, each only when all of its values are present.
+void ReadLeaderAndColor(const XmlDoc& doc, const XmlDoc::LineRange& e, DimLine& line) {
+    const auto dist = DoubleOf(doc, e, "legDist"), zn = DoubleOf(doc, e, "legZn");
+    if (dist && zn) {
+        line.leader.legDist = *dist;
+        line.leader.legZn = *zn;
+    }
+    const auto rc = IntOf(doc, e, "rc"), gc = IntOf(doc, e, "gc"), bc = IntOf(doc, e, "bc");
+    if (rc && gc && bc) line.SetColor(*rc, *gc, *bc);
+}
+
+Shape* LastOrientirVertex(Manag& photo, int n) {
+    Shape* vertex = nullptr;
+    for (Shape* s : photo.list1)
+        if (s->IsA(ShapeKind::Orientir)) vertex = s->GetVertexByNumber(n);
+    return vertex;
+}
+
+}  // namespace
+
+std::unique_ptr<DimLine> ReadDimLineOnPhoto(const XmlDoc& doc, const XmlDoc::LineRange& e, Manag& photo,
+                                            const ManagList& photos) {
+    const auto na = IntOf(doc, e, "numbera"), nb = IntOf(doc, e, "numberb");
+    const auto zavod = IntOf(doc, e, "zavodNumber");
+    const auto monoA = IntOf(doc, e, "managNumbera"), monoB = IntOf(doc, e, "managNumberb");
+    if (!na || !nb || (!zavod && !monoA)) return nullptr;
+    // The node list of the partner photograph, as the photographs stand after the sort.
+    const Manag* partner = zavod ? photos.FindManagByNumber(photos.TranslateStoredNumber(*zavod)) : nullptr;
+    const ShapeList* pairList = partner ? &partner->list1 : nullptr;
+    auto find = [&](int n, const std::optional<int>& mono, bool second) -> Shape* {
+        if (n <= 0) return LastOrientirVertex(photo, n);
+        if (mono && *mono > 0) return photo.FindMonoNodeByNumber(n);
+        if (Shape* s = pairList ? photo.FindMapNodeByOwner(pairList, n) : nullptr) return s;
+        return second ? photo.FindNodeByNumber(n) : nullptr;
+    };
+    Shape* a = find(*na, monoA, false);
+    Shape* b = find(*nb, monoB, true);
+    if (!a || !b) return nullptr;
+    auto line = std::make_unique<DimLine>();
+    line->orientNumber = photo.orientNumber;
+    line->boundNode1 = a;
+    line->boundNode2 = b;
+    ReadLeaderAndColor(doc, e, *line);
+    line->UpdateLengthMono();
+    line->RebuildPensWidth(kPhotoDimPenWidth);
+    return line;
+}
+
+std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& e, ManagPlan& plan) {
+    const auto na = IntOf(doc, e, "numbera"), nb = IntOf(doc, e, "numberb");
+    const auto p1a = IntOf(doc, e, "page1a"), p2a = IntOf(doc, e, "page2a");
+    const auto p1b = IntOf(doc, e, "page1b"), p2b = IntOf(doc, e, "page2b");
+    const auto monoA = IntOf(doc, e, "managNumbera"), monoB = IntOf(doc, e, "managNumberb");
+    const bool pages = p1a && p2a && p1b && p2b;
+    if (!na || !nb || (!pages && !(monoA && monoB))) return nullptr;
+    auto find = [&](int n, const std::optional<int>& mono, const std::optional<int>& p1,
+                    const std::optional<int>& p2) -> Shape* {
+        if (n >= 0 && mono && *mono > 0) return plan.FindMapNodeMonoByNumber(n, *mono);
+        if (n < 0) {
+            Orientir* o = plan.FirstOrientir();
+            return o ? o->Vertex(n) : nullptr;
+        }
+        if (!p1 || !p2) return nullptr;
+        return plan.FindMapNodeByNumber(n, *p1, *p2);
+    };
+    Shape* a = find(*na, monoA, p1a, p2a);
+    Shape* b = find(*nb, monoB, p1b, p2b);
+    if (!a || !b) return nullptr;
+    auto line = std::make_unique<DimLine>();
+    line->orientNumber = IntOf(doc, e, "orientNumber").value_or(1);
+    line->boundNode1 = a;
+    line->boundNode2 = b;
+    ReadLeaderAndColor(doc, e, *line);
+    if (const auto il = IntOf(doc, e, "iLine")) line->iLine = *il;
+    line->planFlag = true;
+    line->UpdateLengthMono();
+    if (line->points.size() != 2) return nullptr;
+    return line;
+}

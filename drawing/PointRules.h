@@ -1,0 +1,13 @@
+// Point rules shared by the line and dimension shapes: completion at step two and the
+// plane distance of the plan dimension. Free functions over a shape or two points.
+#pragma once
+
+#include "photogrammetry/Point3.h"
+
+class Shape;
+
+// The complete flag becomes exactly (step == 2); the edit state is left as it is.
+void CompleteAtStepTwo(Shape& s);
+
+// Distance of a and b in the x-y plane; z plays no part.
+double DistanceXY(Point3 a, Point3 b);
