@@ -20,7 +20,7 @@ TEST(AngleOf, QuadrantsAndTheZeroCases) {
         double a, b, expected;
         size_t messages;
     };
-    const double pi = kPhotoPi;
+    const double pi = kPi;
     const Case cases[] = {
         {1, 1, pi / 4, 0},
         {1, -1, 3 * pi / 4, 0},
