@@ -30,7 +30,10 @@ OrientSolution Fit(PhotoCam& cam, double xf, double yf, double xm, double ym, co
     cam.xm = xm;
     cam.ym = ym;
     cam.centre = Point3(xf, yf, cam.focus);
-    if (!FitInputProblem(cam, xf, yf, xm, ym).empty()) return {};
+    if (!FitInputProblem(cam, xf, yf, xm, ym).empty()) {
+        if (options.vertical) cam.solutions.clear();  // as for a fit without any candidate
+        return {};
+    }
 
     const Point3& a = jittered ? cam.jitter.curA : cam.imageA;
     const Point3& b = jittered ? cam.jitter.curB : cam.imageB;
