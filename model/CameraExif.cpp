@@ -21,11 +21,31 @@ std::optional<std::string> AsciiTag(ExifContent* ifd0, ExifTag tag) {
     return Cp1251ToUtf8(raw.substr(0, raw.find('\0')));
 }
 
+bool IsTiff(std::string_view bytes) {
+    return bytes.size() >= 8 && (bytes.substr(0, 4) == std::string_view("II*\0", 4) ||
+                                 bytes.substr(0, 4) == std::string_view("MM\0*", 4));
+}
+
+// The EXIF block of a JPEG (or anything with an APP1 block) is found by the library. A
+// TIFF file is itself such a block without its "Exif" header, so one is put in front;
+// the library reads at most 64 KB of a block, which holds IFD0 when the writer put it first.
+std::string TiffAsExifBlock(std::string_view tiff) {
+    constexpr size_t kLibraryBlockLimit = 0xFFFE;
+    std::string block("Exif\0\0", 6);
+    block.append(tiff.substr(0, kLibraryBlockLimit));
+    return block;
+}
+
 }  // namespace
 
 CameraExif ReadCameraExif(std::string_view encodedPicture) {
     CameraExif info;
     if (encodedPicture.empty()) return info;
+    std::string tiffBlock;
+    if (IsTiff(encodedPicture)) {
+        tiffBlock = TiffAsExifBlock(encodedPicture);
+        encodedPicture = tiffBlock;
+    }
     std::unique_ptr<ExifData, ExifDataUnref> data(exif_data_new());
     if (!data) return info;
     // Take the entries as stored: no repair, no added default entries.

@@ -3,17 +3,13 @@
 #include <sys/stat.h>
 
 #include "model/Err.h"
+#include "model/SystemHelpers.h"
 #include "platform/storage/StreamName.h"
 #include "platform/text/Codepage.h"
 
 namespace {
 
 constexpr int kMaxSuffix = 1000000;
-
-std::string NameAfterLastSeparator(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // A stream name may not hold '/', '\', ':' or '!', and is stored in windows-1251 terms.
 std::string SafeStreamText(const std::string& text) {
@@ -26,7 +22,7 @@ std::string SafeStreamText(const std::string& text) {
 }  // namespace
 
 std::string MakePictureKey(const std::string& fileName, std::int64_t modifiedSeconds) {
-    const std::string key = SafeStreamText(NameAfterLastSeparator(fileName)) + "*" + std::to_string(modifiedSeconds);
+    const std::string key = SafeStreamText(PathTail(fileName)) + "*" + std::to_string(modifiedSeconds);
     return Utf8Right(key, kMaxStreamNameLength);
 }
 

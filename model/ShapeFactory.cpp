@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/BmpRectFile.h"
+#include "model/BmpRectStream.h"
 #include "model/Shape.h"
 
 std::optional<ShapeKind> ShapeKindOfCode(int code) {
@@ -40,6 +42,8 @@ std::unique_ptr<Shape> CreateShape(int code) {
     if (!kind) return nullptr;
     switch (*kind) {
         // The shape classes join here as they are built.
+        case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
+        case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
         default: return nullptr;
     }
 }

@@ -43,6 +43,9 @@ public:
     // Appends the root's opening and closing tags and returns the closing one. Throws
     // Err "Root already exist" when the document already has written lines.
     Position AddRoot(const std::string& name);
+    // The closing line of the root (shapes append their elements before it); valid after
+    // AddRoot.
+    Position RootEnd() const { return rootEnd_; }
     // Inserts the opening and closing tags of `name` before `pos`; returns the closing one.
     Position AddChild(Position pos, const std::string& name);
     // Adds ` key="value"` to the opening line just before `pos` (the element AddChild has

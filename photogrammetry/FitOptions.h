@@ -8,6 +8,8 @@ struct FitOptions {
     bool vertical = false;
     // The frame's redraw flag; while it is clear the fit shows no message.
     bool redraw = true;
+    // A scan pass ends after this many positions (see kScanPositionLimit).
+    long positionLimit = 1000000;
     // When set, counts the scan positions of the fit (for measurements).
     long* positionCount = nullptr;
 };

@@ -56,7 +56,7 @@ void ScanPass(const PhotoCam& cam, const OrderRoles& roles, double d0, double x,
     bool reversed = false;
     double r0 = 0.0, r1 = 0.0;
 
-    for (long positions = 0; positions < kScanPositionLimit; ++positions) {
+    for (long positions = 0; positions < options.positionLimit; ++positions) {
         if (options.positionCount) ++*options.positionCount;
         const double d = d0 - b * x;
         const Point3 p1 = PointOnRay(roles.ray1, cam.centre, d);

@@ -12,8 +12,9 @@
 // Vertex order: AB walks A (B, C follow), BC walks B (C, A follow), CA walks C (A, B follow).
 enum class SideOrder { AB, BC, CA };
 
-// A pass ends after this many positions; realistic scenes need far fewer.
-inline constexpr long kScanPositionLimit = 1000000;
+// A pass ends after this many positions by default; realistic scenes (3 to 60 m, the
+// camera 0.3 to 8 m high) need fewer than 150000, marks a pixel apart some 40 million.
+inline constexpr long kScanPositionLimit = FitOptions().positionLimit;
 
 // Points of the line at distance r from c (larger z first). The quadratic is that of
 // the line through (0, 0, prev.origin.z); hit is false only when its discriminant is negative.

@@ -1,5 +1,6 @@
 // Decoding picture bytes: JPEG pixels as libjpeg-turbo's own tool gives them, the other
 // formats through the image reader, EXIF texts, refusals, and quarter turns.
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 #include "common/PictureFixtures.h"
@@ -26,15 +27,20 @@ TEST(PictureDecode, JpegPixelsEqualReferenceDecoder) {
     struct Case {
         const char* name;
         QImage image;
+        bool progressive;
     } cases[] = {
-        {"colour", GradientBitmap(37, 23)},
-        {"grey", GradientBitmap(29, 17).convertToFormat(QImage::Format_Grayscale8)},
+        {"colour", GradientBitmap(37, 23), false},
+        {"grey", GradientBitmap(29, 17).convertToFormat(QImage::Format_Grayscale8), false},
+        {"progressive", GradientBitmap(70, 45), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto jpeg = dir / (std::string(c.name) + ".jpg");
         const auto reference = dir / (std::string(c.name) + ".pnm");
-        ASSERT_TRUE(SavePicture(c.image, jpeg, "JPEG", 85));
+        QImageWriter writer(QString::fromStdString(jpeg.string()), "JPEG");
+        writer.setQuality(85);
+        writer.setProgressiveScanWrite(c.progressive);
+        ASSERT_TRUE(writer.write(c.image));
         std::string output;
         ASSERT_EQ(RunCommand("djpeg -pnm -outfile '" + reference.string() + "' '" + jpeg.string() + "'", output), 0)
             << output;
@@ -123,15 +129,23 @@ TEST(PictureDecode, ExifTextsOfCamera) {
                               "exif[271] = '\\u041a\\u0430\\u043c\\u0435\\u0440\\u0430'.encode('cp1251')\n"
                               "exif[272] = 'Model X'\n"
                               "exif[306] = '2024:05:06 07:08:09'\n"
-                              "Image.new('RGB', (40, 30), (10, 200, 30)).save(sys.argv[1], exif=exif.tobytes())\n",
-                              (dir / "exif.jpg").string(), output),
+                              "image = Image.new('RGB', (40, 30), (10, 200, 30))\n"
+                              "image.save(sys.argv[1] + '/exif.jpg', exif=exif.tobytes())\n"
+                              "image.save(sys.argv[1] + '/exif.tif', exif=exif.tobytes())\n",
+                              dir.Path().string(), output),
               0)
         << output;
-    const DecodedPicture decoded = DecodePictureFile(dir / "exif.jpg");
-    ASSERT_FALSE(decoded.bitmap.isNull());
-    EXPECT_EQ(decoded.exif.make, std::optional<std::string>("Камера"));
-    EXPECT_EQ(decoded.exif.model, std::optional<std::string>("Model X"));
-    EXPECT_EQ(decoded.exif.date, std::optional<std::string>("2024:05:06 07:08:09"));
+    for (const char* name : {"exif.jpg", "exif.tif"}) {
+        SCOPED_TRACE(name);
+        const DecodedPicture decoded = DecodePictureFile(dir / name);
+        ASSERT_FALSE(decoded.bitmap.isNull());
+        // (PIL's TIFF writer turns the make's non-ASCII bytes into '?'.)
+        if (std::string(name) == "exif.jpg") {
+            EXPECT_EQ(decoded.exif.make, std::optional<std::string>("Камера"));
+        }
+        EXPECT_EQ(decoded.exif.model, std::optional<std::string>("Model X"));
+        EXPECT_EQ(decoded.exif.date, std::optional<std::string>("2024:05:06 07:08:09"));
+    }
 
     ASSERT_TRUE(SavePicture(GradientBitmap(8, 8), dir / "plain.jpg", "JPEG"));
     const CameraExif none = ReadCameraExif(ReadFileBytes(dir / "plain.jpg"));

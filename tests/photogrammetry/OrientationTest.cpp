@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "MessageRecorder.h"
+#include "common/FakeHost.h"
 #include "SyntheticScene.h"
 #include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/Orientation.h"
@@ -33,15 +33,15 @@ TEST(AngleOf, QuadrantsAndTheZeroCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "AngleOf(" << c.a << ", " << c.b << ")");
-        MessageRecorder host;
+        FakeHost host;
         EXPECT_NEAR(AngleOf(c.a, c.b, true), c.expected, 1e-14);
-        ASSERT_EQ(host.messages.size(), c.messages);
+        ASSERT_EQ(host.Messages().size(), c.messages);
         if (c.messages) {
-            EXPECT_EQ(host.messages[0], "Одна из координат В = 0. Результат не определен.");
+            EXPECT_EQ(host.Messages()[0], "Одна из координат В = 0. Результат не определен.");
         }
-        host.messages.clear();
+        host.Clear();
         EXPECT_NEAR(AngleOf(c.a, c.b, false), c.expected, 1e-14);
-        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(host.Messages().empty());
     }
 }
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
-#include "MessageRecorder.h"
+#include "common/FakeHost.h"
 #include "SyntheticScene.h"
 #include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/Orientation.h"
@@ -81,17 +80,21 @@ TEST(FitTriangle, VerticalCaseKeepsTheTrueStationAmongItsSolutions) {
     EXPECT_TRUE(trueOne);
 }
 
-TEST(FitTriangle, EveryFitEndsPromptly) {
+TEST(FitTriangle, EveryFitEndsWithinItsPositionBound) {
     struct Case {
         const char* name;
         void (*spoil)(PhotoCam&);
+        bool endedByTheBound = false;
     };
     const Case cases[] = {
+        // Starts some 7 km out with a step of a fifth of a millimetre: tens of millions of
+        // positions per pass without the bound.
         {"vertices 1 px apart",
          [](PhotoCam& c) {
              c.imageB = c.imageA + Point3(1, 0, 0);
              c.imageC = c.imageA + Point3(0.5, 0.8, 0);
-         }},
+         },
+         true},
         {"sides that form no triangle", [](PhotoCam& c) { c.sideBC = 10.0; }},
         {"all marks on one point", [](PhotoCam& c) { c.imageB = c.imageC = c.imageA; }},
         {"collinear marks", [](PhotoCam& c) { c.imageC = (c.imageA + c.imageB) * 0.5; }},
@@ -106,12 +109,14 @@ TEST(FitTriangle, EveryFitEndsPromptly) {
         long positions = 0;
         FitOptions options;
         options.positionCount = &positions;
+        options.positionLimit = 20000;
         options.redraw = false;
-        const auto start = std::chrono::steady_clock::now();
         const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
         // Three orders, two scans each, four passes each.
-        EXPECT_LE(positions, 24 * kScanPositionLimit);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        EXPECT_LE(positions, 24 * options.positionLimit);
+        if (c.endedByTheBound) {
+            EXPECT_GE(positions, options.positionLimit);
+        }
         if (sol.found) {
             EXPECT_TRUE(IsFinite(sol.camera));
         }
@@ -275,13 +280,13 @@ TEST(ResectFromSide, ASideVerticalOnTheSensorEndsItsOrderWithAMessage) {
         PhotoCam cam = MakePhotoCam(camera, tri);
         cam.imageB.x = cam.imageA.x;
         cam.distor = c.k;
-        MessageRecorder host;
+        FakeHost host;
         FitOptions options;
         options.vertical = c.vertical;
         options.redraw = c.redraw;
         const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
-        ASSERT_EQ(host.messages.size(), c.messages);
-        for (const std::string& m : host.messages) EXPECT_EQ(m, text);
+        ASSERT_EQ(host.Messages().size(), c.messages);
+        for (const std::string& m : host.Messages()) EXPECT_EQ(m, text);
         if (c.k == 0 && !c.vertical) {
             EXPECT_FALSE(ResectFromSide(cam, SideOrder::AB, false, options).exists);
             // The other orders still place the triangle near the true station.

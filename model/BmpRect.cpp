@@ -1,0 +1,162 @@
+#include "model/BmpRect.h"
+
+#include "model/Err.h"
+#include "model/Geometry.h"
+#include "model/PictureDecoder.h"
+#include "model/PictureKey.h"
+#include "model/PicturePlacement.h"
+#include "model/ViewPort.h"
+#include "model/XmlValue.h"
+
+namespace {
+
+constexpr const char* kFailedToLoad = "Failed to load picture.";
+
+}  // namespace
+
+BmpRect::BmpRect() {
+    hitPriority = -1;
+    layer = 75;
+}
+
+BmpRect::BmpRect(const BmpRect& other) = default;
+
+BmpRect::~BmpRect() { FreePicture(); }
+
+// --- loading ---
+
+bool BmpRect::DecodeStream(PictureBytes bytes) {
+    stream_ = std::move(bytes);
+    DecodedPicture decoded = DecodePicture(stream_ ? std::string_view(*stream_) : std::string_view());
+    bitmap_ = std::move(decoded.bitmap);
+    exif_ = std::move(decoded.exif);
+    return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
+}
+
+bool BmpRect::DecodeFile(const std::string& path) {
+    DecodedPicture decoded = DecodePictureFile(path);
+    bitmap_ = std::move(decoded.bitmap);
+    exif_ = std::move(decoded.exif);
+    return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
+}
+
+bool BmpRect::LoadPhotoBitmap(const std::string& path) {
+    bitmap_ = QImage();
+    exif_ = CameraExif();
+    if (!DecodeFile(path)) {
+        bitmap_ = QImage();
+        exif_ = CameraExif();
+        return false;
+    }
+    fromFile_ = true;
+    filePath = path;
+    SetPictureSize(bitmap_.width(), bitmap_.height());
+    SetBaseSegment({0.0, 0.0}, {0.0, 10.0});
+    PlaceByTwoPoints({0.0, 0.0}, {0.0, 10.0});
+    complete = true;
+    pictureKey_ = PictureKeyForFile(path);
+    return true;
+}
+
+void BmpRect::LoadFromStream(std::string_view bytes, const std::string& key, const std::string& path,
+                             const std::string& title) {
+    LoadFromStream(std::make_shared<const std::string>(bytes), key, path, title);
+}
+
+void BmpRect::LoadFromStream(PictureBytes bytes, const std::string& key, const std::string& path,
+                             const std::string& title) {
+    // The bitmap now comes from the held bytes, not from a file.
+    fromFile_ = false;
+    if (!DecodeStream(std::move(bytes))) {
+        bitmap_ = QImage();
+        exif_ = CameraExif();
+        throw Err(kFailedToLoad);
+    }
+    SetPictureSize(bitmap_.width(), bitmap_.height());
+    SetBaseSegment({0.0, 0.0}, {0.0, 10.0});
+    PlaceByTwoPoints({0.0, 0.0}, {0.0, 100.0});
+    filePath = path;
+    SetCaption(title);
+    pictureKey_ = key;
+}
+
+void BmpRect::FreePicture() {
+    bitmap_ = QImage();
+    exif_ = CameraExif();
+    filePath.clear();
+    pictureKey_.clear();
+    fromFile_ = false;
+    stream_.reset();
+}
+
+// --- placement ---
+
+void BmpRect::SetBaseSegment(PointD start, PointD end) {
+    baseStart_ = start;
+    baseEnd_ = end;
+    baseLength_ = Distance2D(start, end);
+}
+
+void BmpRect::SetPictureSize(double width, double height) {
+    width_ = width;
+    height_ = height;
+}
+
+void BmpRect::PlaceByTwoPoints(PointD p1, PointD p2) {
+    place1_ = p1;
+    place2_ = p2;
+    corners_ = PictureCornersByTwoPoints(p1, p2, baseStart_, baseEnd_, width_, height_);
+}
+
+// --- caption and turns ---
+
+void BmpRect::ReadExifInfo(std::string& make, std::string& model, std::string& date) const {
+    if (!IsLoaded()) return;
+    if (exif_.make) make = *exif_.make;
+    if (exif_.model) model = *exif_.model;
+    if (exif_.date) date = *exif_.date;
+}
+
+void BmpRect::SetCaption(const std::string& title) {
+    std::string make, model, date;
+    ReadExifInfo(make, model, date);
+    title_ = title;
+    caption_ = title + ", " + make + ", " + model + ", " + date;
+    captionShown_ = true;
+}
+
+void BmpRect::RotateQuarterTurns(int n) {
+    if (n == 0 || !IsLoaded()) return;
+    // Four turns give the first orientation back, so the bitmap is turned once by n mod 4
+    // quarters; a count read from a damaged file cannot keep the program turning.
+    bitmap_ = TurnBitmapClockwise(bitmap_, n);
+    SetPictureSize(bitmap_.width(), bitmap_.height());
+    SetBaseSegment({0.0, 0.0}, {0.0, 10.0});
+    PlaceByTwoPoints({0.0, 0.0}, {0.0, 10.0});
+}
+
+void BmpRect::Rotate90() { RotateQuarterTurns(1); }
+void BmpRect::Rotate270() { RotateQuarterTurns(-1); }
+
+// --- Shape operations ---
+
+void BmpRect::OnCreateClick(ViewPort* vp) {
+    const PointD p = vp->mouseWorld;
+    PlaceByTwoPoints(p, PointD(p.x, p.y + 100.0));
+    complete = true;
+}
+
+std::vector<PointD> BmpRect::GetPoints() const {
+    if (!IsLoaded()) return {};
+    return std::vector<PointD>(corners_.begin(), corners_.end());
+}
+
+XmlDoc::Position BmpRect::WriteXml(XmlDoc& doc) {
+    XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
+    doc.AddAttr(end, "type", "BmpRect");
+    XmlAddString(doc, end, "name", pictureKey_);
+    XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
+    WritePointD(doc, doc.AddChild(end, "vecBeg"), place1_);
+    WritePointD(doc, doc.AddChild(end, "vecEnd"), place2_);
+    return end;
+}
