@@ -1,10 +1,19 @@
 #include "app/ZkvApp.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
+#include "app/AboutDlg.h"
+#include "app/AppPrinter.h"
+#include "app/FramePrompts.h"
+#include "app/MainFrame.h"
+#include "app/RecentFileList.h"
+#include "app/ShellView.h"
 #include "platform/host/ModulePath.h"
 
 bool CalcLibraryPresent(const std::filesystem::path& sourceFolder) {
@@ -12,18 +21,132 @@ bool CalcLibraryPresent(const std::filesystem::path& sourceFolder) {
     return std::filesystem::is_regular_file(sourceFolder / "calc.dll", ec);
 }
 
+bool CameraDatabasePresent(const std::filesystem::path& sourceFolder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(sourceFolder / "fotoBase1.xml", ec);
+}
+
+namespace {
+
+// The window manager maximises asynchronously; the first layout needs the final size.
+void WaitForFinalSize(CMainFrame& frame) {
+    QElapsedTimer timer;
+    timer.start();
+    QSize last;
+    int stable = 0;
+    while (timer.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        const bool mapped = frame.windowHandle() && frame.windowHandle()->isExposed();
+        stable = (mapped && frame.size() == last) ? stable + 1 : 0;
+        last = frame.size();
+        if (stable >= 3) return;
+    }
+}
+
+}  // namespace
+
+int CKalderApp::InitInstance(const Startup& startup) {
+    FramePrompts& prompts = *startup.prompts;
+    // The company key and the application title under which the settings profile lives.
+    QCoreApplication::setOrganizationName("Local AppWizard-Generated Applications");
+    QCoreApplication::setApplicationName("Kalder");
+
+    if (!CalcLibraryPresent(startup.sourceFolder)) {
+        prompts.Message(kCalcMissing);
+        return 1;
+    }
+    commandLineFile_ = startup.arguments.isEmpty() ? std::string() : startup.arguments.front().toStdString();
+
+    // The project settings' camera database is checked while the frame is built.
+    if (!CameraDatabasePresent(startup.sourceFolder)) {
+        prompts.Message(kCameraBaseMissing);
+        return 0;
+    }
+    if (!commandLineFile_.empty()) {
+        // The path must open; it then heads the recent-file list. An existing file that
+        // is no project passes here and fails when it is read.
+        QFile file(QString::fromStdString(commandLineFile_));
+        if (!file.open(QIODevice::ReadOnly)) {
+            prompts.Message("Не удается открыть файл " + commandLineFile_ + ".");
+            return 1;
+        }
+        RecentFileList::Add(QString::fromStdString(commandLineFile_));
+    }
+
+    frame_ = std::make_unique<CMainFrame>(startup.makeParts ? startup.makeParts() : FrameParts{});
+    frame_->onAbout = [this] { OnAppAbout(); };
+    frame_->onOpenRecentFile = [this](int index) { OnOpenRecentFile(index); };
+    frame_->RefreshRecentFiles();
+    frame_->showMaximized();
+    WaitForFinalSize(*frame_);
+    if (EchoPromptsRequested()) std::fprintf(stderr, "ZKV: main window shown\n");
+    OpenInitialDocument();
+    return -1;
+}
+
+void CKalderApp::OpenInitialDocument() {
+    CMainFrame& frame = *frame_;
+    frame.ShowAllViews();
+    frame.CreateToolPanels();
+    if (!commandLineFile_.empty()) {
+        frame.OpenDocumentPath(commandLineFile_);
+    } else {
+        frame.SetCaption(QString::fromUtf8("Без Имени.zkv"));
+        frame.Project().UpdatePhotoNavButtons();
+    }
+    ShellView* plan = frame.View(ViewKind::PlanView);
+    plan->ArmFit();
+    plan->Redraw();
+}
+
+void CKalderApp::OnAppAbout() {
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+void CKalderApp::OnOpenRecentFile(int index) {
+    const QStringList files = RecentFileList::Load();
+    if (!frame_ || index < 0 || index >= files.size()) return;
+    frame_->bPhotosAfterNew = false;
+    frame_->OpenWithPrompt(files[index].toStdString());
+}
+
+std::unique_ptr<CMainFrame> CKalderApp::TakeFrame() { return std::move(frame_); }
+
+namespace {
+
+CKalderApp theApp;
+
+// The test switch ZKV_TEST_QUIT_AFTER_START: report the frame's state and end the loop
+// once start-up is through.
+void ReportAndQuit(CMainFrame& frame) {
+    QTimer::singleShot(0, &frame, [&frame] {
+        std::fprintf(stderr, "ZKV: caption \"%s\" maximized %d\n", frame.Caption().toUtf8().constData(),
+                     frame.isMaximized() ? 1 : 0);
+        std::fflush(stderr);
+        QCoreApplication::exit(0);
+    });
+}
+
+}  // namespace
+
 int RunZkv(int argc, char** argv) {
     QApplication app(argc, argv);
     // Photographs of 50 megapixels and more must decode; Qt refuses them by default.
     QImageReader::setAllocationLimit(0);
 
-    if (!CalcLibraryPresent(GetSourceFolder())) {
-        QMessageBox::critical(nullptr, "ZKV", QString::fromUtf8("calc.dll не найдена, переустановите программу."));
-        return 1;
-    }
+    std::unique_ptr<FramePrompts> prompts = MakeFramePrompts(nullptr);
+    CKalderApp::Startup startup;
+    startup.sourceFolder = GetSourceFolder();
+    startup.arguments = app.arguments().mid(1);
+    startup.prompts = prompts.get();
+    const int code = theApp.InitInstance(startup);
+    if (code >= 0) return code;
 
-    QMainWindow frame;
-    frame.setWindowTitle(QString::fromUtf8("Без Имени.zkv - ZKV"));
-    frame.showMaximized();
-    return app.exec();
+    if (!qEnvironmentVariableIsEmpty("ZKV_TEST_QUIT_AFTER_START")) ReportAndQuit(*theApp.Frame());
+    const int result = app.exec();
+    std::unique_ptr<CMainFrame> frame = theApp.TakeFrame();
+    frame.reset();
+    ReleaseAppPrinter();
+    return result;
 }

@@ -1,10 +1,49 @@
-// Start-up of the program: the checks that come before any window and the main loop.
+// CKalderApp: the application object and the start-up order (installation checks, the
+// main frame, the first project). It holds no widgets; start-up creates and owns the frame.
 #pragma once
 
+#include <QStringList>
 #include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/MainFrame.h"
 
 // True when a file named "calc.dll" lies in the data folder, whatever its content.
 bool CalcLibraryPresent(const std::filesystem::path& sourceFolder);
+// True when the camera database "fotoBase1.xml" lies in the data folder.
+bool CameraDatabasePresent(const std::filesystem::path& sourceFolder);
+
+inline constexpr const char* kCalcMissing = "calc.dll не найдена, переустановите программу.";
+inline constexpr const char* kCameraBaseMissing = "Не найдена база данных по фотокамерам, переустановите программу.";
+
+class CKalderApp {
+public:
+    // What start-up runs on; tests give their own folder and prompts.
+    struct Startup {
+        std::filesystem::path sourceFolder;
+        QStringList arguments;  // without the program name, after the toolkit took its own
+        FramePrompts* prompts = nullptr;  // for the messages before the frame exists
+        std::function<FrameParts()> makeParts;  // default: the frame's own stand-ins
+    };
+
+    // Runs the checks and builds the frame. Returns the exit code when start-up ends the
+    // program, or -1 when the frame is up and the event loop should run.
+    int InitInstance(const Startup& startup);
+    // The last step: layout, panels, the command-line project or the unnamed caption.
+    void OpenInitialDocument();
+
+    void OnAppAbout();
+    void OnOpenRecentFile(int index);
+
+    CMainFrame* Frame() const { return frame_.get(); }
+    std::unique_ptr<CMainFrame> TakeFrame();
+    const std::string& CommandLineFile() const { return commandLineFile_; }
+
+private:
+    std::string commandLineFile_;
+    std::unique_ptr<CMainFrame> frame_;
+};
 
 // Runs the program; returns the process exit code.
 int RunZkv(int argc, char** argv);

@@ -1,0 +1,13 @@
+// The application's one printer setting: the printing dialog starts from it, so a choice
+// made there lasts the session. Created on first use, released before the toolkit ends.
+#pragma once
+
+class QPrinter;
+class QWidget;
+
+QPrinter& AppPrinter();
+// Makes the application's printer landscape once; later choices of the user stay.
+void ForceLandscape();
+// The standard printer choice on the application's printer.
+void PrintSetup(QWidget* parent);
+void ReleaseAppPrinter();

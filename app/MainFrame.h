@@ -1,0 +1,232 @@
+// CMainFrame: the program's one main window: splitters with the three views, menu bar and
+// toolbar, the command table and tool modes, keys, the project commands. Owned by start-up.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/FramePrompts.h"
+#include "app/ShellSeams.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class ShellView;
+enum class FrameKey;
+enum class ViewKind;
+
+// The modeless tool dialogs, in the order in which CloseAllTools closes them.
+enum class ToolDlg {
+    MapNodeDlg, MapNodeMonoDlg, OrientDlg, BmpPathDlg, CalibDlg, FragSetDlg, PropDlg, TextDlg, NewFocusDlg,
+    FragSheetDlg, MyPrintDlg, VoronkaDlg, ParallDlg, SplineDlg, MultiSetDlg, RotAxisDlg, CarSetDlg, DeltaNodesDlg,
+};
+constexpr int kToolDlgCount = 18;
+
+// How a tool dialog is made and what runs before it is deleted.
+struct ToolDialogKind {
+    std::function<QWidget*(QWidget* frame)> create;  // parented to the frame; nullptr: not made
+    std::function<void(QWidget& dialog)> closingStep; // may be empty
+};
+
+// Everything the frame is built on; empty stand-ins fill what is not given.
+struct FrameParts {
+    std::unique_ptr<ProjectDocument> project;
+    std::unique_ptr<ToolModel> tools;
+    std::unique_ptr<ToolPanels> panels;
+    std::unique_ptr<FramePrompts> prompts;
+    std::function<ShellView*(ViewKind kind)> makeView;  // default: placeholders
+};
+
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(FrameParts parts = {});
+    ~CMainFrame() override;
+
+    // --- state read by views, shapes, managers and dialogs ---
+    int ToolMode = 0;
+    struct SelectedNode {
+        int number = -2, page1 = -2, page2 = -2, page3 = -2;
+    } selectedNode;
+    bool bHoverAllowed = true;
+    bool bCtrl = false;
+    bool bRedrawAllowed = true;
+    bool bStereoPending = false;
+    int highlightR = 255, highlightG = 0, highlightB = 128;
+    bool bKeepFlyOuts = false;
+    bool bPhotosAfterNew = true;
+    bool bModified = false;
+    double planRowRatio = 1.95;
+
+    ProjectDocument& Project() { return *project_; }
+    ToolModel& Tools() { return *tools_; }
+    FramePrompts& Prompts() { return *prompts_; }
+
+    // --- views and layout ---
+    ShellView* View(ViewKind kind) const;
+    ShellView* ActiveView() const { return activeView_; }
+    void SetActiveView(ShellView* view);
+    void FocusActiveView();
+    QSplitter* OuterSplitter() const { return outer_; }
+    QSplitter* InnerSplitter() const { return inner_; }
+    void ShowAllViews();
+    void OnViewPhoto1();
+    void OnViewPhoto2();
+    void OnViewPlan();
+    void OnViewAll();
+    void FitActiveView();
+    void RedrawActiveView();
+    void RedrawAllViews();
+    void CreateToolPanels();
+    void PlaceToolPanels();
+    QWidget* Panel(PanelId id) const { return panels_[static_cast<int>(id)]; }
+    void ShowViewContextMenu(QPoint pointInActiveView);
+    // Client size used by the layout commands: below the menu bar, toolbar included.
+    int ClientHeight() const { return clientHeight_; }
+    int ClientWidth() const { return clientWidth_; }
+    static double PlanRowRatioFor(int virtualScreenWidth);
+
+    // --- commands and tools ---
+    QAction* Action(int id) const;
+    // Runs a command as the menu does, then re-syncs the check marks.
+    void RunCommand(int id);
+    bool HasHandler(int id) const { return handlers_.count(id) != 0; }
+    // Later subsystems add the handlers of their commands here.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    void SyncCheckMarks();
+
+    void RegisterToolDialog(ToolDlg dlg, ToolDialogKind kind);
+    QWidget* ToolDialog(ToolDlg dlg) const { return tools_open_[static_cast<int>(dlg)]; }
+    // Makes the dialog without closing anything first (DeltaNodesDlg beside the
+    // measuring-object tool); false when it is not made.
+    bool CreateToolDialog(ToolDlg dlg);
+    bool CloseAllTools(bool hideFlyOuts);
+    void ResetToolState();
+    void CloseToolWindow() { CloseAllTools(false); }
+    void ToggleCalibration();
+    void ToggleFocusRefinement();
+    void ToggleAxisRotation();
+    void ToggleFragmentDialog();
+    void ToggleCraterDialog();
+    void OpenDeltaNodesDlg();
+    void StartOrientirToolOnLeft() { StartPhotoTool(ToolModel::Side::Left, 6); }
+    void StartOrientirToolOnRight() { StartPhotoTool(ToolModel::Side::Right, 6); }
+    void StartOrientLineToolOnLeft() { StartPhotoTool(ToolModel::Side::Left, 30); }
+    void StartOrientLineToolOnRight() { StartPhotoTool(ToolModel::Side::Right, 30); }
+    void SwitchLineTool(int kind);
+    void SaveUndoState();
+    void DeleteSelected();
+    void EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond);
+    void PrintSelectedViews(bool left, bool right, bool plan);
+    void UndoPlan();
+    void RedoPlan();
+
+    // --- keys ---
+    void OnKeyDown(FrameKey key);
+    void OnKeyUp(bool autoRepeat);
+
+    // --- project commands ---
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnAddMeasuringObject();
+    void OpenWithPrompt(const std::filesystem::path& path);
+    void AskAndOpenDocument(const std::filesystem::path& path);
+    void OpenDocumentPath(const std::filesystem::path& path);
+    void ResetDocument();
+    // Sets the caption exactly as given.
+    void SetCaption(const QString& caption);
+    QString Caption() const;
+    // Rebuilds the "Файл" menu's recent entries from the settings profile.
+    void RefreshRecentFiles();
+    // Recent entry chosen; the application object opens it.
+    std::function<void(int index)> onOpenRecentFile;
+    std::function<void()> onAbout;
+    // True while a save or a fit runs: the window does not close then.
+    bool Busy() const { return busy_ > 0; }
+
+    // Progress windows placed over the frame; the caller owns them.
+    std::unique_ptr<QWidget> ShowCalcProgress();
+    std::unique_ptr<QWidget> ShowSaveProgress();
+    std::unique_ptr<QWidget> ShowLoadProgress();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class SaveResult { Saved, Failed, Cancelled };
+
+    void BuildViews(const std::function<ShellView*(ViewKind)>& makeView);
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildHandlers();
+    void SetLayout(double rowDivisor, double columnDivisor);
+
+    // Opens the dialog (true) or closes the open one (false) through CloseAllTools.
+    bool ToggleDialog(ToolDlg dlg, const std::function<void()>& beforeOpen = {});
+    bool OpenDialog(ToolDlg dlg, const std::function<void()>& beforeOpen = {});
+    void ModeToggle(int id, int mode);
+    void StartPhotoTool(ToolModel::Side side, int code);
+    void OnStereoStation();
+    void OnMeasuringObject();
+    void OnLoadPhotos();
+    void OnPrint();
+    void OnLine();
+    void OnSpline();
+    void OnMatchingPoints();
+    void OnDeleteMultiObjects();
+    void NextView(bool forward);
+    void TabToNextView();
+    void ShowHelpForState();
+
+    SaveResult SaveWithDialog(const std::string& title);
+    bool SaveToPath(const std::filesystem::path& path);
+    // Asks the save question for a project with photographs; false: the command stops.
+    bool CloseAllowed();
+    void PumpOnce();
+
+    bool IsOwnView(QObject* object) const;
+
+    std::unique_ptr<ProjectDocument> project_;
+    std::unique_ptr<ToolModel> tools_;
+    std::unique_ptr<ToolPanels> panelSource_;
+    std::unique_ptr<FramePrompts> prompts_;
+
+    QSplitter* outer_ = nullptr;
+    QSplitter* inner_ = nullptr;
+    ShellView* views_[3] = {};
+    ShellView* activeView_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QAction* recentAnchor_ = nullptr;
+    std::vector<QAction*> recentActions_;
+    std::map<int, QAction*> actions_;
+    std::map<int, std::function<void()>> handlers_;
+    std::array<ToolDialogKind, kToolDlgCount> toolKinds_;
+    std::array<QPointer<QWidget>, kToolDlgCount> tools_open_;
+    std::array<QPointer<QWidget>, kPanelCount> panels_;
+    int clientHeight_ = 0;
+    int clientWidth_ = 0;
+    int busy_ = 0;
+    // The last key event a view passed on: when the view leaves it unhandled it reaches
+    // the frame as well, and must act once.
+    const QEvent* lastViewKey_ = nullptr;
+    ulong lastViewKeyTime_ = 0;
+    int lastViewKeyCode_ = 0;
+};
+
+// The one main frame, or nullptr while there is none.
+CMainFrame* MainFrame();

@@ -1,0 +1,190 @@
+// Start-up: the program run as a subprocess beside a data folder of its own, and the
+// start-up steps in-process on a stand-in project.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "ShellFakes.h"
+#include "app/RecentFileList.h"
+#include "app/ShellView.h"
+#include "app/ZkvApp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).flush();
+}
+
+// A program folder: the built program (hard-linked, or copied across file systems)
+// with a "source" folder holding only the files asked for, each of zero bytes.
+fs::path LayOutProgram(const QTemporaryDir& dir, bool calc, bool cameraBase) {
+    const fs::path root = dir.path().toStdString();
+    const fs::path program = fs::path(ZKV_DATA_DIR).parent_path() / "ZKV";
+    std::error_code ec;
+    fs::create_hard_link(program, root / "ZKV", ec);
+    if (ec) fs::copy_file(program, root / "ZKV", fs::copy_options::overwrite_existing);
+    fs::create_directories(root / "source");
+    if (calc) Touch(root / "source" / "calc.dll");
+    if (cameraBase) Touch(root / "source" / "fotoBase1.xml");
+    return root / "ZKV";
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string errors;
+};
+
+RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QStringList& args = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZKV_TEST_ECHO_MESSAGES", "1");
+    env.insert("ZKV_TEST_QUIT_AFTER_START", "1");
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QString::fromStdString(program.string()), args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    RunResult result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.errors = process.readAllStandardError().toStdString();
+    return result;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(Startup, InstallationChecksAsASubprocess) {
+    struct StartCase {
+        const char* name;
+        bool calc, cameraBase;
+        int exitCode;
+        bool calcMessage, baseMessage, window;
+    };
+    const StartCase cases[] = {
+        {"no calc.dll", false, true, 1, true, false, false},
+        {"nothing installed: only the calc.dll message", false, false, 1, true, false, false},
+        {"no camera database", true, false, 0, false, true, false},
+        {"zero-byte files pass", true, true, 0, false, false, true},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const RunResult run = RunProgram(dir, LayOutProgram(dir, c.calc, c.cameraBase));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_EQ(Contains(run.errors, "Kalder: calc.dll не найдена, переустановите программу."), c.calcMessage);
+        EXPECT_EQ(Contains(run.errors, "Kalder: Не найдена база данных по фотокамерам, переустановите программу."),
+                  c.baseMessage);
+        EXPECT_EQ(Contains(run.errors, "ZKV: main window shown"), c.window);
+        if (c.window) {
+            EXPECT_TRUE(Contains(run.errors, "ZKV: caption \"Без Имени.zkv\" maximized 1")) << run.errors;
+        }
+    }
+}
+
+TEST(Startup, MissingCommandLineProjectFailsWithAMessage) {
+    QTemporaryDir dir;
+    const RunResult run = RunProgram(dir, LayOutProgram(dir, true, true), {"missing/p.zkv"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "Kalder: Не удается открыть файл missing/p.zkv.")) << run.errors;
+    EXPECT_FALSE(Contains(run.errors, "ZKV: main window shown"));
+}
+
+namespace {
+
+// In-process start-up on a temp data folder, a temp settings profile and a stand-in
+// project; the current folder is the temp folder while it runs.
+struct InProcessStart {
+    QTemporaryDir dir;
+    QString previousFolder = QDir::currentPath();
+    ShellLog log;
+    FakePrompts prompts{log};
+    CKalderApp app;
+
+    InProcessStart() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+        QDir::setCurrent(dir.path());
+        const fs::path root = dir.path().toStdString();
+        Touch(root / "source" / "calc.dll");
+        Touch(root / "source" / "fotoBase1.xml");
+    }
+    ~InProcessStart() {
+        app.TakeFrame().reset();
+        QDir::setCurrent(previousFolder);
+    }
+    int Start(const QStringList& args) {
+        CKalderApp::Startup startup;
+        startup.sourceFolder = fs::path(dir.path().toStdString()) / "source";
+        startup.arguments = args;
+        startup.prompts = &prompts;
+        startup.makeParts = [this] {
+            FrameParts parts;
+            parts.project = std::make_unique<FakeProject>(log);
+            parts.prompts = std::make_unique<FakePrompts>(log);
+            return parts;
+        };
+        return app.InitInstance(startup);
+    }
+};
+
+}  // namespace
+
+TEST(Startup, ProjectOnTheCommandLineOpensAndHeadsTheRecentList) {
+    InProcessStart start;
+    Touch(fs::path(start.dir.path().toStdString()) / "x" / "p.zkv");
+    ASSERT_EQ(start.Start({"x/p.zkv"}), -1);
+    CMainFrame* frame = start.app.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(start.log.Has("open x/p.zkv"));
+    EXPECT_EQ(frame->Caption(), "x/p.zkv");  // as typed, relative
+    const QStringList recent = RecentFileList::Load();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.front(), QFileInfo(start.dir.filePath("x/p.zkv")).absoluteFilePath());
+    // The "Файл" menu lists it in place of the placeholder.
+    QMenu* file = frame->menuBar()->actions().front()->menu();
+    emit file->aboutToShow();
+    bool listed = false;
+    for (QAction* a : file->actions()) listed |= a->text().endsWith(recent.front());
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(frame->Action(57616)->isVisible());
+}
+
+TEST(Startup, NoArgumentGivesTheUnnamedMaximisedFrame) {
+    InProcessStart start;
+    ASSERT_EQ(start.Start({}), -1);
+    CMainFrame* frame = start.app.Frame();
+    EXPECT_EQ(frame->Caption().toStdString(), "Без Имени.zkv");
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(start.log.Has("nav buttons"));
+    EXPECT_FALSE(start.log.Has("reset"));
+    auto* plan = static_cast<PlaceholderView*>(frame->View(ViewKind::PlanView));
+    EXPECT_TRUE(plan->fitArmed);
+    EXPECT_EQ(frame->ActiveView(), frame->View(ViewKind::Bmp1View));
+    // No recent file yet: the disabled placeholder.
+    EXPECT_TRUE(frame->Action(57616)->isVisible());
+    EXPECT_FALSE(frame->Action(57616)->isEnabled());
+    EXPECT_EQ(frame->Action(57616)->text().toStdString(), "Последние файлы");
+}
+
+TEST(Startup, RecentListKeepsFourMostRecentFirst) {
+    InProcessStart start;
+    for (const char* name : {"a.zkv", "b.zkv", "c.zkv", "d.zkv", "e.zkv", "c.zkv"}) RecentFileList::Add(name);
+    QStringList names;
+    for (const QString& path : RecentFileList::Load()) names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, QStringList({"c.zkv", "e.zkv", "d.zkv", "b.zkv"}));
+    QSettings profile("Local AppWizard-Generated Applications", "Kalder");
+    EXPECT_EQ(QFileInfo(profile.value("Recent File List/File1").toString()).fileName(), "c.zkv");
+}
