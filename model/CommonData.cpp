@@ -1,24 +1,9 @@
 #include "model/CommonData.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "model/SceneViews.h"
-
-namespace {
-
-// Rounds to three decimals the way "%.3lf" written and read back in the C locale does.
-double RoundThreeDecimals(double value) {
-    char text[64];
-    auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    if (written.ec != std::errc()) return value;
-    double back = value;
-    std::from_chars(text, written.ptr, back);
-    return back;
-}
-
-}  // namespace
+#include "platform/text/Numbers.h"
 
 void CommonData::SetDefaults() {
     // The member initialisers are the defaults. Strings, lists and the file path have
@@ -66,7 +51,8 @@ bool CommonData::IsLoaded(const std::string& path) const {
 
 void CommonData::DefaultNodeSize(const MeasuringSides& enteredSides) {
     if (defaultNodeSizeDone) return;
-    nodeSizeP = RoundThreeDecimals(enteredSides.AB * 0.03 / 1.7);
+    // Written with three decimals and read back, as the stored form keeps it.
+    nodeSizeP = RoundDecimals(enteredSides.AB * 0.03 / 1.7, 3);
     defaultNodeSizeDone = true;
 }
 

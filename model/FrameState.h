@@ -64,6 +64,10 @@ public:
     // The project's settings; a frame without a project keeps a default set.
     virtual CommonData& Data() { return data_; }
 
+    // Closes every open tool dialog and returns the tool mode to 0 (a plan's undo and redo
+    // with a tool open).
+    virtual void CloseAllTools() {}
+
     // Undo, redo and tool commands changed the project.
     virtual void MarkModified() {}
 

@@ -10,6 +10,8 @@
 
 #include "model/PointD.h"
 #include "model/ShapeList.h"
+#include "photogrammetry/OrientSolution.h"
+#include "photogrammetry/PhotoCam.h"
 
 class Draw;
 class EditShape;
@@ -78,6 +80,8 @@ public:
     void ResetUndoHistory();
     std::size_t SnapshotCount() const { return history_.size(); }
     std::size_t CurrentSnapshot() const { return current_; }
+    // Snapshot `index` (0 is the oldest); the plan purges shapes of deleted nodes from it.
+    ShapeList& SnapshotList(std::size_t index) { return *history_.at(index); }
 
     // --- Operations on every shape of list 1. ---
     void SetPrintColorsAll(bool mono);
@@ -117,6 +121,8 @@ public:
     double rotAngle = 0.0;
     bool placed = false;
     int rotCount = 0;                    // net quarter turns of the picture, -3..3
+    PhotoCam cam;                        // camera and resection record
+    OrientSolution solution;             // orientation from the chosen candidate
     Shape* shapeUnderConstruction = nullptr;  // last shape made for NewShape; not owned
 
 private:

@@ -1,10 +1,9 @@
-// SceneViews: what the model asks of the two photograph views and the plan view
-// (which manager each shows, fitting, activation, height labels, the plans they own).
-// The main frame implements it; tests install a fake. Not owned by the model.
+// SceneViews: what the model asks the two photograph views and the plan view to do
+// (show and fit a manager, activate, height labels, the step buttons). The main frame
+// implements it; tests install a fake. Not owned by the model.
 #pragma once
 
 class Manag;
-class ManagPlan;
 
 enum class ViewSide { Left, Right, Plan };
 
@@ -12,8 +11,6 @@ class SceneViews {
 public:
     virtual ~SceneViews() = default;
 
-    // The manager a photograph view shows (Left or Right); null when it shows none.
-    virtual Manag* ShownManag(ViewSide side) = 0;
     // Makes a photograph view show the manager and fit it.
     virtual void ShowManag(ViewSide side, Manag* manag) = 0;
     // Makes a view the frame's active view.
@@ -24,8 +21,4 @@ public:
     virtual void EnableStepButtons(bool enabled) = 0;
     // Tells the open measuring-object dialog that a shown photograph changed.
     virtual void PhotoChanged() = 0;
-    // Plan 0 (the general plan) .. 6; null when the plan view does not exist yet.
-    virtual ManagPlan* Plan(int number) = 0;
-    // The plan the plan view shows; null when none.
-    virtual ManagPlan* CurrentPlan() = 0;
 };

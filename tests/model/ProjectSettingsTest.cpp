@@ -1,25 +1,15 @@
 // The project settings: defaults, reset, the one-time plan node size, loaded files and
 // the height display handed to the views.
-#include <clocale>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/LocaleGuard.h"
 #include "model/CommonData.h"
 #include "model/SceneViews.h"
 
 namespace {
-
-// Runs a test body with a comma-decimal locale active, as a Russian desktop has it.
-class CommaLocale {
-public:
-    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "ru_RU.UTF-8"); }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-
-private:
-    std::string saved_;
-};
 
 struct HeightCall {
     ViewSide side;
@@ -30,14 +20,11 @@ struct HeightCall {
 class RecordingViews : public SceneViews {
 public:
     std::vector<HeightCall> heights;
-    Manag* ShownManag(ViewSide) override { return nullptr; }
     void ShowManag(ViewSide, Manag*) override {}
     void Activate(ViewSide) override {}
     void ShowNodeHeights(ViewSide side, bool on) override { heights.push_back({side, on}); }
     void EnableStepButtons(bool) override {}
     void PhotoChanged() override {}
-    ManagPlan* Plan(int) override { return nullptr; }
-    ManagPlan* CurrentPlan() override { return nullptr; }
 };
 
 // Changes every remembered value away from its default.
@@ -156,7 +143,7 @@ TEST(ProjectSettings, ResetEmptiesTheProjectAndKeepsTheEnteredSides) {
 }
 
 TEST(ProjectSettings, DefaultNodeSizeRunsOncePerResetInTheCLocale) {
-    CommaLocale comma;
+    LocaleGuard comma("ru_RU.UTF-8");
     struct Case {
         double ab;
         double nodeSizeP;

@@ -1,0 +1,123 @@
+// ManagList: the photograph set of the open project: the photograph managers (never
+// fewer than two), what the two photo views show, the plan joins, the side lengths and
+// the azimuth order. The main frame owns one; a merge makes a temporary second one.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CameraExif.h"
+#include "model/Manag.h"
+#include "model/MeasuringSides.h"
+#include "model/SceneViews.h"
+#include "photogrammetry/PlanJoin.h"
+
+class ManagPlan;
+class MapNode;
+
+class ManagList {
+public:
+    using Photos = std::list<std::unique_ptr<Manag>>;
+    using PhotoPos = Photos::iterator;
+
+    // Starts with two empty managers shown by the left and the right view.
+    ManagList();
+    ~ManagList();
+    ManagList(const ManagList&) = delete;
+    ManagList& operator=(const ManagList&) = delete;
+
+    // The views and plans the set drives (not owned); null leaves the set to itself.
+    void AttachViews(SceneViews* views) { views_ = views; }
+
+    // --- the whole set ---
+    // Moves every manager of `other` to the end of this set; the right view takes the
+    // last one. `other` keeps two fresh managers, so it stays a valid set.
+    void AppendManags(ManagList& other);
+    // Removes every photograph, leaving two emptied managers shown first and second.
+    void RemoveAll();
+    // The manager a stored photograph goes into: slot 1 the first, slot 2 the last,
+    // any other value a new manager appended at the end.
+    Manag* ManagForSlot(int slot);
+    void SetOrientNumberAll(int n);
+    // Removes the photograph at the 0-based index: its twins on the other photographs,
+    // its counterparts and station on its own plan, then the manager itself (with two
+    // photographs it stays, emptied). The views end on two distinct remaining managers.
+    void RemovePhoto(int index);
+    std::size_t Count() const { return photos.size(); }
+    Manag* At(int index) const;
+    int IndexOf(const Manag* m) const;  // -1 when absent
+
+    // --- views ---
+    void SyncViewIterators();
+    void PrevPhotoLeft();
+    void NextPhotoLeft();
+    void PrevPhotoRight();
+    void NextPhotoRight();
+    void UpdatePhotoNavButtons();
+    void ShowPhoto(int index);
+    void ShowPhotoPair(int a, int b);
+    // The view that shows photograph n, showing it first when neither does.
+    ViewSide ShowPhotoNumber(int n);
+    Manag* LeftManag() const { return leftPos->get(); }
+    Manag* RightManag() const { return rightPos->get(); }
+
+    // --- queries ---
+    int PhotoNumberOf(const Manag* m) const;
+    Manag* FindManagByNumber(int n) const;
+    Manag* FindManagByShapeList(const ShapeList* list) const;
+    bool AnyOrientir() const;
+    std::vector<std::string> OrientirFlags() const;
+
+    // The camera and photograph text: the names of the photographs with a measuring
+    // object joined by ", ", led by "make, model, date;  " when the first manager's
+    // picture is decoded (`firstExif` given). Empty without names.
+    static std::string ComposeCameraText(const std::vector<std::string>& names, const CameraExif* firstExif);
+
+    // --- nodes ---
+    // Copies a node's show flags (and its description while it is shown) to its twin on
+    // the other photograph and to its plan node, or from a plan node to both marks.
+    void SyncNodeInfo(const MapNode& node) const;
+    // Every stitching line goes, with the joined triangles and the joins; then a refit.
+    void RemoveAllStitchLines();
+
+    // --- azimuth order ---
+    // Sorts the photographs with a measuring object counter-clockwise by their camera
+    // stations from +y and numbers them 1, 2, ...; the others follow in their old order.
+    // Unless quiet, the plans renumber their stations and relabel their nodes and the
+    // views show the first two photographs (not while `keepViews`, the move tool).
+    void SortPhotosByAzimuth(bool quiet, bool keepViews = false);
+    // A photograph number as stored before the last sort, as it stands after it;
+    // -1 for a number that names no photograph of that sort.
+    int TranslateStoredNumber(int stored) const;
+
+    // --- joins ---
+    // One join per further measuring object: a new one replaces the join of the same
+    // object. Joining an object to itself is refused (false).
+    bool SetJoin(const PlanJoin& join);
+    const PlanJoin* FindJoin(int orient2) const;
+
+    Photos photos;
+    PhotoPos leftPos;
+    PhotoPos rightPos;
+    std::vector<PlanJoin> joins;
+    MeasuringSides fittedSides;
+    MeasuringSides enteredSides;
+    std::vector<Manag*> orderBefore;
+    std::vector<Manag*> orderAfter;
+    bool orderUnchanged = true;
+
+private:
+    PhotoPos PosAt(int index);
+    void StepView(bool left, bool next);
+    void ShowIn(bool left, PhotoPos pos);
+    void RedrawIfNodes(bool left);
+    // The plan of a photograph's own measuring object, whichever plan is on show.
+    ManagPlan* PlanOf(const Manag& m) const;
+    static ManagPlan* PlanNumbered(int n);
+    void DetachFromOthers(Manag& m);
+    void ForgetInOrders(const Manag* m);
+
+    SceneViews* views_ = nullptr;
+};

@@ -1,0 +1,97 @@
+// ManagPlan: the manager of one plan (1..6 per measuring object): list 1 holds the
+// triangle, camera stations and plan nodes rebuilt from the photographs, list 2 the drawing
+// with its undo history. The plan view owns the plans.
+#pragma once
+
+#include "model/Manag.h"
+#include "model/MeasuringSides.h"
+#include "model/PointD.h"
+#include "photogrammetry/PlanJoin.h"
+#include "photogrammetry/Point3.h"
+
+class CommonData;
+class ManagList;
+class MapNode;
+class MapNodeMono;
+class Orientir;
+class TsNode;
+
+class ManagPlan : public Manag {
+public:
+    explicit ManagPlan(int planNumber);
+    ~ManagPlan() override;
+
+    // --- the measuring object on the plan ---
+    // Moves the vertices of the plan's first Orientir onto the triangle of the sides,
+    // turned by zAngRot (degrees). The vertex objects stay, so shapes bound to them do.
+    void ComputeTriangle(const MeasuringSides& sides, double zAngRotDegrees);
+    // Makes the plan's Orientir when the set has a measuring object and the plan none.
+    void EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees);
+    // Vertex -1, -2, -3 of the first Orientir at z = 0, (0, 0, 0) for other numbers;
+    // `out` is left as it was when the plan has no Orientir.
+    void OrientirVertex(int n, Point3& out) const;
+    void RemoveSecondOrientir();
+    Orientir* FirstOrientir() const;
+
+    // --- camera stations ---
+    // Places or moves the station of the photograph at `camera`, turned by zAngRot.
+    // A new station is labelled `photoNumberOf` and stays unnumbered.
+    void UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, double zAngRotDegrees);
+    void NumberCameraPoint(const Manag& photo);
+    // Removes the station, and every drawing shape that depends on it.
+    void RemoveCameraPoint(const ShapeList* photoList);
+    void HighlightCameraPoints(int a, int b);
+    TsNode* FindCameraPoint(const ShapeList* photoList) const;
+
+    // --- plan nodes ---
+    // The pages are stored smaller first; the pair is the same either way round.
+    MapNode* AddMapNode(int number, int page1, int page2, MapNode* node1, MapNode* node2, const Point3& p);
+    // Updates the counterpart of this photograph node when there is one, else adds it.
+    MapNodeMono* AddMapNodeMono(int photoNumber, MapNodeMono* node, const Point3& p);
+    void UpdateMapNode(const MapNode* node1, const MapNode* node2, const Point3& p);
+    void UpdateMapNodeMono(const MapNodeMono* node, const Point3& p);
+    Shape* FindPlanNode(MapNode* node) const;
+    bool HasNodeOf(const MapNode* node) const;
+    MapNode* FindMapNodeByNumber(int number, int page1, int page2) const;
+    MapNodeMono* FindMapNodeMonoByNumber(int number, int page3) const;
+    // Remove a photograph node's plan counterpart with every shape that depends on it;
+    // the remaining nodes of the same pair (or, for mono nodes, the same photograph)
+    // close the gap in the numbering.
+    void DeleteMapNode(const MapNode* node);
+    void DeleteMapNodeMono(const MapNodeMono* node);
+    // Every drawing shape tied to the node goes, from list 2 and from every undo
+    // snapshot; labels stay where they are and only drop the tie.
+    void PurgeNodeRefs(const Shape* node);
+    void RelabelNodes(const ManagList& photos);
+    void UpdateLinkedDimensions(const Shape* node);
+
+    // --- moving the plan ---
+    void MoveBy(double dx, double dy, double dz, bool redraw);
+    void MoveTo(double x, double y);
+    void RotateAboutZ(double angle, const PointD& centre, bool redraw);
+    // Turn the plan about its x or y axis (radians); the nodes keep their unturned
+    // points, which ResetAxesRotation brings back, setting the three axis angles to 0.
+    void RotateAboutX(double angle);
+    void RotateAboutY(double angle);
+    void ResetAxesRotation(CommonData& settings);
+    // Lays the plan of join.orient2 onto this plan; a joined triangle made before is
+    // replaced, not doubled.
+    void ApplyJoin(const PlanJoin& join, const ManagList& photos);
+
+    // Undo and redo of the drawing: true when no tool had to be closed first.
+    bool UndoCommand();
+    bool RedoCommand();
+
+    // The last shape of list 2; null when the drawing is empty.
+    Shape* LastShape() const;
+
+    PointD refPoint;
+    PointD lastMovePoint;
+    bool moved = false;
+
+private:
+    void DeleteFromPointList(Shape* node);
+    void RefreshAllLinkedDimensions();
+    // Closes an open tool (through the frame) before undo or redo; true when none was open.
+    bool CloseToolsFirst();
+};

@@ -1,0 +1,333 @@
+// The plan manager: node deletion with its purge through the drawing and the undo
+// snapshots, moving and turning the plan, the plan join, the triangle and the stations.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/PlanScene.h"
+#include "model/CommonData.h"
+#include "model/OrientRecompute.h"
+#include "model/Tools.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+class CountingRecompute : public OrientRecompute {
+public:
+    CountingRecompute() { SetOrientRecompute(this); }
+    ~CountingRecompute() override { SetOrientRecompute(nullptr); }
+    void Recompute(bool refit) override {
+        ++calls;
+        if (refit) ++refits;
+    }
+    int calls = 0;
+    int refits = 0;
+};
+
+std::vector<int> NumbersOfPair(const ManagPlan& plan, int page1, int page2) {
+    std::vector<int> numbers;
+    for (const Shape* s : plan.list1)
+        if (const auto* n = dynamic_cast<const MapNode*>(s);
+            n && !dynamic_cast<const TsNode*>(n) && !dynamic_cast<const MapNodeMono*>(n) && n->page1 == page1 &&
+            n->page2 == page2)
+            numbers.push_back(n->number);
+    return numbers;
+}
+
+std::vector<int> MonoNumbersOf(const ManagPlan& plan, int photo) {
+    std::vector<int> numbers;
+    for (const Shape* s : plan.list1)
+        if (const auto* m = dynamic_cast<const MapNodeMono*>(s); m && m->photoNumber == photo)
+            numbers.push_back(m->number);
+    return numbers;
+}
+
+// Every shape of the drawing and of every snapshot that is tied to `node`.
+int TiesTo(ManagPlan& plan, const Shape* node) {
+    int n = 0;
+    auto count = [&](const ShapeList& list) {
+        for (const Shape* s : list)
+            if (s->boundNode1 == node || s->boundNode2 == node) ++n;
+    };
+    count(plan.list2);
+    for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) count(plan.SnapshotList(i));
+    return n;
+}
+
+class PlanManager : public ::testing::Test {
+protected:
+    void SetUp() override { FillSet(set, views, 3); }
+    Manag& Photo(int k) { return *set.At(k - 1); }
+    ManagPlan& Plan(int n) { return *views.ownPlans[n]; }
+
+    ManagList set;
+    PlanSceneViews views;
+};
+
+}  // namespace
+
+TEST_F(PlanManager, DeletingANodeRenumbersOnlyItsPairAndPurgesWhatIsTiedToIt) {
+    ManagPlan& plan = Plan(1);
+    std::vector<NodePair> pair12, pair13;
+    for (int k = 1; k <= 5; ++k) pair12.push_back(AddPair(Photo(1), Photo(2), k, plan));
+    for (int k = 1; k <= 3; ++k) pair13.push_back(AddPair(Photo(1), Photo(3), k, plan));
+    MapNode* gone = pair12[2].onPlan;
+
+    plan.list2.PushBack(new TiedLine(gone, pair13[0].onPlan));
+    plan.list2.PushBack(new TiedLine(pair12[3].onPlan, pair12[4].onPlan));
+    plan.PushUndoSnapshot();
+    plan.list2.PushBack(new TiedLine(pair12[0].onPlan, gone));
+    auto* label = new TiedLabel(gone);
+    plan.list2.PushBack(label);
+    plan.PushUndoSnapshot();
+    // Drawing: two lines and the label; first snapshot: one line; second: as the drawing.
+    ASSERT_EQ(TiesTo(plan, gone), 3 + 1 + 3);
+
+    plan.DeleteMapNode(pair12[2].onA);
+
+    EXPECT_EQ(NumbersOfPair(plan, 1, 2), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(pair12[3].onPlan->number, 3);
+    EXPECT_EQ(pair12[4].onPlan->number, 4);
+    EXPECT_EQ(NumbersOfPair(plan, 1, 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(TiesTo(plan, gone), 0);
+    // The line between the other nodes stays in the drawing and in both snapshots.
+    EXPECT_EQ(CountOf<TiedLine>(plan.list2), 1);
+    for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) {
+        if (const ShapeList& snapshot = plan.SnapshotList(i); !snapshot.Empty()) {
+            EXPECT_EQ(CountOf<TiedLine>(snapshot), 1);
+        }
+    }
+    // The label stays where it is, no longer tied.
+    ASSERT_EQ(CountOf<TiedLabel>(plan.list2), 1);
+    EXPECT_EQ(label->boundNode1, nullptr);
+    EXPECT_EQ(plan.FindPlanNode(pair12[2].onA), nullptr);
+    // Undo brings back only shapes that no longer point at the deleted node.
+    plan.Undo();
+    EXPECT_EQ(TiesTo(plan, gone), 0);
+}
+
+TEST_F(PlanManager, DeletingAMonoNodeRenumbersOnlyItsPhotograph) {
+    ManagPlan& plan = Plan(1);
+    std::vector<MapNodeMono*> first, third;
+    for (int k = 1; k <= 3; ++k) first.push_back(AddMono(Photo(1), k, &plan));
+    for (int k = 1; k <= 3; ++k) third.push_back(AddMono(Photo(3), k, &plan));
+    MapNodeMono* counterpart = dynamic_cast<MapNodeMono*>(plan.FindPlanNode(first[1]));
+    ASSERT_NE(counterpart, nullptr);
+    plan.list2.PushBack(new TiedLine(counterpart, plan.FindPlanNode(third[0])));
+    plan.PushUndoSnapshot();
+
+    plan.DeleteMapNodeMono(first[1]);
+
+    EXPECT_EQ(MonoNumbersOf(plan, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(MonoNumbersOf(plan, 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(TiesTo(plan, counterpart), 0);
+    EXPECT_TRUE(plan.list2.Empty());
+}
+
+TEST_F(PlanManager, PairsMatchEitherWayRound) {
+    ManagPlan& plan = Plan(1);
+    const NodePair pair = AddPair(Photo(2), Photo(1), 4, plan, {1, 2, 3});
+    EXPECT_EQ(pair.onPlan->page1, 1) << "pages are stored smaller first";
+    EXPECT_EQ(pair.onPlan->page2, 2);
+    EXPECT_EQ(plan.FindMapNodeByNumber(4, 1, 2), pair.onPlan);
+    EXPECT_EQ(plan.FindMapNodeByNumber(4, 2, 1), pair.onPlan);
+    EXPECT_EQ(plan.FindMapNodeByNumber(4, 1, 3), nullptr);
+
+    plan.UpdateMapNode(pair.onB, pair.onA, {7, 8, 9});
+    EXPECT_EQ(pair.onPlan->point3d, (Point3{7, 8, 9}));
+    EXPECT_EQ(pair.onPlan->drawPoint, PointD(7, 8));
+}
+
+TEST_F(PlanManager, AMonoCounterpartIsUpdatedNotDoubled) {
+    ManagPlan& plan = Plan(1);
+    MapNodeMono* mark = AddMono(Photo(2), 1, &plan, {1, 1, 0});
+    plan.AddMapNodeMono(2, mark, {4, 5, 0});
+    EXPECT_EQ(CountOf<MapNodeMono>(plan.list1), 1);
+    auto* counterpart = dynamic_cast<MapNodeMono*>(plan.FindPlanNode(mark));
+    ASSERT_NE(counterpart, nullptr);
+    EXPECT_EQ(counterpart->point3d, (Point3{4, 5, 0}));
+    EXPECT_EQ(plan.FindMapNodeMonoByNumber(1, 2), counterpart);
+}
+
+TEST_F(PlanManager, MoveToMovesByTheDifferenceFromThePreviousPoint) {
+    CountingRecompute recompute;
+    ManagPlan& plan = Plan(1);
+    plan.EnsureOrientir(set, {1.7, 1.7, 1.7}, 0.0);
+    const NodePair pair = AddPair(Photo(1), Photo(2), 1, plan, {1, 1, 0});
+    auto* line = new TiedLine(nullptr, nullptr);
+    plan.list2.PushBack(line);
+
+    plan.MoveTo(10, 10);
+    EXPECT_EQ(pair.onPlan->point3d, (Point3{1, 1, 0})) << "the first call only records the point";
+    plan.MoveTo(12, 15);
+
+    EXPECT_EQ(pair.onPlan->point3d, (Point3{3, 6, 0}));
+    EXPECT_EQ(line->moved, PointD(2, 5));
+    EXPECT_EQ(plan.FirstOrientir()->Vertex(-1)->drawPoint, PointD(2, 5));
+    EXPECT_EQ(plan.lastMovePoint, PointD(12, 15));
+    EXPECT_EQ(recompute.calls, 2);
+    EXPECT_EQ(recompute.refits, 0);
+}
+
+TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndStereoNodesOnly) {
+    // Photographs 1, 2 measure object 1; 3 and a fourth measure object 2.
+    set.ManagForSlot(0);
+    AddOrientir(Photo(4));
+    Photo(4).photoNumber = 4;
+    Photo(3).orientNumber = 2;
+    Photo(4).orientNumber = 2;
+    ManagPlan& plan = Plan(1);
+    plan.EnsureOrientir(set, {2, 2, 2}, 0.0);
+    for (int k = 1; k <= 4; ++k) {
+        plan.UpdateCameraPoints(Photo(k), {1, 1, 2}, k, 0.0);
+        plan.NumberCameraPoint(Photo(k));
+    }
+    const NodePair first = AddPair(Photo(1), Photo(2), 1, plan, {1, 1, 2});
+    const NodePair second = AddPair(Photo(3), Photo(4), 1, plan, {1, 1, 2});
+    MapNodeMono* mono = AddMono(Photo(3), 1, &plan, {1, 1, 0});
+    auto* monoOnPlan = dynamic_cast<MapNode*>(plan.FindPlanNode(mono));
+
+    PlanJoin join;
+    join.x = 1;
+    join.dx = 1;
+    join.angleDiff = kPi / 2;
+    join.orient1 = 1;
+    join.orient2 = 2;
+    // Run twice: the joined triangle is replaced, not doubled.
+    plan.ApplyJoin(join, set);
+    for (Shape* s : plan.list1)
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->owner == &plan.list1 && !dynamic_cast<MapNodeMono*>(n))
+            if (n == second.onPlan || (dynamic_cast<TsNode*>(n) && n->number >= 3)) n->SetXYZ(1, 1, 2);
+    plan.ApplyJoin(join, set);
+
+    auto near = [](const Point3& a, const Point3& b) {
+        return std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12 && std::abs(a.z - b.z) < 1e-12;
+    };
+    for (int k = 1; k <= 4; ++k) {
+        const TsNode* station = plan.FindCameraPoint(&Photo(k).list1);
+        ASSERT_NE(station, nullptr);
+        EXPECT_TRUE(near(station->point3d, k <= 2 ? Point3{1, 1, 2} : Point3{0, 1, 2})) << "station " << k;
+    }
+    EXPECT_TRUE(near(first.onPlan->point3d, {1, 1, 2}));
+    EXPECT_TRUE(near(second.onPlan->point3d, {0, 1, 2}));
+    EXPECT_TRUE(near(monoOnPlan->point3d, {1, 1, 0})) << "mono counterparts stay";
+
+    ASSERT_EQ(CountOf<Orientir>(plan.list1), 2);
+    const Orientir* joined = nullptr;
+    for (Shape* s : plan.list1)
+        if (auto* o = dynamic_cast<Orientir*>(s); o && o != plan.FirstOrientir()) joined = o;
+    ASSERT_NE(joined, nullptr);
+    EXPECT_NEAR(joined->Vertex(-1)->drawPoint.x, 1.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-1)->drawPoint.y, 0.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-2)->drawPoint.x, 1.0, 1e-12);
+    EXPECT_NEAR(joined->Vertex(-2)->drawPoint.y, 2.0, 1e-12);
+
+    // Moving the joined plan carries both triangles.
+    plan.MoveBy(1, 0, 0, false);
+    EXPECT_NEAR(joined->Vertex(-1)->drawPoint.x, 2.0, 1e-12);
+    EXPECT_NEAR(plan.FirstOrientir()->Vertex(-1)->drawPoint.x, 1.0, 1e-12);
+}
+
+TEST_F(PlanManager, RotateAboutZTurnsNodesAndEveryTriangle) {
+    ManagPlan& plan = Plan(1);
+    plan.EnsureOrientir(set, {2, 2, 2}, 0.0);
+    const NodePair pair = AddPair(Photo(1), Photo(2), 1, plan, {2, 0, 5});
+    plan.RotateAboutZ(kPi / 2, {1, 0}, false);
+    EXPECT_NEAR(pair.onPlan->point3d.x, 1.0, 1e-12);
+    EXPECT_NEAR(pair.onPlan->point3d.y, 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(pair.onPlan->point3d.z, 5.0);
+    const MapNodeOrient* a = plan.FirstOrientir()->Vertex(-1);
+    EXPECT_NEAR(a->drawPoint.x, 1.0, 1e-12);
+    EXPECT_NEAR(a->drawPoint.y, -1.0, 1e-12);
+}
+
+TEST_F(PlanManager, RefittingTheTriangleKeepsItsVerticesAndTheirTurn) {
+    ManagPlan& plan = Plan(1);
+    plan.EnsureOrientir(set, {1.7, 1.7, 1.7}, 90.0);
+    Orientir* o = plan.FirstOrientir();
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(o->Vertex(-2)->drawPoint.x, 0.0, 1e-12);
+    EXPECT_NEAR(o->Vertex(-2)->drawPoint.y, 1.7, 1e-12);
+    MapNodeOrient* c = o->Vertex(-3);
+    plan.list2.PushBack(new TiedLine(c, o->Vertex(-1)));
+
+    plan.ComputeTriangle({3, 4, 5}, 90.0);
+
+    EXPECT_EQ(o->Vertex(-3), c) << "the same vertex objects";
+    EXPECT_NEAR(c->drawPoint.x, -4.0, 1e-12);
+    EXPECT_NEAR(c->drawPoint.y, 3.0, 1e-12);
+    EXPECT_NEAR(o->Vertex(-2)->drawPoint.y, 3.0, 1e-12);
+    EXPECT_NEAR(o->extra.drawPoint.y, 1.5, 1e-12);
+    EXPECT_EQ(plan.list2.Front()->boundNode1, c);
+    Point3 v{9, 9, 9};
+    plan.OrientirVertex(-3, v);
+    EXPECT_NEAR(v.x, -4.0, 1e-12);
+    plan.OrientirVertex(7, v);
+    EXPECT_EQ(v, (Point3{0, 0, 0}));
+}
+
+TEST_F(PlanManager, StationsAreSetAfreshAndLoseWhatWasDrawnOnThem) {
+    ManagPlan& plan = Plan(1);
+    plan.UpdateCameraPoints(Photo(2), {1, 0, 3}, 2, 90.0);
+    plan.UpdateCameraPoints(Photo(2), {1, 0, 3}, 2, 90.0);
+    TsNode* station = plan.FindCameraPoint(&Photo(2).list1);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(CountOf<TsNode>(plan.list1), 1);
+    EXPECT_NEAR(station->point3d.x, 0.0, 1e-12) << "the turn does not add up";
+    EXPECT_NEAR(station->point3d.y, 1.0, 1e-12);
+    EXPECT_EQ(station->label, "2");
+    EXPECT_EQ(station->number, -1) << "unnumbered until the sort";
+    plan.NumberCameraPoint(Photo(2));
+    EXPECT_EQ(station->number, 2);
+
+    plan.list2.PushBack(new TiedLine(station, nullptr));
+    plan.PushUndoSnapshot();
+    plan.RemoveCameraPoint(&Photo(2).list1);
+    EXPECT_EQ(plan.FindCameraPoint(&Photo(2).list1), nullptr);
+    EXPECT_TRUE(plan.list2.Empty());
+    EXPECT_EQ(TiesTo(plan, station), 0);
+}
+
+TEST_F(PlanManager, UndoWithAToolOpenClosesItAndSaysSo) {
+    ManagPlan& plan = Plan(1);
+    EXPECT_EQ(plan.LastShape(), nullptr);
+    auto* line = new TiedLine(nullptr, nullptr);
+    plan.list2.PushBack(line);
+    EXPECT_EQ(plan.LastShape(), line);
+    plan.PushUndoSnapshot();
+
+    plan.SetCurrentTool(plan.EditShapeTool());
+    EXPECT_FALSE(plan.UndoCommand());
+    EXPECT_EQ(views.toolsClosed, 1);
+    EXPECT_EQ(plan.CurrentTool(), plan.DrawTool());
+    EXPECT_TRUE(plan.list2.Empty());
+    EXPECT_TRUE(plan.RedoCommand());
+    EXPECT_EQ(plan.list2.Size(), 1u);
+}
+
+TEST_F(PlanManager, AxisTurnsComeBackOnResetStationsIncluded) {
+    ManagPlan& plan = Plan(1);
+    const NodePair pair = AddPair(Photo(1), Photo(2), 1, plan, {0, 1, 0});
+    plan.UpdateCameraPoints(Photo(1), {2, 0, 3}, 1, 0.0);
+    TsNode* station = plan.FindCameraPoint(&Photo(1).list1);
+    CommonData settings;
+    settings.xAngRot = 0.1;
+    settings.zAngRot = 45;
+
+    plan.RotateAboutX(kPi / 2);
+    EXPECT_NEAR(pair.onPlan->point3d.y, 0.0, 1e-12);
+    EXPECT_NEAR(pair.onPlan->point3d.z, 1.0, 1e-12);
+    EXPECT_NEAR(pair.onPlan->drawPoint.y, 0.0, 1e-12);
+    plan.RotateAboutY(kPi / 2);
+    EXPECT_NEAR(station->point3d.x, 0.0, 1e-12);
+    EXPECT_NEAR(station->point3d.y, -3.0, 1e-12);
+    EXPECT_NEAR(station->point3d.z, 2.0, 1e-12);
+
+    plan.ResetAxesRotation(settings);
+    EXPECT_EQ(pair.onPlan->point3d, (Point3{0, 1, 0}));
+    EXPECT_EQ(station->point3d, (Point3{2, 0, 3}));
+    EXPECT_DOUBLE_EQ(settings.xAngRot, 0.0);
+    EXPECT_DOUBLE_EQ(settings.zAngRot, 0.0);
+}
