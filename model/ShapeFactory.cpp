@@ -41,9 +41,9 @@ std::unique_ptr<Shape> CreateShape(int code) {
     std::optional<ShapeKind> kind = ShapeKindOfCode(code);
     if (!kind) return nullptr;
     switch (*kind) {
-        // The shape classes join here as they are built.
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
+        // The other shape classes join here as they are built.
         default: return nullptr;
     }
 }
