@@ -213,3 +213,26 @@ TEST_F(PlanFixture, PhotographValueFollowsTheLinesOwnPlan) {
     // Vertex B of plan 2 lies at (100, 0, 0): the distance is the node's height.
     EXPECT_NEAR(line.Value(), 3.0, 1e-9);
 }
+
+TEST_F(PlanFixture, StoredPhotographNumbersFollowTheSort) {
+    // Saved with photographs 1 = A, 2 = B; the load's sort puts B first.
+    Manag& photoA = *set.At(0);
+    Manag& photoB = *set.At(1);
+    DimLine line;
+    line.boundNode1 = n1.onA;
+    line.boundNode2 = n2.onA;
+    line.SetOwner(&photoA.list1);
+    line.UpdateLengthMono();
+    Stored photoStored;
+    Store(line, photoStored);
+
+    set.orderBefore = {&photoA, &photoB};
+    set.orderAfter = {&photoB, &photoA};
+    set.orderUnchanged = false;
+    photoA.photoNumber = 2;
+    photoB.photoNumber = 1;
+    auto back = ReadDimLineOnPhoto(photoStored.doc, photoStored.objects[0], photoA, set);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->boundNode1, n1.onA);
+    EXPECT_EQ(back->boundNode2, n2.onA);
+}
