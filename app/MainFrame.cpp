@@ -14,6 +14,7 @@
 #include "app/FrameKeys.h"
 #include "app/FramePrompts.h"
 #include "app/ShellView.h"
+#include "platform/ui/ToolWindow.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ CMainFrame::CMainFrame(FrameParts parts)
       panelSource_(parts.panels ? std::move(parts.panels) : std::make_unique<NoToolPanels>()),
       prompts_(parts.prompts ? std::move(parts.prompts) : MakeFramePrompts(this)) {
     theFrame = this;
+    SetFrame(this);
+    // A tool window's Esc or close box ends every tool, that window included.
+    ToolWindow::SetCloseHandler([this](ToolWindow&) { CloseToolWindow(); });
     setObjectName("CMainFrame");
     const QRect virtualScreen = QGuiApplication::primaryScreen()->virtualGeometry();
     planRowRatio = PlanRowRatioFor(virtualScreen.width() - virtualScreen.left());
@@ -63,7 +67,11 @@ CMainFrame::~CMainFrame() {
     for (ShellView*& view : views_) view = nullptr;
     delete outer_;
     outer_ = inner_ = nullptr;
-    if (theFrame == this) theFrame = nullptr;
+    if (theFrame == this) {
+        theFrame = nullptr;
+        ToolWindow::SetCloseHandler({});
+    }
+    if (&Frame() == this) SetFrame(nullptr);
 }
 
 double CMainFrame::PlanRowRatioFor(int virtualScreenWidth) { return virtualScreenWidth <= 1024 ? 1.85 : 1.95; }
@@ -99,6 +107,16 @@ void CMainFrame::SetActiveView(ShellView* view) {
     activeView_ = view;
     if (!view->hasFocus()) view->setFocus(Qt::OtherFocusReason);
     for (ShellView* v : views_) v->update();
+}
+
+std::optional<ViewSide> CMainFrame::ActiveView() {
+    if (!activeView_) return std::nullopt;
+    switch (activeView_->Kind()) {
+        case ViewKind::Bmp1View: return ViewSide::Left;
+        case ViewKind::Bmp2View: return ViewSide::Right;
+        case ViewKind::PlanView: return ViewSide::Plan;
+    }
+    return std::nullopt;
 }
 
 void CMainFrame::FocusActiveView() {
@@ -139,12 +157,19 @@ void CMainFrame::FitActiveView() {
 }
 
 void CMainFrame::RedrawActiveView() {
-    if (activeView_ && bRedrawAllowed) activeView_->Redraw();
+    if (activeView_ && redrawEnabled) activeView_->Redraw();
 }
 
 void CMainFrame::RedrawAllViews() {
-    if (!bRedrawAllowed) return;
+    if (!redrawEnabled) return;
     for (ShellView* view : views_) view->Redraw();
+}
+
+void CMainFrame::RedrawViews(unsigned targets) {
+    if (!redrawEnabled) return;
+    const unsigned bits[] = {RedrawLeft, RedrawRight, RedrawPlan};
+    for (int i = 0; i < 3; ++i)
+        if (targets & bits[i]) views_[i]->Redraw();
 }
 
 void CMainFrame::CreateToolPanels() {

@@ -14,6 +14,7 @@
 
 #include "app/FramePrompts.h"
 #include "app/ShellSeams.h"
+#include "model/FrameState.h"
 
 class QAction;
 class QMenu;
@@ -45,21 +46,16 @@ struct FrameParts {
     std::function<ShellView*(ViewKind kind)> makeView;  // default: placeholders
 };
 
-class CMainFrame final : public QMainWindow {
+class CMainFrame final : public QMainWindow, public FrameState {
     Q_OBJECT
 public:
     explicit CMainFrame(FrameParts parts = {});
     ~CMainFrame() override;
 
     // --- state read by views, shapes, managers and dialogs ---
-    int ToolMode = 0;
-    struct SelectedNode {
-        int number = -2, page1 = -2, page2 = -2, page3 = -2;
-    } selectedNode;
-    bool bHoverAllowed = true;
-    bool bCtrl = false;
-    bool bRedrawAllowed = true;
-    bool bStereoPending = false;
+    // ToolMode, the selected node, the highlight list, hover highlighting (bDragFree),
+    // the Ctrl flag (bMultiSelect), the redraw switch and the stereo-pending flag
+    // (twinPending) are the FrameState fields the model reaches.
     int highlightR = 255, highlightG = 0, highlightB = 128;
     bool bKeepFlyOuts = false;
     bool bPhotosAfterNew = true;
@@ -72,7 +68,9 @@ public:
 
     // --- views and layout ---
     ShellView* View(ViewKind kind) const;
-    ShellView* ActiveView() const { return activeView_; }
+    ShellView* ActiveShellView() const { return activeView_; }
+    std::optional<ViewSide> ActiveView() override;
+    void MarkModified() override { bModified = true; }
     void SetActiveView(ShellView* view);
     void FocusActiveView();
     QSplitter* OuterSplitter() const { return outer_; }
@@ -85,6 +83,8 @@ public:
     void FitActiveView();
     void RedrawActiveView();
     void RedrawAllViews();
+    // The views named by RedrawTarget bits (the host's redraw requests).
+    void RedrawViews(unsigned targets);
     void CreateToolPanels();
     void PlaceToolPanels();
     QWidget* Panel(PanelId id) const { return panels_[static_cast<int>(id)]; }

@@ -11,8 +11,8 @@
 #include "app/FrameKeys.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
-#include "app/RecentFileList.h"
 #include "app/ShellView.h"
+#include "platform/host/SettingsProfile.h"
 
 namespace {
 
@@ -181,10 +181,10 @@ void CMainFrame::RefreshRecentFiles() {
         delete action;
     }
     recentActions_.clear();
-    const QStringList files = RecentFileList::Load();
-    recentAnchor_->setVisible(files.isEmpty());
-    for (int i = 0; i < files.size(); ++i) {
-        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(files[i]), fileMenu_);
+    const std::vector<std::string> files = SettingsProfile().RecentFiles();
+    recentAnchor_->setVisible(files.empty());
+    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), fileMenu_);
         action->setData(CmdRecentFirst + i);
         connect(action, &QAction::triggered, this, [this, i] {
             if (onOpenRecentFile) onOpenRecentFile(i);
@@ -263,7 +263,7 @@ bool CMainFrame::CloseAllTools(bool hideFlyOuts) {
     }
 
     panelSource_->ReleaseAll();
-    bHoverAllowed = true;
+    bDragFree = true;
     ToolMode = 0;
     bKeepFlyOuts = false;
     SyncCheckMarks();
@@ -407,7 +407,7 @@ void CMainFrame::ToggleFocusRefinement() {
         prompts_->Message("Выберите снимки на которых указаны сходственные пары точек.");
         return;
     }
-    if (CreateToolDialog(ToolDlg::NewFocusDlg)) bCtrl = false;
+    if (CreateToolDialog(ToolDlg::NewFocusDlg)) bMultiSelect = false;
 }
 
 void CMainFrame::ToggleAxisRotation() {
@@ -539,15 +539,15 @@ void CMainFrame::OnKeyDown(FrameKey key) {
             FitActiveView();
             ToggleFocusRefinement();
             break;
-        case FrameKey::Ctrl: bCtrl = true; break;
+        case FrameKey::Ctrl: bMultiSelect = true; break;
         case FrameKey::K:
-            if (bCtrl) ToggleCalibration();
+            if (bMultiSelect) ToggleCalibration();
             break;
         case FrameKey::Z:
-            if (bCtrl) UndoPlan();
+            if (bMultiSelect) UndoPlan();
             break;
         case FrameKey::Y:
-            if (bCtrl) RedoPlan();
+            if (bMultiSelect) RedoPlan();
             break;
         case FrameKey::Q:
             if (markerKeys) {
@@ -578,13 +578,13 @@ void CMainFrame::OnKeyDown(FrameKey key) {
         case FrameKey::Plus: stepPlus(true); break;
         case FrameKey::Minus: stepPlus(false); break;
         case FrameKey::A:
-            if (!bCtrl) showPanels(true, false, false);
+            if (!bMultiSelect) showPanels(true, false, false);
             break;
         case FrameKey::S:
-            if (!bCtrl) showPanels(false, true, false);
+            if (!bMultiSelect) showPanels(false, true, false);
             break;
         case FrameKey::D:
-            if (!bCtrl) showPanels(false, false, true);
+            if (!bMultiSelect) showPanels(false, false, true);
             break;
         case FrameKey::R: ToggleAxisRotation(); break;
         case FrameKey::None: break;
@@ -594,5 +594,5 @@ void CMainFrame::OnKeyDown(FrameKey key) {
 
 void CMainFrame::OnKeyUp(bool autoRepeat) {
     // Held keys repeat as release-press pairs; only a real release ends Ctrl.
-    if (!autoRepeat) bCtrl = false;
+    if (!autoRepeat) bMultiSelect = false;
 }

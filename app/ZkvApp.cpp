@@ -12,9 +12,10 @@
 #include "app/AppPrinter.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
-#include "app/RecentFileList.h"
 #include "app/ShellView.h"
 #include "platform/host/ModulePath.h"
+#include "platform/host/SettingsProfile.h"
+#include "platform/ui/QtHostServices.h"
 
 bool CalcLibraryPresent(const std::filesystem::path& sourceFolder) {
     std::error_code ec;
@@ -70,7 +71,7 @@ int CKalderApp::InitInstance(const Startup& startup) {
             prompts.Message("Не удается открыть файл " + commandLineFile_ + ".");
             return 1;
         }
-        RecentFileList::Add(QString::fromStdString(commandLineFile_));
+        SettingsProfile().AddRecentFile(commandLineFile_);
     }
 
     frame_ = std::make_unique<CMainFrame>(startup.makeParts ? startup.makeParts() : FrameParts{});
@@ -105,10 +106,10 @@ void CKalderApp::OnAppAbout() {
 }
 
 void CKalderApp::OnOpenRecentFile(int index) {
-    const QStringList files = RecentFileList::Load();
-    if (!frame_ || index < 0 || index >= files.size()) return;
+    const std::vector<std::string> files = SettingsProfile().RecentFiles();
+    if (!frame_ || index < 0 || index >= static_cast<int>(files.size())) return;
     frame_->bPhotosAfterNew = false;
-    frame_->OpenWithPrompt(files[index].toStdString());
+    frame_->OpenWithPrompt(files[index]);
 }
 
 std::unique_ptr<CMainFrame> CKalderApp::TakeFrame() { return std::move(frame_); }
@@ -143,10 +144,20 @@ int RunZkv(int argc, char** argv) {
     const int code = theApp.InitInstance(startup);
     if (code >= 0) return code;
 
-    if (!qEnvironmentVariableIsEmpty("ZKV_TEST_QUIT_AFTER_START")) ReportAndQuit(*theApp.Frame());
+    // The model's messages, file choosers and redraw requests go to the frame's windows;
+    // under the echo switch the quiet host prints them instead.
+    CMainFrame& frame = *theApp.Frame();
+    std::unique_ptr<QtHostServices> host;
+    if (!EchoPromptsRequested()) {
+        host = std::make_unique<QtHostServices>(&frame);
+        host->SetRedrawHandler([&frame](unsigned targets) { frame.RedrawViews(targets); });
+        SetHost(host.get());
+    }
+    if (!qEnvironmentVariableIsEmpty("ZKV_TEST_QUIT_AFTER_START")) ReportAndQuit(frame);
     const int result = app.exec();
-    std::unique_ptr<CMainFrame> frame = theApp.TakeFrame();
-    frame.reset();
+    SetHost(nullptr);
+    host.reset();
+    theApp.TakeFrame().reset();
     ReleaseAppPrinter();
     return result;
 }

@@ -7,6 +7,19 @@ ShapeList* FrameState::PlanPointList() { return nullptr; }
 ShapeList* FrameState::PlanDrawingList() { return nullptr; }
 Manag* FrameState::PlanOf(int) { return nullptr; }
 Shape* FrameState::FindPlanNode(int, const Shape*) { return nullptr; }
+void FrameState::UpdateNodeOfPhoto(Manag*, Shape*, Shape*, const Point3&) {}
+void FrameState::UpdateStationOfPhoto(Manag*) {}
+void FrameState::UpdateMonoNodeOfPhoto(Manag*, Shape*, const Point3&) {}
+bool FrameState::HasNodeOfPhoto(Manag*, Shape*) { return false; }
+void FrameState::AddNodeOfPhoto(Manag*, int, int, int, Shape*, Shape*, const Point3&) {}
+void FrameState::AddMonoNodeOfPhoto(Manag*, int, Shape*, const Point3&) {}
+
+PlanPlacement FrameState::StereoPlacement() {
+    PlanPlacement placement;
+    placement.zAngRot = Data().zAngRot;
+    return placement;
+}
+
 void FrameState::DeletePlanNode(Shape*) {}
 void FrameState::DeletePlanNodeMono(Shape*) {}
 int FrameState::PhotoNumberOf(const Manag*) { return -1; }

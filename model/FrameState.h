@@ -9,6 +9,7 @@
 #include "model/CommonData.h"
 #include "model/HighlightList.h"
 #include "model/SceneViews.h"
+#include "photogrammetry/StereoMono.h"
 
 class Manag;
 class Shape;
@@ -42,6 +43,19 @@ public:
     virtual Manag* PlanOf(int orientNumber);
     // The plan node of plan `orientNumber` that stands for a photograph node, or null.
     virtual Shape* FindPlanNode(int orientNumber, const Shape* photoNode);
+    // The plan nodes of the photographs' marks, on the plan of the manager's measuring
+    // object: update an intersected pair, a station, a mono point; ask whether a mark has
+    // its plan node; create the plan node of a pair or a mono point.
+    virtual void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p);
+    virtual void UpdateStationOfPhoto(Manag* m);
+    virtual void UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p);
+    virtual bool HasNodeOfPhoto(Manag* m, Shape* mark);
+    virtual void AddNodeOfPhoto(Manag* m, int number, int photoA, int photoB, Shape* mark, Shape* twin,
+                                const Point3& p);
+    virtual void AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, const Point3& p);
+    // What the plan adds to an intersected point: its turn and the joins of further
+    // measuring objects. The default turns by the settings' zAngRot and joins nothing.
+    virtual PlanPlacement StereoPlacement();
     // Remove the plan counterpart of a deleted photograph node from the plan on show.
     virtual void DeletePlanNode(Shape* photoNode);
     virtual void DeletePlanNodeMono(Shape* photoNode);

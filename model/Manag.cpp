@@ -5,12 +5,17 @@
 #include <limits>
 #include <ostream>
 
+#include "model/BmpRect.h"
 #include "model/Err.h"
 #include "model/FrameState.h"
 #include "model/NodePoint.h"
 #include "model/Shape.h"
 #include "model/ShapeFactory.h"
+#include "model/MarkerEllipse.h"
 #include "model/Tools.h"
+#include "model/ViewPort.h"
+#include "photogrammetry/StereoMono.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/text/Numbers.h"
 
 namespace {
@@ -36,7 +41,7 @@ void Manag::SnapshotDeleter::operator()(ShapeList* list) const {
     delete list;
 }
 
-Manag::Manag() {
+Manag::Manag() : picture(std::make_unique<BmpRect>()) {
     MakeTools(&list1, nullptr);
     ResetUndoHistory();
 }
@@ -62,6 +67,12 @@ void Manag::MakeTools(ShapeList* list, ShapeList* secondList) {
 void Manag::Paint(Graphics* g, ViewPort* vp) {
     currentTool_->DrawOverlay(g, vp);
     for (Shape* s : list1) s->Draw(g, vp);
+    // The aiming sight of the node tools follows the cursor in client pixels.
+    const int mode = Frame().ToolMode;
+    if ((mode == ToolStereoNode || mode == ToolMonoNode) && Frame().SightChecked() && g && vp) {
+        g->ResetTransform();
+        DrawMarkerEllipse(*g, Pen(QColor(0, 255, 0, 255), 2.0), vp->mouseClient);
+    }
 }
 
 // --- Tools ---
@@ -230,6 +241,16 @@ void Manag::WritePixelReport(std::ostream& out) {
     }
 }
 
+void Manag::RotateLeft() {
+    picture->Rotate270();
+    if (--rotCount == -4) rotCount = 0;
+}
+
+void Manag::RotateRight() {
+    picture->Rotate90();
+    if (++rotCount == 4) rotCount = 0;
+}
+
 // --- Operations on every shape of list 1 ---
 
 void Manag::SetPrintColorsAll(bool mono) {
@@ -280,13 +301,79 @@ void Manag::UpdateDimsOfNode(const Shape* node) {
             const NodePoint* na = a ? a->AsNodePoint() : nullptr;
             const NodePoint* nb = b ? b->AsNodePoint() : nullptr;
             if (na && nb) {
-                auto pa = na->Point3d();
-                auto pb = nb->Point3d();
-                double dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
-                s->SetValue(std::sqrt(dx * dx + dy * dy + dz * dz));
+                const auto pa = na->Point3d(), pb = nb->Point3d();
+                s->SetValue(Norm(Point3(pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2])));
             }
         } else if (s->IsA(ShapeKind::MyText)) {
             s->UpdateFromNodes();
+        }
+    }
+}
+
+std::vector<std::pair<Shape*, Manag*>> Manag::TwinsOf(const NodePoint& mark) {
+    std::vector<std::pair<Shape*, Manag*>> twins;
+    ShapeList* pairList = mark.PairList();
+    if (!pairList) return twins;
+    Manag* other = Frame().FindManagByShapeList(pairList);
+    if (!other) return twins;
+    for (Shape* t : *pairList) {
+        const NodePoint* tn = NodeOf(t);
+        if (tn && tn->Number() == mark.Number() && tn->PairList() == &list1) twins.emplace_back(t, other);
+    }
+    return twins;
+}
+
+Point3 Manag::IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin) {
+    double error = 0.0, base = 0.0;
+    Point3 p = StereoPoint(cam, other.cam, error, base, orientNumber, other.orientNumber, mark.DrawPoint(),
+                           twin.DrawPoint(), solution, other.solution, Frame().StereoPlacement());
+    mark.SetErrorBase(error, base);
+    twin.SetErrorBase(error, base);
+    return p;
+}
+
+std::optional<Point3> Manag::GroundPointOf(const NodePoint& mark) const {
+    const auto p = mark.Point3d();
+    return MonoPoint(cam, solution, PointD(p[0], p[1]), Frame().Data().zAngRot);
+}
+
+void Manag::ComputeStereoNodes(bool quiet) {
+    FrameState& frame = Frame();
+    for (Shape* s : list1) {
+        NodePoint* mark = NodeOf(s);
+        if (!mark) continue;
+        if (s->IsA(ShapeKind::MapNodeMono)) {
+            std::optional<Point3> ground = GroundPointOf(*mark);
+            if (ground && !quiet) frame.UpdateMonoNodeOfPhoto(this, s, *ground);
+            continue;
+        }
+        for (auto [t, other] : TwinsOf(*mark)) {
+            NodePoint* twin = t->AsNodePoint();
+            mark->SetNumberInPhoto(mark->Number(), mark->PairList(), photoNumber);
+            twin->SetNumberInPhoto(twin->Number(), twin->PairList(), other->photoNumber);
+            Point3 p = IntersectPair(*mark, *other, *twin);
+            if (quiet) continue;
+            frame.UpdateNodeOfPhoto(this, s, t, p);
+            frame.UpdateStationOfPhoto(this);
+            frame.UpdateStationOfPhoto(other);
+        }
+    }
+}
+
+void Manag::ComputeMonoNodes() {
+    FrameState& frame = Frame();
+    for (Shape* s : list1) {
+        NodePoint* mark = NodeOf(s);
+        if (!mark) continue;
+        if (s->IsA(ShapeKind::MapNodeMono)) {
+            if (std::optional<Point3> ground = GroundPointOf(*mark))
+                frame.AddMonoNodeOfPhoto(this, photoNumber, s, *ground);
+            continue;
+        }
+        if (frame.HasNodeOfPhoto(this, s)) continue;
+        for (auto [t, other] : TwinsOf(*mark)) {
+            Point3 p = IntersectPair(*mark, *other, *t->AsNodePoint());
+            frame.AddNodeOfPhoto(this, mark->Number(), other->photoNumber, photoNumber, s, t, p);
         }
     }
 }
@@ -367,6 +454,8 @@ void Manag::ClearAll() {
     list1.DeleteAndClear();
     list2.DeleteAndClear();
     ResetUndoHistory();
+    picture->FreePicture();
+    rotCount = 0;  // the turns belonged to the picture just freed
     photoNumber = -1;
     orientNumber = 1;
 }

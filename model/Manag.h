@@ -5,20 +5,25 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "model/PointD.h"
 #include "model/ShapeList.h"
+#include "model/XmlDoc.h"
 #include "photogrammetry/OrientSolution.h"
 #include "photogrammetry/PhotoCam.h"
 
+class BmpRect;
 class Draw;
 class EditShape;
 class EditShapePlan;
 class EditVoronka;
 class Graphics;
 class NewShape;
+class NodePoint;
 class Shape;
 class ViewPort;
 
@@ -72,6 +77,9 @@ public:
     // show) and of `extra`; throws Err when there is none.
     RectD EstimateBounds(const Shape* extra) const;
     void WritePixelReport(std::ostream& out);
+    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn.
+    void RotateLeft();
+    void RotateRight();
 
     // --- Undo history of list 2. ---
     void PushUndoSnapshot();
@@ -89,6 +97,12 @@ public:
     void ShowNodeDeltas(bool on);
     void DrawSelectionMarks(Graphics* g, ViewPort* vp);
     void UpdateDimsOfNode(const Shape* node);
+    // Intersects every stereo mark with its twins (relabelling both and storing error and
+    // base in both) and cuts every mono mark with the ground; unless quiet, the plan nodes
+    // and camera stations follow.
+    void ComputeStereoNodes(bool quiet);
+    // Creates the plan nodes of the marks the plan does not hold yet (no relabelling).
+    void ComputeMonoNodes();
     // Takes the mark paired with `pairList` numbered n out of list 1 with its dimension
     // lines and renumbers the later marks of that pair; the caller gets the mark (null when
     // there is none) to remove its plan counterpart.
@@ -109,11 +123,13 @@ public:
     // --- Fields. ---
     bool creating = false;               // a shape is under construction in NewShape
     Shape* cachedOrientir = nullptr;     // last FindOrientir result; not owned
+    XmlDoc xml;                          // the photograph's XML text (written and read with it)
     std::string name;                    // picture key of the photograph
     std::string filePath;
     std::string titleName;
     ShapeList list1;                     // photograph objects, or a plan's point list
     ShapeList list2;                     // drawing shapes of a plan or fragment
+    std::unique_ptr<BmpRect> picture;    // the photograph; never null
     int photoNumber = -1;                // among the photographs with a measuring object
     int orientNumber = 1;
     bool bOrientChange = false;
@@ -121,8 +137,8 @@ public:
     double rotAngle = 0.0;
     bool placed = false;
     int rotCount = 0;                    // net quarter turns of the picture, -3..3
-    PhotoCam cam;                        // camera and resection record
-    OrientSolution solution;             // orientation from the chosen candidate
+    PhotoCam cam;                        // camera and resection record of the photograph
+    OrientSolution solution;             // its orientation, made from the chosen candidate
     Shape* shapeUnderConstruction = nullptr;  // last shape made for NewShape; not owned
 
 private:
@@ -134,6 +150,12 @@ private:
     // Replaces list 2 by copies of snapshot `index` and brings them up to date.
     void RestoreSnapshot(std::size_t index);
     std::vector<const Shape*> ShapesOf(const ShapeList& list) const;
+    // The twins of a stereo mark (same number, paired with this photograph) on the other
+    // photograph, with that photograph's manager.
+    std::vector<std::pair<Shape*, Manag*>> TwinsOf(const NodePoint& mark);
+    // Intersects the rays of a mark and its twin and stores error and base in both.
+    Point3 IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin);
+    std::optional<Point3> GroundPointOf(const NodePoint& mark) const;
 
     std::vector<Snapshot> history_;
     std::size_t current_ = 0;

@@ -7,7 +7,9 @@
 #include "model/OrientRecompute.h"
 #include "model/PhotoSetOrder.h"
 #include "model/FrameState.h"
+#include "model/Tools.h"
 #include "photogrammetry/MapNode.h"
+#include "photogrammetry/StereoMono.h"
 #include "photogrammetry/TsNode.h"
 
 namespace {
@@ -336,12 +338,79 @@ void ManagList::SyncNodeInfo(const MapNode& node) const {
             CopyInfo(node, *onPlan);
 }
 
+void ManagList::UpdateMonoNodeOnPlan(int number, Manag* m) {
+    if (!m) return;
+    auto* node = dynamic_cast<MapNodeMono*>(m->FindMonoNodeByNumber(number));
+    if (!node) return;
+    const std::optional<Point3> ground = MonoPoint(m->cam, m->solution, node->drawPoint, Frame().Data().zAngRot);
+    if (!ground) return;
+    if (ManagPlan* plan = PlanOf(*m)) plan->AddMapNodeMono(m->photoNumber, node, *ground);
+    Frame().RedrawView(ViewSide::Plan);
+}
+
 void ManagList::RemoveAllStitchLines() {
     for (auto& m : photos) m->RemoveOrientLine();
     for (int p = 1; p <= kPlanCount; ++p)
         if (ManagPlan* plan = PlanNumbered(p)) plan->RemoveSecondOrientir();
     joins.clear();
     RecomputeOrientation(true);
+}
+
+std::vector<std::string> ManagList::NodeFlags() const {
+    std::vector<std::string> flags;
+    for (const auto& p : photos) flags.push_back(p->CountMapNodes() + p->CountMapNodeMonos() > 0 ? "+" : "");
+    return flags;
+}
+
+std::vector<Manag*> ManagList::ManagsWithOrientLine() const {
+    std::vector<Manag*> found;
+    for (const auto& p : photos)
+        if (Shape* line = p->FindOrientLine(); line && line->IsA(ShapeKind::OrientLine)) found.push_back(p.get());
+    std::stable_sort(found.begin(), found.end(), [](const Manag* a, const Manag* b) { return a->orientNumber > b->orientNumber; });
+    return found;
+}
+
+std::vector<int> ManagList::CollectChosenCandidates() const {
+    std::vector<int> values;
+    for (const auto& p : photos)
+        if (HasOrientir(*p)) values.push_back(p->cam.currVert);
+    return values;
+}
+
+void ManagList::ApplyChosenCandidates(const std::vector<int>& values) {
+    std::size_t k = 0;
+    for (auto& p : photos) {
+        if (!HasOrientir(*p)) continue;
+        if (k < values.size() && values[k] >= 0) p->cam.currVert = values[k];
+        ++k;
+    }
+}
+
+// --- broadcasts ---
+
+void ManagList::ResetToolAll() {
+    for (auto& p : photos)
+        if (HasOrientir(*p)) p->CancelTool();
+}
+
+void ManagList::StartDeleteToolAll() {
+    for (auto& p : photos)
+        if (HasOrientir(*p)) p->SetCurrentTool(p->EditShapePlanTool());
+}
+
+void ManagList::StartNewShapeAll(int typeCode) {
+    for (auto& p : photos)
+        if (HasOrientir(*p)) p->StartNewShapeOnPhoto(typeCode);
+}
+
+void ManagList::CheckpointAll() {
+    for (auto& p : photos)
+        if (HasOrientir(*p) && p->CurrentTool()->DeleteSelection()) p->PushUndoSnapshot();
+}
+
+void ManagList::SetMarkerSizeAll(float size) {
+    for (auto& p : photos)
+        if (HasOrientir(*p)) p->SetMarkerSize(size);
 }
 
 // --- azimuth order ---

@@ -69,6 +69,23 @@ public:
     Manag* FindManagByShapeList(const ShapeList* list) const;
     bool AnyOrientir() const;
     std::vector<std::string> OrientirFlags() const;
+    // "+" for each manager whose list 1 holds a node, else empty, in set order.
+    std::vector<std::string> NodeFlags() const;
+    // The managers whose first stitching line exists, highest measuring object first.
+    std::vector<Manag*> ManagsWithOrientLine() const;
+    // The chosen resection candidate of each photograph with a measuring object.
+    std::vector<int> CollectChosenCandidates() const;
+    // Element k goes to the k-th photograph with a measuring object; photographs beyond
+    // the values, and negative values, keep what they have.
+    void ApplyChosenCandidates(const std::vector<int>& values);
+
+    // --- broadcasts to the photographs with a measuring object ---
+    void ResetToolAll();
+    void StartDeleteToolAll();
+    void StartNewShapeAll(int typeCode);
+    // Each current tool deletes its selection; a manager that lost shapes takes a snapshot.
+    void CheckpointAll();
+    void SetMarkerSizeAll(float size);
 
     // The camera and photograph text: the names of the photographs with a measuring
     // object joined by ", ", led by "make, model, date;  " when the first manager's
@@ -79,6 +96,9 @@ public:
     // Copies a node's show flags (and its description while it is shown) to its twin on
     // the other photograph and to its plan node, or from a plan node to both marks.
     void SyncNodeInfo(const MapNode& node) const;
+    // Puts mono node `number` of photograph m on its plan at its ground point (updating
+    // the counterpart it already has); nothing when the ray misses the ground.
+    void UpdateMonoNodeOnPlan(int number, Manag* m);
     // Every stitching line goes, with the joined triangles and the joins; then a refit.
     void RemoveAllStitchLines();
 

@@ -12,6 +12,9 @@
 #include "model/FrameState.h"
 #include "model/OrientRecompute.h"
 #include "model/PlanTriangle.h"
+#include "model/Tools.h"
+#include "model/ViewPort.h"
+#include "platform/graphics/Graphics.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/Orientir.h"
 #include "photogrammetry/TsNode.h"
@@ -78,6 +81,40 @@ ManagPlan::ManagPlan(int planNumber) {
 }
 
 ManagPlan::~ManagPlan() = default;
+
+// --- drawing ---
+
+void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp) {
+    if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
+    CurrentTool()->DrawOverlay(g, vp);
+    for (const ShapeList* list : {&list2, &list1}) {
+        std::vector<Shape*> ordered(list->begin(), list->end());
+        std::stable_sort(ordered.begin(), ordered.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
+        for (Shape* s : ordered) s->Draw(g, vp);
+    }
+}
+
+void ManagPlan::RecolorDims() {
+    const CommonData& data = Frame().Data();
+    for (Shape* s : list2)
+        if (s->IsA(ShapeKind::DimLine) || s->IsA(ShapeKind::DimPlan)) s->SetColor(data.rDimLineP, data.gDimLineP, data.bDimLineP);
+    Frame().RedrawAllViews();
+}
+
+void ManagPlan::SetMarkerSize(float size) {
+    for (Shape* s : list1) {
+        if (NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr) n->SetMarkerSize(size);
+        if (s->IsA(ShapeKind::Orientir)) s->SetVertexMarkerSize(size);
+    }
+}
+
+void ManagPlan::RefreshNodes() {
+    for (Shape* s : list1) {
+        if (auto* o = dynamic_cast<Orientir*>(s); o && o->vertices.size() == 3)
+            for (const auto& v : o->vertices) v->ApplyMarkerSize();
+        if (auto* n = dynamic_cast<MapNode*>(s)) n->ApplyMarkerSize();
+    }
+}
 
 // --- the measuring object ---
 
@@ -364,6 +401,73 @@ void ManagPlan::UpdateLinkedDimensions(const Shape* node) {
     }
 }
 
+void ManagPlan::Recompute() {
+    for (Shape* s : list2)
+        if (s->IsA(ShapeKind::BmpRectFrag)) s->UpdateFromNodes();
+    for (Shape* s : list2) {
+        if (!s->IsA(ShapeKind::DimPlan)) continue;
+        // Each end is its node's drawn point, or the shape's own point where none is bound.
+        auto end = [&](const Shape* node, std::size_t k) -> std::optional<PointD> {
+            if (const NodePoint* n = node ? node->AsNodePoint() : nullptr) return n->DrawPoint();
+            if (k < s->points.size()) return PointD(s->points[k].x, s->points[k].y);
+            return std::nullopt;
+        };
+        const auto a = end(s->boundNode1, 0), b = end(s->boundNode2, 1);
+        if (!a || !b) continue;
+        s->SetValue(std::hypot(a->x - b->x, a->y - b->y));
+        s->ComputeLeader();
+    }
+    for (Shape* s : list2) {
+        if (!s->IsA(ShapeKind::DimLine) || !s->boundNode1 || !s->boundNode2) continue;
+        // A measuring-object vertex counts where this plan's own triangle has it.
+        auto at = [&](const Shape* node) -> std::optional<Point3> {
+            const NodePoint* n = node->AsNodePoint();
+            if (!n) return std::nullopt;
+            if (node->IsA(ShapeKind::MapNodeOrient)) {
+                Point3 v;
+                OrientirVertex(n->Number(), v);
+                return v;
+            }
+            const auto p = n->Point3d();
+            return Point3{p[0], p[1], p[2]};
+        };
+        const auto a = at(s->boundNode1), b = at(s->boundNode2);
+        if (!a || !b) continue;
+        s->SetValue(Norm(*a - *b));
+        s->ComputeLeader();
+    }
+}
+
+void ManagPlan::SelectNodeAt(ViewPort* vp) {
+    FrameState& frame = Frame();
+    ShapeList* list = frame.IsGeneralPlanShown() ? frame.PlanPointList() : &list1;
+    if (!list) list = &list1;
+    for (Shape* s : *list) {
+        NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr;
+        if (!n || !n->IsUnderCursor(vp)) continue;
+        if (s->IsA(ShapeKind::MapNodeMono)) {
+            frame.ShowPhotoNumber(n->PhotoNumber());
+            frame.selectedNode = {n->Number(), -2, -2, n->PhotoNumber()};
+        } else if (s->IsA(ShapeKind::TsNode)) {
+            frame.ShowPhotoNumber(n->Number());
+        } else {
+            frame.ShowPhotoPair(n->Page1(), n->Page2());
+            const Manag* left = frame.ViewManag(ViewSide::Left);
+            const Manag* right = frame.ViewManag(ViewSide::Right);
+            const int a = left ? left->photoNumber : -2, b = right ? right->photoNumber : -2;
+            frame.selectedNode = {n->Number(), a, b, -2};
+            frame.highlightList.Add(n->Number(), a, b, frame.bMultiSelect);
+        }
+        frame.RedrawAllViews();
+        return;
+    }
+    frame.selectedNode.number = -2;
+    frame.selectedNode.photoA = -2;
+    frame.selectedNode.kind = -2;
+    frame.highlightList.Clear();
+    frame.RedrawAllViews();
+}
+
 // --- moving the plan ---
 
 void ManagPlan::MoveBy(double dx, double dy, double dz, bool redraw) {
@@ -498,3 +602,40 @@ bool ManagPlan::CloseToolsFirst() {
 }
 
 Shape* ManagPlan::LastShape() const { return list2.Back(); }
+
+Shape* ManagPlan::FindDimLineByEnds(int a, int b) const {
+    auto numberOf = [](const Shape* node) {
+        const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+        return n ? std::optional<int>(n->Number()) : std::nullopt;
+    };
+    for (Shape* s : list2) {
+        if (!s->IsA(ShapeKind::DimLine)) continue;
+        const auto x = numberOf(s->boundNode1), y = numberOf(s->boundNode2);
+        if (x && y && SamePair(*x, *y, a, b)) return s;
+    }
+    return nullptr;
+}
+
+std::vector<Shape*> ManagPlan::CollectFrags() const {
+    std::vector<Shape*> found;
+    for (Shape* s : list2)
+        if (s->IsA(ShapeKind::BmpRectFrag)) found.push_back(s);
+    return found;
+}
+
+std::vector<Shape*> ManagPlan::CollectCarFrags() const {
+    std::vector<Shape*> found;
+    for (Shape* s : list2)
+        if (s->IsA(ShapeKind::CarFrag)) found.push_back(s);
+    return found;
+}
+
+int ManagPlan::VoronkaIndex(const Shape* v) const {
+    int k = 0;
+    for (const Shape* s : list2) {
+        if (!s->IsA(ShapeKind::Voronka)) continue;
+        ++k;
+        if (s == v) return k;
+    }
+    return 0;
+}

@@ -3,6 +3,8 @@
 // with its undo history. The plan view owns the plans.
 #pragma once
 
+#include <vector>
+
 #include "model/Manag.h"
 #include "model/MeasuringSides.h"
 #include "model/PointD.h"
@@ -20,6 +22,15 @@ class ManagPlan : public Manag {
 public:
     explicit ManagPlan(int planNumber);
     ~ManagPlan() override;
+
+    // --- drawing ---
+    // The tool overlay, then the drawing, then the point list over it, each in layer order
+    // (shapes of one layer in list order).
+    void PaintPlan(Graphics* g, ViewPort* vp);
+    // Plan dimension colour of the settings on every DimLine and DimPlan of the drawing.
+    void RecolorDims();
+    void SetMarkerSize(float size) override;
+    void RefreshNodes();
 
     // --- the measuring object on the plan ---
     // Moves the vertices of the plan's first Orientir onto the triangle of the sides,
@@ -64,6 +75,10 @@ public:
     void PurgeNodeRefs(const Shape* node);
     void RelabelNodes(const ManagList& photos);
     void UpdateLinkedDimensions(const Shape* node);
+    // Values and leaders of the plan dimensions and pictures from their current nodes.
+    void Recompute();
+    // Selecting on the plan: shows the node's photographs and selects it.
+    void SelectNodeAt(ViewPort* vp);
 
     // --- moving the plan ---
     void MoveBy(double dx, double dy, double dz, bool redraw);
@@ -84,6 +99,13 @@ public:
 
     // The last shape of list 2; null when the drawing is empty.
     Shape* LastShape() const;
+    // The first DimLine of the drawing whose bound nodes carry the numbers a and b, in
+    // either order; null when none.
+    Shape* FindDimLineByEnds(int a, int b) const;
+    std::vector<Shape*> CollectFrags() const;
+    std::vector<Shape*> CollectCarFrags() const;
+    // 1-based position among the craters of the drawing; 0 when absent.
+    int VoronkaIndex(const Shape* v) const;
 
     PointD refPoint;
     PointD lastMovePoint;

@@ -44,13 +44,13 @@ std::unique_ptr<Shape> CreateShape(int code) {
     std::optional<ShapeKind> kind = ShapeKindOfCode(code);
     if (!kind) return nullptr;
     switch (*kind) {
-        // The shape classes join here as they are built.
         case ShapeKind::MapNode: return std::make_unique<MapNode>();
         case ShapeKind::MapNodeMono: return std::make_unique<MapNodeMono>();
         case ShapeKind::Orientir: return std::make_unique<Orientir>();
         case ShapeKind::TsNode: return std::make_unique<TsNode>();
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
+        // The other shape classes join here as they are built.
         default: return nullptr;
     }
 }

@@ -4,18 +4,6 @@
 
 namespace {
 
-// Angle of the direction from (ax, ay) to (bx, by), counter-clockwise from +x in
-// [0, 2pi), by the arc cosine against the +x direction as the plan code measures it.
-double PlaneDirection(double ax, double ay, double bx, double by) {
-    if (ax == bx && ay == by) return 0.0;
-    const double ux = 1.0, uy = 0.0;
-    const double vx = bx - ax, vy = by - ay;
-    const double e = std::acos((ux * vx + uy * vy) / (std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy)));
-    if (by > ay) return e;
-    const double r = kPhotoTwoPi - e;
-    return r == kPhotoTwoPi ? 0.0 : r;
-}
-
 double RayDistanceStep(const Ray3& ray, double d) {
     const double a = ray.direction.x / ray.direction.z;
     const double b = ray.direction.y / ray.direction.z;
@@ -85,7 +73,7 @@ void RotatePointXY(Point3& p, const Point3& centre, double angle) {
     if (p == centre) return;
     const double dx = p.x - centre.x, dy = p.y - centre.y;
     const double r = std::sqrt(dx * dx + dy * dy);
-    const double a = PlaneDirection(centre.x, centre.y, p.x, p.y) + angle;
+    const double a = DirectionAngle(PointD(centre.x, centre.y), PointD(p.x, p.y)) + angle;
     p.x = centre.x + r * std::cos(a);
     p.y = centre.y + r * std::sin(a);
 }

@@ -4,11 +4,8 @@
 
 #include <vector>
 
+#include "model/Geometry.h"
 #include "photogrammetry/Point3.h"
-
-// The program's value of pi; stored calibrations and angles were made with it.
-inline constexpr double kPhotoPi = 3.14159265358979;
-inline constexpr double kPhotoTwoPi = 6.28318530717958;
 
 // The point of the line through p0 along ray.direction at distance |d| from p0, on the
 // side of smaller z. The direction's z must not be 0.

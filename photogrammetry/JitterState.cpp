@@ -18,7 +18,7 @@ void JitterState::SetTriangle(const Point3& a, const Point3& b, const Point3& c)
 }
 
 void JitterState::Next() {
-    if (angle > kPhotoTwoPi) {
+    if (angle > kTwoPi) {
         if (activeA) {
             activeA = false;
             activeB = true;

@@ -1,7 +1,6 @@
 #include "photogrammetry/Orientation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -12,22 +11,6 @@
 const char* const kAngleOfMessage = "Одна из координат В = 0. Результат не определен.";
 
 namespace {
-
-// Two decimals as "%.2f" prints them, except that an exact binary half (x.xx5 exactly,
-// i.e. an odd multiple of 1/8 in the third decimal) goes away from zero.
-double Round2Half(double v) {
-    if (!std::isfinite(v)) return v;
-    const double hundred = std::fabs(v) * 100.0;
-    if (hundred < 9.0e15 && hundred - std::floor(hundred) == 0.5 && std::fmod(std::fabs(v) * 8.0, 2.0) == 1.0) {
-        const double n = hundred + 0.5;
-        return std::copysign(n / 100.0, v);
-    }
-    char text[400];
-    auto printed = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2);
-    double back = 0.0;
-    std::from_chars(text, printed.ptr, back);
-    return back;
-}
 
 bool AllFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -47,7 +30,10 @@ OrientSolution Fit(PhotoCam& cam, double xf, double yf, double xm, double ym, co
     cam.xm = xm;
     cam.ym = ym;
     cam.centre = Point3(xf, yf, cam.focus);
-    if (!FitInputProblem(cam, xf, yf, xm, ym).empty()) return {};
+    if (!FitInputProblem(cam, xf, yf, xm, ym).empty()) {
+        if (options.vertical) cam.solutions.clear();  // as for a fit without any candidate
+        return {};
+    }
 
     const Point3& a = jittered ? cam.jitter.curA : cam.imageA;
     const Point3& b = jittered ? cam.jitter.curB : cam.imageB;
@@ -199,7 +185,7 @@ double AngleOf(double a, double b, bool showMessage) {
     if (b == 0.0 && showMessage) Host().MessageBox(kAngleOfMessage);
     if (a == 0.0) return 0.0;
     double r = std::atan(a / b);
-    if (b < 0.0) r += kPhotoPi;
+    if (b < 0.0) r += kPi;
     return r;
 }
 
@@ -212,8 +198,8 @@ bool CandidateEqual(const ResectCandidate& a, const ResectCandidate& b) {
     for (auto field : {&ResectCandidate::pointA, &ResectCandidate::pointB, &ResectCandidate::pointC}) {
         const Point3& p = a.*field;
         const Point3& q = b.*field;
-        if (Round2Half(p.x) != Round2Half(q.x) || Round2Half(p.y) != Round2Half(q.y) ||
-            Round2Half(p.z) != Round2Half(q.z))
+        if (Round2(p.x) != Round2(q.x) || Round2(p.y) != Round2(q.y) ||
+            Round2(p.z) != Round2(q.z))
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/Geometry.h"
 #include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/Orientation.h"
 #include "platform/host/HostServices.h"
@@ -43,8 +44,6 @@ OrderRoles RolesOf(const PhotoCam& cam, SideOrder order) {
                 &ResectCandidate::pointC, &ResectCandidate::pointA, &ResectCandidate::pointB};
     }
 }
-
-int SignOf(double x) { return x > 0.0 ? 1 : -1; }
 
 // One pass of the scan with the given sphere roots for V2 and V3.
 void ScanPass(const PhotoCam& cam, const OrderRoles& roles, double d0, double x, int root2, int root3,
@@ -128,7 +127,7 @@ size_t PickLastOfEqual(const std::vector<ResectCandidate>& list, Key key, bool l
 
 }  // namespace
 
-std::vector<Point3> RaySphere(const Ray3& prev, const Ray3& line, const Point3& c, double r, bool& hit) {
+std::array<Point3, 2> RaySphere(const Ray3& prev, const Ray3& line, const Point3& c, double r, bool& hit) {
     const double u = line.direction.x / line.direction.z;
     const double v = line.direction.y / line.direction.z;
     const double s = u * u + v * v;

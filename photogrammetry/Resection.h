@@ -3,6 +3,7 @@
 // other two follow by sphere intersections until the closing side has its real length.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "photogrammetry/FitOptions.h"
@@ -18,7 +19,7 @@ inline constexpr long kScanPositionLimit = FitOptions().positionLimit;
 
 // Points of the line at distance r from c (larger z first). The quadratic is that of
 // the line through (0, 0, prev.origin.z); hit is false only when its discriminant is negative.
-std::vector<Point3> RaySphere(const Ray3& prev, const Ray3& line, const Point3& c, double r, bool& hit);
+std::array<Point3, 2> RaySphere(const Ray3& prev, const Ray3& line, const Point3& c, double r, bool& hit);
 
 // Four passes from the start distance d0, one step towards (x = +1) or away from
 // (x = -1) the camera; returns the candidates found, appends start candidates to S.

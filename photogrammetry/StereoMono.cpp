@@ -6,8 +6,6 @@
 
 namespace {
 
-double DegToRad(double degrees) { return degrees * kPhotoPi / 180.0; }
-
 Ray3 WorldRay(const PhotoCam& cam, const OrientSolution& sol, const PointD& img) {
     return Ray3(sol.camera, cam.ImageToWorld(sol, img.x, img.y));
 }

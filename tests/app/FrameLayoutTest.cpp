@@ -83,7 +83,7 @@ TEST(FrameLayout, ViewsAreNamedAndInTheirPanes) {
     EXPECT_EQ(frame.InnerSplitter()->widget(1)->objectName(), "Bmp2View");
     EXPECT_EQ(frame.OuterSplitter()->widget(0), frame.InnerSplitter());
     EXPECT_EQ(frame.OuterSplitter()->widget(1)->objectName(), "PlanView");
-    EXPECT_EQ(frame.ActiveView(), frame.View(ViewKind::Bmp1View));
+    EXPECT_EQ(frame.ActiveShellView(), frame.View(ViewKind::Bmp1View));
 }
 
 TEST(FrameLayout, PanelsArePlacedOverTheViews) {

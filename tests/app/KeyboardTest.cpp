@@ -114,24 +114,24 @@ TEST(FrameKeys, FFitsThenClosesTheToolsBeforeTheMessage) {
     EXPECT_LT(closeAt, messageAt);
 
     rig.tools->pairedNodes = 3;
-    rig.frame->bCtrl = true;
+    rig.frame->bMultiSelect = true;
     SendPress(left, Qt::Key_F);  // no release: the dialog itself clears the Ctrl flag
     EXPECT_NE(rig.frame->ToolDialog(ToolDlg::NewFocusDlg), nullptr);
-    EXPECT_FALSE(rig.frame->bCtrl);
+    EXPECT_FALSE(rig.frame->bMultiSelect);
 }
 
 TEST(FrameKeys, CtrlFlagFollowsRealReleasesOnly) {
     FrameRig rig;
     QWidget* plan = rig.frame->View(ViewKind::PlanView);
     SendPress(plan, Qt::Key_Control);
-    EXPECT_TRUE(rig.frame->bCtrl);
+    EXPECT_TRUE(rig.frame->bMultiSelect);
     SendRelease(plan, Qt::Key_Z, true);  // auto-repeat arrives as release + press
-    EXPECT_TRUE(rig.frame->bCtrl);
+    EXPECT_TRUE(rig.frame->bMultiSelect);
     SendPress(plan, Qt::Key_Z);
     EXPECT_TRUE(rig.log.Has("UndoPlan"));
     EXPECT_TRUE(rig.frame->bModified);  // even with nothing to undo
     SendRelease(plan, Qt::Key_Z, false);
-    EXPECT_FALSE(rig.frame->bCtrl);
+    EXPECT_FALSE(rig.frame->bMultiSelect);
     rig.log.lines.clear();
     SendPress(plan, Qt::Key_Y);  // without Ctrl: nothing
     EXPECT_FALSE(rig.log.Has("RedoPlan"));
@@ -146,20 +146,20 @@ TEST(FrameKeys, TabCyclesTheViewsAndClearsTheirActivationFlags) {
     for (ViewKind next : order) {
         view(next)->activationFlag = true;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 0, 0, 0);
-        QApplication::sendEvent(rig.frame->ActiveView(), &tab);
-        EXPECT_EQ(rig.frame->ActiveView(), view(next));
+        QApplication::sendEvent(rig.frame->ActiveShellView(), &tab);
+        EXPECT_EQ(rig.frame->ActiveShellView(), view(next));
         EXPECT_FALSE(view(next)->activationFlag);
     }
     QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, 0, 0, 0);
-    QApplication::sendEvent(rig.frame->ActiveView(), &backtab);
-    EXPECT_EQ(rig.frame->ActiveView(), view(ViewKind::Bmp2View));
+    QApplication::sendEvent(rig.frame->ActiveShellView(), &backtab);
+    EXPECT_EQ(rig.frame->ActiveShellView(), view(ViewKind::Bmp2View));
     // F6 moves on too but leaves the first-click flag set.
     view(ViewKind::PlanView)->activationFlag = true;
     rig.frame->RunCommand(57680);
-    EXPECT_EQ(rig.frame->ActiveView(), view(ViewKind::PlanView));
+    EXPECT_EQ(rig.frame->ActiveShellView(), view(ViewKind::PlanView));
     EXPECT_TRUE(view(ViewKind::PlanView)->activationFlag);
     rig.frame->RunCommand(57681);
-    EXPECT_EQ(rig.frame->ActiveView(), view(ViewKind::Bmp2View));
+    EXPECT_EQ(rig.frame->ActiveShellView(), view(ViewKind::Bmp2View));
 }
 
 TEST(FrameKeys, KeysInAToolWindowDoNothing) {

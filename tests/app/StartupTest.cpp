@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/RecentFileList.h"
+#include "platform/host/SettingsProfile.h"
 #include "app/ShellView.h"
 #include "app/ZkvApp.h"
 
@@ -150,14 +150,15 @@ TEST(Startup, ProjectOnTheCommandLineOpensAndHeadsTheRecentList) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(start.log.Has("open x/p.zkv"));
     EXPECT_EQ(frame->Caption(), "x/p.zkv");  // as typed, relative
-    const QStringList recent = RecentFileList::Load();
-    ASSERT_FALSE(recent.isEmpty());
-    EXPECT_EQ(recent.front(), QFileInfo(start.dir.filePath("x/p.zkv")).absoluteFilePath());
+    const std::vector<std::string> files = SettingsProfile().RecentFiles();
+    ASSERT_FALSE(files.empty());
+    const QString recentFirst = QString::fromStdString(files.front());
+    EXPECT_EQ(recentFirst, QFileInfo(start.dir.filePath("x/p.zkv")).absoluteFilePath());
     // The "Файл" menu lists it in place of the placeholder.
     QMenu* file = frame->menuBar()->actions().front()->menu();
     emit file->aboutToShow();
     bool listed = false;
-    for (QAction* a : file->actions()) listed |= a->text().endsWith(recent.front());
+    for (QAction* a : file->actions()) listed |= a->text().endsWith(recentFirst);
     EXPECT_TRUE(listed);
     EXPECT_FALSE(frame->Action(57616)->isVisible());
 }
@@ -172,19 +173,9 @@ TEST(Startup, NoArgumentGivesTheUnnamedMaximisedFrame) {
     EXPECT_FALSE(start.log.Has("reset"));
     auto* plan = static_cast<PlaceholderView*>(frame->View(ViewKind::PlanView));
     EXPECT_TRUE(plan->fitArmed);
-    EXPECT_EQ(frame->ActiveView(), frame->View(ViewKind::Bmp1View));
+    EXPECT_EQ(frame->ActiveShellView(), frame->View(ViewKind::Bmp1View));
     // No recent file yet: the disabled placeholder.
     EXPECT_TRUE(frame->Action(57616)->isVisible());
     EXPECT_FALSE(frame->Action(57616)->isEnabled());
     EXPECT_EQ(frame->Action(57616)->text().toStdString(), "Последние файлы");
-}
-
-TEST(Startup, RecentListKeepsFourMostRecentFirst) {
-    InProcessStart start;
-    for (const char* name : {"a.zkv", "b.zkv", "c.zkv", "d.zkv", "e.zkv", "c.zkv"}) RecentFileList::Add(name);
-    QStringList names;
-    for (const QString& path : RecentFileList::Load()) names << QFileInfo(path).fileName();
-    EXPECT_EQ(names, QStringList({"c.zkv", "e.zkv", "d.zkv", "b.zkv"}));
-    QSettings profile("Local AppWizard-Generated Applications", "Kalder");
-    EXPECT_EQ(QFileInfo(profile.value("Recent File List/File1").toString()).fileName(), "c.zkv");
 }

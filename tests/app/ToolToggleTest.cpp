@@ -6,6 +6,7 @@
 
 #include "ShellFakes.h"
 #include "app/CommandTable.h"
+#include "platform/ui/ToolWindow.h"
 
 namespace {
 
@@ -277,4 +278,34 @@ TEST(CloseAllTools, DeltaNodesOpensBesideTheCurrentTool) {
     EXPECT_NE(rig.frame->ToolDialog(ToolDlg::DeltaNodesDlg), nullptr);
     rig.frame->OpenDeltaNodesDlg();  // the second call closes all
     EXPECT_FALSE(rig.AnyDialogOpen());
+}
+
+TEST(CloseAllTools, AToolWindowsEscClosesItThroughTheFrame) {
+    FrameRig rig;
+    int closingSteps = 0;
+    ToolDialogKind kind;
+    kind.create = [](QWidget* frame) { return new ToolWindow(frame, "Описание снимков"); };
+    kind.closingStep = [&closingSteps](QWidget&) { ++closingSteps; };
+    rig.frame->RegisterToolDialog(ToolDlg::TextDlg, std::move(kind));
+    rig.frame->RunCommand(CmdNotes);
+    auto* window = static_cast<ToolWindow*>(rig.frame->ToolDialog(ToolDlg::TextDlg));
+    ASSERT_NE(window, nullptr);
+    window->reject();  // Esc and the close box end here
+    EXPECT_EQ(rig.frame->ToolDialog(ToolDlg::TextDlg), nullptr);
+    EXPECT_EQ(closingSteps, 1);
+    EXPECT_FALSE(rig.frame->Action(CmdNotes)->isChecked());
+    EXPECT_TRUE(rig.frame->bModified);
+}
+
+TEST(CloseAllTools, TheFrameIsTheModelsFrameStateWhileItLives) {
+    {
+        FrameRig rig;
+        EXPECT_EQ(&Frame(), static_cast<FrameState*>(rig.frame.get()));
+        Frame().MarkModified();  // undo, redo and merge in the model
+        EXPECT_TRUE(rig.frame->bModified);
+        Frame().ToolMode = 12;
+        rig.frame->SyncCheckMarks();
+        EXPECT_TRUE(rig.frame->Action(CmdDimensions)->isChecked());
+    }
+    EXPECT_EQ(Frame().ToolMode, 0);  // back to the frame without views
 }

@@ -1,6 +1,7 @@
 #include "FakeFrame.h"
 
 #include "model/Manag.h"
+#include "model/NodePoint.h"
 #include "model/Shape.h"
 
 Manag* FakeFrame::ViewManag(ViewSide view) {
@@ -55,4 +56,31 @@ ViewSide FakeFrame::ShowPhotoNumber(int photo) {
 
 void FakeFrame::ShapesDeleted(const std::vector<const Shape*>& shapes) {
     forgotten.insert(forgotten.end(), shapes.begin(), shapes.end());
+}
+
+namespace {
+
+int NumberOf(Shape* s) {
+    const NodePoint* n = s ? s->AsNodePoint() : nullptr;
+    return n ? n->Number() : -1;
+}
+
+}  // namespace
+
+void FakeFrame::UpdateNodeOfPhoto(Manag*, Shape* mark, Shape*, const Point3&) {
+    planCalls.push_back("update " + std::to_string(NumberOf(mark)));
+}
+
+void FakeFrame::UpdateStationOfPhoto(Manag* m) { planCalls.push_back("station " + std::to_string(m->photoNumber)); }
+
+void FakeFrame::UpdateMonoNodeOfPhoto(Manag*, Shape* mark, const Point3&) {
+    planCalls.push_back("mono " + std::to_string(NumberOf(mark)));
+}
+
+void FakeFrame::AddNodeOfPhoto(Manag*, int number, int photoA, int photoB, Shape*, Shape*, const Point3&) {
+    planCalls.push_back("add " + std::to_string(number) + " " + std::to_string(photoA) + " " + std::to_string(photoB));
+}
+
+void FakeFrame::AddMonoNodeOfPhoto(Manag*, int photoNumber, Shape* mark, const Point3&) {
+    planCalls.push_back("addmono " + std::to_string(NumberOf(mark)) + " " + std::to_string(photoNumber));
 }

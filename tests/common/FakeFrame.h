@@ -4,6 +4,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@ public:
     std::map<int, Manag*> plans;           // plan of each measuring object
     std::map<const Manag*, int> photoNumbers;
     bool sightChecked = false;
+    std::set<const Shape*> marksOnPlan;   // HasNodeOfPhoto answers true for these
 
     // What the model asked.
     std::vector<std::pair<int, int>> shownPairs;
@@ -31,6 +34,9 @@ public:
     std::vector<Shape*> deletedPlanMonoNodes;
     std::vector<const Shape*> forgotten;
     int modifiedCount = 0;
+    // The plan-node calls, as "update 3", "station 2" (photograph number), "mono 4",
+    // "add 3 1 2" (number, photo a, photo b), "addmono 4 2" (number, photograph).
+    std::vector<std::string> planCalls;
 
     Manag* ViewManag(ViewSide view) override;
     std::optional<ViewSide> ActiveView() override { return active; }
@@ -40,6 +46,13 @@ public:
     Manag* PlanOf(int orientNumber) override;
     // A plan node stands for a photograph node when it is bound to it.
     Shape* FindPlanNode(int orientNumber, const Shape* photoNode) override;
+    void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override;
+    void UpdateStationOfPhoto(Manag* m) override;
+    void UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p) override;
+    bool HasNodeOfPhoto(Manag*, Shape* mark) override { return marksOnPlan.count(mark) > 0; }
+    void AddNodeOfPhoto(Manag* m, int number, int photoA, int photoB, Shape* mark, Shape* twin,
+                        const Point3& p) override;
+    void AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, const Point3& p) override;
     void DeletePlanNode(Shape* photoNode) override { deletedPlanNodes.push_back(photoNode); }
     void DeletePlanNodeMono(Shape* photoNode) override { deletedPlanMonoNodes.push_back(photoNode); }
     int PhotoNumberOf(const Manag* m) override;

@@ -49,16 +49,22 @@ public:
     int toolsClosed = 0;
 };
 
-// A drawing shape tied to two nodes by its bound ends: a dimension line.
+// A drawing shape tied to two nodes by its bound ends: a dimension line, or another kind
+// of tied shape. It records where it was drawn in `drawLog` when one is given.
 class TiedLine : public Shape {
 public:
-    TiedLine(Shape* a, Shape* b) {
+    TiedLine(Shape* a, Shape* b, ShapeKind kind = ShapeKind::DimLine, int layer_ = 90) : kind_(kind) {
         boundNode1 = a;
         boundNode2 = b;
-        layer = 90;
+        layer = layer_;
     }
-    ShapeKind Kind() const override { return ShapeKind::DimLine; }
-    Shape* Clone() const override { return new TiedLine(boundNode1, boundNode2); }
+    ShapeKind Kind() const override { return kind_; }
+    Shape* Clone() const override { return new TiedLine(boundNode1, boundNode2, kind_, layer); }
+    void Draw(Graphics*, ViewPort*) override {
+        if (drawLog) drawLog->push_back(this);
+    }
+    std::vector<const Shape*>* drawLog = nullptr;
+    ShapeKind kind_;
     void Move(double dx, double dy, double) override { moved.x += dx, moved.y += dy; }
     void SetValue(double v) override { value = v; }
     void ComputeLeader() override { ++leaders; }

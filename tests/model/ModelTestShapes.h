@@ -8,6 +8,7 @@
 
 #include "model/NodePoint.h"
 #include "model/Shape.h"
+#include "photogrammetry/Point3.h"
 
 // Counts the test shapes alive, so ownership tests see what was deleted.
 inline int g_testShapesAlive = 0;
@@ -32,7 +33,7 @@ public:
 
     int Number() const override { return number_; }
     PointD DrawPoint() const override { return drawPoint; }
-    std::array<double, 3> Point3d() const override { return point3d; }
+    std::array<double, 3> Point3d() const override { return {point3d.x, point3d.y, point3d.z}; }
     int Page1() const override { return page1; }
     int Page2() const override { return page2; }
     ShapeList* PairList() const override { return pairList; }
@@ -42,7 +43,7 @@ public:
     double Error() const override { return error; }
     double Base() const override { return base; }
     void SetErrorBase(double e, double b_) override { error = e; base = b_; }
-    DimPoint GetDimPoint() const override { return DimPoint(drawPoint.x, drawPoint.y, point3d[2], number_, page1, page2, kNotSet); }
+    DimPoint GetDimPoint() const override { return DimPoint(drawPoint.x, drawPoint.y, point3d.z, number_, page1, page2, kNotSet); }
     void SetNumberInPhoto(int n, ShapeList* list, int own) override { number_ = n; pairList = list; ownPhoto = own; }
     void Renumber(int n) override { number_ = n; }
     void SetPhotoNumber(int photo) override { photoNumber = photo; }
@@ -53,7 +54,7 @@ public:
     ShapeKind kind_;
     int number_;
     PointD drawPoint;
-    std::array<double, 3> point3d{0.0, 0.0, 0.0};
+    Point3 point3d;
     int page1 = -1, page2 = -1;
     ShapeList* pairList = nullptr;
     int pairPhoto = -1, ownPhoto = -1, photoNumber = -1;
@@ -109,6 +110,7 @@ public:
     explicit TestShape(ShapeKind kind = ShapeKind::Sline, int id = 0) : kind_(kind), id(id) { ++g_testShapesAlive; }
     TestShape(const TestShape& o)
         : Shape(o), kind_(o.kind_), id(o.id), cloneMode(o.cloneMode), underCursor(o.underCursor), keyPoints(o.keyPoints) {
+        needPoints = o.needPoints;
         ++g_testShapesAlive;
     }
     ~TestShape() override { --g_testShapesAlive; }
@@ -141,6 +143,13 @@ public:
         return out;
     }
     Shape* EndNode(int which) override { return ends[which].get(); }
+    double StripWidth() const override { return strip; }
+    Shape* HitTestHighlight(Graphics*, ViewPort*) override {
+        ++hitTests;
+        highlighted = underCursor;
+        return highlighted ? this : nullptr;
+    }
+    Shape* GetIfHighlighted() override { return highlighted ? this : nullptr; }
     void UpdateFromNodes() override {
         ++relinks;
         if (auto* n = boundNode1 ? boundNode1->AsNodePoint() : nullptr) {
@@ -162,6 +171,8 @@ public:
     int relinks = 0;
     int leaders = 0;
     double value = -1.0;
+    double strip = -1.0;
+    bool highlighted = false;
     std::vector<PointD> keyPoints;
     std::array<std::unique_ptr<TestNode>, 2> ends;
 };

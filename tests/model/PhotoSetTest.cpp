@@ -377,3 +377,36 @@ TEST(PhotoSet, RemovingStitchLinesDropsJoinsAndJoinedTrianglesEverywhere) {
     EXPECT_EQ(recompute.refits, 1);
     SetOrientRecompute(nullptr);
 }
+
+TEST(PhotoSet, ChosenCandidatesFollowThePhotographsWithAMeasuringObject) {
+    ManagList set;
+    PlanSceneViews views;
+    FillSet(set, views, 4);
+    set.At(1)->list1.DeleteAndClear();
+    int k = 0;
+    for (auto& m : set.photos) m->cam.currVert = 10 + k++;
+    EXPECT_EQ(set.CollectChosenCandidates(), (std::vector<int>{10, 12, 13}));
+
+    set.ApplyChosenCandidates({3, -1});
+    EXPECT_EQ(set.At(0)->cam.currVert, 3);
+    EXPECT_EQ(set.At(1)->cam.currVert, 11) << "no measuring object: skipped";
+    EXPECT_EQ(set.At(2)->cam.currVert, 12) << "a negative value is refused";
+    EXPECT_EQ(set.At(3)->cam.currVert, 13) << "beyond the values: kept";
+
+    AddMono(*set.At(3), 1, nullptr);
+    EXPECT_EQ(set.NodeFlags(), (std::vector<std::string>{"", "", "", "+"}));
+    EXPECT_EQ(set.OrientirFlags(), (std::vector<std::string>{"+", "", "+", "+"}));
+}
+
+TEST(PhotoSet, StitchedPhotographsComeHighestMeasuringObjectFirst) {
+    ManagList set;
+    PlanSceneViews views;
+    FillSet(set, views, 4);
+    const int objects[] = {1, 3, 2, 3};
+    for (int i = 0; i < 4; ++i) set.At(i)->orientNumber = objects[i];
+    for (int i : {0, 1, 2, 3}) {
+        if (i == 2) continue;
+        set.At(i)->list1.Append(new TiedLine(nullptr, nullptr, ShapeKind::OrientLine));
+    }
+    EXPECT_EQ(set.ManagsWithOrientLine(), (std::vector<Manag*>{set.At(1), set.At(3), set.At(0)}));
+}

@@ -331,3 +331,52 @@ TEST_F(PlanManager, AxisTurnsComeBackOnResetStationsIncluded) {
     EXPECT_DOUBLE_EQ(settings.xAngRot, 0.0);
     EXPECT_DOUBLE_EQ(settings.zAngRot, 0.0);
 }
+
+TEST_F(PlanManager, RecomputeMeasuresDimensionsFromTheirNodesAndThisPlansTriangle) {
+    ManagPlan& plan = Plan(1);
+    plan.EnsureOrientir(set, {3, 4, 5}, 0.0);
+    const NodePair pair = AddPair(Photo(1), Photo(2), 1, plan, {3, 4, 12});
+    auto* toVertex = new TiedLine(pair.onPlan, plan.FirstOrientir()->Vertex(-1));
+    auto* onPlane = new TiedLine(pair.onPlan, nullptr, ShapeKind::DimPlan);
+    onPlane->points = {DimPoint(), DimPoint(0, 0, 0, -1000, -1000, -1000, -1000)};
+    auto* unbound = new TiedLine(pair.onPlan, nullptr);
+    for (Shape* s : {static_cast<Shape*>(toVertex), static_cast<Shape*>(onPlane), static_cast<Shape*>(unbound)})
+        plan.list2.PushBack(s);
+
+    plan.Recompute();
+
+    EXPECT_DOUBLE_EQ(toVertex->value, 13.0);
+    EXPECT_EQ(toVertex->leaders, 1);
+    EXPECT_DOUBLE_EQ(onPlane->value, 5.0) << "in the plane, to its own second point";
+    EXPECT_DOUBLE_EQ(unbound->value, -1.0) << "a line with one node keeps its value";
+    EXPECT_EQ(plan.FindDimLineByEnds(-1, 1), toVertex);
+    EXPECT_EQ(plan.FindDimLineByEnds(1, -1), toVertex);
+    EXPECT_EQ(plan.FindDimLineByEnds(1, 2), nullptr);
+}
+
+TEST_F(PlanManager, PaintDrawsTheDrawingByLayerThenThePointList) {
+    ManagPlan& plan = Plan(1);
+    std::vector<const Shape*> log;
+    auto* dim = new TiedLine(nullptr, nullptr, ShapeKind::DimLine, 90);
+    auto* lineA = new TiedLine(nullptr, nullptr, ShapeKind::Sline, 50);
+    auto* lineB = new TiedLine(nullptr, nullptr, ShapeKind::Sline, 50);
+    auto* marker = new TiedLine(nullptr, nullptr, ShapeKind::Shape, 0);
+    for (TiedLine* s : {dim, lineA, lineB}) {
+        s->drawLog = &log;
+        plan.list2.PushBack(s);
+    }
+    marker->drawLog = &log;
+    plan.list1.Append(marker);
+
+    plan.PaintPlan(nullptr, nullptr);
+
+    EXPECT_EQ(log, (std::vector<const Shape*>{lineA, lineB, dim, marker}));
+}
+
+TEST_F(PlanManager, AMissedSelectionClearsTheSelectedNodeButItsSecondPhotograph) {
+    views.selectedNode = {4, 1, 2, 3};
+    views.highlightList.Add(4, 1, 2, false);
+    Plan(1).SelectNodeAt(nullptr);
+    EXPECT_EQ(views.selectedNode, (NodeKey{-2, -2, 2, -2}));
+    EXPECT_TRUE(views.highlightList.Records().empty());
+}

@@ -86,7 +86,7 @@ TEST(CameraModel, PointOnRayTakesTheSmallerZSideWhateverTheSignOfD) {
 }
 
 TEST(CameraModel, RotateXYZTurnsAboutEachAxisInItsOwnSense) {
-    const double q = kPhotoPi / 2;
+    const double q = kPi / 2;
     struct Case {
         const char* name;
         double alpha, beta, gamma;
@@ -153,11 +153,11 @@ TEST(CameraModel, StereoConsistencyIsTheChordOfTheViewAngle) {
 
 TEST(CameraModel, RotatePointXYTurnsCounterClockwiseAndKeepsZ) {
     Point3 p(1, 0, 5);
-    RotatePointXY(p, Point3(), kPhotoPi / 2);
+    RotatePointXY(p, Point3(), kPi / 2);
     ExpectNear(p, Point3(0, 1, 5), 1e-12);
 
     Point3 q(3, 4, 1);
-    RotatePointXY(q, Point3(1, 1, 7), kPhotoPi);
+    RotatePointXY(q, Point3(1, 1, 7), kPi);
     ExpectNear(q, Point3(-1, -2, 1), 1e-12);
 
     Point3 same(2, 3, 4);

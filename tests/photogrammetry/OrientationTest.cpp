@@ -20,7 +20,7 @@ TEST(AngleOf, QuadrantsAndTheZeroCases) {
         double a, b, expected;
         size_t messages;
     };
-    const double pi = kPhotoPi;
+    const double pi = kPi;
     const Case cases[] = {
         {1, 1, pi / 4, 0},
         {1, -1, 3 * pi / 4, 0},
@@ -335,6 +335,16 @@ TEST(FitInput, RefusedBeforeAnyScan) {
     }
     PhotoCam cam = MakePhotoCam(camera, tri);
     EXPECT_EQ(FitInputProblem(cam, 0, std::nan(""), 0, 0), "Недопустимые значения параметров камеры или мерного объекта.");
+
+    // A refused vertical-case fit leaves no solutions of an earlier fit behind.
+    cam.solutions.resize(3);
+    cam.currVert = 2;
+    cam.focus = 0;
+    FitOptions vertical;
+    vertical.vertical = true;
+    EXPECT_FALSE(FitTriangle(cam, 0, 0, 0, 0, vertical).found);
+    EXPECT_TRUE(cam.solutions.empty());
+    EXPECT_EQ(cam.currVert, 2);
 }
 
 }  // namespace

@@ -221,9 +221,8 @@ TEST(RaySphere, RootsInZOrderAndTheMissFlag) {
     const Ray3 line(centre, Point3(-0.0005, 0.001, 0));
     const Point3 c = PointOnRay(line, centre, 4.0);
     bool hit = false;
-    const std::vector<Point3> roots = RaySphere(prev, line, c, 1.0, hit);
+    const std::array<Point3, 2> roots = RaySphere(prev, line, c, 1.0, hit);
     EXPECT_TRUE(hit);
-    ASSERT_EQ(roots.size(), 2u);
     EXPECT_GT(roots[0].z, roots[1].z);
     EXPECT_NEAR(Distance3D(roots[0], c), 1.0, 1e-12);
     EXPECT_NEAR(Distance3D(roots[1], c), 1.0, 1e-12);

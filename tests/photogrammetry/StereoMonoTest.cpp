@@ -79,7 +79,7 @@ TEST_F(StereoScene, RoundedMarksKeepTheErrorSmall) {
 
 TEST_F(StereoScene, JoinOfAFurtherMeasuringObjectByItsNumber) {
     const Point3 node = kNodes[0];
-    const StereoJoin join{{10, 20, 1}, {10, 20, 0}, kPhotoPi / 2};
+    const StereoJoin join{{10, 20, 1}, {10, 20, 0}, kPi / 2};
     int askedFor = 0;
     PlanPlacement placement;
     placement.joinOf = [&](int object) -> std::optional<StereoJoin> {

@@ -1,0 +1,219 @@
+// The manager's tools: what finishing a construction keeps, the plan editor's hover order
+// by tool mode, and deletion of the hovered shape.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ModelTestShapes.h"
+#include "common/FakeFrame.h"
+#include "model/Manag.h"
+#include "model/Tools.h"
+
+namespace {
+
+class ManagTools : public ::testing::Test {
+protected:
+    // Starts building `shape` in m's NewShape tool, as the manager's start does.
+    TestShape* Build(Manag& m, std::unique_ptr<TestShape> shape) {
+        TestShape* raw = shape.get();
+        shape->SetOwner(&m.list1);
+        m.shapeUnderConstruction = raw;
+        m.NewShapeTool()->SetShape(std::move(shape));
+        m.SetCurrentTool(m.NewShapeTool());
+        return raw;
+    }
+
+    FakeFrame frame;
+    FrameScope scope{frame};
+    Manag m;
+};
+
+TEST_F(ManagTools, StartingWithACodeWithoutAShapeChangesNothing) {
+    for (int code : {0, 2, 5, 7, 15, 16, 20, 21, 29, 33, 35, -1}) {
+        m.StartNewShapeOnPhoto(code);
+        EXPECT_FALSE(m.creating) << code;
+        EXPECT_EQ(m.CurrentTool(), m.DrawTool()) << code;
+        EXPECT_EQ(m.shapeUnderConstruction, nullptr) << code;
+    }
+}
+
+TEST_F(ManagTools, AnIncompleteFinishAppendsNothingAndForgetsTheShape) {
+    const int before = g_testShapesAlive;
+    Build(m, std::make_unique<TestShape>());
+    m.CurrentTool()->OnClick(nullptr);  // one of the two points
+    m.CancelTool();
+    EXPECT_TRUE(m.list1.Empty());
+    EXPECT_EQ(g_testShapesAlive, before);
+    EXPECT_EQ(m.shapeUnderConstruction, nullptr);
+    EXPECT_EQ(m.CurrentTool(), m.DrawTool());
+    EXPECT_FALSE(m.creating);
+}
+
+TEST_F(ManagTools, ACompleteShapeIsKeptWithTheOwnerItWasStartedWith) {
+    // A plan manager's tools work on list 2 while its shapes keep list 1 as their owner.
+    m.MakeTools(&m.list2, &m.list1);
+    TestShape* s = Build(m, std::make_unique<TestShape>());
+    m.CurrentTool()->OnClick(nullptr);
+    m.CurrentTool()->OnClick(nullptr);
+    m.CancelTool();
+    ASSERT_EQ(m.list2.Size(), 1u);
+    EXPECT_EQ(m.list2.Front(), s);
+    EXPECT_EQ(s->owner, &m.list1);
+    EXPECT_TRUE(m.list1.Empty());
+    EXPECT_EQ(m.shapeUnderConstruction, s);
+}
+
+TEST_F(ManagTools, AConstructionToolLeavesItsResultsAndGoes) {
+    const int before = g_testShapesAlive;
+    auto tool = std::make_unique<TestShape>(ShapeKind::ParalLine);
+    tool->producesResults = true;
+    tool->results = 2;
+    tool->needPoints = 0;
+    Build(m, std::move(tool));
+    m.CancelTool();
+    ASSERT_EQ(m.list1.Size(), 2u);
+    for (const Shape* s : m.list1) EXPECT_EQ(s->owner, nullptr);
+    EXPECT_EQ(g_testShapesAlive, before + 2);
+    EXPECT_EQ(m.shapeUnderConstruction, nullptr);
+}
+
+TEST_F(ManagTools, NewShapeQueriesReportOnTheShapeBeingBuilt) {
+    struct Case {
+        ShapeKind kind;
+        int step;
+        bool baseDraw, lineTool;
+    };
+    const Case cases[] = {
+        {ShapeKind::Sline, 0, true, false},     {ShapeKind::Sline, 3, true, true},
+        {ShapeKind::ParalLine, 0, true, true},  {ShapeKind::DimAngle, 0, true, true},
+        {ShapeKind::ChangeParam, 0, true, true}, {ShapeKind::DimLine, 0, false, false},
+        {ShapeKind::MyText, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        auto s = std::make_unique<TestShape>(c.kind);
+        s->step = c.step;
+        Build(m, std::move(s));
+        EXPECT_EQ(m.CurrentTool()->IsBaseDrawTool(), c.baseDraw) << static_cast<int>(c.kind);
+        EXPECT_EQ(m.CurrentTool()->IsLineTool(), c.lineTool) << static_cast<int>(c.kind);
+        EXPECT_FALSE(m.EditShapeTool()->IsLineTool());
+        m.NewShapeTool()->SetShape(nullptr);
+    }
+}
+
+// A plan: list 1 the point list, list 2 the drawing, the tools over list 2.
+class PlanEditing : public ManagTools {
+protected:
+    void SetUp() override {
+        m.MakeTools(&m.list2, &m.list1);
+        frame.plan = &m;
+        frame.active = ViewSide::Plan;
+        picture = Add(ShapeKind::BmpRectFrag);
+        line = Add(ShapeKind::Sline);
+        arc = Add(ShapeKind::Arc1);
+        crater = Add(ShapeKind::Voronka);
+        node = new TestNode(ShapeKind::MapNode, 4);
+        node->page1 = 1;
+        node->page2 = 2;
+        m.list1.Append(node);
+    }
+    TestShape* Add(ShapeKind kind) {
+        auto* s = new TestShape(kind);
+        s->underCursor = true;
+        m.list2.PushBack(s);
+        return s;
+    }
+    Shape* Hovered() {
+        m.EditShapePlanTool()->DrawOverlay(nullptr, nullptr);
+        Shape* found = nullptr;
+        for (Shape* s : m.list2) {
+            if (s->hover) {
+                EXPECT_EQ(found, nullptr) << "two shapes hovered";
+                found = s;
+            }
+        }
+        return found;
+    }
+
+    TestShape *picture = nullptr, *line = nullptr, *arc = nullptr, *crater = nullptr;
+    TestNode* node = nullptr;
+};
+
+TEST_F(PlanEditing, HoverOrderByToolMode) {
+    struct Case {
+        const char* what;
+        int mode;
+        bool lineUnder, arcUnder;
+        Shape* expected;
+    };
+    const Case cases[] = {
+        {"move: a line wins over a picture", 15, true, true, line},
+        {"move without a line: the arc before the picture", 15, false, true, arc},
+        {"move with only the picture", 15, false, false, picture},
+        {"delete without a line: craters and arcs in list order", 16, false, true, arc},
+        {"delete with only crater and picture: the crater", 16, false, false, crater},
+        {"plain editing: pictures, arcs and craters are not hovered", 0, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (Shape* s : m.list2) s->hover = false;
+        frame.ToolMode = c.mode;
+        line->underCursor = c.lineUnder;
+        arc->underCursor = c.arcUnder;
+        EXPECT_EQ(Hovered(), c.expected) << c.what;
+    }
+}
+
+TEST_F(PlanEditing, WhileDraggingNothingChangesItsHover) {
+    frame.ToolMode = 15;
+    frame.bDragFree = false;
+    EXPECT_EQ(Hovered(), nullptr);
+    EXPECT_EQ(line->hitTests, 0);
+}
+
+TEST_F(PlanEditing, DeleteModeFindsANodeBeforeAnyDrawingShape) {
+    frame.ToolMode = 16;
+    node->underCursor = true;
+    m.EditShapePlanTool()->DrawOverlay(nullptr, nullptr);
+    EXPECT_TRUE(node->hover);
+    EXPECT_EQ(line->hitTests, 0);
+}
+
+TEST_F(PlanEditing, DeletingTheHoveredShapeRemovesOnlyIt) {
+    frame.ToolMode = 15;
+    EXPECT_FALSE(m.EditShapePlanTool()->DeleteSelection()) << "nothing hovered";
+    EXPECT_EQ(m.list2.Size(), 4u);
+
+    const int before = g_testShapesAlive;
+    m.shapeUnderConstruction = line;
+    ASSERT_EQ(Hovered(), line);
+    EXPECT_TRUE(m.EditShapePlanTool()->DeleteSelection());
+    EXPECT_FALSE(m.list2.Contains(line));
+    EXPECT_EQ(m.list2.Size(), 3u);
+    EXPECT_EQ(g_testShapesAlive, before - 1);
+    EXPECT_EQ(m.shapeUnderConstruction, nullptr);
+    ASSERT_EQ(frame.forgotten.size(), 1u);
+}
+
+TEST_F(PlanEditing, DeletingAPlanNodeRemovesBothMarksOfItsPair) {
+    Manag left, right;
+    left.photoNumber = 1;
+    right.photoNumber = 2;
+    frame.left = &left;
+    frame.right = &right;
+    auto* a = new TestNode(ShapeKind::MapNode, 4);
+    a->pairList = &right.list1;
+    left.list1.Append(a);
+    auto* b = new TestNode(ShapeKind::MapNode, 4);
+    b->pairList = &left.list1;
+    right.list1.Append(b);
+
+    frame.ToolMode = 16;
+    node->hover = true;
+    EXPECT_TRUE(m.EditShapePlanTool()->DeleteSelection());
+    EXPECT_EQ(frame.shownPairs, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_TRUE(left.list1.Empty());
+    EXPECT_TRUE(right.list1.Empty());
+    ASSERT_EQ(frame.deletedPlanNodes.size(), 1u);
+    EXPECT_EQ(frame.deletedPlanNodes[0], a);
+}
+
+}  // namespace
