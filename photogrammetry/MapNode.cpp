@@ -9,6 +9,7 @@
 #include "model/Geometry.h"
 #include "model/Manag.h"
 #include "model/ManagPlan.h"
+#include "model/MarkerEllipse.h"
 #include "model/ViewPort.h"
 #include "model/XmlValue.h"
 #include "photogrammetry/OrientSolver.h"
@@ -358,6 +359,8 @@ void MapNode::DrawCreating(Graphics* g, ViewPort* vp) {
     const double h = markerHalf;
     g->DrawString(QString::fromStdString(label), Font("Arial", 16.0 * markerSize), Brush(Argb(kNodeGreen)),
                   {p.x() + h, p.y() - 3.0 * h});
+    g->ResetTransform();
+    DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
 }
 
 // --- hit test and moving ---
@@ -381,7 +384,11 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
     else g->ResetTransform();
     if (hover && editState == kEditIdle)
         g->DrawEllipse(Pen(Argb(kNodeRed), 3.0 * markerSize), QRectF(node.x() - h, node.y() - h, 2 * h, 2 * h));
-    if (editState == 1) g->DrawLine(dragPen, node, cursor);
+    if (editState == 1) {
+        g->DrawLine(dragPen, node, cursor);
+        g->ResetTransform();
+        DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
+    }
     return hover;
 }
 

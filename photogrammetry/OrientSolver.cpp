@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "model/BmpRect.h"
 #include "model/FrameState.h"
 #include "model/ManagList.h"
 #include "model/ManagPlan.h"
@@ -19,21 +20,6 @@ OrientSolver* g_current = nullptr;
 constexpr const char* kCalcProgressTitle = "Расчет";
 constexpr int kLastPlan = 6;  // plans 1..6 and the general plan 0
 
-PlanPlacement PlacementOf(const ManagList* set) {
-    PlanPlacement placement;
-    placement.zAngRot = Frame().Data().zAngRot;
-    placement.joinOf = [set](int object) -> std::optional<StereoJoin> {
-        const PlanJoin* join = set ? set->FindJoin(object) : nullptr;
-        if (!join) return std::nullopt;
-        StereoJoin j;
-        j.offset = Point3(join->dx, join->dy, join->dz);
-        j.anchor = Point3(join->x, join->y, join->z);
-        j.angleDiff = join->angleDiff;
-        return j;
-    };
-    return placement;
-}
-
 }  // namespace
 
 std::string NotFittedMessage(int photoNumber) {
@@ -42,6 +28,16 @@ std::string NotFittedMessage(int photoNumber) {
 }
 
 OrientSolver::OrientSolver() {
+    hooks.pictureSize = [](const Manag& m) -> std::optional<std::pair<double, double>> {
+        if (!m.picture || !m.picture->IsLoaded()) return std::nullopt;
+        return std::make_pair(m.picture->Width(), m.picture->Height());
+    };
+    hooks.computeStereoAll = [](ManagList& set, bool quiet) {
+        for (auto& m : set.photos)
+            if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
+        if (!quiet) set.UpdatePhotoNavButtons();
+    };
+    hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
     SetOrientRecompute(this);
 }
@@ -69,11 +65,6 @@ bool OrientSolver::AnyPicture(const ManagList& set) const {
     for (const auto& m : set.photos)
         if (hooks.pictureSize(*m)) return true;
     return false;
-}
-
-void OrientSolver::PlaceStation(const ManagList& set, Manag& m) const {
-    if (ManagPlan* plan = PlanOf(m.orientNumber))
-        plan->UpdateCameraPoints(m, m.solution.camera, set.PhotoNumberOf(&m), Frame().Data().zAngRot);
 }
 
 void OrientSolver::Fit(ManagList& set, SetKind kind) {
@@ -150,7 +141,7 @@ void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOpt
     m.solution = FitTriangle(cam, xf, yf, xm, ym, options);
     const bool program = kind == SetKind::Program;
     if (m.solution.found) {
-        if (program) PlaceStation(set, m);
+        if (program) Frame().UpdateStationOfPhoto(&m);
         return;
     }
     if (!calibration) {
@@ -159,7 +150,7 @@ void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOpt
             const Point3* moved[3] = {&cam.jitter.curA, &cam.jitter.curB, &cam.jitter.curC};
             for (int k = 0; k < 3; ++k)
                 if (MapNodeOrient* v = orientir->Vertex(-1 - k)) v->SetPosition(moved[k]->x, moved[k]->y);
-            if (program) PlaceStation(set, m);
+            if (program) Frame().UpdateStationOfPhoto(&m);
             return;
         }
         // The circle search ran out: the photograph stays unfitted, as in calibration mode.
@@ -206,7 +197,7 @@ void OrientSolver::RecomputeStereoNode(MapNode& node, const ShapeList* owner) {
     MapNode& rightMark = onLeft ? *twin : node;
 
     double error = 0.0, base = 0.0;
-    const PlanPlacement placement = PlacementOf(photoSet_);
+    const PlanPlacement placement = frame.StereoPlacement();
     const Point3 p = StereoPoint(left->cam, right->cam, error, base, left->orientNumber, right->orientNumber,
                                  leftMark.drawPoint, rightMark.drawPoint, left->solution, right->solution, placement);
     leftMark.SetErrorBase(error, base);
@@ -217,7 +208,7 @@ void OrientSolver::RecomputeStereoNode(MapNode& node, const ShapeList* owner) {
         if (mark->bShowDelta) mark->ShowDelta(true);
 
     // The plan of the photograph's own measuring object, whichever plan is on show.
-    if (ManagPlan* plan = PlanOf(own->orientNumber)) plan->UpdateMapNode(&leftMark, &rightMark, p);
+    frame.UpdateNodeOfPhoto(own, &leftMark, &rightMark, p);
     own->UpdateDimsOfNode(&node);
     other->UpdateDimsOfNode(twin);
     frame.RedrawView(onLeft ? ViewSide::Right : ViewSide::Left);
@@ -231,7 +222,7 @@ void OrientSolver::RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) 
     const std::optional<Point3> p =
         MonoPoint(own->cam, own->solution, PointD(node.point3d.x, node.point3d.y), frame.Data().zAngRot);
     if (!p) return;  // the ray misses the ground: the node is not placed
-    if (ManagPlan* plan = PlanOf(own->orientNumber)) plan->UpdateMapNodeMono(&node, *p);
+    frame.UpdateMonoNodeOfPhoto(own, &node, *p);
     frame.RedrawView(ViewSide::Plan);
     if (own == frame.ViewManag(ViewSide::Left) || own == frame.ViewManag(ViewSide::Right)) own->UpdateDimsOfNode(&node);
 }

@@ -21,8 +21,9 @@ class SceneViews;
 class Shape;
 class ShapeList;
 
-// What the controller asks of the scene beyond the photo set, the plans and the frame
-// state: each hook may be left empty while its owner does not provide it yet.
+// What the controller asks of the scene beyond the photo set and the frame state. The
+// constructor fills them from the photographs and plans; tests may replace them, and an
+// empty hook is skipped (the dimension lines' hook until the dimension lines exist).
 struct OrientHooks {
     // Pixel size of a photograph's decoded picture; none without one.
     std::function<std::optional<std::pair<double, double>>(const Manag&)> pictureSize;
@@ -84,7 +85,6 @@ private:
     // Fits one photograph; false when its input is refused (the reason in `problem`).
     void FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem);
     bool AnyPicture(const ManagList& set) const;
-    void PlaceStation(const ManagList& set, Manag& m) const;
     static ManagPlan* PlanOf(int orientNumber);
 
     ManagList* photoSet_ = nullptr;

@@ -6,6 +6,7 @@
 #include "model/FrameState.h"
 #include "model/Geometry.h"
 #include "model/Manag.h"
+#include "model/MarkerEllipse.h"
 #include "model/ViewPort.h"
 #include "model/XmlValue.h"
 #include "platform/graphics/Graphics.h"
@@ -114,7 +115,6 @@ void Orientir::OnCreateClick(ViewPort* vp) {
         vertices.clear();
         return;
     }
-    // The measuring-object dialog learns of the new triangle through the frame (seam).
 }
 
 bool Orientir::UndoPoint() {
@@ -230,6 +230,7 @@ void Orientir::DrawCreating(Graphics* g, ViewPort* vp) {
         vertices[i]->Draw(g, vp);
     }
     g->ResetTransform();
+    DrawMarkerEllipse(*g, cursorPen, vp->mouseClient);
 }
 
 // --- hit test and editing ---

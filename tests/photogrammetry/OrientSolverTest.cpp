@@ -12,6 +12,24 @@
 
 namespace {
 
+// The plan view's part of the frame: stations and plan nodes go to the plan of the
+// photograph's measuring object.
+class PlanRoutingViews : public PlanSceneViews {
+public:
+    void UpdateStationOfPhoto(Manag* m) override {
+        PlanSceneViews::UpdateStationOfPhoto(m);
+        ownPlans[m->orientNumber]->UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, Data().zAngRot);
+    }
+    void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override {
+        PlanSceneViews::UpdateNodeOfPhoto(m, mark, twin, p);
+        ownPlans[m->orientNumber]->UpdateMapNode(dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
+    }
+    void UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p) override {
+        PlanSceneViews::UpdateMonoNodeOfPhoto(m, mark, p);
+        ownPlans[m->orientNumber]->UpdateMapNodeMono(dynamic_cast<MapNodeMono*>(mark), p);
+    }
+};
+
 // Two photographs of the scalene triangle, their measuring objects marked where the
 // camera model puts the vertices, in a set with plans and a controller without distortion.
 class SolverScene : public testing::Test {
@@ -63,7 +81,7 @@ protected:
     }
 
     FakeHost host;
-    PlanSceneViews views;
+    PlanRoutingViews views;
     ManagList set;
     OrientSolver solver;
     const SceneTriangle tri = Scalene();
