@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -124,6 +125,8 @@ void CMainFrame::FocusActiveView() {
 }
 
 void CMainFrame::SetLayout(double rowDivisor, double columnDivisor) {
+    // The splitters must have the frame's current size before their panes are divided.
+    if (layout()) layout()->activate();
     clientHeight_ = height() - menuBar()->height();
     clientWidth_ = width();
     SetFirstPane(*outer_, Divide(clientHeight_, rowDivisor));

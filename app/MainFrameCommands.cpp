@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <algorithm>
 #include <utility>
@@ -205,6 +206,12 @@ bool CMainFrame::CreateToolDialog(ToolDlg dlg) {
     QWidget* dialog = kind.create(this);
     if (!dialog) return false;
     tools_open_[static_cast<int>(dlg)] = dialog;
+    // A dialog's push buttons would take Enter ("Удалить точку", "Удалить снимок"); Enter
+    // belongs to the tool window's own handling.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     dialog->show();
     return true;
 }

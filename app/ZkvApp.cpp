@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -80,6 +81,14 @@ int CKalderApp::InitInstance(const Startup& startup) {
     frame_->RefreshRecentFiles();
     frame_->showMaximized();
     WaitForFinalSize(*frame_);
+    // Without a window manager nothing maximises the window: give it the screen.
+    if (QScreen* screen = frame_->screen(); screen && frame_->frameGeometry().size() != screen->availableSize()) {
+        const QRect available = screen->availableGeometry();
+        if (frame_->frameGeometry().width() < available.width() || frame_->frameGeometry().height() < available.height()) {
+            frame_->setGeometry(available);
+            WaitForFinalSize(*frame_);
+        }
+    }
     if (EchoPromptsRequested()) std::fprintf(stderr, "ZKV: main window shown\n");
     OpenInitialDocument();
     return -1;

@@ -2,6 +2,7 @@
 // every dialog once, in its order, also when a closing step re-enters it.
 #include <QAction>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
@@ -284,12 +285,17 @@ TEST(CloseAllTools, AToolWindowsEscClosesItThroughTheFrame) {
     FrameRig rig;
     int closingSteps = 0;
     ToolDialogKind kind;
-    kind.create = [](QWidget* frame) { return new ToolWindow(frame, "Описание снимков"); };
+    kind.create = [](QWidget* frame) {
+        auto* window = new ToolWindow(frame, "Описание снимков");
+        new QPushButton("Удалить точку", window);
+        return window;
+    };
     kind.closingStep = [&closingSteps](QWidget&) { ++closingSteps; };
     rig.frame->RegisterToolDialog(ToolDlg::TextDlg, std::move(kind));
     rig.frame->RunCommand(CmdNotes);
     auto* window = static_cast<ToolWindow*>(rig.frame->ToolDialog(ToolDlg::TextDlg));
     ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->findChild<QPushButton*>()->autoDefault());  // Enter clicks no button
     window->reject();  // Esc and the close box end here
     EXPECT_EQ(rig.frame->ToolDialog(ToolDlg::TextDlg), nullptr);
     EXPECT_EQ(closingSteps, 1);
