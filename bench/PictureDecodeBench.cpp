@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "model/PictureDecoder.h"
+#include "model/BmpRect.h"
 
 extern char** environ;
 
@@ -46,9 +46,10 @@ bool RunDjpeg(const std::string& file) {
 
 void BM_OurLoader(benchmark::State& state) {
     for (auto _ : state) {
-        DecodedPicture picture = DecodePictureFile(g_photoPath);
-        if (picture.bitmap.width() != 6000) state.SkipWithError("the photograph did not decode");
-        benchmark::DoNotOptimize(picture.bitmap.constBits());
+        BmpRect picture;
+        if (!picture.LoadPhotoBitmap(g_photoPath) || picture.Width() != 6000)
+            state.SkipWithError("the photograph did not decode");
+        benchmark::DoNotOptimize(picture.GetBitmap().constBits());
     }
 }
 

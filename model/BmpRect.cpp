@@ -1,16 +1,20 @@
 #include "model/BmpRect.h"
 
 #include "model/Err.h"
+#include "model/FrameState.h"
 #include "model/Geometry.h"
 #include "model/PictureDecoder.h"
 #include "model/PictureKey.h"
 #include "model/PicturePlacement.h"
 #include "model/ViewPort.h"
 #include "model/XmlValue.h"
+#include "platform/graphics/Graphics.h"
 
 namespace {
 
 constexpr const char* kFailedToLoad = "Failed to load picture.";
+constexpr double kCaptionSizePerNodeSize = 46.0;
+constexpr QRgb kCaptionColour = 0xFFFCFCFC;
 
 }  // namespace
 
@@ -139,6 +143,38 @@ void BmpRect::Rotate90() { RotateQuarterTurns(1); }
 void BmpRect::Rotate270() { RotateQuarterTurns(-1); }
 
 // --- Shape operations ---
+
+void BmpRect::DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const {
+    // Single precision, as the drawing layer's point type of the picture calls is.
+    auto drawing = [](PointD p) {
+        const PointD d = FlipY(p);
+        return QPointF(static_cast<float>(d.x), static_cast<float>(d.y));
+    };
+    g->DrawImage(bitmap_, {drawing(corners[3]), drawing(corners[2]), drawing(corners[0])});
+}
+
+void BmpRect::DrawCaption(Graphics* g) const {
+    const double size = Frame().Data().nodeSize * kCaptionSizePerNodeSize;
+    const Font font("Times New Roman", size, FontStyle::Regular);
+    // Corner 0 as stored, y not negated: for a photograph at the origin the caption sits
+    // inside the picture along its lower edge.
+    const QPointF origin(corners_[0].x + 4.0, corners_[0].y - 1.3 * size);
+    g->DrawString(QString::fromStdString(caption_), font, Brush(QColor::fromRgba(kCaptionColour)), origin);
+}
+
+void BmpRect::Draw(Graphics* g, ViewPort* vp) {
+    if (!IsLoaded()) return;
+    g->SetTransform(vp->GetMatrix());
+    DrawBitmapAt(g, corners_);
+    if (captionShown_) DrawCaption(g);
+}
+
+void BmpRect::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (!IsLoaded()) return;
+    const PointD p = vp->mouseWorld;
+    g->SetTransform(vp->GetMatrix());
+    DrawBitmapAt(g, PictureCornersByTwoPoints(p, PointD(p.x, p.y + 100.0), baseStart_, baseEnd_, width_, height_));
+}
 
 void BmpRect::OnCreateClick(ViewPort* vp) {
     const PointD p = vp->mouseWorld;

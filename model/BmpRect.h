@@ -25,6 +25,11 @@ public:
     ~BmpRect() override;
 
     // --- Shape operations ---
+    // The bitmap on its corners under the view's transform, and the caption when shown.
+    void Draw(Graphics* g, ViewPort* vp) override;
+    // Draws the picture (without caption) where a click at the mouse point would lay it;
+    // the picture itself does not move until the click.
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
     // Lays the picture by the mouse point p and (p.x, p.y + 100); the picture is complete.
     void OnCreateClick(ViewPort* vp) override;
     // The four corners (lower left, lower right, upper right, upper left) while loaded.
@@ -93,6 +98,10 @@ protected:
     bool DecodeStream(PictureBytes bytes);
     // Decodes a file into the bitmap (not kept as stream); true for a non-zero size.
     bool DecodeFile(const std::string& path);
+    // Draws the bitmap onto corners laid as corners_ are: its upper left on corner 3, upper
+    // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
+    void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;
+    void DrawCaption(Graphics* g) const;
     PointD place1_, place2_;
     PictureBytes stream_;
     std::string filePath;

@@ -82,6 +82,40 @@ ManagPlan::ManagPlan(int planNumber) {
 
 ManagPlan::~ManagPlan() = default;
 
+// --- copying ---
+
+void ManagPlan::CopyFrom(const ManagPlan& source) {
+    orientNumber = source.orientNumber;
+    initPoint = source.initPoint;
+    // The insertion point is the point picked on the source plan.
+    refPoint = source.initPoint;
+    for (const Shape* s : source.list2)
+        if (Shape* copy = s->Clone()) {
+            copy->SetOwner(&list1);  // plan shapes snap to the plan's nodes
+            list2.PushBack(copy);
+        }
+    auto retie = [this](const Shape* from, Shape* to) {
+        for (Shape* s : list2) {
+            if (s->boundNode1 == from) s->boundNode1 = to;
+            if (s->boundNode2 == from) s->boundNode2 = to;
+        }
+    };
+    for (const Shape* s : source.list1) {
+        Shape* copy = s->Clone();
+        if (!copy) continue;
+        list1.Append(copy);
+        const auto* from = dynamic_cast<const Orientir*>(s);
+        const auto* to = dynamic_cast<const Orientir*>(copy);
+        if (from && to) {
+            for (std::size_t k = 0; k < from->vertices.size() && k < to->vertices.size(); ++k)
+                retie(from->vertices[k].get(), to->vertices[k].get());
+        } else if (s->IsA(ShapeKind::MapNode)) {
+            retie(s, copy);
+        }
+    }
+    MoveBy(-refPoint.x, -refPoint.y, 0.0, true);
+}
+
 // --- drawing ---
 
 void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp) {
@@ -114,6 +148,14 @@ void ManagPlan::RefreshNodes() {
             for (const auto& v : o->vertices) v->ApplyMarkerSize();
         if (auto* n = dynamic_cast<MapNode*>(s)) n->ApplyMarkerSize();
     }
+}
+
+void ManagPlan::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
+    FrameState& frame = Frame();
+    ShapeList* list = frame.IsGeneralPlanShown() ? frame.PlanPointList() : &list1;
+    if (!list) list = &list1;
+    for (Shape* s : *list)
+        if (s->IsA(ShapeKind::MapNode)) s->HitTest(g, vp);
 }
 
 // --- the measuring object ---

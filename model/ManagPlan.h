@@ -23,6 +23,11 @@ public:
     explicit ManagPlan(int planNumber);
     ~ManagPlan() override;
 
+    // Builds this plan as a deep copy of `source` (the general plan's copy of a plan):
+    // drawing and point list cloned, the drawing's ties moved onto the cloned nodes and
+    // vertices, then moved so that the insertion point lands on the origin.
+    void CopyFrom(const ManagPlan& source);
+
     // --- drawing ---
     // The tool overlay, then the drawing, then the point list over it, each in layer order
     // (shapes of one layer in list order).
@@ -31,6 +36,8 @@ public:
     void RecolorDims();
     void SetMarkerSize(float size) override;
     void RefreshNodes();
+    // Hit tests every node of the shown point list, which updates their hover marks.
+    void DrawSelectionMarks(Graphics* g, ViewPort* vp);
 
     // --- the measuring object on the plan ---
     // Moves the vertices of the plan's first Orientir onto the triangle of the sides,

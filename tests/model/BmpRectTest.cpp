@@ -12,7 +12,9 @@
 #include "model/BmpRectStream.h"
 #include "model/Err.h"
 #include "model/ShapeFactory.h"
+#include "model/FrameState.h"
 #include "model/ViewPort.h"
+#include "platform/graphics/Graphics.h"
 
 namespace {
 
@@ -314,4 +316,144 @@ TEST(BmpRect, FactoryMakesPictureClasses) {
     EXPECT_EQ(host.CallsOf(FakeHost::CallKind::ChooseOpenFile).size(), 1u);
     // Plain pictures are not copied by the shape copier.
     EXPECT_EQ(CloneShape(stream.get()), nullptr);
+}
+
+namespace {
+
+const QRgb kQuadrants[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+
+// 20 x 20 pixels: red, green on top, blue, yellow below, as the file stores them.
+QImage QuadrantBitmap() {
+    QImage image(20, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) image.setPixel(x, y, kQuadrants[(y / 10) * 2 + x / 10]);
+    return image;
+}
+
+QImage GreyCanvas(int w, int h) {
+    QImage canvas(w, h, QImage::Format_RGB32);
+    canvas.fill(qRgb(128, 128, 128));
+    return canvas;
+}
+
+ViewPort ShiftedView(double dx, double dy) {
+    ViewPort vp;
+    vp.CreateMatrix();
+    vp.SetMatrix(Matrix(1, 0, 0, 1, dx, dy));
+    return vp;
+}
+
+struct RowSpan {
+    int first = -1;
+    int last = -1;
+};
+
+// Rows of the canvas holding caption-coloured pixels (-1, -1 when none).
+RowSpan CaptionRows(const QImage& canvas) {
+    int first = -1, last = -1;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qRed(canvas.pixel(x, y)) > 0xF0 && qBlue(canvas.pixel(x, y)) > 0xF0) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+// The file's top row is drawn on top: world y points up, and the picture's pixel row 0
+// lies at world height H.
+TEST(BmpRectDraw, BitmapLandsOnItsCorners) {
+    TempFolder dir("zkv-bmp");
+    ASSERT_TRUE(SavePicture(QuadrantBitmap(), dir / "q.png", "PNG"));
+    BmpRect p;
+    ASSERT_TRUE(p.LoadPhotoBitmap((dir / "q.png").string()));
+
+    QImage canvas = GreyCanvas(60, 60);
+    ViewPort vp = ShiftedView(10, 30);  // world (0, 0) at device (10, 30)
+    {
+        Graphics g(canvas);
+        p.Draw(&g, &vp);
+    }
+    EXPECT_EQ(canvas.pixel(15, 15), kQuadrants[0]);
+    EXPECT_EQ(canvas.pixel(25, 15), kQuadrants[1]);
+    EXPECT_EQ(canvas.pixel(15, 25), kQuadrants[2]);
+    EXPECT_EQ(canvas.pixel(25, 25), kQuadrants[3]);
+    EXPECT_EQ(canvas.pixel(5, 5), qRgb(128, 128, 128));
+    EXPECT_EQ(canvas.pixel(35, 35), qRgb(128, 128, 128));
+
+    // While being made, the picture is drawn at the mouse without moving.
+    QImage preview = GreyCanvas(60, 60);
+    vp.mouseWorld = PointD(20, 10);
+    {
+        Graphics g(preview);
+        p.DrawCreating(&g, &vp);
+    }
+    EXPECT_EQ(preview.pixel(35, 5), kQuadrants[0]);
+    EXPECT_EQ(preview.pixel(45, 15), kQuadrants[3]);
+    EXPECT_EQ(preview.pixel(15, 15), qRgb(128, 128, 128));
+    EXPECT_EQ(p.PlacementStart(), PointD(0, 0));
+    EXPECT_EQ(p.Corners()[2], PointD(20, 20));
+
+    // An empty picture draws nothing.
+    p.FreePicture();
+    QImage empty = GreyCanvas(60, 60);
+    {
+        Graphics g(empty);
+        p.Draw(&g, &vp);
+        p.DrawCreating(&g, &vp);
+    }
+    EXPECT_EQ(empty, GreyCanvas(60, 60));
+}
+
+// The caption's box starts 1.3 sizes below corner 0's height taken as it is stored (y not
+// negated): inside a photograph at the origin, along its lower edge. Its size follows the
+// project's node size.
+TEST(BmpRectDraw, CaptionFollowsNodeSize) {
+    TempFolder dir("zkv-bmp");
+    QImage black(200, 100, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(SavePicture(black, dir / "b.png", "PNG"));
+    BmpRect p;
+    p.LoadFromStream(ReadFileBytes(dir / "b.png"), "b.png*1", "", "WWWW");
+
+    FrameState frame;
+    SetFrame(&frame);
+    struct Case {
+        double nodeSize;
+        double cornerY;   // world height of corner 0
+        double boxTop;    // device row of the caption box: 100 + cornerY - 1.3 * 46 * nodeSize
+    } cases[] = {{1.0, 0.0, 40.2}, {0.5, 0.0, 70.1}, {0.5, 20.0, 90.1}};
+    int heights[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        frame.Data().nodeSize = c.nodeSize;
+        p.PlaceByTwoPoints({0, c.cornerY}, {0, c.cornerY + 10});
+        QImage canvas = GreyCanvas(200, 160);
+        ViewPort vp = ShiftedView(0, 100);
+        {
+            Graphics g(canvas);
+            p.Draw(&g, &vp);
+        }
+        const RowSpan rows = CaptionRows(canvas);
+        EXPECT_GE(rows.first, c.boxTop);
+        EXPECT_LT(rows.first, c.boxTop + 46 * c.nodeSize * 0.5);
+        EXPECT_LT(rows.last, c.boxTop + 46 * c.nodeSize * 1.3);
+        heights[i] = rows.last - rows.first;
+    }
+    SetFrame(nullptr);
+    EXPECT_GT(heights[0], heights[1] * 3 / 2);
+
+    // A picture loaded from a file has no caption until one is set.
+    BmpRect plain;
+    ASSERT_TRUE(plain.LoadPhotoBitmap((dir / "b.png").string()));
+    QImage canvas = GreyCanvas(200, 100);
+    ViewPort vp = ShiftedView(0, 100);
+    {
+        Graphics g(canvas);
+        plain.Draw(&g, &vp);
+    }
+    EXPECT_EQ(CaptionRows(canvas).first, -1);
 }

@@ -380,3 +380,31 @@ TEST_F(PlanManager, AMissedSelectionClearsTheSelectedNodeButItsSecondPhotograph)
     EXPECT_EQ(views.selectedNode, (NodeKey{-2, -2, 2, -2}));
     EXPECT_TRUE(views.highlightList.Records().empty());
 }
+
+TEST_F(PlanManager, ACopyIsTiedToItsOwnNodesAndStartsAtTheInsertionPoint) {
+    ManagPlan& source = Plan(2);
+    source.EnsureOrientir(set, {2, 2, 2}, 0.0);
+    const NodePair pair = AddPair(Photo(1), Photo(2), 1, source, {5, 6, 1});
+    source.list2.PushBack(new TiedLine(pair.onPlan, source.FirstOrientir()->Vertex(-2)));
+    source.initPoint = {1, 1};
+
+    ManagPlan copy(0);
+    copy.CopyFrom(source);
+
+    EXPECT_EQ(copy.orientNumber, 2);
+    ASSERT_EQ(copy.list2.Size(), 1u);
+    ASSERT_EQ(copy.list1.Size(), 2u);
+    const Shape* line = copy.list2.Front();
+    const Orientir* triangle = copy.FirstOrientir();
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_NE(triangle, source.FirstOrientir());
+    EXPECT_EQ(line->boundNode2, triangle->Vertex(-2)) << "tied to the copy's vertex B";
+    auto* node = dynamic_cast<MapNode*>(line->boundNode1);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node, pair.onPlan);
+    EXPECT_EQ(node->owner, &copy.list1);
+    EXPECT_EQ(line->owner, &copy.list1);
+    EXPECT_EQ(node->point3d, (Point3{4, 5, 1})) << "moved by the insertion point";
+    EXPECT_EQ(triangle->Vertex(-2)->drawPoint, PointD(1, -1));
+    EXPECT_EQ(pair.onPlan->point3d, (Point3{5, 6, 1})) << "the source stays";
+}
