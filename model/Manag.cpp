@@ -433,6 +433,13 @@ void Manag::SelectNodeAt(ViewPort* vp) {
     frame.RedrawAllViews();
 }
 
+void Manag::AddLineView(PointD a, PointD b) {
+    std::unique_ptr<Shape> line = CreateShape(ToolViewLine);
+    if (!line) return;
+    line->ConstructTwoPoints(a, b);
+    list1.PushBack(line.release());
+}
+
 void Manag::RemoveLineViews() {
     std::vector<Shape*> views;
     for (Shape* s : list1) {

@@ -10,6 +10,7 @@
 #include "model/CommonData.h"
 #include "model/ManagList.h"
 #include "model/FrameState.h"
+#include "model/Geometry.h"
 #include "model/OrientRecompute.h"
 #include "model/PlanTriangle.h"
 #include "model/Tools.h"
@@ -20,10 +21,6 @@
 #include "photogrammetry/TsNode.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
-
-double DegToRad(double degrees) { return degrees * kPi / 180.0; }
 
 // A stereo node of the plan: neither a station, nor a mono node, nor a vertex.
 MapNode* AsStereoNode(Shape* s) {
@@ -68,8 +65,14 @@ std::optional<double> NodeDistance(const Shape* a, const Shape* b) {
 }
 
 PointD Turned(double x, double y, double angle, const PointD& centre) {
-    const PointD r = RotateAboutOrigin({x - centre.x, y - centre.y}, angle);
-    return {centre.x + r.x, centre.y + r.y};
+    PointD p{x, y};
+    RotatePoint(p, angle, centre);
+    return p;
+}
+
+PointD TurnedAboutOrigin(PointD p, double angle) {
+    RotatePoint(p, angle, {0.0, 0.0});
+    return p;
 }
 
 }  // namespace
@@ -174,14 +177,14 @@ void ManagPlan::ComputeTriangle(const MeasuringSides& sides, double zAngRotDegre
     const PointD at[3] = {t.A, t.B, t.C};
     static const char* const names[3] = {"A", "B", "C"};
     for (int k = 0; k < 3; ++k) {
-        const PointD p = RotateAboutOrigin(at[k], turn);
+        const PointD p = TurnedAboutOrigin(at[k], turn);
         if (k < static_cast<int>(o->vertices.size())) {
             o->vertices[k]->SetXYZ(p.x, p.y, 0.0);
         } else {
             o->AddVertex(std::make_unique<MapNodeOrient>(names[k], p));
         }
     }
-    const PointD e = RotateAboutOrigin(t.extra, turn);
+    const PointD e = TurnedAboutOrigin(t.extra, turn);
     o->extra.SetXYZ(e.x, e.y, 0.0);
 }
 

@@ -4,18 +4,14 @@
 #include <cmath>
 #include <numeric>
 
+#include "model/Geometry.h"
+
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
-
-// Unsigned angle in [0, pi] between +y and (x, y); 0 for the zero vector.
+// Unsigned angle in [0, pi] between +y and (x, y); 0 for a camera at the origin.
 double AngleFromPlusY(const PointD& v) {
-    const double len = std::sqrt(v.x * v.x + v.y * v.y);
-    if (!(len > 0.0)) return 0.0;
-    const double c = std::clamp(v.y / len, -1.0, 1.0);
-    const double a = std::acos(c);
-    return std::min(a, kPi);
+    const double a = AngleBetween({0.0, 0.0}, {0.0, 1.0}, v);
+    return std::isnan(a) ? 0.0 : a;
 }
 
 // The next position from `from` in direction `dir`, wrapping, that is neither

@@ -14,8 +14,3 @@ PlanTriangle ComputePlanTriangle(const MeasuringSides& sides) {
     t.extra = {ab / 2.0, 0.0};
     return t;
 }
-
-PointD RotateAboutOrigin(const PointD& p, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}

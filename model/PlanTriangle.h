@@ -13,6 +13,3 @@ struct PlanTriangle {
 // C stands at the signed x_C = (AB^2 + CA^2 - BC^2) / (2 AB), so a triangle with an
 // obtuse angle at A puts C left of A, where it really is.
 PlanTriangle ComputePlanTriangle(const MeasuringSides& sides);
-
-// Turns a point about the origin by an angle in radians, counter-clockwise.
-PointD RotateAboutOrigin(const PointD& p, double angle);

@@ -37,6 +37,7 @@ Shape* Shape::EndNode(int) { return nullptr; }
 Shape* Shape::HitTestHighlight(Graphics*, ViewPort*) { return nullptr; }
 Shape* Shape::GetIfHighlighted() { return nullptr; }
 void Shape::ApplyLineWidthSetting() {}
+void Shape::ConstructTwoPoints(PointD, PointD) {}
 void Shape::UpdateFromNodes() {}
 void Shape::UpdateLengthStereo() {}
 void Shape::ComputeLeader() {}

@@ -78,6 +78,8 @@ public:
     virtual Shape* HitTestHighlight(Graphics* g, ViewPort* vp);
     virtual Shape* GetIfHighlighted();
     virtual void ApplyLineWidthSetting();
+    // Guide lines: a line from a to b in the photograph's pixel frame.
+    virtual void ConstructTwoPoints(PointD a, PointD b);
     // Shapes bound to nodes re-read the positions of those nodes (after undo, redo, moves).
     virtual void UpdateFromNodes();
     // Dimension lines: the 3-D length of the bound nodes, the leader, the shown value.

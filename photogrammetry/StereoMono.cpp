@@ -21,9 +21,9 @@ Point3 StereoPoint(const PhotoCam& camL, const PhotoCam& camR, double& error, do
     base = StereoConsistency(solL.camera, solR.camera, P);
 
     if (objectL == objectR && objectL >= 2 && placement.joinOf) {
-        if (const std::optional<StereoJoin> join = placement.joinOf(objectL)) {
-            P += join->offset;
-            RotatePointXY(P, join->anchor, join->angleDiff);
+        if (const std::optional<PlanJoin> join = placement.joinOf(objectL)) {
+            P += Point3(join->dx, join->dy, join->dz);
+            RotatePointXY(P, Point3(join->x, join->y, join->z), join->angleDiff);
         }
     }
     if (P.x != 0.0 && P.y != 0.0 && P.z != 0.0 && placement.zAngRot != 0.0)

@@ -8,20 +8,14 @@
 #include "model/PointD.h"
 #include "photogrammetry/OrientSolution.h"
 #include "photogrammetry/PhotoCam.h"
-
-// The shift of a further measuring object's points onto the plan of the first one:
-// offset added, then a turn by angleDiff about anchor.
-struct StereoJoin {
-    Point3 offset;
-    Point3 anchor;
-    double angleDiff = 0.0;
-};
+#include "photogrammetry/PlanJoin.h"
 
 // What the plan adds to a computed point: the plan turn (degrees) and the join of a
-// further measuring object, looked up by that object's number (none: no join).
+// further measuring object, looked up by that object's number (none: no join). A join
+// adds its offset (dx, dy, dz), then turns by angleDiff about its anchor (x, y, z).
 struct PlanPlacement {
     double zAngRot = 0.0;
-    std::function<std::optional<StereoJoin>(int measuringObject)> joinOf;
+    std::function<std::optional<PlanJoin>(int measuringObject)> joinOf;
 };
 
 // Intersects the rays of imgL and imgR. error is the signed gap between the rays, base

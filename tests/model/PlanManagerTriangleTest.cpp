@@ -32,9 +32,3 @@ TEST(PlanManagerTriangle, TriangleTable) {
         EXPECT_NEAR(std::hypot(t.C.x, t.C.y), c.sides.CA, 1e-9) << c.name;
     }
 }
-
-TEST(PlanManagerTriangle, QuarterTurnPutsBOnPlusY) {
-    const PointD b = RotateAboutOrigin({1.7, 0}, 3.14159265358979 / 2);
-    EXPECT_NEAR(b.x, 0.0, 1e-12);
-    EXPECT_NEAR(b.y, 1.7, 1e-12);
-}

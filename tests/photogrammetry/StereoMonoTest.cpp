@@ -79,10 +79,13 @@ TEST_F(StereoScene, RoundedMarksKeepTheErrorSmall) {
 
 TEST_F(StereoScene, JoinOfAFurtherMeasuringObjectByItsNumber) {
     const Point3 node = kNodes[0];
-    const StereoJoin join{{10, 20, 1}, {10, 20, 0}, kPi / 2};
+    PlanJoin join;
+    join.dx = 10, join.dy = 20, join.dz = 1;
+    join.x = 10, join.y = 20, join.z = 0;
+    join.angleDiff = kPi / 2;
     int askedFor = 0;
     PlanPlacement placement;
-    placement.joinOf = [&](int object) -> std::optional<StereoJoin> {
+    placement.joinOf = [&](int object) -> std::optional<PlanJoin> {
         askedFor = object;
         if (object == 2) return join;
         return std::nullopt;
