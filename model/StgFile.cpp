@@ -1,7 +1,6 @@
 #include "model/StgFile.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "model/Err.h"
 #include "platform/storage/CompoundFileReader.h"
@@ -67,10 +66,14 @@ void StgFile::WriteTextStream(const std::string& text, const std::string& name) 
 
 void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std::string& name) {
     if (Writer(kFailedCreateStream).HasStream(name)) return;
-    std::ifstream in(filePath, std::ios::binary);
+    // The whole file through one buffer of its size.
+    std::ifstream in(filePath, std::ios::binary | std::ios::ate);
     if (!in) throw Err(kFailedWriteFile);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Err(kFailedWriteFile);
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw Err(kFailedWriteFile);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) throw Err(kFailedWriteFile);
     WriteStream(bytes, name);
 }
 
