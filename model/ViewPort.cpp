@@ -1,5 +1,7 @@
 #include "model/ViewPort.h"
 
+#include "platform/graphics/Graphics.h"
+
 #include <cmath>
 
 namespace {
@@ -16,6 +18,11 @@ constexpr double kMaxScale = 1e12;
 }  // namespace
 
 void ViewPort::CreateMatrix() { matrix_.emplace(); }
+
+void ViewPort::ApplyTransform(Graphics& g) const {
+    g.ResetTransform();
+    g.SetTransform(GetMatrix());
+}
 
 PointD ViewPort::ClientOf(PointD drawing) const {
     QPointF c = GetMatrix().Map({drawing.x, drawing.y});

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class Graphics;
+
 class ViewPort {
 public:
     static constexpr double kZoomStep = 1.21381376;
@@ -23,6 +25,10 @@ public:
     // The view matrix; identity before CreateMatrix.
     Matrix GetMatrix() const { return matrix_.value_or(Matrix()); }
     void SetMatrix(const Matrix& m) { matrix_ = m; }
+
+    // Replaces the world transform of g with the view matrix (the identity before
+    // CreateMatrix). Every paint of a view calls it before drawing shapes.
+    virtual void ApplyTransform(Graphics& g) const;
 
     // Client pixels to world (y up), in place.
     void ScreenToWorld(PointD& p) const;

@@ -1,6 +1,7 @@
 #include "model/ViewPort.h"
 
 #include "model/Geometry.h"
+#include "platform/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,19 @@ TEST(ViewPort, FitRectEndsOnDegenerateInput) {
     none.clientHeight = 600;
     none.FitRect(RectD(0, 0, 10, 10), 0);
     EXPECT_FALSE(none.HasMatrix());
+}
+
+TEST(ViewPort, ApplyTransformReplacesTheWorldTransform) {
+    ViewPort vp = SizedView(40, 30);
+    vp.ZoomAt(120, {10, 10});
+    vp.Translate(3, -2);
+    QImage image(40, 30, QImage::Format_ARGB32);
+    Graphics g(image);
+    g.TranslateTransform(100, 100);  // whatever was set before is dropped
+    vp.ApplyTransform(g);
+    EXPECT_EQ(g.GetTransform(), vp.GetMatrix());
+
+    ViewPort none;
+    none.ApplyTransform(g);
+    EXPECT_TRUE(g.GetTransform().IsIdentity());
 }
