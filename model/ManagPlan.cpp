@@ -185,7 +185,7 @@ void ManagPlan::ComputeTriangle(const MeasuringSides& sides, double zAngRotDegre
         }
     }
     const PointD e = TurnedAboutOrigin(t.extra, turn);
-    o->extra.SetXYZ(e.x, e.y, 0.0);
+    o->sideMark.SetXYZ(e.x, e.y, 0.0);
 }
 
 void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees) {
@@ -195,8 +195,9 @@ void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& si
     o->AddVertex(std::make_unique<MapNodeOrient>("A", t.A));
     o->AddVertex(std::make_unique<MapNodeOrient>("B", t.B));
     o->AddVertex(std::make_unique<MapNodeOrient>("C", t.C));
-    o->extra.SetXYZ(t.extra.x, t.extra.y, 0.0);
     o->Rotate(DegToRad(zAngRotDegrees), 0.0, 0.0);
+    const PointD e = TurnedAboutOrigin(t.extra, DegToRad(zAngRotDegrees));
+    o->sideMark.SetXYZ(e.x, e.y, 0.0);
     list1.Append(o.release());
 }
 
@@ -618,8 +619,8 @@ void ManagPlan::ApplyJoin(const PlanJoin& join, const ManagList& photos) {
         v->Rotate(join.angleDiff, pivot.x, pivot.y);
         v->ApplyMarkerSize();
     }
-    joined->extra.Move(join.dx, join.dy, join.dz);
-    joined->extra.Rotate(join.angleDiff, pivot.x, pivot.y);
+    joined->sideMark.Move(join.dx, join.dy, join.dz);
+    joined->sideMark.Rotate(join.angleDiff, pivot.x, pivot.y);
     list1.Append(copy.release());
 }
 

@@ -5,6 +5,9 @@
 #include "model/BmpRectFile.h"
 #include "model/BmpRectStream.h"
 #include "model/Shape.h"
+#include "photogrammetry/MapNode.h"
+#include "photogrammetry/Orientir.h"
+#include "photogrammetry/TsNode.h"
 
 std::optional<ShapeKind> ShapeKindOfCode(int code) {
     switch (code) {
@@ -41,6 +44,10 @@ std::unique_ptr<Shape> CreateShape(int code) {
     std::optional<ShapeKind> kind = ShapeKindOfCode(code);
     if (!kind) return nullptr;
     switch (*kind) {
+        case ShapeKind::MapNode: return std::make_unique<MapNode>();
+        case ShapeKind::MapNodeMono: return std::make_unique<MapNodeMono>();
+        case ShapeKind::Orientir: return std::make_unique<Orientir>();
+        case ShapeKind::TsNode: return std::make_unique<TsNode>();
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
         // The other shape classes join here as they are built.
@@ -70,6 +77,10 @@ std::unique_ptr<Shape> CloneShape(const Shape* s) {
     if (!kind) return nullptr;
     switch (*kind) {
         // The copy constructors join here as the shape classes are built.
+        case ShapeKind::Orientir: return std::make_unique<Orientir>(static_cast<const Orientir&>(*s));
+        case ShapeKind::MapNodeMono: return std::make_unique<MapNodeMono>(static_cast<const MapNodeMono&>(*s));
+        case ShapeKind::TsNode: return std::make_unique<TsNode>(static_cast<const TsNode&>(*s));
+        case ShapeKind::MapNode: return std::make_unique<MapNode>(static_cast<const MapNode&>(*s));
         default: return nullptr;
     }
 }

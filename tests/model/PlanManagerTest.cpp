@@ -259,7 +259,7 @@ TEST_F(PlanManager, RefittingTheTriangleKeepsItsVerticesAndTheirTurn) {
     EXPECT_NEAR(c->drawPoint.x, -4.0, 1e-12);
     EXPECT_NEAR(c->drawPoint.y, 3.0, 1e-12);
     EXPECT_NEAR(o->Vertex(-2)->drawPoint.y, 3.0, 1e-12);
-    EXPECT_NEAR(o->extra.drawPoint.y, 1.5, 1e-12);
+    EXPECT_NEAR(o->sideMark.drawPoint.y, 1.5, 1e-12);
     EXPECT_EQ(plan.list2.Front()->boundNode1, c);
     Point3 v{9, 9, 9};
     plan.OrientirVertex(-3, v);

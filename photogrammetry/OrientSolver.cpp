@@ -1,0 +1,233 @@
+#include "photogrammetry/OrientSolver.h"
+
+#include <set>
+#include <vector>
+
+#include "model/BmpRect.h"
+#include "model/FrameState.h"
+#include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "photogrammetry/MapNode.h"
+#include "photogrammetry/Orientation.h"
+#include "photogrammetry/Orientir.h"
+#include "photogrammetry/StereoMono.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+OrientSolver* g_current = nullptr;
+
+constexpr const char* kCalcProgressTitle = "Расчет";
+constexpr int kLastPlan = 6;  // plans 1..6 and the general plan 0
+
+}  // namespace
+
+std::string NotFittedMessage(int photoNumber) {
+    return "Треугольник на снимке " + std::to_string(photoNumber) +
+           " не подогнан.\nПопробуйте чуть изменить положение мерного объекта.";
+}
+
+OrientSolver::OrientSolver() {
+    hooks.pictureSize = [](const Manag& m) -> std::optional<std::pair<double, double>> {
+        if (!m.picture || !m.picture->IsLoaded()) return std::nullopt;
+        return std::make_pair(m.picture->Width(), m.picture->Height());
+    };
+    hooks.computeStereoAll = [](ManagList& set, bool quiet) {
+        for (auto& m : set.photos)
+            if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
+        if (!quiet) set.UpdatePhotoNavButtons();
+    };
+    hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
+    g_current = this;
+    SetOrientRecompute(this);
+}
+
+OrientSolver::~OrientSolver() {
+    if (g_current != this) return;
+    g_current = nullptr;
+    SetOrientRecompute(nullptr);
+}
+
+OrientSolver* OrientSolver::Current() { return g_current; }
+
+ManagPlan* OrientSolver::PlanOf(int orientNumber) { return dynamic_cast<ManagPlan*>(Frame().PlanOf(orientNumber)); }
+
+// --- fitting ---
+
+void OrientSolver::FitAll() {
+    if (photoSet_) Fit(*photoSet_, SetKind::Program);
+}
+
+void OrientSolver::FitPhotoSet(ManagList& set) { Fit(set, SetKind::Merged); }
+
+bool OrientSolver::AnyPicture(const ManagList& set) const {
+    if (!hooks.pictureSize) return false;
+    for (const auto& m : set.photos)
+        if (hooks.pictureSize(*m)) return true;
+    return false;
+}
+
+void OrientSolver::Fit(ManagList& set, SetKind kind) {
+    if (!AnyPicture(set)) return;
+    FrameState& frame = Frame();
+    CommonData& data = frame.Data();
+    const bool program = kind == SetKind::Program;
+    const bool redraw = frame.redrawEnabled;
+    // The merged set's progress window shows whatever the redraw flag.
+    const bool progress = !data.bCalib && (redraw || !program);
+    if (redraw || !program) {
+        if (progress) Host().ProgressBegin(kCalcProgressTitle, 0);
+        Host().PumpMessages();
+        if (program)
+            if (auto* plan = dynamic_cast<ManagPlan*>(frame.ViewManag(ViewSide::Plan)))
+                plan->ComputeTriangle(set.enteredSides, data.zAngRot);
+    }
+
+    set.fittedSides = set.enteredSides;
+    if (program) calibration = data.bCalib;
+
+    FitOptions options;
+    options.vertical = data.bVert;
+    options.redraw = redraw;
+    // Each refused input is told once per fit, not once per photograph.
+    std::set<std::string> told;
+    for (auto& m : set.photos) {
+        std::string problem;
+        FitPhoto(set, *m, kind, options, problem);
+        if (!problem.empty() && redraw && told.insert(problem).second) Host().MessageBox(problem);
+    }
+
+    set.SortPhotosByAzimuth(!program);
+    if (hooks.computeStereoAll) hooks.computeStereoAll(set, !program);
+    if (redraw || !program) Host().PumpMessages();
+    if (program && views_) {
+        views_->ShowManag(ViewSide::Left, set.LeftManag());
+        views_->ShowManag(ViewSide::Right, set.RightManag());
+    }
+    if (progress) Host().ProgressEnd();
+}
+
+void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,
+                            std::string& problem) {
+    auto* orientir = dynamic_cast<Orientir*>(m.FindOrientir());
+    if (!orientir) return;
+    const std::vector<PointD> points = orientir->GetPoints();
+    if (points.size() < 3) {
+        // A vertex was taken back: the photograph keeps no orientation.
+        m.solution = OrientSolution();
+        return;
+    }
+    PhotoCam& cam = m.cam;
+    const std::optional<std::pair<double, double>> size = hooks.pictureSize ? hooks.pictureSize(m) : std::nullopt;
+    cam.focus = focus;
+    cam.diag = diag;
+    cam.width = size ? size->first : 0.0;
+    cam.height = size ? size->second : 0.0;
+    cam.imageA = Point3(points[0].x, points[0].y, 0.0);
+    cam.imageB = Point3(points[1].x, points[1].y, 0.0);
+    cam.imageC = Point3(points[2].x, points[2].y, 0.0);
+    cam.sideAB = set.fittedSides.AB;
+    cam.sideBC = set.fittedSides.BC;
+    cam.sideCA = set.fittedSides.CA;
+    cam.distor = distor;
+    cam.jitter.SetTriangle(cam.imageA, cam.imageB, cam.imageC);
+
+    problem = FitInputProblem(cam, xf, yf, xm, ym);
+    if (!problem.empty()) {
+        // Refused before any search: no fit can come of these values.
+        m.solution = OrientSolution();
+        return;
+    }
+    m.solution = FitTriangle(cam, xf, yf, xm, ym, options);
+    const bool program = kind == SetKind::Program;
+    if (m.solution.found) {
+        if (program) Frame().UpdateStationOfPhoto(&m);
+        return;
+    }
+    if (!calibration) {
+        m.solution = FitTriangleJitterBounded(cam, xf, yf, xm, ym, options, jitterCallLimit);
+        if (m.solution.found) {
+            const Point3* moved[3] = {&cam.jitter.curA, &cam.jitter.curB, &cam.jitter.curC};
+            for (int k = 0; k < 3; ++k)
+                if (MapNodeOrient* v = orientir->Vertex(-1 - k)) v->SetPosition(moved[k]->x, moved[k]->y);
+            if (program) Frame().UpdateStationOfPhoto(&m);
+            return;
+        }
+        // The circle search ran out: the photograph stays unfitted, as in calibration mode.
+        m.solution = OrientSolution();
+    }
+    if (options.redraw) Host().MessageBox(NotFittedMessage(set.PhotoNumberOf(&m)));
+}
+
+// --- recomputing ---
+
+void OrientSolver::Recompute(bool refit) {
+    if (refit) FitAll();
+    Host().PumpMessages();
+    if (photoSet_ && hooks.updateLengthMono) {
+        const std::vector<Manag*> managers = [&] {
+            std::vector<Manag*> copy;
+            for (auto& m : photoSet_->photos) copy.push_back(m.get());
+            return copy;
+        }();
+        for (Manag* m : managers)
+            for (Shape* s : m->list1)
+                if (s->IsA(ShapeKind::DimLine)) hooks.updateLengthMono(*s);
+    }
+    if (hooks.recomputePlan) {
+        for (int n = 0; n <= kLastPlan; ++n)
+            if (ManagPlan* plan = PlanOf(n)) hooks.recomputePlan(*plan);
+    }
+    Frame().RedrawView(ViewSide::Left);
+}
+
+void OrientSolver::RecomputeStereoNode(MapNode& node, const ShapeList* owner) {
+    FrameState& frame = Frame();
+    Manag* left = frame.ViewManag(ViewSide::Left);
+    Manag* right = frame.ViewManag(ViewSide::Right);
+    Manag* own = frame.FindManagByShapeList(owner);
+    if (!left || !right || !own || left == right) return;
+    const bool onLeft = own == left;
+    Manag* other = onLeft ? right : left;
+    auto* twin = dynamic_cast<MapNode*>(other->FindMapNodeByOwner(owner, node.number));
+    if (!twin) return;
+    // An unfitted photograph has no orientation to intersect with.
+    if (!left->solution.found || !right->solution.found) return;
+    MapNode& leftMark = onLeft ? node : *twin;
+    MapNode& rightMark = onLeft ? *twin : node;
+
+    double error = 0.0, base = 0.0;
+    const PlanPlacement placement = frame.StereoPlacement();
+    const Point3 p = StereoPoint(left->cam, right->cam, error, base, left->orientNumber, right->orientNumber,
+                                 leftMark.drawPoint, rightMark.drawPoint, left->solution, right->solution, placement);
+    leftMark.SetErrorBase(error, base);
+    rightMark.SetErrorBase(error, base);
+    MapNode* first = onLeft ? &node : twin;
+    MapNode* second = onLeft ? twin : &node;
+    for (MapNode* mark : {first, second})
+        if (mark->bShowDelta) mark->ShowDelta(true);
+
+    // The plan of the photograph's own measuring object, whichever plan is on show.
+    frame.UpdateNodeOfPhoto(own, &leftMark, &rightMark, p);
+    own->UpdateDimsOfNode(&node);
+    other->UpdateDimsOfNode(twin);
+    frame.RedrawView(onLeft ? ViewSide::Right : ViewSide::Left);
+    frame.RedrawView(ViewSide::Plan);
+}
+
+void OrientSolver::RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) {
+    FrameState& frame = Frame();
+    Manag* own = frame.FindManagByShapeList(owner);
+    if (!own || !own->solution.found) return;
+    const std::optional<Point3> p =
+        MonoPoint(own->cam, own->solution, PointD(node.point3d.x, node.point3d.y), frame.Data().zAngRot);
+    if (!p) return;  // the ray misses the ground: the node is not placed
+    frame.UpdateMonoNodeOfPhoto(own, &node, *p);
+    frame.RedrawView(ViewSide::Plan);
+    if (own == frame.ViewManag(ViewSide::Left) || own == frame.ViewManag(ViewSide::Right)) own->UpdateDimsOfNode(&node);
+}
+
+void OrientSolver::PumpAndRefreshPlan(ManagPlan& plan) {
+    Host().PumpMessages();
+    if (hooks.recomputePlan) hooks.recomputePlan(plan);
+}

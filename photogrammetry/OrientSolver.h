@@ -1,0 +1,92 @@
+// OrientSolver: the one orientation controller. Holds the camera values all photographs
+// share, fits the measuring triangle on every photograph, places the camera stations and
+// recomputes what depends on the orientation. The main frame owns it; Current() reaches it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "model/OrientRecompute.h"
+#include "photogrammetry/FitOptions.h"
+#include "photogrammetry/Orientation.h"
+
+class Manag;
+class ManagList;
+class ManagPlan;
+class MapNode;
+class MapNodeMono;
+class SceneViews;
+class Shape;
+class ShapeList;
+
+// What the controller asks of the scene beyond the photo set and the frame state. The
+// constructor fills them from the photographs and plans; tests may replace them, and an
+// empty hook is skipped (the dimension lines' hook until the dimension lines exist).
+struct OrientHooks {
+    // Pixel size of a photograph's decoded picture; none without one.
+    std::function<std::optional<std::pair<double, double>>(const Manag&)> pictureSize;
+    // The stereo and mono nodes of every photograph with a measuring object.
+    std::function<void(ManagList& set, bool quiet)> computeStereoAll;
+    // A photograph's dimension line takes its length from its bound nodes.
+    std::function<void(Shape& dimLine)> updateLengthMono;
+    // A plan recomputes its dimensions, fragments, craters and texts.
+    std::function<void(ManagPlan& plan)> recomputePlan;
+};
+
+// The message of a photograph whose triangle could not be fitted.
+std::string NotFittedMessage(int photoNumber);
+
+class OrientSolver : public OrientRecompute {
+public:
+    // Defaults; becomes the current controller and the model's recompute.
+    OrientSolver();
+    ~OrientSolver() override;
+    OrientSolver(const OrientSolver&) = delete;
+    OrientSolver& operator=(const OrientSolver&) = delete;
+
+    // The controller in use, or null.
+    static OrientSolver* Current();
+
+    // The program's photo set and the photograph views (not owned).
+    void AttachPhotoSet(ManagList* set) { photoSet_ = set; }
+    void AttachViews(SceneViews* views) { views_ = views; }
+    OrientHooks hooks;
+
+    // Fits every photograph of the program's photo set.
+    void FitAll();
+    // Fits every photograph of another set (a project being merged); places no station.
+    void FitPhotoSet(ManagList& set);
+    // Optional refit, then the dimension lines of the photographs, the plans, the left view.
+    void Recompute(bool refit) override;
+    // A moved stereo mark: its 3-D point, error and base with its twin on the other shown
+    // photograph; nothing without a twin or with a photograph that is not fitted.
+    void RecomputeStereoNode(MapNode& node, const ShapeList* owner);
+    // A moved mono mark: its ground point on the plan; nothing when the ray misses the ground.
+    void RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner);
+    void PumpAndRefreshPlan(ManagPlan& plan);
+
+    // The camera values every photograph shares.
+    double focus = 0.006;      // m
+    double baseFocus = 0.006;  // focal length of the camera in the database, m
+    double diag = 0.007;       // sensor diagonal, m
+    double xf = 0.0, yf = 0.0; // projection centre offset, m
+    double xm = 0.0, ym = 0.0; // sensor offset and distortion centre, m
+    double distor = 4000.0;
+    bool calibration = false;  // a photograph that does not fit is reported, not searched around
+    bool changedByHand = false;
+    // Jittered fits a photograph gets per fit before it is left unfitted.
+    int jitterCallLimit = kJitterCallLimit;
+
+private:
+    enum class SetKind { Program, Merged };
+    void Fit(ManagList& set, SetKind kind);
+    // Fits one photograph; false when its input is refused (the reason in `problem`).
+    void FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem);
+    bool AnyPicture(const ManagList& set) const;
+    static ManagPlan* PlanOf(int orientNumber);
+
+    ManagList* photoSet_ = nullptr;
+    SceneViews* views_ = nullptr;
+};

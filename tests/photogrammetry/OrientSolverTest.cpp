@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "SyntheticScene.h"
+#include "common/FakeHost.h"
+#include "common/PlanScene.h"
+#include "photogrammetry/Geometry3D.h"
+#include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/Orientation.h"
+
+namespace {
+
+// The plan view's part of the frame: stations and plan nodes go to the plan of the
+// photograph's measuring object.
+class PlanRoutingViews : public PlanSceneViews {
+public:
+    void UpdateStationOfPhoto(Manag* m) override {
+        PlanSceneViews::UpdateStationOfPhoto(m);
+        ownPlans[m->orientNumber]->UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, Data().zAngRot);
+    }
+    void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override {
+        PlanSceneViews::UpdateNodeOfPhoto(m, mark, twin, p);
+        ownPlans[m->orientNumber]->UpdateMapNode(dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
+    }
+    void UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p) override {
+        PlanSceneViews::UpdateMonoNodeOfPhoto(m, mark, p);
+        ownPlans[m->orientNumber]->UpdateMapNodeMono(dynamic_cast<MapNodeMono*>(mark), p);
+    }
+};
+
+// Two photographs of the scalene triangle, their measuring objects marked where the
+// camera model puts the vertices, in a set with plans and a controller without distortion.
+class SolverScene : public testing::Test {
+protected:
+    SolverScene() {
+        cameras[0].position = Point3(-1.3, -4.1, 1.6);
+        cameras[1].position = Point3(4.2, -3.6, 1.5);
+        int k = 0;
+        for (auto& m : set.photos) {
+            cameras[k].target = tri.Centroid();
+            MarkTriangle(*m, ProjectTriangle(cameras[k], tri));
+            managers[k++] = m.get();
+        }
+        set.enteredSides = {tri.ab, tri.bc, tri.ca};
+        set.AttachViews(&views);
+        views.left = set.LeftManag();
+        views.right = set.RightManag();
+        solver.AttachPhotoSet(&set);
+        solver.AttachViews(&views);
+        solver.distor = 0.0;
+        solver.diag = cameras[0].diag;
+        solver.focus = cameras[0].focus;
+        solver.hooks.pictureSize = [this](const Manag&) { return std::make_optional(std::make_pair(4000.0, 3000.0)); };
+    }
+
+    static Orientir* MarkTriangle(Manag& m, const std::vector<PointD>& marks) {
+        auto o = std::make_unique<Orientir>();
+        static const char* const names[3] = {"A", "B", "C"};
+        for (int k = 0; k < 3; ++k) o->AddVertex(std::make_unique<MapNodeOrient>(names[k], marks[k]));
+        Orientir* raw = o.get();
+        m.list1.Append(o.release());
+        return raw;
+    }
+
+    // Marks the world point on both photographs as stereo node n.
+    std::pair<MapNode*, MapNode*> MarkNode(int n, const Point3& world) {
+        std::pair<MapNode*, MapNode*> marks;
+        for (int k = 0; k < 2; ++k) {
+            Manag& own = *managers[k];
+            Manag& pair = *managers[1 - k];
+            auto node = std::make_unique<MapNode>();
+            node->SetNumberInPhoto(n, &pair.list1, own.photoNumber);
+            const std::optional<PointD> at = ProjectPoint(cameras[k], world);
+            node->SetPosition(at->x, at->y);
+            (k == 0 ? marks.first : marks.second) = node.get();
+            own.list1.Append(node.release());
+        }
+        return marks;
+    }
+
+    FakeHost host;
+    PlanRoutingViews views;
+    ManagList set;
+    OrientSolver solver;
+    const SceneTriangle tri = Scalene();
+    SceneCamera cameras[2];
+    Manag* managers[2] = {};
+};
+
+TEST_F(SolverScene, DefaultsOfTheController) {
+    OrientSolver fresh;
+    EXPECT_EQ(OrientSolver::Current(), &fresh);
+    EXPECT_DOUBLE_EQ(fresh.focus, 0.006);
+    EXPECT_DOUBLE_EQ(fresh.baseFocus, 0.006);
+    EXPECT_DOUBLE_EQ(fresh.diag, 0.007);
+    EXPECT_DOUBLE_EQ(fresh.distor, 4000.0);
+    EXPECT_FALSE(fresh.calibration);
+}
+
+TEST_F(SolverScene, FitAllPlacesBothStationsWithinAMillimetre) {
+    solver.FitAll();
+    EXPECT_TRUE(host.Messages().empty());
+    for (int k = 0; k < 2; ++k) {
+        const Manag& m = *managers[k];
+        ASSERT_TRUE(m.solution.found) << k;
+        EXPECT_LT(Distance3D(m.solution.camera, cameras[k].position), 1e-3) << k;
+        TsNode* station = views.ownPlans[1]->FindCameraPoint(&m.list1);
+        ASSERT_NE(station, nullptr) << k;
+        EXPECT_LT(Distance3D(station->point3d, cameras[k].position), 1e-3) << k;
+        EXPECT_GT(m.photoNumber, 0) << "numbered by the azimuth sort";
+    }
+    EXPECT_EQ(set.fittedSides, set.enteredSides);
+    EXPECT_EQ(host.CallsOf(FakeHost::CallKind::ProgressBegin).size(), 1u);
+    EXPECT_EQ(host.CallsOf(FakeHost::CallKind::ProgressEnd).size(), 1u);
+}
+
+TEST_F(SolverScene, MovedStereoMarkLandsOnItsOwnPlan) {
+    solver.FitAll();
+    const Point3 world(1.2, 0.8, 0.3);
+    auto [onA, onB] = MarkNode(7, world);
+    MapNode* onPlan = views.ownPlans[1]->AddMapNode(7, 1, 2, onA, onB, Point3());
+    views.ShowPlan(2);  // another plan on show: the node's own plan is still the one updated
+    views.left = managers[0];
+    views.right = managers[1];
+
+    solver.RecomputeStereoNode(*onB, &managers[1]->list1);
+    EXPECT_LT(Distance3D(onPlan->point3d, world), 1e-5);
+    EXPECT_LT(std::fabs(onA->error), 1e-5);
+    EXPECT_EQ(onA->error, onB->error);
+    EXPECT_EQ(onA->base, onB->base);
+
+    // Without a twin on the other shown photograph nothing is computed.
+    auto [lone, gone] = MarkNode(8, world);
+    managers[1]->DiscardShape(gone);
+    lone->error = -1.0;
+    solver.RecomputeStereoNode(*lone, &managers[0]->list1);
+    EXPECT_EQ(lone->error, -1.0);
+}
+
+TEST_F(SolverScene, MovedMonoMarkFollowsTheGround) {
+    solver.FitAll();
+    views.left = managers[0];
+    views.right = managers[1];
+    auto mark = std::make_unique<MapNodeMono>();
+    const Point3 world(0.9, 0.4, 0.0);
+    const std::optional<PointD> at = ProjectPoint(cameras[0], world);
+    mark->SetPosition(at->x, at->y);
+    mark->SetNumberAndPage(1, managers[0]->photoNumber);
+    MapNodeMono* raw = mark.get();
+    managers[0]->list1.Append(mark.release());
+    MapNodeMono* onPlan = views.ownPlans[1]->AddMapNodeMono(managers[0]->photoNumber, raw, Point3());
+
+    solver.RecomputeMonoNode(*raw, &managers[0]->list1);
+    EXPECT_LT(Distance3D(onPlan->point3d, world), 1e-5);
+
+    // A mark above the horizon gives no ground point: the plan node stays.
+    raw->SetPosition(at->x, 9000);
+    solver.RecomputeMonoNode(*raw, &managers[0]->list1);
+    EXPECT_LT(Distance3D(onPlan->point3d, world), 1e-5);
+}
+
+TEST_F(SolverScene, RefusedCameraValuesAndSidesAreToldOnce) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"focal length 0", [&] { solver.focus = 0.0; }, "Фокусное расстояние должно быть больше 0."},
+        {"negative diagonal", [&] { solver.diag = -0.007; }, "Диагональ матрицы должна быть больше 0."},
+        {"zero side", [&] { set.enteredSides.BC = 0.0; }, "Стороны мерного объекта должны быть больше 0."},
+        {"one picture without size",
+         [&] {
+             solver.hooks.pictureSize = [this](const Manag& m) {
+                 return std::make_optional(std::make_pair(&m == managers[1] ? 0.0 : 4000.0, 3000.0));
+             };
+         },
+         "Снимок не имеет размера."},
+    };
+    for (const Case& c : cases) {
+        solver.focus = cameras[0].focus;
+        solver.diag = cameras[0].diag;
+        set.enteredSides = {tri.ab, tri.bc, tri.ca};
+        solver.hooks.pictureSize = [](const Manag&) { return std::make_optional(std::make_pair(4000.0, 3000.0)); };
+        c.spoil();
+        host.Clear();
+        solver.FitAll();
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{c.message}) << c.what;
+        views.redrawEnabled = false;
+        host.Clear();
+        solver.FitAll();
+        EXPECT_TRUE(host.Messages().empty()) << c.what << ": quiet while redraw is off";
+        views.redrawEnabled = true;
+    }
+    EXPECT_FALSE(managers[0]->solution.found && managers[1]->solution.found);
+}
+
+TEST_F(SolverScene, UnfittablePhotographStaysUnfittedWithItsMessage) {
+    // Marks of a triangle that cannot be the measuring object: sides 3, 1, 1 close nowhere.
+    set.enteredSides = {3.0, 1.0, 1.0};
+    solver.jitterCallLimit = 2;  // each jittered fit scans as long as a plain one
+    for (bool calibrationMode : {true, false}) {
+        SCOPED_TRACE(calibrationMode ? "calibration mode" : "circle search");
+        views.Data().bCalib = calibrationMode;
+        host.Clear();
+        const PointD markedA = managers[0]->FindOrientir()->GetPoints()[0];
+        solver.FitAll();
+        EXPECT_EQ(solver.calibration, calibrationMode);
+        std::vector<std::string> expected;
+        for (Manag* m : managers) {
+            EXPECT_FALSE(m->solution.found);
+            EXPECT_EQ(views.ownPlans[1]->FindCameraPoint(&m->list1), nullptr);
+            expected.push_back(NotFittedMessage(set.PhotoNumberOf(m)));
+        }
+        EXPECT_EQ(host.Messages(), expected);
+        EXPECT_EQ(managers[0]->FindOrientir()->GetPoints()[0], markedA) << "vertices stay where they were marked";
+
+        if (!calibrationMode) continue;
+        views.redrawEnabled = false;
+        host.Clear();
+        solver.FitAll();
+        EXPECT_TRUE(host.Messages().empty());
+        views.redrawEnabled = true;
+    }
+}
+
+TEST_F(SolverScene, TakenBackVertexSkipsThePhotograph) {
+    solver.FitAll();
+    ASSERT_TRUE(managers[0]->solution.found);
+    managers[0]->FindOrientir()->UndoPoint();
+    solver.FitAll();
+    EXPECT_FALSE(managers[0]->solution.found);
+    EXPECT_EQ(managers[0]->solution.camera, Point3());
+    EXPECT_TRUE(managers[1]->solution.found);
+
+    // Without any picture nothing is fitted at all.
+    solver.hooks.pictureSize = [](const Manag&) { return std::optional<std::pair<double, double>>(); };
+    managers[1]->solution = OrientSolution();
+    solver.FitAll();
+    EXPECT_FALSE(managers[1]->solution.found);
+    EXPECT_TRUE(host.CallsOf(FakeHost::CallKind::ProgressBegin).size() == 2u);
+}
+
+}  // namespace
