@@ -2,13 +2,28 @@
 // project, the camera, the notes, the file path and the values the tool dialogs remember.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/MeasuringSides.h"
 #include "model/VerticalSolutionRecord.h"
 
+class CameraBase;
+class Manag;
+class ManagList;
 class SceneViews;
+
+// The camera values every photograph shares, as the settings stream and the fallback
+// calibration file set them; the orientation controller takes them over after an open.
+struct CameraSettings {
+    double focus = 0.006;
+    double baseFocus = 0.006;
+    double diag = 0.007;
+    double xf = 0.0, yf = 0.0;
+    double xm = 0.0, ym = 0.0;
+    double distor = 4000.0;
+};
 
 // The placement of one plan on the general plan, as stored in a "multiMo" element.
 struct MultiObjectRecord {
@@ -37,6 +52,24 @@ public:
     void DefaultNodeSize(const MeasuringSides& enteredSides);
     // Hands the height display to the views, only while b3dcoord is set.
     void ApplyViewMode(SceneViews& views) const;
+
+    // --- the settings stream "commonData" ---
+    // The stream's text. "ManagCount" is the photograph count, 1 when the set holds two
+    // and the second has no picture. The chosen candidates are refilled from the set first.
+    // `subPlans`: the plans placed on the general plan, in its order; each is written
+    // under its own plan number (only while iMultiOrient is 2 or more).
+    std::string WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans);
+    // Applies a stream's text: the keys present replace their fields (counts and indices
+    // clamped to their ranges), the six show flags become true, and the camera is looked
+    // up in `base` (null: no look-up), after the fallback file of `dataFolder` when the
+    // project names none. Throws Err "Empty loadList" for a text of fewer than two lines.
+    void ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera, const CameraBase* base,
+                 const std::filesystem::path& dataFolder);
+    // Reads the first "Calib" of dataFolder / "PhotoCamera.xml" into the camera texts and
+    // values. False, with nothing changed, when the file cannot be opened or is broken.
+    bool FindCalibration(const std::filesystem::path& dataFolder, CameraSettings& camera);
+    static constexpr const char* kCameraNotFound = "Фотоаппарат с данными параметрами в базе не обнаружен.";
+    static constexpr const char* kFallbackCalibrationFile = "PhotoCamera.xml";
 
     // --- stored settings ("commonData" stream) and the project's camera ---
     int iZnak = 2;

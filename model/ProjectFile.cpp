@@ -1,0 +1,107 @@
+#include "model/ProjectFile.h"
+
+#include "model/BmpRect.h"
+#include "model/CommonData.h"
+#include "model/Err.h"
+#include "model/ManagList.h"
+#include "model/PictureKey.h"
+#include "model/StgFile.h"
+#include "model/XmlValue.h"
+#include "platform/host/HostServices.h"
+#include "platform/storage/StreamName.h"
+
+namespace {
+
+// Two pictures show the same image when they come from the same file or hold the same bytes.
+bool SameImage(const BmpRect& a, const BmpRect& b) {
+    if (a.IsFromFile() || b.IsFromFile()) return a.IsFromFile() && b.IsFromFile() && a.GetFilePath() == b.GetFilePath();
+    const PictureBytes& x = a.GetPictureStream();
+    const PictureBytes& y = b.GetPictureStream();
+    return x && y && (x == y || *x == *y);
+}
+
+// The bytes a picture is stored with: its file's for a picture loaded from a file,
+// otherwise the encoded bytes it holds. A picture with neither cannot be stored.
+void StorePicture(StgFile& stg, const BmpRect& picture) {
+    const std::string key = picture.GetPictureKey();
+    if (picture.IsFromFile()) {
+        stg.CopyFileToStream(picture.GetFilePath(), key);
+        return;
+    }
+    if (!picture.GetPictureStream()) throw Err("Failed CreateStream");
+    stg.CopyBytesToStream(*picture.GetPictureStream(), key);
+}
+
+}  // namespace
+
+std::string PhotoXmlText(Manag& photo) {
+    XmlDoc& doc = photo.xml;
+    doc.Clear();
+    XmlDoc::Position root = doc.AddRoot("name");
+    XmlDoc::Position header = doc.AddChild(root, "BmpRect");
+    XmlAddString(doc, header, "name", photo.picture->GetPictureKey());
+    XmlAddString(doc, header, "filePath", photo.picture->GetFilePath());
+    XmlAddString(doc, header, "titleName", photo.picture->GetTitle());
+    XmlAddValue<bool>(doc, header, "bOrientChange", photo.bOrientChange);
+    XmlAddValue<int>(doc, header, "orientNumber", photo.orientNumber);
+    XmlAddValue<int>(doc, header, "rotCount", photo.rotCount);
+    for (Shape* shape : photo.list1) shape->WriteXml(doc);
+    return doc.ToString();
+}
+
+void SettlePictureKeys(const std::vector<BmpRect*>& pictures) {
+    std::vector<const BmpRect*> settled;
+    for (BmpRect* picture : pictures) {
+        auto sameKeyOtherImage = [&](const std::string& key) {
+            for (const BmpRect* other : settled)
+                if (SameStreamName(other->GetPictureKey(), key) && !SameImage(*other, *picture)) return true;
+            return false;
+        };
+        if (sameKeyOtherImage(picture->GetPictureKey()))
+            picture->SetPictureKey(UniquePictureKey(picture->GetPictureKey(), sameKeyOtherImage));
+        settled.push_back(picture);
+    }
+}
+
+bool SaveProject(CommonData& data, ProjectContent& content, const std::string& path) {
+    ManagList& photos = *content.photos;
+    HostServices& host = Host();
+    host.ProgressBegin(kSaveProgressTitle, static_cast<int>(photos.Count()) + 1);
+    host.PumpMessages();
+    StgFile stg;
+    try {
+        std::vector<Manag*> withImage;
+        std::vector<BmpRect*> pictures;
+        for (auto& m : photos.photos) {
+            if (!m->picture->IsLoaded()) continue;
+            withImage.push_back(m.get());
+            pictures.push_back(m->picture.get());
+        }
+        pictures.insert(pictures.end(), content.planPictures.begin(), content.planPictures.end());
+        SettlePictureKeys(pictures);
+
+        stg.Create(path);
+        stg.WriteStream(data.WriteXml(photos, content.subPlans), "commonData");
+        stg.WriteStream(content.plansXml ? content.plansXml() : std::string(), "Plan");
+        stg.WriteTextStream(data.notes, "info");
+        int n = 1;
+        for (Manag* m : withImage) {
+            stg.WriteStream(PhotoXmlText(*m), "xml" + ToStr<int>(n));
+            StorePicture(stg, *m->picture);
+            host.ProgressStep(n - 1);
+            ++n;
+        }
+        for (const BmpRect* picture : content.planPictures) StorePicture(stg, *picture);
+        content.writtenStreams = stg.WrittenNames();
+        stg.Commit();
+    } catch (const Err& e) {
+        stg.Close();
+        host.ProgressEnd();
+        host.MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
+        return false;
+    }
+    stg.Close();
+    host.ProgressEnd();
+    data.filePath = path;
+    return true;
+}

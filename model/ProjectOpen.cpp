@@ -1,0 +1,171 @@
+#include "model/ProjectOpen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "model/BmpRect.h"
+#include "model/CommonData.h"
+#include "model/Err.h"
+#include "model/ManagList.h"
+#include "model/StgFile.h"
+#include "model/XmlValue.h"
+#include "photogrammetry/Orientir.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr int kMaxMeasuringObjects = 6;
+
+// The number N of a stream named "xml"N (letter case ignored), 0 for any other name.
+int PhotoStreamNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 12) return 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != "xml"[i]) return 0;
+    if (name[3] == '0') return 0;
+    long long n = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n > 1000000 ? 0 : static_cast<int>(n);
+}
+
+bool ReadIntField(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
+    double v = 0.0;
+    if (!doc.GetNumber(r, key, v) || std::isnan(v)) return false;
+    v = std::clamp(v, -2147483648.0, 2147483647.0);
+    out = static_cast<int>(std::trunc(v));
+    return true;
+}
+
+// The measuring object of an "Object" element, when all three vertices are complete.
+void ReadOrientir(Manag& photo, const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    PointD points[3];
+    const char* names[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        const auto vertex = doc.FindChildren(object, names[i]);
+        if (vertex.empty() || !doc.GetNumber(vertex.front(), "x", points[i].x) ||
+            !doc.GetNumber(vertex.front(), "y", points[i].y))
+            return;
+    }
+    auto orientir = std::make_unique<Orientir>();
+    for (int i = 0; i < 3; ++i) orientir->AddVertex(std::make_unique<MapNodeOrient>(names[i], points[i]));
+    photo.list1.Append(orientir.release());
+}
+
+// The "xml"N streams of the file: up to the highest one that exists, never past the count.
+int LastPhotoStream(const StgFile& stg, int countRead) {
+    int highest = 0;
+    for (const std::string& name : stg.StreamNames()) highest = std::max(highest, PhotoStreamNumber(name));
+    return std::min(highest, countRead);
+}
+
+void ReadPhoto(StgFile& stg, ManagList& photos, const CommonData& data, int n) {
+    const std::string text = stg.ReadStream("xml" + ToStr<int>(n));
+    Manag* m = photos.ManagForSlot(n);
+    m->xml.LoadStream(text);
+    ReadHeaderXml(*m);
+    if (!m->name.empty()) {
+        const std::string bytes = stg.OpenStream(m->name);
+        m->picture->LoadFromStream(std::string_view(bytes), m->name, m->filePath, m->titleName);
+        m->picture->RotateQuarterTurns(m->rotCount % 4);
+    }
+    if (data.iMultiOrient >= 1) {
+        for (const MultiObjectRecord& rec : data.multiObjectRecords) {
+            if (rec.number != m->orientNumber) continue;
+            m->initPoint = {rec.initPointx, rec.initPointy};
+            m->rotPoint = {rec.rotPointx, rec.rotPointy};
+            m->endPoint = {rec.endPointx, rec.endPointy};
+            m->rotAngle = rec.rotAngle;
+        }
+    }
+}
+
+std::string SkippedMessage(const std::vector<int>& skipped, bool plansFailed) {
+    std::string text = "Файл прочитан не полностью.";
+    if (!skipped.empty()) {
+        text += " Не прочитаны снимки:";
+        for (std::size_t i = 0; i < skipped.size(); ++i) text += (i ? ", " : " ") + ToStr<int>(skipped[i]);
+        text += ".";
+    }
+    if (plansFailed) text += " План прочитан не полностью.";
+    return text;
+}
+
+}  // namespace
+
+void ReadHeaderXml(Manag& photo) {
+    const XmlDoc& doc = photo.xml;
+    const XmlDoc::LineRange root = doc.Lines();
+    // The header is the first hit: the search also finds every Object of type "BmpRect".
+    const auto headers = doc.FindChildren(root, "BmpRect");
+    if (!headers.empty()) {
+        const XmlDoc::LineRange& h = headers.front();
+        int orientNumber = photo.orientNumber;
+        ReadIntField(doc, h, "orientNumber", orientNumber);
+        if (orientNumber < 1 || orientNumber > kMaxMeasuringObjects) throw Err(kBadOrientNumber);
+        doc.GetText(h, "name", photo.name);
+        doc.GetText(h, "filePath", photo.filePath);
+        doc.GetText(h, "titleName", photo.titleName);
+        double flag = 0.0;
+        if (doc.GetNumber(h, "bOrientChange", flag)) photo.bOrientChange = flag != 0.0;
+        photo.orientNumber = orientNumber;
+        ReadIntField(doc, h, "rotCount", photo.rotCount);
+        photo.rotCount %= 4;
+    }
+    for (const XmlDoc::LineRange& object : doc.FindChildren(root, "Object")) {
+        std::string type;
+        if (doc.GetAttr(object.begin, "type", type) && type == "Orientir") ReadOrientir(photo, doc, object);
+    }
+}
+
+bool OpenProject(CommonData& data, ManagList& photos, CameraSettings& camera, const CameraBase* base,
+                 const std::filesystem::path& dataFolder, const std::string& path, const ProjectOpenHooks& hooks) {
+    StgFile stg;
+    try {
+        stg.Open(path);
+    } catch (const Err&) {
+        Host().MessageBox(kOpenFailedMessage, "ZKV", MsgButtons::Ok);
+        return false;
+    }
+    std::vector<int> skipped;
+    bool plansFailed = false;
+    try {
+        data.ReadXml(stg.ReadStream("commonData"), photos, camera, base, dataFolder);
+        const int last = LastPhotoStream(stg, data.countRead);
+        int read = 0;
+        for (int n = 1; n <= last; ++n) {
+            try {
+                ReadPhoto(stg, photos, data, n);
+                ++read;
+            } catch (const Err&) {
+                skipped.push_back(n);
+            }
+        }
+        data.countRead = read;
+        if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
+        if (hooks.fitAll) hooks.fitAll(photos);
+        if (hooks.readObjects) hooks.readObjects(photos, skipped);
+        try {
+            data.notes = stg.ReadTextStream("info");
+        } catch (const Err&) {
+        }
+        try {
+            const std::string plans = stg.ReadStream("Plan");
+            if (hooks.loadPlans) hooks.loadPlans(plans);
+        } catch (const Err&) {
+            plansFailed = true;
+        }
+    } catch (const Err& e) {
+        Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
+        return false;
+    }
+    stg.Close();
+    data.filePath = path;
+    data.defaultNodeSizeDone = true;
+    data.loadedFiles.push_back(path);
+    if (!skipped.empty() || plansFailed) Host().MessageBox(SkippedMessage(skipped, plansFailed), "ZKV", MsgButtons::Ok);
+    return true;
+}

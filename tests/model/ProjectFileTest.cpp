@@ -1,0 +1,154 @@
+// Saving a project: the streams and their order, the picture bytes (checked against the
+// source files and with an independent reader), key collisions, and failed saves that
+// must leave the previous file, the path and everything else as they were.
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "model/BmpRect.h"
+#include "model/CommonData.h"
+#include "model/Err.h"
+#include "model/ManagList.h"
+#include "model/ProjectFile.h"
+#include "model/StgFile.h"
+
+namespace {
+
+// Three photographs; the first and the third show a JPEG made here, the second none.
+struct ThreePhotos {
+    explicit ThreePhotos(const TempFolder& dir) {
+        photos.ManagForSlot(3);
+        first = dir / "first.jpg";
+        third = dir / "третий.jpg";
+        EXPECT_TRUE(SavePicture(GradientBitmap(64, 48), first, "JPEG"));
+        EXPECT_TRUE(SavePicture(GradientBitmap(40, 30), third, "JPEG"));
+        EXPECT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(first.string()));
+        EXPECT_TRUE(photos.At(2)->picture->LoadPhotoBitmap(third.string()));
+        content.photos = &photos;
+        content.plansXml = [] { return std::string("<?xml version=\"1.0\"?>\n<name>\n</name>\n"); };
+    }
+    ManagList photos;
+    BmpRect fragment;  // a plan picture, used by the cases that need one
+    ProjectContent content;
+    std::filesystem::path first, third;
+};
+
+std::set<std::string> OlefileNames(const TempFolder& dir, const std::filesystem::path& file) {
+    WriteFileBytes(dir / "names.py",
+                   "import sys, olefile\n"
+                   "for e in olefile.OleFileIO(sys.argv[1]).listdir(streams=True, storages=False):\n"
+                   "    print('/'.join(e))\n");
+    std::string output;
+    EXPECT_EQ(RunCommand(std::string(ZKV_PYTHON) + " '" + (dir / "names.py").string() + "' '" + file.string() + "'",
+                         output),
+              0)
+        << output;
+    std::set<std::string> names;
+    for (std::size_t start = 0; start < output.size();) {
+        const std::size_t end = output.find('\n', start);
+        names.insert(output.substr(start, end - start));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(ProjectFile, SavesPhotographsWithAnImageInOrder) {
+    TempFolder dir("zkv-project");
+    FakeHost host;
+    ThreePhotos scene(dir);
+    CommonData data;
+    data.notes = "Осмотр";
+    const auto file = dir / "scene.zkv";
+    ASSERT_TRUE(SaveProject(data, scene.content, file.string())) << host.LastMessage();
+    EXPECT_EQ(data.filePath, file.string());
+
+    const std::string key1 = scene.photos.At(0)->picture->GetPictureKey();
+    const std::string key3 = scene.photos.At(2)->picture->GetPictureKey();
+    EXPECT_EQ(scene.content.writtenStreams,
+              (std::vector<std::string>{"commonData", "Plan", "info", "xml1", key1, "xml2", key3}));
+    EXPECT_EQ(OlefileNames(dir, file), (std::set<std::string>{"commonData", "Plan", "info", "xml1", key1, "xml2", key3}));
+
+    StgFile stg;
+    stg.Open(file);
+    EXPECT_EQ(stg.OpenStream(key1), ReadFileBytes(scene.first));
+    EXPECT_EQ(stg.OpenStream(key3), ReadFileBytes(scene.third));
+    EXPECT_EQ(stg.ReadStream("info"), "\xCE\xF1\xEC\xEE\xF2\xF0");
+    const std::string xml2 = stg.ReadStream("xml2");
+    EXPECT_TRUE(xml2.starts_with("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<name>\n<BmpRect>\n"));
+    EXPECT_EQ(xml2.find('\r'), std::string::npos);
+    EXPECT_NE(xml2.find("<orientNumber>1</orientNumber>"), std::string::npos);
+    const std::string settings = stg.ReadStream("commonData");
+    EXPECT_NE(settings.find("<ManagCount>3</ManagCount>"), std::string::npos);
+}
+
+TEST(ProjectFile, PictureKeysNameOneStreamPerImage) {
+    TempFolder dir("zkv-project");
+    FakeHost host;
+    ThreePhotos scene(dir);
+    // The second photograph shows the first one's file again; the third is a different
+    // image that happens to get the first one's key.
+    ASSERT_TRUE(scene.photos.At(1)->picture->LoadPhotoBitmap(scene.first.string()));
+    const std::string key1 = scene.photos.At(0)->picture->GetPictureKey();
+    scene.photos.At(2)->picture->SetPictureKey(key1);
+    CommonData data;
+    ASSERT_TRUE(SaveProject(data, scene.content, (dir / "keys.zkv").string())) << host.LastMessage();
+
+    const std::string key3 = scene.photos.At(2)->picture->GetPictureKey();
+    EXPECT_NE(key3, key1);
+    EXPECT_EQ(scene.photos.At(1)->picture->GetPictureKey(), key1);
+    EXPECT_EQ(scene.content.writtenStreams,
+              (std::vector<std::string>{"commonData", "Plan", "info", "xml1", key1, "xml2", "xml3", key3}));
+    StgFile stg;
+    stg.Open(dir / "keys.zkv");
+    EXPECT_NE(stg.ReadStream("xml3").find("<name>" + key3 + "</name>"), std::string::npos);
+    EXPECT_EQ(stg.OpenStream(key3), ReadFileBytes(scene.third));
+}
+
+TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
+    TempFolder dir("zkv-project");
+    const auto file = dir / "kept.zkv";
+    WriteFileBytes(file, "the previous project");
+    const struct {
+        const char* why;
+        std::function<void(ThreePhotos&)> spoil;
+        std::string message;
+    } cases[] = {
+        {"the plans fail", [](ThreePhotos& s) { s.content.plansXml = []() -> std::string { throw Err("plan fault"); }; },
+         "plan fault"},
+        {"a photograph's file went away", [](ThreePhotos& s) { std::filesystem::remove(s.third); },
+         "Failed Write to StreamF"},
+        {"a plan picture holds no bytes",
+         [](ThreePhotos& s) {
+             s.fragment.SetPictureKey("frag.jpg*1");
+             s.content.planPictures = {&s.fragment};
+         },
+         "Failed CreateStream"},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        ThreePhotos scene(dir);
+        c.spoil(scene);
+        CommonData data;
+        data.filePath = "before.zkv";
+        EXPECT_FALSE(SaveProject(data, scene.content, file.string())) << c.why;
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{c.message}) << c.why;
+        EXPECT_EQ(data.filePath, "before.zkv") << c.why;
+        EXPECT_EQ(ReadFileBytes(file), "the previous project") << c.why;
+        std::set<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) left.insert(e.path().filename());
+        EXPECT_EQ(left.count("kept.zkv"), 1u);
+        for (const std::string& name : left) EXPECT_EQ(name.find("gsf-save"), std::string::npos) << name;
+    }
+    FakeHost host;
+    ThreePhotos scene(dir);
+    CommonData data;
+    EXPECT_FALSE(SaveProject(data, scene.content, (dir / "no folder" / "x.zkv").string()));
+    EXPECT_EQ(host.LastMessage(), "Failed StgCreateStorageEx");
+}
