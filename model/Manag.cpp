@@ -378,9 +378,7 @@ void Manag::ComputeMonoNodes() {
     }
 }
 
-std::unique_ptr<Shape> Manag::DeleteMapNode(const ShapeList* pairList, int n) {
-    Shape* mark = FindMapNodeByOwner(pairList, n);
-    if (!mark) return nullptr;
+void Manag::TakeMarkOut(Shape* mark) {
     std::vector<Shape*> dims;
     for (Shape* s : list1) {
         if (s->IsA(ShapeKind::DimLine) && (s->boundNode1 == mark || s->boundNode2 == mark)) dims.push_back(s);
@@ -388,6 +386,12 @@ std::unique_ptr<Shape> Manag::DeleteMapNode(const ShapeList* pairList, int n) {
     for (Shape* d : dims) DiscardShape(d);
     list1.Remove(mark);
     ForgetShapes({mark});
+}
+
+std::unique_ptr<Shape> Manag::DeleteMapNode(const ShapeList* pairList, int n) {
+    Shape* mark = FindMapNodeByOwner(pairList, n);
+    if (!mark) return nullptr;
+    TakeMarkOut(mark);
     for (Shape* s : list1) {
         NodePoint* node = NodeOf(s);
         if (node && node->PairList() == pairList && node->Number() > n) node->Renumber(node->Number() - 1);
@@ -398,13 +402,7 @@ std::unique_ptr<Shape> Manag::DeleteMapNode(const ShapeList* pairList, int n) {
 std::unique_ptr<Shape> Manag::DeleteMapNodeMono(int n) {
     Shape* mark = FindMonoNodeByNumber(n);
     if (!mark) return nullptr;
-    std::vector<Shape*> dims;
-    for (Shape* s : list1) {
-        if (s->IsA(ShapeKind::DimLine) && (s->boundNode1 == mark || s->boundNode2 == mark)) dims.push_back(s);
-    }
-    for (Shape* d : dims) DiscardShape(d);
-    list1.Remove(mark);
-    ForgetShapes({mark});
+    TakeMarkOut(mark);
     for (Shape* s : list1) {
         NodePoint* node = s->IsA(ShapeKind::MapNodeMono) ? s->AsNodePoint() : nullptr;
         if (node && node->Number() > n) node->Renumber(node->Number() - 1);

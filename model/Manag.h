@@ -119,6 +119,8 @@ public:
     // Takes `s` out of both lists, drops every pointer the manager, its shapes and the
     // frame keep to it, and deletes it.
     void DiscardShape(Shape* s);
+    // Removes a mark from list 1 with the dimension lines bound to it; the caller takes the mark.
+    void TakeMarkOut(Shape* mark);
     // Drops every pointer the manager, its shapes and the frame keep to these shapes, which
     // are about to be deleted.
     void ForgetShapes(const std::vector<const Shape*>& gone);
