@@ -15,6 +15,7 @@
 #include "app/FrameKeys.h"
 #include "app/FramePrompts.h"
 #include "app/ShellView.h"
+#include "app/ToolDialogSetup.h"
 #include "platform/ui/ToolWindow.h"
 
 namespace {
@@ -52,6 +53,7 @@ CMainFrame::CMainFrame(FrameParts parts)
     BuildMenus();
     BuildToolbar();
     BuildHandlers();
+    RegisterProgramToolDialogs(*this);
     RefreshRecentFiles();
     SyncCheckMarks();
 }
