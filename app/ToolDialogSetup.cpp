@@ -1,11 +1,13 @@
 #include "app/ToolDialogSetup.h"
 
 #include "app/MainFrame.h"
+#include "photogrammetry/ui/MapNodeDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
 // here in the order of the ToolDlg list.
 void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Node list.
+    RegisterMapNodeDlg(frame);
 
     // Mono node.
 
