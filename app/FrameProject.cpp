@@ -6,6 +6,7 @@
 #include "model/CommonData.h"
 #include "model/ManagList.h"
 #include "model/ManagPlan.h"
+#include "model/ManagPlanSum.h"
 #include "model/OrientRecompute.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOpen.h"
@@ -43,6 +44,7 @@ bool FrameProject::SaveProject(const std::filesystem::path& path) {
     content.photos = &frame_.Photos();
     content.plansXml = [plans] { return plans ? plans->SavePlansXml() : std::string(); };
     content.planPictures = PlanPictures(plans);
+    if (plans) content.subPlans = plans->General().PlacedCopies();
     return ::SaveProject(frame_.Data(), content, path.string());
 }
 
@@ -95,6 +97,13 @@ void FrameProject::AfterOpen() {
         // back the empty plan of the reset.
         for (int i = 0; i < PlanView::kPlanCount; ++i) plans->Plan(i)->ResetUndoHistory();
         plans->ShownPlan()->SetMarkerSize(static_cast<float>(frame.Data().nodeSizeP));
+        // Several measuring objects: their stored placements on the general plan, which
+        // is then shown.
+        const CommonData& data = frame.Data();
+        if (data.iMultiOrient >= 2 && !data.multiObjectRecords.empty()) {
+            plans->ReplayPlacements(data.multiObjectRecords);
+            plans->SelectPlan(0);
+        }
     }
     frame.RedrawAllViews();
 }
@@ -116,7 +125,9 @@ std::filesystem::path FrameProject::LastPhotoFolder() const {
     return folder;
 }
 
-int FrameProject::SubPlanCount() const { return 0; }
+int FrameProject::SubPlanCount() const {
+    return frame_.Plans() ? static_cast<int>(frame_.Plans()->General().SubPlanCount()) : 0;
+}
 
 bool FrameProject::IsLoaded(const std::filesystem::path& path) const {
     const CommonData& data = frame_.Data();

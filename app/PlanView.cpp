@@ -13,11 +13,13 @@
 #include "model/FrameState.h"
 #include "model/ManagList.h"
 #include "model/ManagPlan.h"
+#include "model/ManagPlanSum.h"
 #include "model/OrientRecompute.h"
 #include "model/ShapeFactory.h"
 #include "model/Tools.h"
 #include "model/XmlValue.h"
 #include "photogrammetry/MapNode.h"
+#include "photogrammetry/PointMulti2.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
@@ -56,7 +58,8 @@ double TextToDouble(const QString& text) { return StringToDouble(text.toStdStrin
 
 PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
     thePlanView = this;
-    for (int i = 0; i < kPlanCount; ++i) plans_[i] = std::make_unique<ManagPlan>(i);
+    plans_[0] = std::make_unique<ManagPlanSum>();
+    for (int i = 1; i < kPlanCount; ++i) plans_[i] = std::make_unique<ManagPlan>(i);
     vp_.CreateMatrix();
     setMouseTracking(true);
     // Every pixel is painted from the off-screen picture: no background erase.
@@ -94,9 +97,28 @@ void PlanView::SelectPlan(int index) {
     Redraw();
 }
 
-ShapeList* PlanView::GetPointList() const { return &ShownPlan()->list1; }
+ManagPlanSum& PlanView::General() const { return static_cast<ManagPlanSum&>(*plans_[0]); }
 
-ShapeList* PlanView::GetDrawingList() const { return &ShownPlan()->list2; }
+ShapeList* PlanView::GetPointList() const {
+    return IsGeneralPlanShown() ? &General().GatherPointLists() : &ShownPlan()->list1;
+}
+
+ShapeList* PlanView::GetDrawingList() const {
+    return IsGeneralPlanShown() ? &General().GatherPlanLists() : &ShownPlan()->list2;
+}
+
+void PlanView::AddSubPlanToGeneral(PointD point, int index) {
+    if (index >= 1 && index < kPlanCount) General().AddSubPlan(*plans_[index], point);
+}
+
+void PlanView::GeneralPlanBeginRotate(PointD point) { General().BeginRotate(point); }
+
+void PlanView::GeneralPlanEndRotate(PointD point) { General().EndRotate(point); }
+
+void PlanView::ReplayPlacements(const std::vector<MultiObjectRecord>& records) {
+    for (const MultiObjectRecord& record : records)
+        if (record.number >= 1 && record.number < kPlanCount) General().ReplayPlacement(*plans_[record.number], record);
+}
 
 int PlanView::ExcludedWidth() const {
     const CMainFrame* frame = MainFrame();
@@ -152,11 +174,14 @@ void PlanView::AddNodeOfPhoto(Manag& m, int number, int photoA, int photoB, MapN
     ManagPlan* plan = PlanOfPhoto(m);
     if (!plan) return;
     plan->AddMapNode(number, photoA, photoB, mark, twin, p);
-    if (IsGeneralPlanShown()) RebuildGeneralCopy(m);
+    RebuildGeneralCopy(*plan);
 }
 
 void PlanView::AddMonoNodeOfPhoto(Manag& m, int photoNumber, MapNodeMono* mark, const Point3& p) {
-    if (ManagPlan* plan = PlanOfPhoto(m)) plan->AddMapNodeMono(photoNumber, mark, p);
+    ManagPlan* plan = PlanOfPhoto(m);
+    if (!plan) return;
+    plan->AddMapNodeMono(photoNumber, mark, p);
+    RebuildGeneralCopy(*plan);
 }
 
 bool PlanView::HasNodeOfPhoto(Manag& m, const MapNode* mark) const {
@@ -177,6 +202,7 @@ void PlanView::DeletePlanNode(const Shape* photoNode) {
     for (int i = 1; i < kPlanCount; ++i) {
         if (!plans_[i]->HasNodeOf(node)) continue;
         plans_[i]->DeleteMapNode(node);
+        RebuildGeneralCopy(*plans_[i]);
         return;
     }
 }
@@ -187,13 +213,31 @@ void PlanView::DeletePlanNodeMono(const Shape* photoNode) {
     for (int i = 1; i < kPlanCount; ++i) {
         if (!plans_[i]->FindPlanNode(node)) continue;
         plans_[i]->DeleteMapNodeMono(node);
+        RebuildGeneralCopy(*plans_[i]);
         return;
     }
 }
 
-void PlanView::RebuildGeneralCopy(const Manag&) {
-    // The general plan keeps copies of the plans it places; until it is part of the
-    // program there is no copy to rebuild.
+void PlanView::RebuildGeneralCopy(ManagPlan& plan) {
+    // The general plan shows a copy of the plan: a node added to or taken from the plan
+    // reaches it only by a fresh copy, placed where the old one stood. The placement
+    // ends the tool mode, which the node tool keeps.
+    ManagPlanSum& general = General();
+    const SubPlan* sub = general.FindSubPlan(&plan);
+    if (!sub || !sub->copy->placed) return;
+    MultiObjectRecord placement;
+    placement.number = plan.orientNumber;
+    placement.initPointx = plan.initPoint.x;
+    placement.initPointy = plan.initPoint.y;
+    placement.rotPointx = sub->copy->rotPoint.x;
+    placement.rotPointy = sub->copy->rotPoint.y;
+    placement.endPointx = sub->copy->endPoint.x;
+    placement.endPointy = sub->copy->endPoint.y;
+    FrameState& frame = Frame();
+    const int mode = frame.ToolMode;
+    general.RemoveSubPlan(&plan);
+    general.ReplayPlacement(plan, placement);
+    frame.ToolMode = mode;
 }
 
 void PlanView::RefreshAllPlans() {
@@ -233,7 +277,9 @@ void PlanView::RedoCurrentPlan() {
 }
 
 void PlanView::ClearAllPlans() {
+    General().ClearSubPlans();
     for (int i = 1; i < kPlanCount; ++i) plans_[i]->ClearAll();
+    // The general plan's own drawing belongs to the project as well.
     plans_[0]->ClearAll();
     SelectPlan(1);
 }
@@ -451,6 +497,8 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
     PointD world = p;
     vp_.ScreenToWorld(world);
     cursorPoint_ = world;
+    // A copy being placed on the general plan follows the cursor or turns towards it.
+    if (IsGeneralPlanShown() && General().state != ManagPlanSum::Idle) General().OnMouseMove(world);
 }
 
 void PlanView::wheelEvent(QWheelEvent* event) {
@@ -546,5 +594,34 @@ void PlanView::OnLButtonDown(PointD client) {
     }
     if (frame.ToolMode == ToolCrater && NewShapePresent()) ToolClick();
     if (frame.ToolMode == ToolNone) plan->SelectNodeAt(&vp_);
+    PlacementClick();
     Redraw();
+}
+
+void PlanView::PlacementClick() {
+    FrameState& frame = Frame();
+    ManagPlan* plan = ShownPlan();
+    if (frame.ToolMode == ToolPlacePlan && NewShapePresent()) {
+        ToolClick();
+        Shape* pick = plan->NewShapeTool()->GetShape();
+        if (pick->IsComplete()) {
+            const auto* picked = dynamic_cast<const PointMulti2*>(pick);
+            const PointD point = picked ? picked->point : vp_.mouseWorld;
+            FinishTool();
+            frame.ToolMode = 35;
+            const int source = shownNumber_;
+            AddSubPlanToGeneral(point, source);
+            // The copy follows the cursor on the general plan until two clicks place it.
+            if (source != 0) SelectPlan(0);
+        }
+        return;
+    }
+    if (frame.ToolMode == 35) {
+        GeneralPlanBeginRotate(vp_.mouseWorld);
+        frame.ToolMode = 36;
+    } else if (frame.ToolMode == 36) {
+        GeneralPlanEndRotate(vp_.mouseWorld);
+    } else if ((frame.ToolMode == 37 || frame.ToolMode == 38) && IsGeneralPlanShown()) {
+        General().OnPlacementClick(vp_.mouseWorld);
+    }
 }

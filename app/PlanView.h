@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ShellView.h"
 #include "model/PointD.h"
@@ -21,6 +22,8 @@ class Graphics;
 class Manag;
 class ManagList;
 class ManagPlan;
+class ManagPlanSum;
+struct MultiObjectRecord;
 class MapNode;
 class MapNodeMono;
 class Shape;
@@ -95,6 +98,13 @@ public:
     void UndoCurrentPlan();
     void RedoCurrentPlan();
     void ClearAllPlans();
+    // The general plan and the placing of plans on it.
+    ManagPlanSum& General() const;
+    void AddSubPlanToGeneral(PointD point, int index);
+    void GeneralPlanBeginRotate(PointD point);
+    void GeneralPlanEndRotate(PointD point);
+    // The stored placements of an opened project, in order.
+    void ReplayPlacements(const std::vector<MultiObjectRecord>& records);
 
     // --- plan tools ---
     void StartTextTool();
@@ -156,7 +166,9 @@ private:
     bool NewShapePresent() const;
     // Ends the shape in hand and starts the next of the same kind.
     void FinishAndRestart(int code, bool recompute);
-    void RebuildGeneralCopy(const Manag& leftPhoto);
+    void RebuildGeneralCopy(ManagPlan& plan);
+    // The clicks of the modes that place a plan on the general plan (34 to 38).
+    void PlacementClick();
     void SetClientPoint(PointD client);
     ManagPlan* PlanOfPhoto(const Manag& m) const;
     CommonData& Data() const;

@@ -21,6 +21,7 @@
 #include "common/TempFolder.h"
 #include "model/BmpRect.h"
 #include "model/ManagPlan.h"
+#include "model/ManagPlanSum.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/Orientir.h"
 #include "photogrammetry/TsNode.h"
@@ -324,6 +325,40 @@ TEST(PlanRouting, PairOfAnotherObjectGoesToItsOwnPlanWhicheverIsShown) {
         EXPECT_EQ(own.CountMapNodes(), 0);
         EXPECT_FALSE(state.HasNodeOfPhoto(&left, a));
     }
+}
+
+TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
+    RealFrame rig;
+    CMainFrame& frame = *rig.frame;
+    Manag& left = *frame.Photos().LeftManag();
+    Manag& right = *frame.Photos().RightManag();
+    left.orientNumber = right.orientNumber = 2;
+    PlanView& plans = rig.Plan();
+    plans.AddSubPlanToGeneral({0, 0}, 2);
+    plans.GeneralPlanBeginRotate({10, 10});
+    plans.GeneralPlanEndRotate({20, 10});
+    plans.SelectPlan(0);
+    auto nodesOf = [](const ShapeList& list) {
+        int n = 0;
+        for (Shape* s : list) n += s->IsA(ShapeKind::MapNode) && !s->IsA(ShapeKind::TsNode);
+        return n;
+    };
+    auto nodesOnGeneral = [&] { return nodesOf(*Frame().PlanPointList()); };
+    EXPECT_EQ(nodesOnGeneral(), 0);
+
+    frame.ToolMode = 3;
+    auto [a, b] = MarkPair(left, right, 1);
+    Frame().AddNodeOfPhoto(&left, 1, 1, 2, a, b, Point3(3, 4, 5));
+    EXPECT_EQ(nodesOf(plans.Plan(2)->list1), 1);
+    EXPECT_EQ(nodesOnGeneral(), 1) << "the copy on the general plan is rebuilt";
+    EXPECT_EQ(frame.ToolMode, 3) << "the node tool stays on";
+    const ManagPlan& copy = *plans.General().FindSubPlan(plans.Plan(2))->copy;
+    EXPECT_EQ(copy.rotPoint, PointD(10, 10)) << "the copy stands where it was placed";
+    EXPECT_EQ(copy.endPoint, PointD(20, 10));
+
+    Frame().DeletePlanNode(a);
+    EXPECT_EQ(nodesOf(plans.Plan(2)->list1), 0);
+    EXPECT_EQ(nodesOnGeneral(), 0);
 }
 
 TEST(PlanRouting, StationsAndListsFollowThePlans) {
