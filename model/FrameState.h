@@ -12,6 +12,7 @@
 #include "photogrammetry/StereoMono.h"
 
 class Manag;
+class ManagList;
 class Shape;
 class ShapeList;
 
@@ -68,6 +69,8 @@ public:
     void RedrawAllViews();
 
     // --- The photo set. ---
+    // The frame's photo set; a frame without one answers null.
+    virtual ManagList* PhotoSet() { return nullptr; }
     // Position of a manager among the photographs with a measuring object; -1 when none.
     virtual int PhotoNumberOf(const Manag* m);
     virtual Manag* FindManagByShapeList(const ShapeList* list1);
