@@ -14,8 +14,11 @@
 #include "app/CommandTable.h"
 #include "app/FrameKeys.h"
 #include "app/FramePrompts.h"
+#include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "app/ToolDialogSetup.h"
+#include "photogrammetry/CameraBase.h"
+#include "photogrammetry/OrientSolver.h"
 #include "platform/ui/ToolWindow.h"
 
 namespace {
@@ -36,12 +39,18 @@ void SetFirstPane(QSplitter& splitter, int first) {
 CMainFrame* MainFrame() { return theFrame; }
 
 CMainFrame::CMainFrame(FrameParts parts)
-    : project_(parts.project ? std::move(parts.project) : std::make_unique<EmptyProject>()),
-      tools_(parts.tools ? std::move(parts.tools) : std::make_unique<IdleToolModel>()),
+    : dataFolder_(parts.dataFolder),
+      cameras_(std::make_unique<CameraBase>(parts.dataFolder)),
+      solver_(std::make_unique<OrientSolver>()),
+      project_(std::move(parts.project)),
+      tools_(std::move(parts.tools)),
       panelSource_(parts.panels ? std::move(parts.panels) : std::make_unique<NoToolPanels>()),
       prompts_(parts.prompts ? std::move(parts.prompts) : MakeFramePrompts(this)) {
     theFrame = this;
     SetFrame(this);
+    photos_.AttachViews(this);
+    solver_->AttachPhotoSet(&photos_);
+    solver_->AttachViews(this);
     // A tool window's Esc or close box ends every tool, that window included.
     ToolWindow::SetCloseHandler([this](ToolWindow&) { CloseToolWindow(); });
     setObjectName("CMainFrame");
@@ -49,6 +58,10 @@ CMainFrame::CMainFrame(FrameParts parts)
     planRowRatio = PlanRowRatioFor(virtualScreen.width() - virtualScreen.left());
 
     BuildViews(parts.makeView);
+    if (!project_ && parts.makeProject) project_ = parts.makeProject(*this);
+    if (!project_) project_ = std::make_unique<EmptyProject>();
+    if (!tools_ && parts.makeTools) tools_ = parts.makeTools(*this);
+    if (!tools_) tools_ = std::make_unique<IdleToolModel>();
     BuildActions();
     BuildMenus();
     BuildToolbar();
@@ -68,8 +81,12 @@ CMainFrame::~CMainFrame() {
     for (QPointer<QWidget>& panel : panels_) delete panel.data();
     for (QPointer<QWidget>& dialog : tools_open_) delete dialog.data();
     for (ShellView*& view : views_) view = nullptr;
+    // The plan view's plans point into the photographs: they go while the photo set lives.
+    planView_ = nullptr;
     delete outer_;
     outer_ = inner_ = nullptr;
+    photos_.AttachViews(nullptr);
+    solver_->AttachViews(nullptr);
     if (theFrame == this) {
         theFrame = nullptr;
         ToolWindow::SetCloseHandler({});
@@ -93,6 +110,8 @@ void CMainFrame::BuildViews(const std::function<ShellView*(ViewKind)>& makeView)
     views_[0] = make(ViewKind::Bmp1View);
     views_[1] = make(ViewKind::Bmp2View);
     views_[2] = make(ViewKind::PlanView);
+    planView_ = dynamic_cast<PlanView*>(views_[2]);
+    if (planView_) planView_->AttachPhotoSet(&photos_);
     inner_->addWidget(views_[0]);
     inner_->addWidget(views_[1]);
     outer_->addWidget(inner_);

@@ -15,7 +15,12 @@
 #include "app/FramePrompts.h"
 #include "app/ShellSeams.h"
 #include "model/FrameState.h"
+#include "model/ManagList.h"
+#include "model/SceneViews.h"
 
+class CameraBase;
+class OrientSolver;
+class PlanView;
 class QAction;
 class QMenu;
 class QSplitter;
@@ -37,6 +42,8 @@ struct ToolDialogKind {
     std::function<void(QWidget& dialog)> closingStep; // may be empty
 };
 
+class CMainFrame;
+
 // Everything the frame is built on; empty stand-ins fill what is not given.
 struct FrameParts {
     std::unique_ptr<ProjectDocument> project;
@@ -44,9 +51,18 @@ struct FrameParts {
     std::unique_ptr<ToolPanels> panels;
     std::unique_ptr<FramePrompts> prompts;
     std::function<ShellView*(ViewKind kind)> makeView;  // default: placeholders
+    // Made once the frame's model and views exist, when `project` / `tools` are not given.
+    std::function<std::unique_ptr<ProjectDocument>(CMainFrame& frame)> makeProject;
+    std::function<std::unique_ptr<ToolModel>(CMainFrame& frame)> makeTools;
+    // The data folder with the camera database; empty: no database is loaded.
+    std::filesystem::path dataFolder;
 };
 
-class CMainFrame final : public QMainWindow, public FrameState {
+// The parts the program runs on: the real views, the project over the frame's model and
+// the managers' tools, with the camera database of `dataFolder`.
+FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder);
+
+class CMainFrame final : public QMainWindow, public FrameState, public SceneViews {
     Q_OBJECT
 public:
     explicit CMainFrame(FrameParts parts = {});
@@ -62,6 +78,15 @@ public:
     bool bModified = false;
     double planRowRatio = 1.95;
 
+    // --- the model the frame owns ---
+    CommonData& Data() override { return data_; }
+    ManagList& Photos() { return photos_; }
+    OrientSolver& Solver() { return *solver_; }
+    const CameraBase& Cameras() const { return *cameras_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    // The plan view when the frame runs with the real one, else null.
+    PlanView* Plans() const { return planView_; }
+
     ProjectDocument& Project() { return *project_; }
     ToolModel& Tools() { return *tools_; }
     FramePrompts& Prompts() { return *prompts_; }
@@ -70,6 +95,41 @@ public:
     ShellView* View(ViewKind kind) const;
     ShellView* ActiveShellView() const { return activeView_; }
     std::optional<ViewSide> ActiveView() override;
+
+    // --- the frame state the model reaches (views, plans, photo set) ---
+    Manag* ViewManag(ViewSide view) override;
+    bool IsGeneralPlanShown() override;
+    ShapeList* PlanPointList() override;
+    ShapeList* PlanDrawingList() override;
+    Manag* PlanOf(int orientNumber) override;
+    Shape* FindPlanNode(int orientNumber, const Shape* photoNode) override;
+    void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override;
+    void UpdateStationOfPhoto(Manag* m) override;
+    void UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p) override;
+    bool HasNodeOfPhoto(Manag* m, Shape* mark) override;
+    void AddNodeOfPhoto(Manag* m, int number, int photoA, int photoB, Shape* mark, Shape* twin,
+                        const Point3& p) override;
+    void AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, const Point3& p) override;
+    PlanPlacement StereoPlacement() override;
+    void DeletePlanNode(Shape* photoNode) override;
+    void DeletePlanNodeMono(Shape* photoNode) override;
+    int PhotoNumberOf(const Manag* m) override;
+    Manag* FindManagByShapeList(const ShapeList* list1) override;
+    ViewSide ShowPhotoNumber(int photo) override;
+    void ShowPhotoPair(int photoA, int photoB) override;
+    bool SightChecked() override;
+    void CloseAllTools() override { CloseAllTools(false); }
+
+    // --- what the photo set asks of the views ---
+    void ShowManag(ViewSide side, Manag* manag) override;
+    void Activate(ViewSide side) override;
+    void ShowNodeHeights(ViewSide side, bool on) override;
+    void EnableStepButtons(bool enabled) override;
+    void PhotoChanged() override;
+    // The open measuring-object dialog listens here for a change of a shown photograph.
+    std::function<void()> onShownPhotoChanged;
+    // The camera values of a project just read go to the orientation controller.
+    void ApplyCameraSettings(const CameraSettings& camera);
     void MarkModified() override { bModified = true; }
     void SetActiveView(ShellView* view);
     void FocusActiveView();
@@ -198,6 +258,15 @@ private:
     void PumpOnce();
 
     bool IsOwnView(QObject* object) const;
+
+    // The model: the data folder and camera database, the project settings, the photo
+    // set and the orientation controller (built in this order, taken down in reverse).
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<CameraBase> cameras_;
+    CommonData data_;
+    ManagList photos_;
+    std::unique_ptr<OrientSolver> solver_;
+    PlanView* planView_ = nullptr;
 
     std::unique_ptr<ProjectDocument> project_;
     std::unique_ptr<ToolModel> tools_;

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class Manag;
+
 enum class ViewKind { Bmp1View, Bmp2View, PlanView };
 
 class ShellView : public QWidget {
@@ -21,6 +23,9 @@ public:
     virtual void ArmFit() = 0;            // the plan fits on its next paint
     virtual void ShutDown() = 0;          // clears its manager before the frame closes
     virtual void Print() = 0;
+    // A photograph view is told which manager it shows now (the photo set decides; the
+    // frame's ViewManag answers the same manager). The plan view ignores it.
+    virtual void SetManag(Manag*) {}
 
     // The layout commands shrink a view to a few pixels: no minimum size.
     QSize minimumSizeHint() const override { return {0, 0}; }

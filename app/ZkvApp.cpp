@@ -12,7 +12,10 @@
 #include "app/AboutDlg.h"
 #include "app/AppPrinter.h"
 #include "app/FramePrompts.h"
+#include "app/FrameProject.h"
+#include "app/FrameTools.h"
 #include "app/MainFrame.h"
+#include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "platform/host/ModulePath.h"
 #include "platform/host/SettingsProfile.h"
@@ -26,6 +29,18 @@ bool CalcLibraryPresent(const std::filesystem::path& sourceFolder) {
 bool CameraDatabasePresent(const std::filesystem::path& sourceFolder) {
     std::error_code ec;
     return std::filesystem::is_regular_file(sourceFolder / "fotoBase1.xml", ec);
+}
+
+FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder) {
+    FrameParts parts;
+    parts.dataFolder = dataFolder;
+    parts.makeView = [](ViewKind kind) -> ShellView* {
+        if (kind == ViewKind::PlanView) return new PlanView;
+        return nullptr;  // the photograph views stay placeholders until they are built
+    };
+    parts.makeProject = [](CMainFrame& frame) { return std::make_unique<FrameProject>(frame); };
+    parts.makeTools = [](CMainFrame& frame) { return std::make_unique<FrameTools>(frame); };
+    return parts;
 }
 
 namespace {
@@ -150,6 +165,7 @@ int RunZkv(int argc, char** argv) {
     startup.sourceFolder = GetSourceFolder();
     startup.arguments = app.arguments().mid(1);
     startup.prompts = prompts.get();
+    startup.makeParts = [folder = startup.sourceFolder] { return ProgramFrameParts(folder); };
     const int code = theApp.InitInstance(startup);
     if (code >= 0) return code;
 

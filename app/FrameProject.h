@@ -1,0 +1,33 @@
+// FrameProject: the project as the frame's commands see it, over the frame's own model
+// (settings, photo set, orientation controller, plans): saving, opening, reset. The frame owns it.
+#pragma once
+
+#include "app/ShellSeams.h"
+
+class CMainFrame;
+struct CameraSettings;
+
+class FrameProject final : public ProjectDocument {
+public:
+    explicit FrameProject(CMainFrame& frame) : frame_(frame) {}
+
+    bool HasPhotos() const override;
+    std::filesystem::path FilePath() const override;
+    void SetFilePath(const std::filesystem::path& path) override;
+    bool SaveProject(const std::filesystem::path& path) override;
+    bool OpenProject(const std::filesystem::path& path) override;
+    void Reset() override;
+    std::filesystem::path LastPhotoFolder() const override;
+    int SubPlanCount() const override;
+    bool IsLoaded(const std::filesystem::path& path) const override;
+    void MergeProject(const std::filesystem::path& path) override;
+    void UpdatePhotoNavButtons() override;
+
+private:
+    // The camera values the controller holds now, as a project read starts from them.
+    CameraSettings CurrentCamera() const;
+    // The steps after a successful read: plan triangles, recompute, views.
+    void AfterOpen();
+
+    CMainFrame& frame_;
+};

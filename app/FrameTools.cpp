@@ -1,0 +1,111 @@
+#include "app/FrameTools.h"
+
+#include "app/MainFrame.h"
+#include "app/PlanView.h"
+#include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "model/Shape.h"
+#include "model/Tools.h"
+
+Manag* FrameTools::Shown(Side side) const {
+    const ManagList& photos = frame_.Photos();
+    return side == Side::Left ? photos.LeftManag() : photos.RightManag();
+}
+
+ManagPlan* FrameTools::Plan() const { return frame_.Plans() ? frame_.Plans()->ShownPlan() : nullptr; }
+
+void FrameTools::ResetToolAll() { frame_.Photos().ResetToolAll(); }
+
+void FrameTools::EndPlanTool() {
+    if (ManagPlan* plan = Plan()) plan->CancelTool();
+}
+
+void FrameTools::EndPhotoTools() {
+    for (Side side : {Side::Left, Side::Right}) Shown(side)->CancelTool();
+}
+
+void FrameTools::StartNewShapeAll(int code) { frame_.Photos().StartNewShapeAll(code); }
+
+void FrameTools::StartPlanShape(int code) {
+    if (ManagPlan* plan = Plan()) plan->StartNewShape(code);
+}
+
+void FrameTools::StartPhotoShape(Side side, int code) { Shown(side)->StartNewShapeOnPhoto(code); }
+
+void FrameTools::StartDeleteToolAll() { frame_.Photos().StartDeleteToolAll(); }
+
+void FrameTools::SetPlanEditTool() {
+    if (ManagPlan* plan = Plan()) plan->SetCurrentTool(plan->EditShapePlanTool());
+}
+
+void FrameTools::SetPhotoEditTools() {
+    for (Side side : {Side::Left, Side::Right}) {
+        Manag* m = Shown(side);
+        m->SetCurrentTool(m->EditShapeTool());
+    }
+}
+
+void FrameTools::StartTextTool() {
+    if (PlanView* plans = frame_.Plans()) plans->StartTextTool();
+}
+
+bool FrameTools::PlanTextBeingWritten() const {
+    const ManagPlan* plan = Plan();
+    const Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
+    return shape && shape->IsA(ShapeKind::MyText);
+}
+
+float FrameTools::MarkerRadius() const { return frame_.Data().markerRadius; }
+void FrameTools::SetMarkerRadius(float radius) { frame_.Data().markerRadius = radius; }
+float FrameTools::MarkerAspect() const { return frame_.Data().markerAspect; }
+void FrameTools::SetMarkerAspect(float aspect) { frame_.Data().markerAspect = aspect; }
+int FrameTools::LineToolKind() const { return frame_.Data().lineToolKind; }
+
+bool FrameTools::BothPhotosShown() const { return Shown(Side::Left) && Shown(Side::Right); }
+
+bool FrameTools::HasMeasuringObject(Side side) const { return Shown(side)->FindOrientir() != nullptr; }
+
+int FrameTools::OrientNumber(Side side) const { return Shown(side)->orientNumber; }
+
+int FrameTools::MeasuringObjectCount() const { return frame_.Data().iMultiOrient; }
+
+bool FrameTools::GeneralPlanShown() const { return frame_.Plans() && frame_.Plans()->IsGeneralPlanShown(); }
+
+void FrameTools::SelectPlan(int number) {
+    if (PlanView* plans = frame_.Plans()) plans->SelectPlan(number);
+}
+
+int FrameTools::PairedNodeCount() const {
+    Manag* left = Shown(Side::Left);
+    Manag* right = Shown(Side::Right);
+    std::vector<double> errors, bases;
+    const int onLeft = left->CollectNodesOfPhoto(&right->list1, errors, bases);
+    const int onRight = right->CollectNodesOfPhoto(&left->list1, errors, bases);
+    return std::max(onLeft, onRight);
+}
+
+bool FrameTools::AnyOrientLine() const {
+    for (const auto& m : frame_.Photos().photos)
+        if (m->FindOrientLine()) return true;
+    return false;
+}
+
+void FrameTools::RemoveAllStitchLines() { frame_.Photos().RemoveAllStitchLines(); }
+
+void FrameTools::UndoPlan() {
+    if (PlanView* plans = frame_.Plans()) plans->UndoCurrentPlan();
+}
+
+void FrameTools::RedoPlan() {
+    if (PlanView* plans = frame_.Plans()) plans->RedoCurrentPlan();
+}
+
+void FrameTools::PushPlanUndo() {
+    if (ManagPlan* plan = Plan()) plan->PushUndoSnapshot();
+}
+
+void FrameTools::DeleteSelected() {
+    frame_.Photos().CheckpointAll();
+    ManagPlan* plan = Plan();
+    if (plan && plan->CurrentTool()->DeleteSelection()) plan->PushUndoSnapshot();
+}
