@@ -298,6 +298,12 @@ void PhotoView::mousePressEvent(QMouseEvent* event) {
         firstClick_ = false;
         return;
     }
+    if (!focus_) {
+        // The window was inactive (a tool window held the focus): the focus arrives after
+        // this press, which is the activating click; that focus must not swallow the next.
+        focusFollowsPress_ = true;
+        return;
+    }
     TakeMousePoint(event->position());
     OnLeftClick();
     RedrawSelf();
@@ -343,7 +349,8 @@ void PhotoView::wheelEvent(QWheelEvent* event) {
 
 void PhotoView::focusInEvent(QFocusEvent* event) {
     ShellView::focusInEvent(event);
-    firstClick_ = true;
+    firstClick_ = !focusFollowsPress_;
+    focusFollowsPress_ = false;
     focus_ = true;
     RedrawSelf();
 }

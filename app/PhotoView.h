@@ -125,6 +125,7 @@ private:
     bool panning_ = false;
     bool firstClick_ = false;
     bool focus_ = false;
+    bool focusFollowsPress_ = false;  // a press came before the focus it brings
     bool holdFit_ = false;
     int lastNodeNumber_ = 0;
     QString caption_;

@@ -102,11 +102,15 @@ struct ViewRig {
         v2->setGeometry(400, 0, 400, 300);
         window.show();
         QApplication::processEvents();
-        // Showing gives the first view the focus; each test sets the focus it needs.
-        for (PhotoView* v : {static_cast<PhotoView*>(v1), static_cast<PhotoView*>(v2)}) {
-            SendFocus(v, QEvent::FocusOut);
-            v->ClearActivationFlag();
-        }
+        // The left view holds the focus, its activating click already made.
+        SendFocus(v2, QEvent::FocusOut);
+        Focus(v1);
+    }
+
+    void Focus(PhotoView* view) {
+        SendFocus(view == v1 ? static_cast<PhotoView*>(v2) : v1, QEvent::FocusOut);
+        SendFocus(view, QEvent::FocusIn);
+        view->ClearActivationFlag();
     }
 };
 
@@ -209,6 +213,7 @@ TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
         SCOPED_TRACE(mode);
         ViewRig rig;
         rig.frame.ToolMode = mode;
+        rig.Focus(rig.v2);
         Click(rig.v2, {40, 40});
         EXPECT_EQ(rig.host.LastMessage(), kNeedMeasuringObject);
         EXPECT_TRUE(rig.right.list1.Empty());
@@ -231,6 +236,16 @@ TEST(PhotoView, FirstClickAfterFocusOnlyClearsTheFlag) {
     EXPECT_FALSE(rig.v1->FirstClickPending());
     Click(rig.v1, {60, 60});
     EXPECT_EQ(CountNodes(rig.left), 1);
+
+    // A press that comes before the focus it brings (an inactive window on X11) is the
+    // activating click; the focus arriving after it does not swallow the next click.
+    SendFocus(rig.v1, QEvent::FocusOut);
+    Click(rig.v1, {70, 70});
+    SendFocus(rig.v1, QEvent::FocusIn);
+    EXPECT_FALSE(rig.v1->FirstClickPending());
+    EXPECT_EQ(CountNodes(rig.left), 1);
+    Click(rig.v1, {70, 70});
+    EXPECT_EQ(CountNodes(rig.left), 2);
 
     // A middle press or a right release clears the flag as well.
     for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
@@ -299,7 +314,7 @@ TEST(PhotoView, LiveReadOutOnlyInStereoModeWhilePendingActiveAndFocused) {
         rig.v1->SetLiveText("2   -0.042");
         rig.frame.ToolMode = c.mode;
         rig.frame.twinPending = c.pending;
-        if (c.focused) SendFocus(rig.v1, QEvent::FocusIn);
+        if (!c.focused) SendFocus(rig.v1, QEvent::FocusOut);
         const int edge = OrangeRightEdge(Render(*rig.v1));
         ASSERT_GT(edge, 0);
         // The caption "1" ends within 30 pixels; the read-out runs much further.
