@@ -26,10 +26,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"
 
-#if __has_include("photogrammetry/NodeMarking.h")
 #include "photogrammetry/NodeMarking.h"
-#define ZKV_HAVE_NODE_MARKING 1
-#endif
 
 namespace {
 
@@ -404,16 +401,9 @@ void PhotoView::ClickStereoNode(Manag& m) {
     m.NumberNewMapNode(n, other ? &other->list1 : nullptr);
     ToolClick(m, viewPort_);
     FinishTool(m);
-    PlaceStereo(n);
+    // The pair intersection and plan node, or the guide line on the other photograph.
+    PlaceNodeStereo(n);
     NodePlaced();
-}
-
-void PhotoView::PlaceStereo(int number) {
-#ifdef ZKV_HAVE_NODE_MARKING
-    PlaceNodeStereo(number);
-#else
-    (void)number;
-#endif
 }
 
 void PhotoView::ClickMonoNode(Manag& m) {

@@ -91,7 +91,8 @@ protected:
     virtual int ZoomsPerNotch() const = 0;
     // The stereo preview of the cursor's world point against the other view's last node.
     virtual void PreviewStereo(int otherNodeNumber, PointD world) = 0;
-    // The node list hears of a node placed in this view.
+    // The node list dialog hears of a node placed in this view; nothing while the
+    // dialog is not part of the program.
     virtual void NodePlaced() {}
 
     void paintEvent(QPaintEvent* event) override;
@@ -109,8 +110,6 @@ private:
     void TakeMousePoint(QPointF client);
     void OnLeftClick();
     void ClickStereoNode(Manag& m);
-    // The pair intersection or the guide line that follows a stereo mark.
-    static void PlaceStereo(int number);
     void ClickMonoNode(Manag& m);
     void ClickMeasuringObject(Manag& m);
     void ClickDimensionLike(Manag& m, int mode);
