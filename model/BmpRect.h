@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/BmpRectLevels.h"
 #include "model/CameraExif.h"
 #include "model/PointD.h"
 #include "model/Shape.h"
@@ -102,6 +103,9 @@ protected:
     // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
     void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;
     void DrawCaption(Graphics* g) const;
+    // The reduced copies of the bitmap, shared by copies of the picture while they hold
+    // the same bitmap.
+    BmpRectLevels& Levels() const;
     PointD place1_, place2_;
     PictureBytes stream_;
     std::string filePath;
@@ -118,4 +122,5 @@ protected:
     double height_ = 0.0;
     double baseLength_ = 10.0;
     std::string caption_;
+    mutable std::shared_ptr<BmpRectLevels> levels_;
 };

@@ -56,6 +56,9 @@ public:
     virtual void AddNodeOfPhoto(Manag* m, int number, int photoA, int photoB, Shape* mark, Shape* twin,
                                 const Point3& p);
     virtual void AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, const Point3& p);
+    // Puts mono mark `number` of photograph m on the plan of its measuring object, as the
+    // photo set's UpdateMonoNodeOnPlan does; a frame without a photo set does nothing.
+    virtual void UpdateMonoNodeOnPlan(int /*number*/, Manag* /*m*/) {}
     // What the plan adds to an intersected point: its turn and the joins of further
     // measuring objects. The default turns by the settings' zAngRot and joins nothing.
     virtual PlanPlacement StereoPlacement();

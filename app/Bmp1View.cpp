@@ -1,0 +1,20 @@
+#include "app/Bmp1View.h"
+
+#include <QKeyEvent>
+
+#include "app/FrameKeys.h"
+#include "model/OrientRecompute.h"
+
+#include "photogrammetry/NodeMarking.h"
+
+Bmp1View::Bmp1View(QWidget* parent) : PhotoView(ViewKind::Bmp1View, parent) {}
+
+void Bmp1View::PreviewStereo(int otherNodeNumber, PointD world) {
+    if (auto text = PreviewStereoPointLeft(otherNodeNumber, world.x, world.y)) SetLiveText(*text);
+}
+
+void Bmp1View::keyPressEvent(QKeyEvent* event) {
+    // The physical D key, whatever the keyboard layout.
+    if (ClassifyKey(*event) == FrameKey::D) RecomputeOrientation(true);
+    PhotoView::keyPressEvent(event);
+}

@@ -1,0 +1,9 @@
+#include "app/Bmp2View.h"
+
+#include "photogrammetry/NodeMarking.h"
+
+Bmp2View::Bmp2View(QWidget* parent) : PhotoView(ViewKind::Bmp2View, parent) {}
+
+void Bmp2View::PreviewStereo(int otherNodeNumber, PointD world) {
+    if (auto text = PreviewStereoPointRight(otherNodeNumber, world.x, world.y)) SetLiveText(*text);
+}
