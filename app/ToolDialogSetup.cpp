@@ -1,6 +1,8 @@
 #include "app/ToolDialogSetup.h"
 
+#include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "photogrammetry/ui/OrientDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
 // here in the order of the ToolDlg list.
@@ -10,8 +12,10 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Mono node.
 
     // Measuring object.
+    RegisterOrientDlg(frame);
 
     // Photograph loading.
+    RegisterBmpPathDlg(frame);
 
     // Camera calibration.
 
