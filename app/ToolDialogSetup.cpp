@@ -2,7 +2,11 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "photogrammetry/ui/DeltaNodesDlg.h"
+#include "photogrammetry/ui/MapNodeMonoDlg.h"
+#include "photogrammetry/ui/MultiSetDlg.h"
 #include "photogrammetry/ui/OrientDlg.h"
+#include "photogrammetry/ui/RotAxisDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
 // here in the order of the ToolDlg list.
@@ -10,6 +14,7 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Node list.
 
     // Mono node.
+    RegisterMapNodeMonoDlg(frame);
 
     // Measuring object.
     RegisterOrientDlg(frame);
@@ -21,9 +26,14 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Focus refinement.
 
+    // Matching points.
+    RegisterMultiSetDlg(frame);
+
     // Axis rotation.
+    RegisterRotAxisDlg(frame);
 
     // Node discrepancies.
+    RegisterDeltaNodesDlg(frame);
 
     (void)frame;
 }

@@ -70,6 +70,8 @@ public:
     void RedrawAllViews();
 
     // --- The photo set. ---
+    // The frame's photo set; a frame without one answers null.
+    virtual ManagList* PhotoSet() { return nullptr; }
     // Position of a manager among the photographs with a measuring object; -1 when none.
     virtual int PhotoNumberOf(const Manag* m);
     virtual Manag* FindManagByShapeList(const ShapeList* list1);
@@ -82,8 +84,7 @@ public:
     virtual bool SightChecked() { return false; }
     // The project's settings; a frame without a project keeps a default set.
     virtual CommonData& Data() { return data_; }
-    // The program's photo set and its camera database; null while the frame holds none.
-    virtual ManagList* PhotoSet() { return nullptr; }
+    // The program's camera database; null while the frame holds none.
     virtual const CameraBase* CameraDatabase() { return nullptr; }
 
     // Closes every open tool dialog and returns the tool mode to 0 (a plan's undo and redo
