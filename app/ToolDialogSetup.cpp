@@ -1,10 +1,12 @@
 #include "app/ToolDialogSetup.h"
 
+#include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
 #include "photogrammetry/ui/MultiSetDlg.h"
+#include "photogrammetry/ui/OrientDlg.h"
 #include "photogrammetry/ui/RotAxisDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
@@ -17,8 +19,10 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     RegisterMapNodeMonoDlg(frame);
 
     // Measuring object.
+    RegisterOrientDlg(frame);
 
     // Photograph loading.
+    RegisterBmpPathDlg(frame);
 
     // Camera calibration.
 

@@ -40,19 +40,12 @@ bool BmpRect::DecodeStream(PictureBytes bytes) {
     return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
 }
 
-bool BmpRect::DecodeFile(const std::string& path) {
-    DecodedPicture decoded = DecodePictureFile(path);
-    bitmap_ = std::move(decoded.bitmap);
-    exif_ = std::move(decoded.exif);
-    return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
-}
-
 bool BmpRect::LoadPhotoBitmap(const std::string& path) {
-    bitmap_ = QImage();
-    exif_ = CameraExif();
-    if (!DecodeFile(path)) {
+    std::optional<std::string> bytes = ReadPictureFileBytes(path);
+    if (!bytes || !DecodeStream(std::make_shared<const std::string>(std::move(*bytes)))) {
         bitmap_ = QImage();
         exif_ = CameraExif();
+        stream_.reset();
         return false;
     }
     fromFile_ = true;

@@ -40,9 +40,11 @@ public:
     ShapeKind Kind() const override { return ShapeKind::BmpRect; }
 
     // --- loading ---
-    // Decodes a picture file; true when it holds a picture of non-zero size, which is then
-    // laid by (0, 0), (0, 10), complete, flagged as loaded from the file, and keyed by the
-    // file's name and modification time. False leaves the picture without a bitmap.
+    // Reads a picture file once and decodes it; true when it holds a picture of non-zero
+    // size, which is then laid by (0, 0), (0, 10), complete, flagged as loaded from the file,
+    // keyed by the file's name and modification time, and keeps the bytes read as its
+    // stream (a save stores those, whatever became of the file since). False leaves the
+    // picture without a bitmap or stream.
     bool LoadPhotoBitmap(const std::string& path);
     // Takes a copy of the stored bytes as the picture's stream and decodes them; lays the
     // picture by (0, 0), (0, 100), sets filePath, the caption from title and the key.
@@ -81,8 +83,8 @@ public:
     void SetPictureKey(const std::string& key) { pictureKey_ = key; }
     std::string GetFilePath() const { return filePath; }
     bool IsFromFile() const { return fromFile_; }
-    // The encoded bytes to store under the key; null when the picture holds none (a
-    // picture loaded from a file stores that file instead).
+    // The encoded bytes to store under the key (for a picture loaded from a file, the
+    // bytes read when it was loaded); null when the picture holds none.
     const PictureBytes& GetPictureStream() const { return stream_; }
     const std::string& GetTitle() const { return title_; }
     const std::string& GetCaption() const { return caption_; }
@@ -97,8 +99,6 @@ protected:
     // Takes the bytes as the picture's stream and decodes them into the bitmap; true when
     // a picture of non-zero size came out (else the bitmap is null).
     bool DecodeStream(PictureBytes bytes);
-    // Decodes a file into the bitmap (not kept as stream); true for a non-zero size.
-    bool DecodeFile(const std::string& path);
     // Draws the bitmap onto corners laid as corners_ are: its upper left on corner 3, upper
     // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
     void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;

@@ -144,6 +144,7 @@ public:
 
     // --- the project file ---
     std::string filePath;            // empty: the project has no file yet
+    std::string lastPhotoPath;       // the last photograph file loaded; file dialogs start there
     bool defaultNodeSizeDone = false;
     std::vector<std::string> loadedFiles;
 };

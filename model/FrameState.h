@@ -11,6 +11,7 @@
 #include "model/SceneViews.h"
 #include "photogrammetry/StereoMono.h"
 
+class CameraBase;
 class Manag;
 class ManagList;
 class Shape;
@@ -86,6 +87,8 @@ public:
     virtual bool SightChecked() { return false; }
     // The project's settings; a frame without a project keeps a default set.
     virtual CommonData& Data() { return data_; }
+    // The program's camera database; null while the frame holds none.
+    virtual const CameraBase* CameraDatabase() { return nullptr; }
 
     // Closes every open tool dialog and returns the tool mode to 0 (a plan's undo and redo
     // with a tool open).

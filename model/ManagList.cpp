@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <iterator>
 
+#include "model/BmpRect.h"
 #include "model/ManagPlan.h"
 #include "model/OrientRecompute.h"
 #include "model/PhotoSetOrder.h"
 #include "model/FrameState.h"
+#include "model/SystemHelpers.h"
 #include "model/Tools.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/StereoMono.h"
 #include "photogrammetry/TsNode.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -157,6 +160,84 @@ ManagPlan* ManagList::PlanOf(const Manag& m) const { return PlanNumbered(m.orien
 ManagPlan* ManagList::PlanNumbered(int n) {
     if (n < 1 || n > kPlanCount) return nullptr;
     return dynamic_cast<ManagPlan*>(Frame().PlanOf(n));
+}
+
+// --- loading photographs ---
+
+namespace {
+
+// Loads a photograph file into a manager's picture the way a chosen photograph is laid:
+// by (0, 0), (0, 100), titled by its file name.
+bool LoadPhotoFile(Manag& m, const std::string& path) {
+    if (!m.picture->LoadPhotoBitmap(path)) return false;
+    m.picture->PlaceByTwoPoints({0.0, 0.0}, {0.0, 100.0});
+    m.picture->SetCaption(FileNameFromPath(path));
+    return true;
+}
+
+}  // namespace
+
+ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path) {
+    if (IsPhotoLoaded(path)) {
+        Host().MessageBox(kAlreadyLoadedMessage + path);
+        return PhotoLoad::AlreadyLoaded;
+    }
+    bool loaded = false;
+    PhotoLoad where = PhotoLoad::Appended;
+    if (!LeftManag()->picture->IsLoaded()) {
+        where = PhotoLoad::Left;
+        loaded = LoadPhotoInView(ViewSide::Left, path);
+    } else if (!RightManag()->picture->IsLoaded()) {
+        where = PhotoLoad::Right;
+        loaded = LoadPhotoInView(ViewSide::Right, path);
+    } else {
+        loaded = AddPhoto(path);
+    }
+    if (loaded) return where;
+    Host().MessageBox(kUnreadableMessage + path);
+    return PhotoLoad::Unreadable;
+}
+
+bool ManagList::LoadPhotoInView(ViewSide side, const std::string& path) {
+    Manag* m = side == ViewSide::Left ? LeftManag() : RightManag();
+    if (side == ViewSide::Plan || !LoadPhotoFile(*m, path)) return false;
+    if (views_) views_->ShowManag(side, m);
+    Frame().RedrawView(side);
+    return true;
+}
+
+bool ManagList::AddPhoto(const std::string& path) {
+    auto m = std::make_unique<Manag>();
+    if (!LoadPhotoFile(*m, path)) return false;
+    photos.push_back(std::move(m));
+    rightPos = std::prev(photos.end());
+    if (views_) views_->ShowManag(ViewSide::Right, rightPos->get());
+    Frame().RedrawView(ViewSide::Right);
+    UpdatePhotoNavButtons();
+    return true;
+}
+
+bool ManagList::IsPhotoLoaded(const std::string& path) const {
+    return std::any_of(photos.begin(), photos.end(), [&](const auto& p) {
+        return p->picture->IsLoaded() && p->picture->GetFilePath() == path;
+    });
+}
+
+bool ManagList::FirstPhotoSize(double* width, double* height) const {
+    for (const auto& p : photos) {
+        if (!p->picture->IsLoaded()) continue;
+        if (width) *width = p->picture->GetBitmap().width();
+        if (height) *height = p->picture->GetBitmap().height();
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ManagList::PhotoPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& p : photos)
+        if (p->picture->IsLoaded()) paths.push_back(p->picture->GetFilePath());
+    return paths;
 }
 
 // --- views ---

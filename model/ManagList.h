@@ -46,6 +46,33 @@ public:
     // photographs it stays, emptied). The views end on two distinct remaining managers.
     void RemovePhoto(int index);
     std::size_t Count() const { return photos.size(); }
+
+    // --- loading photographs ---
+    // Where LoadChosenPhoto put a file, or why it did not.
+    enum class PhotoLoad { Left, Right, Appended, AlreadyLoaded, Unreadable };
+    static constexpr const char* kAlreadyLoadedMessage = "Данный файл уже загружен\n";
+    static constexpr const char* kUnreadableMessage = "Не удается загрузить снимок\n";
+    // One file the user chose: a path already in the set gets kAlreadyLoadedMessage and
+    // the path; otherwise the file goes to the left view's manager while that holds no
+    // picture, else to the right view's, else it is appended (AddPhoto). A file that holds
+    // no readable picture gets kUnreadableMessage and the path, and no manager keeps it.
+    PhotoLoad LoadChosenPhoto(const std::string& path);
+    // Loads the file into the manager a view shows (laid by (0, 0), (0, 100), titled by
+    // its file name), which the view then shows fitted; false, the manager unchanged,
+    // when the file holds no readable picture.
+    bool LoadPhotoInView(ViewSide side, const std::string& path);
+    // Appends a new manager holding the file's picture; the right view shows it fitted and
+    // the step buttons follow. False, with nothing appended, when the file holds no
+    // readable picture.
+    bool AddPhoto(const std::string& path);
+    // Some manager's picture was loaded from exactly this path (bytes compared, case
+    // matters).
+    bool IsPhotoLoaded(const std::string& path) const;
+    // The pixel size of the first decoded picture in set order; false, outputs untouched,
+    // when no manager holds one.
+    bool FirstPhotoSize(double* width, double* height) const;
+    // The file paths of the decoded pictures, in set order.
+    std::vector<std::string> PhotoPaths() const;
     Manag* At(int index) const;
     int IndexOf(const Manag* m) const;  // -1 when absent
 

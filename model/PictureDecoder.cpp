@@ -48,6 +48,19 @@ DecodedPicture DecodePicture(std::string_view bytes) {
     return result;
 }
 
+std::optional<std::string> ReadPictureFileBytes(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        std::string content(static_cast<size_t>(st.st_size), '\0');
+        if (ReadFully(fd, reinterpret_cast<unsigned char*>(content.data()), content.size())) bytes = std::move(content);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 DecodedPicture DecodePictureFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ struct DecodedPicture {
 // Decodes from memory. EXIF orientation is not applied: marks refer to the stored pixels.
 // Pictures of any size are taken (the reader's allocation limit is lifted).
 DecodedPicture DecodePicture(std::string_view bytes);
+
+// The whole content of a regular file, read at once; none when it cannot be read or is
+// empty.
+std::optional<std::string> ReadPictureFileBytes(const std::filesystem::path& path);
 
 // Reads the whole file and decodes it; the file is not held open afterwards. A file that
 // cannot be read gives a null bitmap.

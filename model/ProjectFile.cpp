@@ -12,24 +12,20 @@
 
 namespace {
 
-// Two pictures show the same image when they come from the same file or hold the same bytes.
+// Two pictures show the same image when they hold the same encoded bytes.
 bool SameImage(const BmpRect& a, const BmpRect& b) {
-    if (a.IsFromFile() || b.IsFromFile()) return a.IsFromFile() && b.IsFromFile() && a.GetFilePath() == b.GetFilePath();
     const PictureBytes& x = a.GetPictureStream();
     const PictureBytes& y = b.GetPictureStream();
-    return x && y && (x == y || *x == *y);
+    if (x && y) return x == y || *x == *y;
+    return a.IsFromFile() && b.IsFromFile() && a.GetFilePath() == b.GetFilePath();
 }
 
-// The bytes a picture is stored with: its file's for a picture loaded from a file,
-// otherwise the encoded bytes it holds. A picture with neither cannot be stored.
+// A picture is stored with the encoded bytes it holds: for a photograph loaded from a
+// file, those read at loading, so a file moved or edited since changes nothing. A
+// picture without bytes cannot be stored.
 void StorePicture(StgFile& stg, const BmpRect& picture) {
-    const std::string key = picture.GetPictureKey();
-    if (picture.IsFromFile()) {
-        stg.CopyFileToStream(picture.GetFilePath(), key);
-        return;
-    }
     if (!picture.GetPictureStream()) throw Err("Failed CreateStream");
-    stg.CopyBytesToStream(*picture.GetPictureStream(), key);
+    stg.CopyBytesToStream(*picture.GetPictureStream(), picture.GetPictureKey());
 }
 
 }  // namespace

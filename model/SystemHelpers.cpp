@@ -17,4 +17,18 @@ std::string PathTail(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+std::string FileNameFromPath(const std::string& path) {
+    constexpr std::size_t kMaxCharacters = 42;
+    if (path.empty() || path == "Укажите путь") return {};
+    const std::string tail = PathTail(path);
+    // Characters, not bytes: a UTF-8 character starts at every byte that is no
+    // continuation byte (10xxxxxx).
+    std::size_t characters = 0;
+    for (std::size_t i = tail.size(); i-- > 0;) {
+        if ((static_cast<unsigned char>(tail[i]) & 0xC0) == 0x80) continue;
+        if (++characters == kMaxCharacters) return tail.substr(i);
+    }
+    return tail;
+}
+
 std::wstring ToWide(const std::string& text) { return Utf8ToWide(text); }

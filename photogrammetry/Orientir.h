@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@
 
 // The message of a triangle clicked clockwise.
 extern const char* const kClockwiseMessage;
+
+// Told each time a triangle is completed counter-clockwise (the open measuring-object
+// dialog applies its sides then). An empty handler, the default, is skipped.
+void SetMeasuringObjectSetHandler(std::function<void()> handler);
 
 class Orientir : public Shape {
 public:

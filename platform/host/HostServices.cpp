@@ -2,6 +2,14 @@
 
 #include <cstdio>
 
+std::vector<std::filesystem::path> HostServices::ChooseOpenFiles(const std::string& filter,
+                                                               const std::filesystem::path& startName,
+                                                               const std::string& title) {
+    std::optional<std::filesystem::path> one = ChooseOpenFile(filter, "", startName, title);
+    if (!one) return {};
+    return {*one};
+}
+
 namespace {
 
 class QuietHost final : public HostServices {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -40,6 +41,13 @@ public:
                                                                 const std::string& defaultExt,
                                                                 const std::filesystem::path& startName,
                                                                 const std::string& title = "") = 0;
+
+    // The open chooser with multiple selection: the chosen existing files in the order the
+    // chooser gives them; an empty list means the user cancelled. The default asks for one
+    // file with ChooseOpenFile.
+    virtual std::vector<std::filesystem::path> ChooseOpenFiles(const std::string& filter,
+                                                               const std::filesystem::path& startName,
+                                                               const std::string& title);
 
     // A progress window for long operations; Step takes a position in 0..maximum.
     virtual void ProgressBegin(const std::string& title, int maximum) = 0;

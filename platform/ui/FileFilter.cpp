@@ -13,6 +13,8 @@ QString QtPatterns(const QString& patterns) {
         p = p.trimmed();
         if (p == "*.*") p = "*";
         add(p);
+        // A pattern with a bracket class ("*.[Jj][Pp][Gg]") names its spellings itself.
+        if (p.contains('[')) continue;
         add(p.toUpper());
         add(p.toLower());
     }

@@ -114,6 +114,26 @@ std::optional<std::filesystem::path> QtHostServices::ChooseSaveFile(const std::s
     return ChooseFile(true, filter, defaultExt, startName, title);
 }
 
+std::vector<std::filesystem::path> QtHostServices::ChooseOpenFiles(const std::string& filter,
+                                                                   const std::filesystem::path& startName,
+                                                                   const std::string& title) {
+    QFileDialog dialog(parent_, QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = QtNameFilters(filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!startName.empty()) {
+        const QFileInfo start(ToQt(startName));
+        if (start.isDir()) dialog.setDirectory(start.absoluteFilePath());
+        else dialog.selectFile(start.filePath());
+    }
+    std::vector<std::filesystem::path> chosen;
+    if (dialog.exec() != QDialog::Accepted) return chosen;
+    for (const QString& file : dialog.selectedFiles()) chosen.push_back(FromQt(file));
+    return chosen;
+}
+
 void QtHostServices::ProgressBegin(const std::string& title, int maximum) {
     ProgressEnd();
     progress_ = new QProgressDialog(QString::fromStdString(title), QString(), 0, std::max(maximum, 0), parent_);

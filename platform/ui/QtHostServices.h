@@ -29,6 +29,9 @@ public:
     std::optional<std::filesystem::path> ChooseOpenFile(const std::string& filter, const std::string& defaultExt,
                                                         const std::filesystem::path& startName,
                                                         const std::string& title) override;
+    // Name filters whose description already lists the patterns show the description alone.
+    std::vector<std::filesystem::path> ChooseOpenFiles(const std::string& filter, const std::filesystem::path& startName,
+                                                       const std::string& title) override;
     std::optional<std::filesystem::path> ChooseSaveFile(const std::string& filter, const std::string& defaultExt,
                                                         const std::filesystem::path& startName,
                                                         const std::string& title) override;

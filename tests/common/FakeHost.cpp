@@ -71,6 +71,13 @@ std::optional<std::filesystem::path> FakeHost::ChooseOpenFile(const std::string&
     return TakeFront(openAnswers, std::optional<std::filesystem::path>());
 }
 
+std::vector<std::filesystem::path> FakeHost::ChooseOpenFiles(const std::string& filter,
+                                                             const std::filesystem::path& startName,
+                                                             const std::string& title) {
+    calls.push_back({CallKind::ChooseOpenFiles, filter, title, "", startName});
+    return TakeFront(openFilesAnswers, std::vector<std::filesystem::path>());
+}
+
 std::optional<std::filesystem::path> FakeHost::ChooseSaveFile(const std::string& filter,
                                                               const std::string& defaultExt,
                                                               const std::filesystem::path& startName,

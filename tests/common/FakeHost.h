@@ -15,6 +15,7 @@ public:
     enum class CallKind {
         MessageBox,
         ChooseOpenFile,
+        ChooseOpenFiles,
         ChooseSaveFile,
         ProgressBegin,
         ProgressStep,
@@ -48,6 +49,7 @@ public:
     std::deque<MsgAnswer> messageAnswers;
     std::deque<std::optional<std::filesystem::path>> openAnswers;
     std::deque<std::optional<std::filesystem::path>> saveAnswers;
+    std::deque<std::vector<std::filesystem::path>> openFilesAnswers;  // multiple selection
     bool shellOpenResult = true;
 
     // Every call so far, in order.
@@ -70,6 +72,8 @@ public:
     std::optional<std::filesystem::path> ChooseOpenFile(const std::string& filter, const std::string& defaultExt,
                                                         const std::filesystem::path& startName,
                                                         const std::string& title) override;
+    std::vector<std::filesystem::path> ChooseOpenFiles(const std::string& filter, const std::filesystem::path& startName,
+                                                       const std::string& title) override;
     std::optional<std::filesystem::path> ChooseSaveFile(const std::string& filter, const std::string& defaultExt,
                                                         const std::filesystem::path& startName,
                                                         const std::string& title) override;

@@ -74,7 +74,9 @@ TEST(BmpRect, LoadPhotoBitmapFromFile) {
     EXPECT_EQ(p.GetPictureKey(), "photo_01.png*1700000000");
     EXPECT_EQ(p.Width(), 400);
     EXPECT_EQ(p.Height(), 300);
-    EXPECT_EQ(p.GetPictureStream(), nullptr);  // the save copies the file itself
+    // The bytes read at loading are what a save stores.
+    ASSERT_NE(p.GetPictureStream(), nullptr);
+    EXPECT_EQ(*p.GetPictureStream(), ReadFileBytes(file));
     ExpectPoints(p.GetPoints(), Corners({{0, 0}, {400, 0}, {400, 300}, {0, 300}}));
 
     // A file that holds no picture leaves the picture without a bitmap.

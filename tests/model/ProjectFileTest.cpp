@@ -122,8 +122,6 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
     } cases[] = {
         {"the plans fail", [](ThreePhotos& s) { s.content.plansXml = []() -> std::string { throw Err("plan fault"); }; },
          "plan fault"},
-        {"a photograph's file went away", [](ThreePhotos& s) { std::filesystem::remove(s.third); },
-         "Failed Write to StreamF"},
         {"a plan picture holds no bytes",
          [](ThreePhotos& s) {
              s.fragment.SetPictureKey("frag.jpg*1");

@@ -1,0 +1,69 @@
+#include "photogrammetry/SideLengthFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/host/FileSystem.h"
+#include "platform/text/Numbers.h"
+
+std::optional<std::filesystem::path> SideLengthFilePath() {
+    std::optional<std::filesystem::path> folder = DocumentsFolder();
+    if (!folder) return std::nullopt;
+    return *folder / kSideLengthFileName;
+}
+
+std::string SideLengthText(const MeasuringSides& sides) {
+    std::string text;
+    for (double side : {sides.AB, sides.BC, sides.CA}) text += FormatG(side) + "\r\n";
+    return text;
+}
+
+std::optional<MeasuringSides> ParseSideLengths(const std::string& text) {
+    double values[3] = {};
+    std::string_view rest(text);
+    for (double& value : values) {
+        const NumberPrefix number = ReadNumberPrefix(rest);
+        if (number.length == 0) return std::nullopt;
+        value = number.value;
+        rest.remove_prefix(number.length);
+    }
+    return MeasuringSides{values[0], values[1], values[2]};
+}
+
+bool WriteSideLengthFile(const std::filesystem::path& file, const MeasuringSides& sides) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << SideLengthText(sides);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::optional<MeasuringSides> ReadSideLengthFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ParseSideLengths(text);
+}
+
+MeasuringSides SideLengthsForDialog(const MeasuringSides& entered) {
+    const std::optional<std::filesystem::path> file = SideLengthFilePath();
+    if (!file) return entered;
+    if (std::optional<MeasuringSides> stored = ReadSideLengthFile(*file)) return *stored;
+    // Missing, or not three numbers: the file takes the entered sides, without a word.
+    WriteSideLengthFile(*file, entered);
+    return entered;
+}
+
+void SaveSideLengths(const MeasuringSides& sides) {
+    if (const std::optional<std::filesystem::path> file = SideLengthFilePath()) WriteSideLengthFile(*file, sides);
+}
+
+void EnsureSideLengthFile() {
+    const std::optional<std::filesystem::path> file = SideLengthFilePath();
+    std::error_code ec;
+    if (!file || std::filesystem::exists(*file, ec) || ec) return;
+    WriteSideLengthFile(*file, MeasuringSides{1.7, 1.7, 1.7});
+}

@@ -1,0 +1,314 @@
+#include "photogrammetry/ui/OrientDlg.h"
+
+#include <QComboBox>
+#include <cmath>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/FrameKeys.h"
+#include "app/MainFrame.h"
+#include "model/CommonData.h"
+#include "model/Manag.h"
+#include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "model/OrientRecompute.h"
+#include "model/Tools.h"
+#include "photogrammetry/Orientir.h"
+#include "photogrammetry/SideLengthFile.h"
+#include "platform/host/HostServices.h"
+#include "platform/text/Numbers.h"
+
+namespace {
+
+OrientDlg* g_instance = nullptr;
+
+constexpr int kKindCount = 3;
+const char* const kKindTexts[kKindCount] = {
+    "Треугольник равносторонний",
+    "Треугольник прямоугольный",
+    "Треугольник произвольный",
+};
+
+// The fields show a double as the dialog data exchange of the program always did.
+QString FieldText(double value) { return QString::fromStdString(FormatG(value, 15)); }
+
+// A field's number in the C locale; the member keeps its value when the text is none.
+void ReadField(const QLineEdit& edit, double& member) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(edit.text().trimmed(), &ok);
+    if (ok) member = value;
+}
+
+QLineEdit* MakeSideEdit(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    // A C-locale validator: '.' is the decimal point whatever the user's locale says.
+    auto* validator = new QDoubleValidator(edit);
+    validator->setLocale(QLocale::c());
+    edit->setValidator(validator);
+    return edit;
+}
+
+}  // namespace
+
+OrientDlg::OrientDlg(QWidget* frame, ManagList& photos, CommonData& data, OrientDlgActions actions)
+    : ToolWindow(frame, QString::fromUtf8(kTitle)), photos_(photos), data_(data), actions_(std::move(actions)) {
+    g_instance = this;
+    SetMeasuringObjectSetHandler([this] { OnMeasuringObjectSet(); });
+    BuildControls();
+    OnInitDialog();
+}
+
+OrientDlg::~OrientDlg() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+        SetMeasuringObjectSetHandler({});
+    }
+}
+
+OrientDlg* OrientDlg::Instance() { return g_instance; }
+
+void OrientDlg::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    kindBox_ = new QComboBox(this);
+    layout->addWidget(kindBox_);
+
+    auto* sidesBox = new QGroupBox(QString::fromUtf8("Размеры сторон"), this);
+    auto* grid = new QGridLayout(sidesBox);
+    editAB_ = MakeSideEdit(sidesBox);
+    editBC_ = MakeSideEdit(sidesBox);
+    editCA_ = MakeSideEdit(sidesBox);
+    const char* labels[3] = {"A --> B", "B --> C", "C --> A"};
+    QLineEdit* edits[3] = {editAB_, editBC_, editCA_};
+    for (int row = 0; row < 3; ++row) {
+        grid->addWidget(new QLabel(QString::fromUtf8(labels[row]), sidesBox), row, 0);
+        grid->addWidget(edits[row], row, 1);
+    }
+    layout->addWidget(sidesBox);
+
+    auto addPhotoBox = [&](const char* title, const char* initial, QLabel*& status, QPushButton*& undo) {
+        auto* box = new QGroupBox(QString::fromUtf8(title), this);
+        auto* row = new QHBoxLayout(box);
+        status = new QLabel(QString::fromUtf8(initial), box);
+        undo = new QPushButton("<<", box);
+        undo->setToolTip(QString::fromUtf8(kUndoTip));
+        undo->setAutoDefault(false);
+        row->addWidget(status, 1);
+        row->addWidget(undo);
+        layout->addWidget(box);
+    };
+    addPhotoBox("Левый снимок", "Static", leftStatusLabel_, undoLeft_);
+    addPhotoBox("Правый снимок", "Снимок 2", rightStatusLabel_, undoRight_);
+
+    connect(kindBox_, &QComboBox::activated, this, [this](int index) { OnTypeChanged(index); });
+    connect(undoLeft_, &QPushButton::clicked, this, [this] { OnUndoPoint(ViewSide::Left); });
+    connect(undoRight_, &QPushButton::clicked, this, [this] { OnUndoPoint(ViewSide::Right); });
+}
+
+void OrientDlg::OnInitDialog() {
+    applied = false;
+    RefreshStatus();
+    sideAB = photos_.enteredSides.AB;
+    sideBC = photos_.enteredSides.BC;
+    sideCA = photos_.enteredSides.CA;
+    // A project whose photographs carry a measuring object keeps its own sides.
+    if (!photos_.AnyOrientir()) {
+        const MeasuringSides opened = SideLengthsForDialog(photos_.enteredSides);
+        sideAB = opened.AB;
+        sideBC = opened.BC;
+        sideCA = opened.CA;
+    }
+    for (const char* text : kKindTexts) kindBox_->addItem(QString::fromUtf8(text));
+    ShowSideFields();
+    ShowValues();
+}
+
+void OrientDlg::RefreshStatus() {
+    for (ViewSide side : {ViewSide::Left, ViewSide::Right}) {
+        const bool left = side == ViewSide::Left;
+        Manag* m = left ? photos_.LeftManag() : photos_.RightManag();
+        std::string& status = left ? leftStatus : rightStatus;
+        QPushButton* undo = left ? undoLeft_ : undoRight_;
+        if (m->FindOrientir()) {
+            status = kStatusSet;
+            undo->setEnabled(false);
+        } else {
+            if (actions_.startOrientirTool) actions_.startOrientirTool(side);
+            status = kStatusNotSet;
+            undo->setEnabled(true);
+        }
+    }
+    ShowValues();
+}
+
+void OrientDlg::ShowSideFields() {
+    editBC_->show();
+    editCA_->show();
+    const int kind = data_.iMoType >= 0 && data_.iMoType < kKindCount ? data_.iMoType : 0;
+    kindBox_->setCurrentIndex(kind);
+    if (kind == 0) {
+        editBC_->hide();
+        editCA_->hide();
+    } else if (kind == 1) {
+        editCA_->hide();
+    }
+}
+
+void OrientDlg::OnTypeChanged(int index) {
+    TakeTypedValues();
+    if (index >= 0 && index < kKindCount) data_.iMoType = index;
+    ShowSideFields();
+}
+
+bool OrientDlg::ValidSides(const MeasuringSides& s) {
+    const bool finite = std::isfinite(s.AB) && std::isfinite(s.BC) && std::isfinite(s.CA);
+    return finite && s.AB > 0.0 && s.BC > 0.0 && s.CA > 0.0 && s.AB < s.BC + s.CA && s.BC < s.CA + s.AB &&
+           s.CA < s.AB + s.BC;
+}
+
+bool OrientDlg::ApplyTriangleRule() {
+    switch (data_.iMoType) {
+        case 0: sideBC = sideCA = sideAB; break;
+        case 1: sideCA = std::sqrt(sideAB * sideAB + sideBC * sideBC); break;
+        default: break;
+    }
+    const MeasuringSides sides{sideAB, sideBC, sideCA};
+    ShowValues();
+    if (!ValidSides(sides)) {
+        Host().MessageBox(kBadSidesMessage);
+        return false;
+    }
+    photos_.enteredSides = sides;
+    return true;
+}
+
+void OrientDlg::SaveSideLengths() const { ::SaveSideLengths(MeasuringSides{sideAB, sideBC, sideCA}); }
+
+bool OrientDlg::ApplyAndRefit() {
+    TakeTypedValues();
+    const bool accepted = ApplyTriangleRule();
+    if (accepted) SaveSideLengths();
+    return accepted;
+}
+
+void OrientDlg::CloseToolWindow() {
+    if (!applied) {
+        // Sides that make no triangle are refused here, and the dialog stays open for
+        // the user to mend them.
+        if (!ApplyAndRefit()) return;
+        applied = true;
+        data_.DefaultNodeSize(photos_.enteredSides);
+        RecomputeOrientation(true);
+        if (actions_.viewAll) actions_.viewAll();
+    }
+    ToolWindow::CloseToolWindow();
+}
+
+void OrientDlg::ApplyAndFinish() {
+    if (applied) return;
+    applied = true;
+    // The frame closes the dialog whatever happens: refused sides leave the entered
+    // sides as they were, and the photographs are refitted with those.
+    ApplyAndRefit();
+    RecomputeOrientation(true);
+    if (actions_.viewAll) actions_.viewAll();
+    photos_.LeftManag()->CancelTool();
+    photos_.RightManag()->CancelTool();
+}
+
+void OrientDlg::OnMeasuringObjectSet() {
+    TakeTypedValues();
+    if (ApplyTriangleRule()) SaveSideLengths();
+    const std::optional<ViewSide> active = actions_.activeView ? actions_.activeView() : std::nullopt;
+    if (active == ViewSide::Left || active == ViewSide::Right) {
+        const bool left = *active == ViewSide::Left;
+        (left ? photos_.LeftManag() : photos_.RightManag())->CancelTool();
+        (left ? leftStatus : rightStatus) = kStatusSet;
+        (left ? undoLeft_ : undoRight_)->setEnabled(false);
+    }
+    if (actions_.ensurePlanTriangles) actions_.ensurePlanTriangles();
+    ShowValues();
+}
+
+void OrientDlg::OnUndoPoint(ViewSide side) {
+    Manag* m = side == ViewSide::Left ? photos_.LeftManag() : photos_.RightManag();
+    if (auto* orientir = dynamic_cast<Orientir*>(m->NewShapeTool()->GetShape())) orientir->UndoPoint();
+    if (actions_.redrawView) actions_.redrawView(side);
+}
+
+void OrientDlg::LoadFittedSides() {
+    // Printed with four decimals and read back: the fields show the rounded values.
+    sideAB = RoundDecimals(photos_.fittedSides.AB, 4);
+    sideBC = RoundDecimals(photos_.fittedSides.BC, 4);
+    sideCA = RoundDecimals(photos_.fittedSides.CA, 4);
+    ShowValues();
+}
+
+void OrientDlg::TakeTypedValues() {
+    ReadField(*editAB_, sideAB);
+    ReadField(*editBC_, sideBC);
+    ReadField(*editCA_, sideCA);
+}
+
+void OrientDlg::ShowValues() {
+    editAB_->setText(FieldText(sideAB));
+    editBC_->setText(FieldText(sideBC));
+    editCA_->setText(FieldText(sideCA));
+    leftStatusLabel_->setText(QString::fromStdString(leftStatus));
+    rightStatusLabel_->setText(QString::fromStdString(rightStatus));
+}
+
+bool OrientDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target == this || isAncestorOf(target)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (ClassifyKey(*key) == FrameKey::R) {
+                // The key then goes on as usual: a focused field still gets the letter,
+                // which its validator drops.
+                LoadFittedSides();
+            } else if (key->key() == Qt::Key_F1) {
+                Host().ShowHelp("::/begin.htm");
+                return true;
+            }
+        }
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+// --- registration ---
+
+void RegisterOrientDlg(CMainFrame& frame) {
+    ToolDialogKind kind;
+    kind.create = [&frame](QWidget* parent) -> QWidget* {
+        ManagList* photos = frame.PhotoSet();
+        if (!photos) return nullptr;
+        OrientDlgActions actions;
+        actions.viewAll = [&frame] { frame.OnViewAll(); };
+        actions.startOrientirTool = [&frame](ViewSide side) {
+            if (side == ViewSide::Left) frame.StartOrientirToolOnLeft();
+            else frame.StartOrientirToolOnRight();
+        };
+        actions.activeView = [&frame] { return frame.ActiveView(); };
+        actions.ensurePlanTriangles = [&frame, photos] {
+            CommonData& data = frame.Data();
+            for (int n = 1; n <= 6; ++n)
+                if (auto* plan = dynamic_cast<ManagPlan*>(frame.PlanOf(n)))
+                    plan->EnsureOrientir(*photos, photos->enteredSides, data.zAngRot);
+            frame.RedrawView(ViewSide::Plan);
+        };
+        actions.redrawView = [&frame](ViewSide side) { frame.RedrawView(side); };
+        return new OrientDlg(parent, *photos, frame.Data(), std::move(actions));
+    };
+    kind.closingStep = [](QWidget& dialog) {
+        if (auto* dlg = qobject_cast<OrientDlg*>(&dialog)) dlg->ApplyAndFinish();
+    };
+    frame.RegisterToolDialog(ToolDlg::OrientDlg, std::move(kind));
+}

@@ -1,0 +1,66 @@
+// "zkv.txt", the side lengths kept between sessions: created in a new Documents folder,
+// read when it holds three numbers, silently rewritten when it does not, and written in
+// the C locale with CR LF whatever the user's locale.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/LocaleGuard.h"
+#include "common/PictureFixtures.h"
+#include "common/TempHome.h"
+#include "photogrammetry/SideLengthFile.h"
+
+TEST(SideLengthFile, MissingFileIsCreatedWithTheDocumentsFolder) {
+    TempHome home;
+    ASSERT_FALSE(std::filesystem::exists(home.Documents()));
+    EnsureSideLengthFile();
+    EXPECT_EQ(ReadFileBytes(home.Documents() / "zkv.txt"), "1.7\r\n1.7\r\n1.7\r\n");
+
+    // An existing file is left as it is.
+    WriteFileBytes(home.Documents() / "zkv.txt", "2 3 4");
+    EnsureSideLengthFile();
+    EXPECT_EQ(ReadFileBytes(home.Documents() / "zkv.txt"), "2 3 4");
+}
+
+TEST(SideLengthFile, DialogSidesFromTheFileOrTheEnteredOnes) {
+    const MeasuringSides entered{2.0, 2.5, 3.0};
+    const std::string enteredText = "2\r\n2.5\r\n3\r\n";
+    struct Case {
+        const char* why;
+        std::optional<std::string> content;  // none: no file
+        MeasuringSides sides;
+        std::string fileAfter;
+    } cases[] = {
+        {"no file", std::nullopt, entered, enteredText},
+        {"three lines", "2.5\r\n3\r\n4.1\r\n", {2.5, 3, 4.1}, "2.5\r\n3\r\n4.1\r\n"},
+        {"one line, LF, more after", "2.5 3 4.1 extra\n", {2.5, 3, 4.1}, "2.5 3 4.1 extra\n"},
+        {"two numbers", "2.5\r\n3\r\n", entered, enteredText},
+        {"text", "длина\r\n", entered, enteredText},
+        {"text after two numbers", "1 2 x", entered, enteredText},
+        {"empty", "", entered, enteredText},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        const auto file = home.Documents() / "zkv.txt";
+        if (c.content) {
+            std::filesystem::create_directories(home.Documents());
+            WriteFileBytes(file, *c.content);
+        }
+        EXPECT_EQ(SideLengthsForDialog(entered), c.sides) << c.why;
+        EXPECT_EQ(ReadFileBytes(file), c.fileAfter) << c.why;
+    }
+}
+
+TEST(SideLengthFile, WrittenInTheCLocaleWithSixDigits) {
+    for (const char* locale : kNumberTestLocales) {
+        LocaleGuard guard(locale);
+        if (!guard.Active()) continue;
+        TempHome home;
+        SaveSideLengths({12.3456789, 1e-05, 1700000});
+        EXPECT_EQ(ReadFileBytes(home.Documents() / "zkv.txt"), "12.3457\r\n1e-05\r\n1.7e+06\r\n") << locale;
+        EXPECT_EQ(ParseSideLengths("12.3457\r\n1e-05\r\n1.7e+06\r\n"), (MeasuringSides{12.3457, 1e-05, 1.7e+06}))
+            << locale;
+    }
+}
