@@ -25,7 +25,7 @@ using ShapeXmlReader = std::function<std::unique_ptr<Shape>(const XmlDoc& doc, c
                                                             Manag& owner, const ManagList& photos)>;
 
 // The reader of a "type" attribute for the classes read by the plan and photograph
-// readers through this table ("MyText", "OrientLine", "SlineHide", "Sline", "Spline",
+// readers through this table ("MyText", "SlineHide", "Sline", "Spline",
 // "DimSpline", "Voronka", "DimPlan", "RectShape", "Arc1", "BmpRect", "CarFrag"): each class
 // registers its own reader once; a type without one is passed over.
 void RegisterShapeXmlReader(const std::string& type, ShapeXmlReader reader);

@@ -14,17 +14,11 @@ class Manag;
 class ManagList;
 class OrientSolver;
 class SceneViews;
-struct MultiObjectRecord;
 
 // The steps of an open or merge that the views do; an empty hook is skipped.
 struct ProjectViewHooks {
-    // Shows the two of these photographs (in set order) that carry stitching lines and
-    // joins the plans again.
-    std::function<void(const std::vector<Manag*>& photos)> showStitchedPair;
     // Fits both photographs and the plan into their views and redraws the three views.
     std::function<void()> fitViews;
-    // Places the plan of a record's measuring object on the general plan again.
-    std::function<void(const MultiObjectRecord& record)> placeOnGeneralPlan;
     // Puts plan n (0 the general plan) on show.
     std::function<void(int n)> selectPlan;
 };
@@ -37,7 +31,7 @@ struct ProjectScene {
 
     CommonData& data;
     ManagList& photos;
-    PlanSet plans{};
+    PlanSet plans{};  // plans[0] is the general plan (a ManagPlanSum) when there is one
     OrientSolver* solver = nullptr;
     SceneViews* views = nullptr;
     const CameraBase* cameraBase = nullptr;  // null: the camera is not looked up

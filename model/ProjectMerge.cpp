@@ -134,7 +134,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
         data.notes = stg.ReadTextStream("info");
     } catch (const Err&) {
     }
-    if (scene.viewHooks.showStitchedPair) scene.viewHooks.showStitchedPair(added);
+    ShowStitchedPair(scene.photos, added);
     stg.Close();
     if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
     data.loadedFiles.push_back(path);

@@ -11,9 +11,11 @@
 #include "model/FrameState.h"
 #include "model/ManagList.h"
 #include "model/ManagPlan.h"
+#include "model/ManagPlanSum.h"
 #include "model/StgFile.h"
 #include "model/XmlValue.h"
 #include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/PlanJoining.h"
 #include "photogrammetry/Orientir.h"
 #include "platform/host/HostServices.h"
 
@@ -134,11 +136,9 @@ bool ReadPlans(ProjectScene& scene, StgFile& stg) {
 
 // What the views show after an open.
 void ShowOpenedProject(ProjectScene& scene) {
-    if (scene.viewHooks.showStitchedPair) {
-        std::vector<Manag*> all;
-        for (auto& m : scene.photos.photos) all.push_back(m.get());
-        scene.viewHooks.showStitchedPair(all);
-    }
+    std::vector<Manag*> all;
+    for (auto& m : scene.photos.photos) all.push_back(m.get());
+    ShowStitchedPair(scene.photos, all);
     if (scene.views) scene.data.ApplyViewMode(*scene.views);
     if (auto* shown = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan))) {
         shown->SetMarkerSize(static_cast<float>(scene.data.nodeSizeP));
@@ -151,8 +151,11 @@ void ShowOpenedProject(ProjectScene& scene) {
 void PlaceOnGeneralPlan(ProjectScene& scene) {
     const CommonData& data = scene.data;
     if (data.iMultiOrient < 2 || data.multiObjectRecords.empty()) return;
-    if (scene.viewHooks.placeOnGeneralPlan)
-        for (const MultiObjectRecord& rec : data.multiObjectRecords) scene.viewHooks.placeOnGeneralPlan(rec);
+    if (auto* general = dynamic_cast<ManagPlanSum*>(scene.plans[0])) {
+        for (const MultiObjectRecord& rec : data.multiObjectRecords)
+            if (rec.number >= 1 && rec.number < static_cast<int>(scene.plans.size()) && scene.plans[rec.number])
+                general->ReplayPlacement(*scene.plans[rec.number], rec);
+    }
     if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(0);
 }
 
@@ -211,6 +214,18 @@ Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n) {
         m->picture->RotateQuarterTurns(m->rotCount % 4);
     }
     return m;
+}
+
+void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
+    std::vector<Manag*> withLine;
+    for (Manag* m : among)
+        if (m->FindOrientir() && m->FindOrientLine()) withLine.push_back(m);
+    if (withLine.size() < 2) return;
+    Manag* left = withLine.front();
+    Manag* right = withLine.back();
+    if (right->photoNumber < left->photoNumber) std::swap(left, right);
+    photos.ShowPhotoPair(photos.IndexOf(left) + 1, photos.IndexOf(right) + 1);
+    JoinPlans(photos);
 }
 
 bool OpenProject(ProjectScene& scene, const std::string& path) {

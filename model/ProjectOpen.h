@@ -24,6 +24,11 @@ void ReadHeaderXml(Manag& photo);
 // which; unreadable notes are passed over.
 bool OpenProject(ProjectScene& scene, const std::string& path);
 
+// Of these photographs (in set order), the first and the last with a measuring object
+// and a stitching line go into the photograph views, the smaller photograph number on the
+// left, and the plans are joined again from their lines. Nothing without two such.
+void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
+
 // Reads stored photograph N ("xml"N and its picture) into the manager of its slot in
 // `photos` and returns that manager; throws Err when the stream, its header or its
 // picture cannot be read (the manager keeps what was read).

@@ -17,6 +17,7 @@
 #include "model/PlanXml.h"
 #include "model/ShapeFactory.h"
 #include "photogrammetry/MapNode.h"
+#include "photogrammetry/OrientLine.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -130,7 +131,10 @@ void Manag::ReadLinesXml(const ManagList& set) {
             if (type == "DimLine") {
                 if (std::unique_ptr<DimLine> line = ReadDimLineOnPhoto(xml, object, *this, set))
                     list1.Append(line.release());
-            } else if (type == "OrientLine" || type == "SlineHide") {
+            } else if (type == "OrientLine") {
+                if (std::unique_ptr<OrientLine> line = ReadOrientLine(*this, xml, object, set))
+                    list1.Append(line.release());
+            } else if (type == "SlineHide") {
                 ReadByClass(*this, xml, object, type, set);
             }
         }
