@@ -1,5 +1,6 @@
 #include "drawing/DimLineXml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ namespace {
 std::optional<int> IntOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
     double v = 0.0;
     if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;
-    return static_cast<int>(v);
+    // Out-of-range values saturate: the conversion of a larger double is undefined.
+    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 std::optional<double> DoubleOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
@@ -72,16 +74,25 @@ std::unique_ptr<DimLine> ReadDimLineOnPhoto(const XmlDoc& doc, const XmlDoc::Lin
     return line;
 }
 
-std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& e, ManagPlan& plan) {
+std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& e, ManagPlan& plan,
+                                           const ManagList* photos) {
+    // A stored photograph number as the photographs stand after the load's sort; the
+    // "no photograph" values (0 and below) stay as they are.
+    auto photo = [&](const char* key) {
+        std::optional<int> n = IntOf(doc, e, key);
+        if (n && *n > 0 && photos) n = photos->TranslateStoredNumber(*n);
+        return n;
+    };
     const auto na = IntOf(doc, e, "numbera"), nb = IntOf(doc, e, "numberb");
-    const auto p1a = IntOf(doc, e, "page1a"), p2a = IntOf(doc, e, "page2a");
-    const auto p1b = IntOf(doc, e, "page1b"), p2b = IntOf(doc, e, "page2b");
+    const auto p1a = photo("page1a"), p2a = photo("page2a");
+    const auto p1b = photo("page1b"), p2b = photo("page2b");
     const auto monoA = IntOf(doc, e, "managNumbera"), monoB = IntOf(doc, e, "managNumberb");
     const bool pages = p1a && p2a && p1b && p2b;
     if (!na || !nb || (!pages && !(monoA && monoB))) return nullptr;
     auto find = [&](int n, const std::optional<int>& mono, const std::optional<int>& p1,
                     const std::optional<int>& p2) -> Shape* {
-        if (n >= 0 && mono && *mono > 0) return plan.FindMapNodeMonoByNumber(n, *mono);
+        if (n >= 0 && mono && *mono > 0)
+            return plan.FindMapNodeMonoByNumber(n, photos ? photos->TranslateStoredNumber(*mono) : *mono);
         if (n < 0) {
             Orientir* o = plan.FirstOrientir();
             return o ? o->Vertex(n) : nullptr;

@@ -17,5 +17,7 @@ std::unique_ptr<DimLine> ReadDimLineOnPhoto(const XmlDoc& doc, const XmlDoc::Lin
                                             const ManagList& photos);
 
 // A line of `plan` (the caller picks the plan by the element's orientNumber, 1 when absent),
-// or null when an end cannot be found.
-std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& element, ManagPlan& plan);
+// or null when an end cannot be found. With `photos`, the stored photograph numbers of the
+// ends (pages and mono photographs) go through that set's translation of the last sort.
+std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& element, ManagPlan& plan,
+                                           const ManagList* photos = nullptr);

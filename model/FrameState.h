@@ -31,6 +31,9 @@ public:
     HighlightList highlightList;
     int lineDashStyle = 0;        // current line style of lines
     int splineDashStyle = 0;      // current line style of curves
+    // The photographs of a project being merged, while the merge reads them: they are not
+    // in the frame's photo set yet, but their marks pair among themselves. Not owned.
+    const ManagList* mergingPhotos = nullptr;
 
     // --- Views. A frame without views answers null and false. ---
     virtual Manag* ViewManag(ViewSide view);          // the manager a view shows

@@ -8,6 +8,7 @@
 #include "model/BmpRect.h"
 #include "model/Err.h"
 #include "model/FrameState.h"
+#include "model/ManagList.h"
 #include "model/NodePoint.h"
 #include "model/Shape.h"
 #include "model/ShapeFactory.h"
@@ -314,7 +315,9 @@ std::vector<std::pair<Shape*, Manag*>> Manag::TwinsOf(const NodePoint& mark) {
     std::vector<std::pair<Shape*, Manag*>> twins;
     ShapeList* pairList = mark.PairList();
     if (!pairList) return twins;
-    Manag* other = Frame().FindManagByShapeList(pairList);
+    FrameState& frame = Frame();
+    Manag* other = frame.FindManagByShapeList(pairList);
+    if (!other && frame.mergingPhotos) other = frame.mergingPhotos->FindManagByShapeList(pairList);
     if (!other) return twins;
     for (Shape* t : *pairList) {
         const NodePoint* tn = NodeOf(t);

@@ -22,6 +22,7 @@ class EditShape;
 class EditShapePlan;
 class EditVoronka;
 class Graphics;
+class ManagList;
 class NewShape;
 class NodePoint;
 class Shape;
@@ -103,6 +104,14 @@ public:
     void ComputeStereoNodes(bool quiet);
     // Creates the plan nodes of the marks the plan does not hold yet (no relabelling).
     void ComputeMonoNodes();
+    // The second and third passes over the photograph's loaded document, after the fit
+    // has numbered the photographs: node points, mono nodes, texts and pictures, then
+    // dimension lines, stitching lines and hidden lines. `set` is the photo set this
+    // photograph belongs to (partners are looked up and stored numbers translated there);
+    // `skipped` holds the stream numbers that could not be read. Errors are shown and end
+    // the pass; the objects read so far stay.
+    void ReadNodesXml(const std::vector<int>& skipped, const ManagList& set);
+    void ReadLinesXml(const ManagList& set);
     // Takes the mark paired with `pairList` numbered n out of list 1 with its dimension
     // lines and renumbers the later marks of that pair; the caller gets the mark (null when
     // there is none) to remove its plan counterpart.

@@ -129,6 +129,16 @@ public:
     // Every stitching line goes, with the joined triangles and the joins; then a refit.
     void RemoveAllStitchLines();
 
+    // --- reading and computing, on every photograph with a measuring object ---
+    // Intersects the stereo marks and cuts the mono marks with the ground (plan nodes
+    // follow unless quiet); unless quiet, the step buttons are updated afterwards.
+    void ComputeStereoAll(bool quiet);
+    // Creates the plan nodes of every photograph's marks.
+    void ComputeMonoAll();
+    // The node and line passes of the photographs' stored documents (after the fit).
+    void ReadNodesAll(const std::vector<int>& skipped);
+    void ReadLinesAll();
+
     // --- azimuth order ---
     // Sorts the photographs with a measuring object counter-clockwise by their camera
     // stations from +y and numbers them 1, 2, ...; the others follow in their old order.

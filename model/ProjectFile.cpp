@@ -4,6 +4,8 @@
 #include "model/CommonData.h"
 #include "model/Err.h"
 #include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "model/PlanXml.h"
 #include "model/PictureKey.h"
 #include "model/StgFile.h"
 #include "model/XmlValue.h"
@@ -100,4 +102,46 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
     host.ProgressEnd();
     data.filePath = path;
     return true;
+}
+
+namespace {
+
+// The file names each photograph by its position among those with a measuring object
+// (the reader translates these through its own sort). After a merge, until the next full
+// fit, the merged photographs still carry the numbers of their own set: the numbers, the
+// plan nodes' pages and the stations are brought in line first, or the merged plan's
+// dimensions would bind to other photographs' nodes when the file is read.
+void NumberByPosition(ProjectScene& scene) {
+    ManagList& photos = scene.photos;
+    bool stale = false;
+    for (auto& m : photos.photos)
+        if (m->FindOrientir() && m->photoNumber != photos.PhotoNumberOf(m.get())) stale = true;
+    if (!stale) return;
+    for (auto& m : photos.photos)
+        if (m->FindOrientir()) m->photoNumber = photos.PhotoNumberOf(m.get());
+    for (std::size_t n = 1; n < scene.plans.size(); ++n)
+        if (ManagPlan* plan = scene.plans[n]) plan->RelabelNodes(photos);
+    for (auto& m : photos.photos) {
+        const int n = m->orientNumber;
+        if (m->FindOrientir() && n >= 1 && n < static_cast<int>(scene.plans.size()) && scene.plans[n])
+            scene.plans[n]->NumberCameraPoint(*m);
+    }
+}
+
+}  // namespace
+
+bool SaveProject(ProjectScene& scene, const std::string& path, const std::vector<const Manag*>& subPlans) {
+    NumberByPosition(scene);
+    ProjectContent content;
+    content.photos = &scene.photos;
+    content.subPlans = subPlans;
+    content.plansXml = [&scene] { return SavePlansXml(scene.plans); };
+    for (ManagPlan* plan : scene.plans) {
+        if (!plan) continue;
+        for (Shape* shape : plan->list2)
+            // A fragment without an image has no bytes to store; its element still names it.
+            if (auto* picture = dynamic_cast<BmpRect*>(shape); picture && (picture->IsFromFile() || picture->GetPictureStream()))
+                content.planPictures.push_back(picture);
+    }
+    return SaveProject(scene.data, content, path);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ProjectFileScene.h"
+
 class BmpRect;
 class CommonData;
 class Manag;
@@ -37,5 +39,10 @@ void SettlePictureKeys(const std::vector<BmpRect*>& pictures);
 // project's path becomes `path`. On any failure the message is shown, the previous file
 // and the project's path stay as they were, and the result is false.
 bool SaveProject(CommonData& data, ProjectContent& content, const std::string& path);
+
+// Writes the scene's project to `path`: the photographs, the plans' drawings ("Plan") and
+// the pictures of the plans' fragments and vehicles. `subPlans`: the plans placed on the
+// general plan, in its order. As SaveProject above.
+bool SaveProject(ProjectScene& scene, const std::string& path, const std::vector<const Manag*>& subPlans = {});
 
 inline constexpr const char* kSaveProgressTitle = "Сохранение файла";

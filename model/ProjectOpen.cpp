@@ -8,9 +8,14 @@
 #include "model/BmpRect.h"
 #include "model/CommonData.h"
 #include "model/Err.h"
+#include "model/FrameState.h"
 #include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "model/ManagPlanSum.h"
 #include "model/StgFile.h"
 #include "model/XmlValue.h"
+#include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/PlanJoining.h"
 #include "photogrammetry/Orientir.h"
 #include "platform/host/HostServices.h"
 
@@ -55,32 +60,103 @@ void ReadOrientir(Manag& photo, const XmlDoc& doc, const XmlDoc::LineRange& obje
     photo.list1.Append(orientir.release());
 }
 
-// The "xml"N streams of the file: up to the highest one that exists, never past the count.
-int LastPhotoStream(const StgFile& stg, int countRead) {
-    int highest = 0;
-    for (const std::string& name : stg.StreamNames()) highest = std::max(highest, PhotoStreamNumber(name));
-    return std::min(highest, countRead);
+// Copies the placement records of the photograph's measuring object into it (the last
+// matching record stays).
+void ApplyMultiObjectRecords(const CommonData& data, Manag& m) {
+    if (data.iMultiOrient < 1) return;
+    for (const MultiObjectRecord& rec : data.multiObjectRecords) {
+        if (rec.number != m.orientNumber) continue;
+        m.initPoint = {rec.initPointx, rec.initPointy};
+        m.rotPoint = {rec.rotPointx, rec.rotPointy};
+        m.endPoint = {rec.endPointx, rec.endPointy};
+        m.rotAngle = rec.rotAngle;
+    }
 }
 
-void ReadPhoto(StgFile& stg, ManagList& photos, const CommonData& data, int n) {
-    const std::string text = stg.ReadStream("xml" + ToStr<int>(n));
-    Manag* m = photos.ManagForSlot(n);
-    m->xml.LoadStream(text);
-    ReadHeaderXml(*m);
-    if (!m->name.empty()) {
-        const std::string bytes = stg.OpenStream(m->name);
-        m->picture->LoadFromStream(std::string_view(bytes), m->name, m->filePath, m->titleName);
-        m->picture->RotateQuarterTurns(m->rotCount % 4);
+// The orientation controller takes over the camera values of the settings stream.
+void ApplyCamera(const CameraSettings& camera, OrientSolver& solver) {
+    solver.focus = camera.focus;
+    solver.baseFocus = camera.baseFocus;
+    solver.diag = camera.diag;
+    solver.xf = camera.xf;
+    solver.yf = camera.yf;
+    solver.xm = camera.xm;
+    solver.ym = camera.ym;
+    solver.distor = camera.distor;
+}
+
+CameraSettings CameraOf(const OrientSolver* solver) {
+    CameraSettings camera;
+    if (!solver) return camera;
+    camera.focus = solver->focus;
+    camera.baseFocus = solver->baseFocus;
+    camera.diag = solver->diag;
+    camera.xf = solver->xf;
+    camera.yf = solver->yf;
+    camera.xm = solver->xm;
+    camera.ym = solver->ym;
+    camera.distor = solver->distor;
+    return camera;
+}
+
+// The photographs' nodes and lines after the fit, then the plans' triangles and a
+// recompute without refit.
+void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
+    ManagList& photos = scene.photos;
+    photos.ReadNodesAll(skipped);
+    photos.ComputeMonoAll();
+    photos.ReadLinesAll();
+    for (int n = 1; n < static_cast<int>(scene.plans.size()); ++n)
+        if (ManagPlan* plan = scene.plans[n]) plan->EnsureOrientir(photos, photos.fittedSides, scene.data.zAngRot);
+    if (scene.solver) scene.solver->Recompute(false);
+    photos.UpdatePhotoNavButtons();
+    if (scene.data.bDeltaNode) {
+        photos.LeftManag()->ShowNodeDeltas(true);
+        photos.RightManag()->ShowNodeDeltas(true);
     }
-    if (data.iMultiOrient >= 1) {
-        for (const MultiObjectRecord& rec : data.multiObjectRecords) {
-            if (rec.number != m->orientNumber) continue;
-            m->initPoint = {rec.initPointx, rec.initPointy};
-            m->rotPoint = {rec.rotPointx, rec.rotPointy};
-            m->endPoint = {rec.endPointx, rec.endPointy};
-            m->rotAngle = rec.rotAngle;
-        }
+}
+
+// The plans' drawings; every plan's undo history starts at its loaded drawing. False when
+// the stream is missing or a plan's reading was cut short.
+bool ReadPlans(ProjectScene& scene, StgFile& stg) {
+    bool complete = true;
+    try {
+        const std::string text = stg.ReadStream("Plan");
+        for (ManagPlan* plan : scene.plans)
+            if (plan) plan->RefreshNodes();
+        complete = LoadPlansXml(scene.plans, text, scene.photos);
+        if (scene.solver) scene.solver->Recompute(false);
+    } catch (const Err&) {
+        complete = false;
     }
+    for (ManagPlan* plan : scene.plans)
+        if (plan) plan->ResetUndoHistory();
+    return complete;
+}
+
+// What the views show after an open.
+void ShowOpenedProject(ProjectScene& scene) {
+    std::vector<Manag*> all;
+    for (auto& m : scene.photos.photos) all.push_back(m.get());
+    ShowStitchedPair(scene.photos, all);
+    if (scene.views) scene.data.ApplyViewMode(*scene.views);
+    if (auto* shown = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan))) {
+        shown->SetMarkerSize(static_cast<float>(scene.data.nodeSizeP));
+        shown->Recompute();
+    }
+    if (scene.viewHooks.fitViews) scene.viewHooks.fitViews();
+}
+
+// The plans of further measuring objects go back onto the general plan.
+void PlaceOnGeneralPlan(ProjectScene& scene) {
+    const CommonData& data = scene.data;
+    if (data.iMultiOrient < 2 || data.multiObjectRecords.empty()) return;
+    if (auto* general = dynamic_cast<ManagPlanSum*>(scene.plans[0])) {
+        for (const MultiObjectRecord& rec : data.multiObjectRecords)
+            if (rec.number >= 1 && rec.number < static_cast<int>(scene.plans.size()) && scene.plans[rec.number])
+                general->ReplayPlacement(*scene.plans[rec.number], rec);
+    }
+    if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(0);
 }
 
 std::string SkippedMessage(const std::vector<int>& skipped, bool plansFailed) {
@@ -121,8 +197,42 @@ void ReadHeaderXml(Manag& photo) {
     }
 }
 
-bool OpenProject(CommonData& data, ManagList& photos, CameraSettings& camera, const CameraBase* base,
-                 const std::filesystem::path& dataFolder, const std::string& path, const ProjectOpenHooks& hooks) {
+int LastPhotoStream(const StgFile& stg, int countRead) {
+    int highest = 0;
+    for (const std::string& name : stg.StreamNames()) highest = std::max(highest, PhotoStreamNumber(name));
+    return std::min(highest, countRead);
+}
+
+Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n) {
+    const std::string text = stg.ReadStream("xml" + ToStr<int>(n));
+    Manag* m = photos.ManagForSlot(n);
+    m->xml.LoadStream(text);
+    ReadHeaderXml(*m);
+    if (!m->name.empty()) {
+        const std::string bytes = stg.OpenStream(m->name);
+        m->picture->LoadFromStream(std::string_view(bytes), m->name, m->filePath, m->titleName);
+        m->picture->RotateQuarterTurns(m->rotCount % 4);
+    }
+    return m;
+}
+
+void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
+    std::vector<Manag*> withLine;
+    for (Manag* m : among)
+        if (m->FindOrientir() && m->FindOrientLine()) withLine.push_back(m);
+    if (withLine.size() < 2) return;
+    Manag* left = withLine.front();
+    Manag* right = withLine.back();
+    if (right->photoNumber < left->photoNumber) std::swap(left, right);
+    photos.ShowPhotoPair(photos.IndexOf(left) + 1, photos.IndexOf(right) + 1);
+    JoinPlans(photos);
+}
+
+bool OpenProject(ProjectScene& scene, const std::string& path) {
+    CommonData& data = scene.data;
+    ManagList& photos = scene.photos;
+    photos.LeftManag()->ClearShapes();
+    photos.RightManag()->ClearShapes();
     StgFile stg;
     try {
         stg.Open(path);
@@ -131,14 +241,16 @@ bool OpenProject(CommonData& data, ManagList& photos, CameraSettings& camera, co
         return false;
     }
     std::vector<int> skipped;
-    bool plansFailed = false;
+    bool plansComplete = true;
     try {
-        data.ReadXml(stg.ReadStream("commonData"), photos, camera, base, dataFolder);
+        CameraSettings camera = CameraOf(scene.solver);
+        data.ReadXml(stg.ReadStream("commonData"), photos, camera, scene.cameraBase, scene.dataFolder);
+        if (scene.solver) ApplyCamera(camera, *scene.solver);
         const int last = LastPhotoStream(stg, data.countRead);
         int read = 0;
         for (int n = 1; n <= last; ++n) {
             try {
-                ReadPhoto(stg, photos, data, n);
+                ApplyMultiObjectRecords(data, *ReadStoredPhoto(stg, photos, n));
                 ++read;
             } catch (const Err&) {
                 skipped.push_back(n);
@@ -146,18 +258,14 @@ bool OpenProject(CommonData& data, ManagList& photos, CameraSettings& camera, co
         }
         data.countRead = read;
         if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
-        if (hooks.fitAll) hooks.fitAll(photos);
-        if (hooks.readObjects) hooks.readObjects(photos, skipped);
+        if (scene.solver) scene.solver->FitAll();
+        ReadPhotoObjects(scene, skipped);
         try {
             data.notes = stg.ReadTextStream("info");
         } catch (const Err&) {
         }
-        try {
-            const std::string plans = stg.ReadStream("Plan");
-            if (hooks.loadPlans) hooks.loadPlans(plans);
-        } catch (const Err&) {
-            plansFailed = true;
-        }
+        plansComplete = ReadPlans(scene, stg);
+        ShowOpenedProject(scene);
     } catch (const Err& e) {
         Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
         return false;
@@ -165,7 +273,9 @@ bool OpenProject(CommonData& data, ManagList& photos, CameraSettings& camera, co
     stg.Close();
     data.filePath = path;
     data.defaultNodeSizeDone = true;
+    PlaceOnGeneralPlan(scene);
     data.loadedFiles.push_back(path);
-    if (!skipped.empty() || plansFailed) Host().MessageBox(SkippedMessage(skipped, plansFailed), "ZKV", MsgButtons::Ok);
+    if (!skipped.empty() || !plansComplete)
+        Host().MessageBox(SkippedMessage(skipped, !plansComplete), "ZKV", MsgButtons::Ok);
     return true;
 }

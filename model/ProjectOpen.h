@@ -7,33 +7,35 @@
 #include <string>
 #include <vector>
 
-class CameraBase;
-class CommonData;
-class Manag;
-class ManagList;
-struct CameraSettings;
+#include "model/ProjectFileScene.h"
 
-// The parts of an open that other layers do; an empty hook is skipped.
-struct ProjectOpenHooks {
-    // Fits every photograph of the set (and numbers those with a measuring object).
-    std::function<void(ManagList& photos)> fitAll;
-    // The nodes, mono ground points and lines of the photographs, after the fit;
-    // `skipped` lists the stream numbers that could not be read.
-    std::function<void(ManagList& photos, const std::vector<int>& skipped)> readObjects;
-    // Hands the "Plan" text to the plans. An Err ends the plans' reading.
-    std::function<void(const std::string& plansText)> loadPlans;
-};
+class Manag;
+class StgFile;
 
 // Reads the photograph header ("BmpRect": name, filePath, titleName, bOrientChange,
 // orientNumber, rotCount) and the measuring object from the photograph's loaded document.
 // Throws Err for an empty document or a measuring-object number outside 1..6.
 void ReadHeaderXml(Manag& photo);
 
-// Opens the project at `path` into a freshly reset scene. False after a message when the
-// file cannot be opened or its settings cannot be read. Photographs that cannot be read
-// are skipped, and one message then says which; unreadable notes or plans are passed over.
-bool OpenProject(CommonData& data, ManagList& photos, CameraSettings& camera, const CameraBase* base,
-                 const std::filesystem::path& dataFolder, const std::string& path, const ProjectOpenHooks& hooks);
+// Opens the project at `path` into a freshly reset scene: settings, photographs with their
+// pictures and measuring objects, the fit, nodes and lines, notes, plans, placements on
+// the general plan. False after a message when the file cannot be opened or its settings
+// cannot be read. Photographs that cannot be read are skipped, and one message then says
+// which; unreadable notes are passed over.
+bool OpenProject(ProjectScene& scene, const std::string& path);
+
+// Of these photographs (in set order), the first and the last with a measuring object
+// and a stitching line go into the photograph views, the smaller photograph number on the
+// left, and the plans are joined again from their lines. Nothing without two such.
+void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
+
+// Reads stored photograph N ("xml"N and its picture) into the manager of its slot in
+// `photos` and returns that manager; throws Err when the stream, its header or its
+// picture cannot be read (the manager keeps what was read).
+Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n);
+// The numbers N of the "xml"N streams worth trying: 1 up to the highest that exists,
+// never past `countRead`.
+int LastPhotoStream(const StgFile& stg, int countRead);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
 inline constexpr const char* kBadOrientNumber = "Неверный номер объекта измерения";

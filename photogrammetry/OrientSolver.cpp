@@ -32,11 +32,7 @@ OrientSolver::OrientSolver() {
         if (!m.picture || !m.picture->IsLoaded()) return std::nullopt;
         return std::make_pair(m.picture->Width(), m.picture->Height());
     };
-    hooks.computeStereoAll = [](ManagList& set, bool quiet) {
-        for (auto& m : set.photos)
-            if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
-        if (!quiet) set.UpdatePhotoNavButtons();
-    };
+    hooks.computeStereoAll = [](ManagList& set, bool quiet) { set.ComputeStereoAll(quiet); };
     hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
     SetOrientRecompute(this);
