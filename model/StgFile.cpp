@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "model/BmpRect.h"
 #include "model/Err.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
@@ -80,6 +81,16 @@ void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std:
 void StgFile::CopyBytesToStream(std::string_view bytes, const std::string& name) {
     if (Writer(kFailedCreateStream).HasStream(name)) return;
     WriteStream(bytes, name);
+}
+
+void StgFile::StorePicture(const BmpRect& picture) {
+    const std::string key = picture.GetPictureKey();
+    if (picture.IsFromFile()) {
+        CopyFileToStream(picture.GetFilePath(), key);
+        return;
+    }
+    if (!picture.GetPictureStream()) throw Err(kFailedCreateStream);
+    CopyBytesToStream(*picture.GetPictureStream(), key);
 }
 
 bool StgFile::HasWritten(const std::string& name) const { return writer_ && writer_->HasStream(name); }
