@@ -1,6 +1,10 @@
 #include "app/ToolDialogSetup.h"
 
 #include "app/MainFrame.h"
+#include "photogrammetry/ui/DeltaNodesDlg.h"
+#include "photogrammetry/ui/MapNodeMonoDlg.h"
+#include "photogrammetry/ui/MultiSetDlg.h"
+#include "photogrammetry/ui/RotAxisDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
 // here in the order of the ToolDlg list.
@@ -8,6 +12,7 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Node list.
 
     // Mono node.
+    RegisterMapNodeMonoDlg(frame);
 
     // Measuring object.
 
@@ -17,9 +22,14 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Focus refinement.
 
+    // Matching points.
+    RegisterMultiSetDlg(frame);
+
     // Axis rotation.
+    RegisterRotAxisDlg(frame);
 
     // Node discrepancies.
+    RegisterDeltaNodesDlg(frame);
 
     (void)frame;
 }

@@ -109,8 +109,7 @@ public:
     std::unique_ptr<Shape> DeleteMapNode(const ShapeList* pairList, int n);
     std::unique_ptr<Shape> DeleteMapNodeMono(int n);
     void SelectNodeAt(ViewPort* vp);
-    // Appends a guide line from a to b to list 1 (no owner); nothing while the guide-line
-    // class is not part of the build.
+    // Appends a green guide line from a to b (photograph pixel frame) to list 1 (no owner).
     void AddLineView(PointD a, PointD b);
     void RemoveLineViews();
     void RemoveOrientLine();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drawing/DimLine.h"
+#include "drawing/LineView.h"
 #include "model/BmpRectFile.h"
 #include "model/BmpRectFrag.h"
 #include "model/BmpRectStream.h"
@@ -56,6 +57,7 @@ std::unique_ptr<Shape> CreateShape(int code) {
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
         case ShapeKind::DimLine: return std::make_unique<DimLine>();
         case ShapeKind::BmpRectFrag: return std::make_unique<BmpRectFrag>();
+        case ShapeKind::LineView: return std::make_unique<LineView>();
         case ShapeKind::OrientLine: return std::make_unique<OrientLine>();
         case ShapeKind::PointMulti2: return std::make_unique<PointMulti2>();
         // The other shape classes join here as they are built.
