@@ -14,6 +14,7 @@
 #include "model/ShapeFactory.h"
 #include "model/ShapeList.h"
 #include "model/StgFile.h"
+#include "model/ViewPort.h"
 #include "photogrammetry/MapNode.h"
 
 namespace {
@@ -210,6 +211,83 @@ TEST_F(Fragment, XmlElementInOrderWithTenDecimalOffsets) {
         "</DimPoint>\n</vecEnd>\n</Object>\n</name>\n";
     EXPECT_EQ(doc.ToString(), want);
     ASSERT_EQ(f.points.size(), 2u);  // the points written were given to the fragment
+}
+
+TEST_F(Fragment, PlacingClicks) {
+    ViewPort vp;
+    vp.mouseWorld = PointD(4, 6);
+    {
+        BmpRectFrag f;
+        f.LoadFromStream(JpegBytes(dir, 40, 20), "k", Free(0, 0), Free(1, 0));
+        f.points.clear();
+        f.complete = false;
+        f.OnCreateClick(&vp);
+        EXPECT_FALSE(f.complete) << "waits for the direction";
+        vp.mouseWorld = PointD(4, 16);
+        f.OnCreateClick(&vp);
+        EXPECT_TRUE(f.complete);
+        EXPECT_EQ(f.Corners()[0], PointD(4, 6));
+        EXPECT_NEAR(f.Corners()[1].x, 4, 1e-9);
+        EXPECT_NEAR(f.Corners()[1].y, 46, 1e-9);
+    }
+    frame.Data().bFragNoRotate = true;
+    BmpRectFrag f;
+    f.LoadFromStream(JpegBytes(dir, 40, 20), "k", Free(0, 0), Free(1, 0));
+    f.points.clear();
+    vp.mouseWorld = PointD(4, 6);
+    f.OnCreateClick(&vp);
+    ASSERT_TRUE(f.complete) << "one click places an unturned fragment";
+    ASSERT_EQ(f.points.size(), 2u);
+    EXPECT_EQ(f.points[1].x, 5.0);
+    EXPECT_EQ(f.Corners()[1], PointD(44, 6));
+}
+
+TEST_F(Fragment, EditMovesThenTakesANewAnchorThenTurns) {
+    ManagPlan plan(1);
+    frame.plans[1] = &plan;
+    auto* f = new BmpRectFrag();
+    f->LoadFromStream(JpegBytes(dir, 40, 20), "k", Free(0, 0), Free(10, 0));
+    plan.list2.Append(f);
+    const std::size_t snapshots = plan.SnapshotCount();
+    ViewPort vp;
+
+    vp.mouseWorld = PointD(5, 5);
+    ASSERT_TRUE(f->HitTest(nullptr, &vp));
+    f->OnEditClick(&vp);
+    EXPECT_EQ(f->editState, kFragMoving);
+    EXPECT_FALSE(frame.bDragFree);
+    EXPECT_FALSE(f->HitTest(nullptr, &vp)) << "a fragment being edited is never hit";
+
+    // The picture has followed the mouse by (+10, +10); the click there is the new anchor,
+    // 5 from the picture's left edge and 5 above its base.
+    vp.mouseWorld = PointD(15, 15);
+    f->OnEditClick(&vp);
+    EXPECT_EQ(f->Corners()[0], PointD(10, 10));
+    EXPECT_EQ(f->editState, kFragTurning);
+    EXPECT_NEAR(f->anchor.drawPoint.x, 5, 1e-9);
+    EXPECT_NEAR(f->anchor.drawPoint.y, 5, 1e-9);
+
+    vp.mouseWorld = PointD(15, 30);
+    f->OnEditClick(&vp);
+    EXPECT_EQ(f->editState, kEditIdle);
+    EXPECT_TRUE(frame.bDragFree);
+    EXPECT_EQ(plan.SnapshotCount(), snapshots + 1);
+    // Turned to point up the y axis with the anchor on (15, 15).
+    const PointD at = AnchorInWorld(*f);
+    EXPECT_NEAR(at.x, 15, 1e-9);
+    EXPECT_NEAR(at.y, 15, 1e-9);
+    EXPECT_NEAR(f->Corners()[1].x - f->Corners()[0].x, 0, 1e-9);
+
+    // Cancelling a started edit puts the picture back where it was drawn.
+    vp.mouseWorld = at;
+    const auto before = f->Corners();
+    f->HitTest(nullptr, &vp);
+    f->OnEditClick(&vp);
+    vp.mouseWorld = PointD(at.x + 50, at.y);
+    f->OnEditClick(&vp);
+    f->CancelEdit();
+    EXPECT_EQ(f->editState, kEditIdle);
+    EXPECT_EQ(f->Corners(), before);
 }
 
 // A plan document with one fragment and a project file holding its picture.
