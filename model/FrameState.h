@@ -11,6 +11,7 @@
 #include "model/SceneViews.h"
 #include "photogrammetry/StereoMono.h"
 
+class CameraBase;
 class Manag;
 class Shape;
 class ShapeList;
@@ -77,6 +78,8 @@ public:
     virtual bool SightChecked() { return false; }
     // The project's settings; a frame without a project keeps a default set.
     virtual CommonData& Data() { return data_; }
+    // The camera database the program loaded; null while there is none.
+    virtual const CameraBase* Cameras() { return nullptr; }
 
     // Closes every open tool dialog and returns the tool mode to 0 (a plan's undo and redo
     // with a tool open).

@@ -109,6 +109,10 @@ public:
     std::unique_ptr<Shape> DeleteMapNode(const ShapeList* pairList, int n);
     std::unique_ptr<Shape> DeleteMapNodeMono(int n);
     void SelectNodeAt(ViewPort* vp);
+    // Appends the calibration target's dimension lines to list 1, each bound to two of the
+    // nodes paired with `pairList` (photogrammetry/CalibTarget.cpp); a pair whose node is
+    // missing is left out.
+    void MakeCalibrationDimLines(const ShapeList* pairList);
     // Appends a guide line from a to b to list 1 (no owner); nothing while the guide-line
     // class is not part of the build.
     void AddLineView(PointD a, PointD b);

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "drawing/DimLine.h"
 #include "model/BmpRect.h"
 #include "model/FrameState.h"
 #include "model/ManagList.h"
@@ -36,6 +37,9 @@ OrientSolver::OrientSolver() {
         for (auto& m : set.photos)
             if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
         if (!quiet) set.UpdatePhotoNavButtons();
+    };
+    hooks.updateLengthMono = [](Shape& s) {
+        if (auto* line = dynamic_cast<DimLine*>(&s)) line->UpdateLengthMono();
     };
     hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
