@@ -31,7 +31,7 @@ public:
     // --- drawing ---
     // The tool overlay, then the drawing, then the point list over it, each in layer order
     // (shapes of one layer in list order).
-    void PaintPlan(Graphics* g, ViewPort* vp);
+    virtual void PaintPlan(Graphics* g, ViewPort* vp);
     // Plan dimension colour of the settings on every DimLine and DimPlan of the drawing.
     void RecolorDims();
     void SetMarkerSize(float size) override;
@@ -113,6 +113,13 @@ public:
     std::vector<Shape*> CollectCarFrags() const;
     // 1-based position among the craters of the drawing; 0 when absent.
     int VoronkaIndex(const Shape* v) const;
+
+    // --- placing plans on the general plan; a plain plan places nothing ---
+    // Takes a copy of `source` picked at `point`.
+    virtual void AddSubPlan(ManagPlan& /*source*/, PointD /*point*/) {}
+    // Fixes the newest copy's pivot, then its direction.
+    virtual void BeginRotate(PointD /*point*/) {}
+    virtual void EndRotate(PointD /*point*/) {}
 
     PointD refPoint;
     PointD lastMovePoint;

@@ -7,7 +7,9 @@
 #include "model/BmpRectStream.h"
 #include "model/Shape.h"
 #include "photogrammetry/MapNode.h"
+#include "photogrammetry/OrientLine.h"
 #include "photogrammetry/Orientir.h"
+#include "photogrammetry/PointMulti2.h"
 #include "photogrammetry/TsNode.h"
 
 std::optional<ShapeKind> ShapeKindOfCode(int code) {
@@ -52,6 +54,8 @@ std::unique_ptr<Shape> CreateShape(int code) {
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
         case ShapeKind::DimLine: return std::make_unique<DimLine>();
+        case ShapeKind::OrientLine: return std::make_unique<OrientLine>();
+        case ShapeKind::PointMulti2: return std::make_unique<PointMulti2>();
         // The other shape classes join here as they are built.
         default: return nullptr;
     }
@@ -88,6 +92,10 @@ std::unique_ptr<Shape> CloneShape(const Shape* s) {
         case ShapeKind::MapNodeMono: return std::make_unique<MapNodeMono>(static_cast<const MapNodeMono&>(*s));
         case ShapeKind::TsNode: return std::make_unique<TsNode>(static_cast<const TsNode&>(*s));
         case ShapeKind::MapNode: return std::make_unique<MapNode>(static_cast<const MapNode&>(*s));
+        case ShapeKind::PointMulti2: {
+            const auto* pick = dynamic_cast<const PointMulti2*>(s);
+            return pick ? std::make_unique<PointMulti2>(*pick) : nullptr;
+        }
         default: return nullptr;
     }
 }

@@ -1,0 +1,107 @@
+#include "photogrammetry/PlanJoining.h"
+
+#include <vector>
+
+#include "model/FrameState.h"
+#include "model/Geometry.h"
+#include "model/Manag.h"
+#include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "model/NodePoint.h"
+#include "model/Shape.h"
+#include "photogrammetry/Geometry3D.h"
+#include "photogrammetry/MapNode.h"
+#include "photogrammetry/TsNode.h"
+
+namespace {
+
+// A stitching line's end must be a stereo mark of the photograph, paired with another.
+const MapNode* StereoMark(const Shape* s) {
+    const auto* n = dynamic_cast<const MapNode*>(s);
+    if (!n || dynamic_cast<const MapNodeMono*>(n) || dynamic_cast<const MapNodeOrient*>(n) ||
+        dynamic_cast<const TsNode*>(n) || !n->pairList)
+        return nullptr;
+    return n;
+}
+
+// The plan point of a line end, on the plan of the photograph's own measuring object.
+std::optional<Point3> PlanPointOf(const Manag& photo, const Shape* end) {
+    if (!StereoMark(end)) return std::nullopt;
+    const Shape* planNode = Frame().FindPlanNode(photo.orientNumber, end);
+    const NodePoint* n = planNode ? planNode->AsNodePoint() : nullptr;
+    if (!n) return std::nullopt;
+    const auto p = n->Point3d();
+    return Point3{p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+PlanJoin ComputePlanJoin(const Point3& a1, const Point3& a2, const Point3& b1, const Point3& b2, int orient1,
+                         int orient2) {
+    PlanJoin join;
+    join.x = a1.x, join.y = a1.y, join.z = a1.z;
+    join.dx = a1.x - b1.x, join.dy = a1.y - b1.y, join.dz = a1.z - b1.z;
+    const double alpha1 = DirectionAngle({a1.x, a1.y}, {a2.x, a2.y});
+    const double alpha2 = DirectionAngle({b1.x, b1.y}, {b2.x, b2.y});
+    join.angle = alpha1;
+    join.angleDiff = alpha1 - alpha2;
+    join.orient1 = orient1;
+    join.orient2 = orient2;
+    return join;
+}
+
+Point3 ApplyJoinToPoint(const PlanJoin& join, const Point3& p) {
+    Point3 q = p + Point3(join.dx, join.dy, join.dz);
+    RotatePointXY(q, Point3(join.x, join.y, join.z), join.angleDiff);
+    return q;
+}
+
+PlanJoin InverseJoin(const PlanJoin& join) {
+    // Turn back about the anchor, then take the offset off: the same as a join about
+    // the anchor less the offset, with the offset and the turn negated.
+    PlanJoin back = join;
+    back.x = join.x - join.dx, back.y = join.y - join.dy, back.z = join.z - join.dz;
+    back.dx = -join.dx, back.dy = -join.dy, back.dz = -join.dz;
+    back.angleDiff = -join.angleDiff;
+    return back;
+}
+
+JoinResult JoinPlans(ManagList& photos, Manag& one, Manag& other) {
+    Manag* first = &one;
+    Manag* second = &other;
+    if (first->orientNumber > second->orientNumber) std::swap(first, second);
+    if (first->orientNumber == second->orientNumber) return JoinResult::SameObject;
+    const Shape* line1 = first->FindOrientLine();
+    const Shape* line2 = second->FindOrientLine();
+    if (!line1 || !line2) return JoinResult::TooFewLines;
+
+    const auto a1 = PlanPointOf(*first, line1->boundNode1), a2 = PlanPointOf(*first, line1->boundNode2);
+    auto b1 = PlanPointOf(*second, line2->boundNode1), b2 = PlanPointOf(*second, line2->boundNode2);
+    ManagPlan* plan = dynamic_cast<ManagPlan*>(Frame().PlanOf(second->orientNumber));
+    if (!a1 || !a2 || !b1 || !b2 || !plan) return JoinResult::MissingNode;
+
+    // A join made before already carries the further object's nodes into the first frame:
+    // measure them where they were, and take the plan back before the new join.
+    const PlanJoin* old = photos.FindJoin(second->orientNumber);
+    if (old) {
+        const PlanJoin back = InverseJoin(*old);
+        *b1 = ApplyJoinToPoint(back, *b1);
+        *b2 = ApplyJoinToPoint(back, *b2);
+        plan->ApplyJoin(back, photos);
+    }
+    const PlanJoin join = ComputePlanJoin(*a1, *a2, *b1, *b2, first->orientNumber, second->orientNumber);
+    if (!photos.SetJoin(join)) return JoinResult::SameObject;
+    plan->ApplyJoin(join, photos);
+    Frame().RedrawAllViews();
+    return JoinResult::Joined;
+}
+
+JoinResult JoinPlans(ManagList& photos) {
+    const std::vector<Manag*> withLine = photos.ManagsWithOrientLine();
+    if (withLine.size() < 2) return JoinResult::TooFewLines;
+    // The highest object's line and the line of the next lower object.
+    Manag* second = withLine.front();
+    for (Manag* m : withLine)
+        if (m->orientNumber < second->orientNumber) return JoinPlans(photos, *m, *second);
+    return JoinResult::SameObject;
+}
