@@ -3,6 +3,10 @@
 #include "app/MainFrame.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/NewFocusDlg.h"
+#include "photogrammetry/ui/DeltaNodesDlg.h"
+#include "photogrammetry/ui/MapNodeMonoDlg.h"
+#include "photogrammetry/ui/MultiSetDlg.h"
+#include "photogrammetry/ui/RotAxisDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
 // here in the order of the ToolDlg list.
@@ -10,6 +14,7 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Node list.
 
     // Mono node.
+    RegisterMapNodeMonoDlg(frame);
 
     // Measuring object.
 
@@ -21,9 +26,14 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Focus refinement.
     RegisterNewFocusDlg(frame);
 
+    // Matching points.
+    RegisterMultiSetDlg(frame);
+
     // Axis rotation.
+    RegisterRotAxisDlg(frame);
 
     // Node discrepancies.
+    RegisterDeltaNodesDlg(frame);
 
     (void)frame;
 }

@@ -13,6 +13,7 @@
 
 class CameraBase;
 class Manag;
+class ManagList;
 class Shape;
 class ShapeList;
 
@@ -36,6 +37,8 @@ public:
     // The frame's active view, when it is one of the three.
     virtual std::optional<ViewSide> ActiveView() { return std::nullopt; }
     virtual bool IsGeneralPlanShown() { return false; }
+    // Switches the 3-D coordinate labels of a view's nodes; a frame without views ignores it.
+    virtual void ShowNodeHeights(ViewSide, bool) {}
     // The plan view's point list (gathered for the general plan, else list 1 of the shown plan).
     virtual ShapeList* PlanPointList();
     // The plan view's drawing list (gathered for the general plan, else list 2 of the shown plan).
@@ -57,7 +60,8 @@ public:
     // What the plan adds to an intersected point: its turn and the joins of further
     // measuring objects. The default turns by the settings' zAngRot and joins nothing.
     virtual PlanPlacement StereoPlacement();
-    // Remove the plan counterpart of a deleted photograph node from the plan on show.
+    // Remove the plan counterpart of a deleted stereo (mono) photograph node: it lives on
+    // the plan of its photograph's measuring object, whichever plan is on show.
     virtual void DeletePlanNode(Shape* photoNode);
     virtual void DeletePlanNodeMono(Shape* photoNode);
 
@@ -66,6 +70,8 @@ public:
     void RedrawAllViews();
 
     // --- The photo set. ---
+    // The frame's photo set; a frame without one answers null.
+    virtual ManagList* PhotoSet() { return nullptr; }
     // Position of a manager among the photographs with a measuring object; -1 when none.
     virtual int PhotoNumberOf(const Manag* m);
     virtual Manag* FindManagByShapeList(const ShapeList* list1);

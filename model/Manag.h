@@ -113,8 +113,7 @@ public:
     // nodes paired with `pairList` (photogrammetry/CalibTarget.cpp); a pair whose node is
     // missing is left out.
     void MakeCalibrationDimLines(const ShapeList* pairList);
-    // Appends a guide line from a to b to list 1 (no owner); nothing while the guide-line
-    // class is not part of the build.
+    // Appends a green guide line from a to b (photograph pixel frame) to list 1 (no owner).
     void AddLineView(PointD a, PointD b);
     void RemoveLineViews();
     void RemoveOrientLine();

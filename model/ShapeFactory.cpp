@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drawing/DimLine.h"
+#include "drawing/LineView.h"
 #include "model/BmpRectFile.h"
 #include "model/BmpRectStream.h"
 #include "model/Shape.h"
@@ -54,6 +55,7 @@ std::unique_ptr<Shape> CreateShape(int code) {
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
         case ShapeKind::DimLine: return std::make_unique<DimLine>();
+        case ShapeKind::LineView: return std::make_unique<LineView>();
         case ShapeKind::OrientLine: return std::make_unique<OrientLine>();
         case ShapeKind::PointMulti2: return std::make_unique<PointMulti2>();
         // The other shape classes join here as they are built.

@@ -26,6 +26,7 @@ public:
     std::map<const Manag*, int> photoNumbers;
     bool sightChecked = false;
     std::set<const Shape*> marksOnPlan;   // HasNodeOfPhoto answers true for these
+    ManagList* photoSet = nullptr;         // the frame's photo set
 
     // What the model asked.
     std::vector<std::pair<int, int>> shownPairs;
@@ -59,6 +60,7 @@ public:
     Manag* FindManagByShapeList(const ShapeList* list1) override;
     ViewSide ShowPhotoNumber(int photo) override;
     void ShowPhotoPair(int a, int b) override { shownPairs.emplace_back(a, b); }
+    ManagList* PhotoSet() override { return photoSet; }
     bool SightChecked() override { return sightChecked; }
     void MarkModified() override { ++modifiedCount; }
     void ShapesDeleted(const std::vector<const Shape*>& shapes) override;

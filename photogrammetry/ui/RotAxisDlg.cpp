@@ -1,0 +1,115 @@
+#include "photogrammetry/ui/RotAxisDlg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/MainFrame.h"
+#include "model/FrameState.h"
+#include "model/Geometry.h"
+#include "model/ManagPlan.h"
+#include "model/OrientRecompute.h"
+#include "model/XmlValue.h"
+
+QString AngleText(double degrees) { return QString::fromStdString(ToStr<double>(degrees)); }
+
+RotAxisDlg::RotAxisDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("Вращение осей")) {
+    static const char* const labels[3] = {"Вращение оси X  (YZ плоскость)", "Вращение оси Y (XZ плоскость)",
+                                          "Вращение оси Z (XY плоскость)"};
+    auto* layout = new QGridLayout(this);
+    for (int i = 0; i < 3; ++i) {
+        const Axis axis = static_cast<Axis>(i);
+        layout->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), 2 * i, 0, 1, 3);
+        edits[i] = new QLineEdit(this);
+        edits[i]->setReadOnly(true);
+        upButtons[i] = new QToolButton(this);
+        upButtons[i]->setArrowType(Qt::UpArrow);
+        downButtons[i] = new QToolButton(this);
+        downButtons[i]->setArrowType(Qt::DownArrow);
+        for (QToolButton* b : {upButtons[i], downButtons[i]}) b->setAutoRepeat(true);
+        // The up arrow reports a negative change, the down arrow a positive one.
+        connect(upButtons[i], &QToolButton::clicked, this, [this, axis] { StepAxis(axis, -1); });
+        connect(downButtons[i], &QToolButton::clicked, this, [this, axis] { StepAxis(axis, 1); });
+        layout->addWidget(edits[i], 2 * i + 1, 0);
+        layout->addWidget(upButtons[i], 2 * i + 1, 1);
+        layout->addWidget(downButtons[i], 2 * i + 1, 2);
+    }
+    auto* reset = new QPushButton(QStringLiteral("Исходное положение"), this);
+    auto* load = new QPushButton(QStringLiteral("Загрузить сохр.углы"), this);
+    connect(reset, &QPushButton::clicked, this, &RotAxisDlg::OnReset);
+    connect(load, &QPushButton::clicked, this, &RotAxisDlg::OnLoadSaved);
+    layout->addWidget(reset, 6, 0, 1, 3);
+    layout->addWidget(load, 7, 0, 1, 3);
+    ReadAngles();
+}
+
+ManagPlan* RotAxisDlg::ShownPlan() const { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
+
+void RotAxisDlg::ReadAngles() {
+    const CommonData& data = Frame().Data();
+    xAngle = RadToDeg(data.xAngRot);
+    yAngle = RadToDeg(data.yAngRot);
+    zAngle = data.zAngRot;
+    ShowAngles();
+}
+
+void RotAxisDlg::ShowAngles() {
+    edits[0]->setText(AngleText(xAngle));
+    edits[1]->setText(AngleText(yAngle));
+    edits[2]->setText(AngleText(zAngle));
+}
+
+void RotAxisDlg::StepAxis(Axis axis, int change) {
+    if (change == 0) return;
+    const double turn = change > 0 ? -step : step;
+    CommonData& data = Frame().Data();
+    ManagPlan* plan = ShownPlan();
+    switch (axis) {
+        case Axis::X:
+            xAngle += turn;
+            if (plan) plan->RotateAboutX(DegToRad(turn));
+            data.xAngRot = DegToRad(xAngle);
+            break;
+        case Axis::Y:
+            yAngle += turn;
+            if (plan) plan->RotateAboutY(DegToRad(turn));
+            data.yAngRot = DegToRad(yAngle);
+            break;
+        case Axis::Z:
+            // Not wrapped: the angle counts the turns as they were made.
+            zAngle += turn;
+            if (plan) plan->RotateAboutZ(DegToRad(turn), {0.0, 0.0}, true);
+            data.zAngRot = zAngle;
+            break;
+    }
+    ShowAngles();
+}
+
+void RotAxisDlg::OnReset() {
+    CommonData& data = Frame().Data();
+    if (ManagPlan* plan = ShownPlan()) {
+        // The drawing turned with the plan about Z goes back with it; nodes, stations,
+        // mono points and the triangle come back from the fit with the angles at 0.
+        plan->RotateAboutZ(-DegToRad(data.zAngRot), {0.0, 0.0}, false);
+        plan->ResetAxesRotation(data);
+    }
+    data.xAngRot = data.yAngRot = data.zAngRot = 0.0;
+    RecomputeOrientation(true);
+    ReadAngles();
+    Frame().RedrawAllViews();
+}
+
+void RotAxisDlg::OnLoadSaved() {
+    const CommonData& data = Frame().Data();
+    ManagPlan* plan = ShownPlan();
+    if (!plan) return;
+    // The Z turn is not repeated: nodes, stations and the triangle are computed with it.
+    plan->RotateAboutX(data.xAngRot);
+    plan->RotateAboutY(data.yAngRot);
+}
+
+void RegisterRotAxisDlg(CMainFrame& frame) {
+    frame.RegisterToolDialog(ToolDlg::RotAxisDlg, {[](QWidget* parent) { return new RotAxisDlg(parent); }, {}});
+}

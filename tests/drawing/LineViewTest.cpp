@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "common/FakeFrame.h"
+#include "drawing/LineView.h"
+#include "model/Err.h"
+#include "model/Manag.h"
+#include "model/ShapeFactory.h"
+#include "model/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+
+namespace {
+
+// Draws the shape on a transparent 100 x 60 picture with the identity view.
+QImage Render(Shape& shape) {
+    QImage image(100, 60, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    ViewPort vp;
+    vp.CreateMatrix();
+    Graphics g(image);
+    shape.Draw(&g, &vp);
+    return image;
+}
+
+int InkedPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) ++n;
+    return n;
+}
+
+TEST(LineView, GuideIsGreenTranslucentAndOnePixelWideWithYNegated) {
+    FakeFrame frame;
+    FrameScope scope(frame);
+    std::unique_ptr<Shape> made = CreateShape(ToolViewLine);
+    ASSERT_TRUE(dynamic_cast<LineView*>(made.get()));
+    EXPECT_EQ(InkedPixels(Render(*made)), 0) << "no points and no pen: nothing is drawn";
+
+    made->ConstructTwoPoints(PointD(10, -20), PointD(90, -20));
+    EXPECT_EQ((std::vector<int>{made->r, made->g, made->b}), (std::vector<int>{0, 255, 0}));
+    const QImage image = Render(*made);
+    EXPECT_EQ(image.pixelColor(50, 20), QColor(0, 255, 0, 0xB4));
+    EXPECT_EQ(qAlpha(image.pixel(50, 19)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(50, 21)), 0);
+    EXPECT_GE(InkedPixels(image), 79);
+    EXPECT_LE(InkedPixels(image), 82);
+
+    made->points.pop_back();
+    EXPECT_EQ(InkedPixels(Render(*made)), 0) << "one point draws nothing";
+}
+
+TEST(LineView, GuideIsNeverStoredCopiedHitOrInBounds) {
+    FakeFrame frame;
+    FrameScope scope(frame);
+    Manag photo;
+    photo.AddLineView(PointD(1, 2), PointD(30, 40));
+    ASSERT_EQ(photo.list1.Size(), 1u);
+    Shape& guide = **photo.list1.begin();
+    EXPECT_TRUE(guide.IsA(ShapeKind::LineView));
+
+    XmlDoc doc;
+    doc.AddRoot("root");
+    const std::size_t lines = doc.WrittenLines().size();
+    guide.WriteXml(doc);
+    EXPECT_EQ(doc.WrittenLines().size(), lines);
+    EXPECT_EQ(CloneShape(&guide), nullptr);
+    EXPECT_EQ(guide.Clone(), nullptr);
+    EXPECT_TRUE(guide.GetPoints().empty());
+    ViewPort vp;
+    vp.CreateMatrix();
+    vp.mouseWorld = PointD(15, 20);
+    Graphics g;
+    EXPECT_FALSE(guide.HitTest(&g, &vp));
+    EXPECT_THROW(photo.EstimateBounds(nullptr), Err) << "a guide alone gives no bounds";
+
+    photo.RemoveLineViews();
+    EXPECT_TRUE(photo.list1.Empty());
+}
+
+}  // namespace
