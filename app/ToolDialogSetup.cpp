@@ -2,10 +2,10 @@
 
 #include "app/MainFrame.h"
 #include "photogrammetry/ui/CalibDlg.h"
-#include "photogrammetry/ui/NewFocusDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
 #include "photogrammetry/ui/MultiSetDlg.h"
+#include "photogrammetry/ui/NewFocusDlg.h"
 #include "photogrammetry/ui/RotAxisDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
