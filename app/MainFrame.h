@@ -83,6 +83,7 @@ public:
     ManagList& Photos() { return photos_; }
     OrientSolver& Solver() { return *solver_; }
     const CameraBase& Cameras() const { return *cameras_; }
+    const CameraBase* CameraDatabase() override { return cameras_.get(); }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // The plan view when the frame runs with the real one, else null.
     PlanView* Plans() const { return planView_; }

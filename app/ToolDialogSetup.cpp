@@ -2,10 +2,12 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
 #include "photogrammetry/ui/MultiSetDlg.h"
+#include "photogrammetry/ui/NewFocusDlg.h"
 #include "photogrammetry/ui/OrientDlg.h"
 #include "photogrammetry/ui/RotAxisDlg.h"
 
@@ -25,8 +27,10 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     RegisterBmpPathDlg(frame);
 
     // Camera calibration.
+    RegisterCalibDlg(frame);
 
     // Focus refinement.
+    RegisterNewFocusDlg(frame);
 
     // Matching points.
     RegisterMultiSetDlg(frame);

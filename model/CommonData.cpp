@@ -37,6 +37,8 @@ void CommonData::Reset(MeasuringSides& fittedSides, const MeasuringSides& entere
     filePath.clear();
     chosenCandidates.clear();
     multiObjectRecords.clear();
+    // The vertical-case pairs name photographs of the project that ends here.
+    verticalPairs.clear();
     b2dPlan = true;
     iMultiOrient = 1;
     SetDefaults();

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "drawing/DimLine.h"
 #include "model/BmpRect.h"
 #include "model/FrameState.h"
 #include "model/ManagList.h"
@@ -32,7 +33,18 @@ OrientSolver::OrientSolver() {
         if (!m.picture || !m.picture->IsLoaded()) return std::nullopt;
         return std::make_pair(m.picture->Width(), m.picture->Height());
     };
+<<<<<<< HEAD
     hooks.computeStereoAll = [](ManagList& set, bool quiet) { set.ComputeStereoAll(quiet); };
+=======
+    hooks.computeStereoAll = [](ManagList& set, bool quiet) {
+        for (auto& m : set.photos)
+            if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
+        if (!quiet) set.UpdatePhotoNavButtons();
+    };
+    hooks.updateLengthMono = [](Shape& s) {
+        if (auto* line = dynamic_cast<DimLine*>(&s)) line->UpdateLengthMono();
+    };
+>>>>>>> calib
     hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
     SetOrientRecompute(this);

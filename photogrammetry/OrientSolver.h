@@ -22,8 +22,8 @@ class Shape;
 class ShapeList;
 
 // What the controller asks of the scene beyond the photo set and the frame state. The
-// constructor fills them from the photographs and plans; tests may replace them, and an
-// empty hook is skipped (the dimension lines' hook until the dimension lines exist).
+// constructor fills them from the photographs, plans and dimension lines; tests may replace
+// them, and an empty hook is skipped.
 struct OrientHooks {
     // Pixel size of a photograph's decoded picture; none without one.
     std::function<std::optional<std::pair<double, double>>(const Manag&)> pictureSize;
@@ -52,6 +52,7 @@ public:
     // The program's photo set and the photograph views (not owned).
     void AttachPhotoSet(ManagList* set) { photoSet_ = set; }
     void AttachViews(SceneViews* views) { views_ = views; }
+    ManagList* PhotoSet() const { return photoSet_; }
     OrientHooks hooks;
 
     // Fits every photograph of the program's photo set.
@@ -69,7 +70,9 @@ public:
 
     // The camera values every photograph shares.
     double focus = 0.006;      // m
-    double baseFocus = 0.006;  // focal length of the camera in the database, m
+    // Focal length of the project's camera in the database, m; none until the values
+    // came from the database (the focus tools then centre on the current focal length).
+    std::optional<double> baseFocus;
     double diag = 0.007;       // sensor diagonal, m
     double xf = 0.0, yf = 0.0; // projection centre offset, m
     double xm = 0.0, ym = 0.0; // sensor offset and distortion centre, m

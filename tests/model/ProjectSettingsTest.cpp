@@ -138,8 +138,8 @@ TEST(ProjectSettings, ResetEmptiesTheProjectAndKeepsTheEnteredSides) {
     EXPECT_EQ(d.iMultiOrient, 1);
     EXPECT_EQ(d.iZnak, 2);
     EXPECT_FALSE(d.defaultNodeSizeDone);
-    // The vertical-case pairs are the last search's and survive a new project.
-    EXPECT_EQ(d.verticalPairs.size(), 1u);
+    // The vertical-case pairs name photographs of the project that ended.
+    EXPECT_TRUE(d.verticalPairs.empty());
 }
 
 TEST(ProjectSettings, DefaultNodeSizeRunsOncePerResetInTheCLocale) {

@@ -3,97 +3,21 @@
 #include <memory>
 #include <vector>
 
-#include "SyntheticScene.h"
-#include "common/FakeHost.h"
-#include "common/PlanScene.h"
+#include "SolvedScene.h"
 #include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/Orientation.h"
 
 namespace {
 
-// The plan view's part of the frame: stations and plan nodes go to the plan of the
-// photograph's measuring object.
-class PlanRoutingViews : public PlanSceneViews {
-public:
-    void UpdateStationOfPhoto(Manag* m) override {
-        PlanSceneViews::UpdateStationOfPhoto(m);
-        ownPlans[m->orientNumber]->UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, Data().zAngRot);
-    }
-    void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override {
-        PlanSceneViews::UpdateNodeOfPhoto(m, mark, twin, p);
-        ownPlans[m->orientNumber]->UpdateMapNode(dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
-    }
-    void UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p) override {
-        PlanSceneViews::UpdateMonoNodeOfPhoto(m, mark, p);
-        ownPlans[m->orientNumber]->UpdateMapNodeMono(dynamic_cast<MapNodeMono*>(mark), p);
-    }
-};
-
-// Two photographs of the scalene triangle, their measuring objects marked where the
-// camera model puts the vertices, in a set with plans and a controller without distortion.
-class SolverScene : public testing::Test {
-protected:
-    SolverScene() {
-        cameras[0].position = Point3(-1.3, -4.1, 1.6);
-        cameras[1].position = Point3(4.2, -3.6, 1.5);
-        int k = 0;
-        for (auto& m : set.photos) {
-            cameras[k].target = tri.Centroid();
-            MarkTriangle(*m, ProjectTriangle(cameras[k], tri));
-            managers[k++] = m.get();
-        }
-        set.enteredSides = {tri.ab, tri.bc, tri.ca};
-        set.AttachViews(&views);
-        views.left = set.LeftManag();
-        views.right = set.RightManag();
-        solver.AttachPhotoSet(&set);
-        solver.AttachViews(&views);
-        solver.distor = 0.0;
-        solver.diag = cameras[0].diag;
-        solver.focus = cameras[0].focus;
-        solver.hooks.pictureSize = [this](const Manag&) { return std::make_optional(std::make_pair(4000.0, 3000.0)); };
-    }
-
-    static Orientir* MarkTriangle(Manag& m, const std::vector<PointD>& marks) {
-        auto o = std::make_unique<Orientir>();
-        static const char* const names[3] = {"A", "B", "C"};
-        for (int k = 0; k < 3; ++k) o->AddVertex(std::make_unique<MapNodeOrient>(names[k], marks[k]));
-        Orientir* raw = o.get();
-        m.list1.Append(o.release());
-        return raw;
-    }
-
-    // Marks the world point on both photographs as stereo node n.
-    std::pair<MapNode*, MapNode*> MarkNode(int n, const Point3& world) {
-        std::pair<MapNode*, MapNode*> marks;
-        for (int k = 0; k < 2; ++k) {
-            Manag& own = *managers[k];
-            Manag& pair = *managers[1 - k];
-            auto node = std::make_unique<MapNode>();
-            node->SetNumberInPhoto(n, &pair.list1, own.photoNumber);
-            const std::optional<PointD> at = ProjectPoint(cameras[k], world);
-            node->SetPosition(at->x, at->y);
-            (k == 0 ? marks.first : marks.second) = node.get();
-            own.list1.Append(node.release());
-        }
-        return marks;
-    }
-
-    FakeHost host;
-    PlanRoutingViews views;
-    ManagList set;
-    OrientSolver solver;
-    const SceneTriangle tri = Scalene();
-    SceneCamera cameras[2];
-    Manag* managers[2] = {};
-};
+// Two photographs of the scalene triangle, fitted by a controller without distortion.
+class SolverScene : public testing::Test, protected SolvedScene {};
 
 TEST_F(SolverScene, DefaultsOfTheController) {
     OrientSolver fresh;
     EXPECT_EQ(OrientSolver::Current(), &fresh);
     EXPECT_DOUBLE_EQ(fresh.focus, 0.006);
-    EXPECT_DOUBLE_EQ(fresh.baseFocus, 0.006);
+    EXPECT_FALSE(fresh.baseFocus.has_value());
     EXPECT_DOUBLE_EQ(fresh.diag, 0.007);
     EXPECT_DOUBLE_EQ(fresh.distor, 4000.0);
     EXPECT_FALSE(fresh.calibration);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/EnvGuard.h"
 #include "common/TempFolder.h"
 #include "platform/host/FileSystem.h"
 
@@ -23,23 +24,6 @@ TEST(FileSystem, FolderPartEndsAtEitherSeparator) {
     };
     for (const auto& c : cases) EXPECT_EQ(PathFolder(c.path), c.folder) << c.path;
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvGuard() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(FileSystem, DocumentsFolderIsCreatedInTheProfileWhenMissing) {
     TempFolder home("zkv-home");

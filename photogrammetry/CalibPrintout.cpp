@@ -1,0 +1,52 @@
+#include "photogrammetry/CalibPrintout.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "photogrammetry/OrientSolver.h"
+#include "platform/text/Numbers.h"
+
+namespace {
+
+std::string CannotWrite(const std::filesystem::path& file) {
+    return "Не удается записать файл " + file.string() + ".";
+}
+
+}  // namespace
+
+std::string CalibPrintoutText(const OrientSolver& solver) {
+    const std::pair<const char*, double> lines[] = {
+        {"diag", solver.diag},     {"focus", solver.focus}, {"xf", solver.xf}, {"yf", solver.yf},
+        {"distor", solver.distor}, {"xm", solver.xm},       {"ym", solver.ym},
+    };
+    std::string text;
+    for (const auto& [name, value] : lines) text += std::string(name) + "\t" + FormatG(value) + "\r\n";
+    return text;
+}
+
+std::optional<std::filesystem::path> WriteCalibPrintout(const OrientSolver& solver,
+                                                        const std::filesystem::path& folder, std::string& error) {
+    const std::filesystem::path target = folder / kCalibPrintoutName;
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    const std::string text = CalibPrintoutText(solver);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = CannotWrite(target);
+            return std::nullopt;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        error = CannotWrite(target);
+        return std::nullopt;
+    }
+    return target;
+}

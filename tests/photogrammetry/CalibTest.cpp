@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "SolvedScene.h"
+#include "common/LocaleGuard.h"
+#include "common/TempFolder.h"
+#include "drawing/DimLine.h"
+#include "photogrammetry/CalibErrors.h"
+#include "photogrammetry/CalibPrintout.h"
+#include "photogrammetry/CalibSliders.h"
+#include "photogrammetry/CalibTarget.h"
+#include "photogrammetry/FocusSearch.h"
+#include "photogrammetry/Geometry3D.h"
+#include "photogrammetry/VerticalCase.h"
+
+namespace {
+
+TEST(CalibSliders, PositionsLabelsAndValuesOutsideTheRange) {
+    struct Case {
+        CalibValue which;
+        double value;
+        int position;
+        bool inRange;
+        const char* label;
+    };
+    const Case cases[] = {
+        {CalibValue::Diag, 0.007, 7000, true, "diag = 0.007000 М"},
+        // 0.007817 * 1e6 is a hair below 7817 in doubles: still 7817 micrometres.
+        {CalibValue::Diag, 0.007817, 7817, true, "diag = 0.007817 М"},
+        {CalibValue::Focus, 0.006, 15000, false, "focus = 0.006000 М"},
+        {CalibValue::Focus, 0.0413, 40000, false, "focus = 0.041300 М"},
+        {CalibValue::Xf, -0.000123, -123, true, "xf = -0.000123 М"},
+        {CalibValue::Yf, 0.0021, 2000, false, "yf = 0.002100 М"},
+        {CalibValue::Distor, 4000.0, 1000, false, "distor = 4000.000000 М"},
+        {CalibValue::Distor, -12.7, -12, true, "distor = -12.700000 М"},
+        {CalibValue::Xm, 0.0, 0, true, "xm = 0.000000 М"},
+        {CalibValue::Ym, -0.0000995, -99, true, "ym = -0.000100 М"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(SliderPosition(c.which, c.value), c.position);
+        EXPECT_EQ(InSliderRange(c.which, c.value), c.inRange);
+        EXPECT_EQ(SliderLabel(c.which, c.value), c.label);
+    }
+    // Whole micrometres read back exactly.
+    EXPECT_EQ(SliderValue(CalibValue::Diag, SliderPosition(CalibValue::Diag, 0.007817)), 0.007817);
+    EXPECT_EQ(SliderValue(CalibValue::Distor, -12), -12.0);
+    EXPECT_EQ(SliderPosition(CalibValue::Focus, std::nan("")), 15000);
+}
+
+TEST(CalibSliders, LabelsIgnoreACommaLocale) {
+    LocaleGuard russian("ru_RU.UTF-8");
+    EXPECT_EQ(SliderLabel(CalibValue::Diag, 0.0072), "diag = 0.007200 М");
+}
+
+TEST(CalibTarget, NinetyFiveDistinctPairsCoverNodesOneToSixty) {
+    const auto& pairs = CalibrationTargetPairs();
+    ASSERT_EQ(pairs.size(), 95u);
+    std::set<std::pair<int, int>> distinct;
+    std::set<int> ends;
+    for (auto [a, b] : pairs) {
+        EXPECT_NE(a, b);
+        distinct.insert({std::min(a, b), std::max(a, b)});
+        ends.insert(a);
+        ends.insert(b);
+    }
+    EXPECT_EQ(distinct.size(), 95u) << "no pair repeats, in either direction";
+    ASSERT_EQ(ends.size(), 60u);
+    EXPECT_EQ(*ends.begin(), 1);
+    EXPECT_EQ(*ends.rbegin(), 60);
+    // Rows first, then the columns and the odd pairs.
+    EXPECT_EQ(pairs.front(), std::make_pair(1, 2));
+    EXPECT_EQ(pairs[47], std::make_pair(59, 60));
+    EXPECT_EQ(pairs[48], std::make_pair(1, 10));
+    EXPECT_EQ(pairs.back(), std::make_pair(48, 57));
+}
+
+// Sixty nodes of a board in front of both cameras, numbered 1..60, with their plan nodes.
+class CalibTargetScene : public testing::Test, protected SolvedScene {
+protected:
+    Point3 World(int n) const {
+        const int k = n - 1;
+        return Point3(0.3 * (k % 10), 0.3 * (k / 10), 0.1 * (k % 3));
+    }
+    void MarkBoard(int count, int firstNumber = 1) {
+        for (int n = firstNumber; n < firstNumber + count; ++n) {
+            auto [onA, onB] = MarkNode(n, World(n));
+            views.ownPlans[1]->AddMapNode(n, 1, 2, onA, onB, Point3());
+        }
+    }
+    std::vector<DimLine*> LinesOf(Manag& m) {
+        std::vector<DimLine*> lines;
+        for (Shape* s : m.list1)
+            if (auto* line = dynamic_cast<DimLine*>(s)) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(CalibTargetScene, LinesJoinTheBoardNodesWithTheirTrueLengths) {
+    MarkBoard(60);
+    solver.Recompute(true);
+    Manag& left = *views.left;
+    Manag& right = *views.right;
+    ASSERT_EQ(PlaceCalibrationTarget(left, right), CalibTargetResult::Placed);
+    const std::vector<DimLine*> lines = LinesOf(left);
+    ASSERT_EQ(lines.size(), 95u);
+    const auto& pairs = CalibrationTargetPairs();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const auto* a = lines[k]->boundNode1->AsNodePoint();
+        const auto* b = lines[k]->boundNode2->AsNodePoint();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Number(), pairs[k].first);
+        EXPECT_EQ(b->Number(), pairs[k].second);
+        EXPECT_EQ(a->PairList(), &right.list1);
+        EXPECT_NEAR(lines[k]->Value(), Distance3D(World(pairs[k].first), World(pairs[k].second)), 1e-4) << k;
+    }
+    EXPECT_EQ(PlaceCalibrationTarget(left, right), CalibTargetResult::AlreadyPlaced);
+    EXPECT_EQ(LinesOf(left).size(), 95u);
+}
+
+TEST_F(CalibTargetScene, RefusedUnlessNodesOneToSixtyArePairedWithTheRightPhotograph) {
+    struct Case {
+        const char* what;
+        int count;
+        int first;
+    };
+    const Case cases[] = {{"59 nodes", 59, 1}, {"61 nodes", 61, 1}, {"60 nodes numbered 2..61", 60, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Manag* m : managers) {
+            std::vector<Shape*> marks;
+            for (Shape* s : m->list1)
+                if (s->IsA(ShapeKind::MapNode) && !s->IsA(ShapeKind::MapNodeOrient)) marks.push_back(s);
+            for (Shape* s : marks) m->DiscardShape(s);
+        }
+        MarkBoard(c.count, c.first);
+        EXPECT_EQ(PlaceCalibrationTarget(*managers[0], *managers[1]), CalibTargetResult::WrongNodes);
+        EXPECT_EQ(LinesOf(*managers[0]).size(), 0u);
+    }
+    EXPECT_STREQ(CalibTargetMessage(CalibTargetResult::WrongNodes), "Количество узлов должно быть равно 60.");
+    EXPECT_STREQ(CalibTargetMessage(CalibTargetResult::AlreadyPlaced), "Размеры уже проставлены.");
+}
+
+TEST_F(CalibTargetScene, NodesOfAnotherPairAreNotBound) {
+    // A mark numbered 5 paired with a third photograph comes first in the left list.
+    Manag third;
+    auto stray = std::make_unique<MapNode>();
+    stray->SetNumberInPhoto(5, &third.list1, 1);
+    Shape* strayMark = stray.get();
+    managers[0]->list1.Append(stray.release());
+    MarkBoard(60);
+    ASSERT_EQ(PlaceCalibrationTarget(*managers[0], *managers[1]), CalibTargetResult::Placed);
+    for (DimLine* line : LinesOf(*managers[0])) {
+        EXPECT_NE(line->boundNode1, strayMark);
+        EXPECT_NE(line->boundNode2, strayMark);
+    }
+}
+
+TEST(CalibPrintout, SevenLinesInTheCLocaleWithCrLf) {
+    FakeHost host;
+    OrientSolver solver;
+    solver.diag = 0.0072;
+    solver.focus = 0.006;
+    solver.xf = 1e-06;
+    solver.yf = 0.0;
+    solver.distor = 4000.0;
+    solver.xm = -0.00012;
+    solver.ym = 0.0;
+    const std::string expected = "diag\t0.0072\r\nfocus\t0.006\r\nxf\t1e-06\r\nyf\t0\r\ndistor\t4000\r\n"
+                                 "xm\t-0.00012\r\nym\t0\r\n";
+    LocaleGuard russian("ru_RU.UTF-8");
+    TempFolder folder("zkv-calib");
+    {
+        std::ofstream old(folder / "калиб.txt");
+        old << "an older print-out that is longer than the new one, to be replaced whole\n";
+    }
+    std::string error;
+    const auto written = WriteCalibPrintout(solver, folder.Path(), error);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(*written, folder / "калиб.txt");
+    std::ifstream in(*written, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, expected);
+    EXPECT_FALSE(std::filesystem::exists(folder / "калиб.txt.tmp"));
+}
+
+TEST(CalibPrintout, AFailedWriteIsReportedAndLeavesNoFile) {
+    OrientSolver solver;
+    TempFolder folder("zkv-calib");
+    // A folder where the file should go cannot be replaced by it.
+    std::filesystem::create_directory(folder / "калиб.txt");
+    std::string error;
+    EXPECT_FALSE(WriteCalibPrintout(solver, folder.Path(), error));
+    EXPECT_EQ(error, "Не удается записать файл " + (folder / "калиб.txt").string() + ".");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "калиб.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "калиб.txt.tmp"));
+
+    error.clear();
+    EXPECT_FALSE(WriteCalibPrintout(solver, folder / "missing", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(RayGapTexts, SummariesOfTheThreeWindows) {
+    struct Case {
+        std::vector<double> gaps;
+        const char* calib;
+        const char* focus;
+        const char* vertical;
+    };
+    const Case cases[] = {
+        {{0.012, -0.034}, "Сумм.погр - 0.0460\n Сред.погр - 0.023", "Суммарная погрешность\n23.0000",
+         "Сумм.погрешность 0.046"},
+        {{}, "Сумм.погр - 0.0000\n Сред.погр - 0.000", "Суммарная погрешность\n0.0000", "Сумм.погрешность 0.000"},
+        {{0.5}, "Сумм.погр - 0.5000\n Сред.погр - 0.500", "Суммарная погрешность\n500.0000",
+         "Сумм.погрешность 0.500"},
+        // Rounded to four decimals first, then shown with three.
+        {{0.01249}, "Сумм.погр - 0.0125\n Сред.погр - 0.012", "Суммарная погрешность\n12.4900",
+         "Сумм.погрешность 0.013"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CalibSummary(c.gaps), c.calib);
+        EXPECT_EQ(FocusSummary(c.gaps), c.focus);
+        EXPECT_EQ(VerticalSummary(c.gaps), c.vertical);
+    }
+    EXPECT_EQ(CalibGapText(-0.0004), "-0.000");
+    EXPECT_EQ(FocusGapText(-0.034), "-34.000");
+    EXPECT_EQ(FocusText(0.006), "Фокус: 6.000 мм");
+    EXPECT_EQ(Round4(0.01249), 0.0125);
+}
+
+}  // namespace
