@@ -188,7 +188,8 @@ void BmpPathDlg::FillCameraCombos() {
     ReadControls();
     if (solver_) {
         solver_->diag = diag;
-        solver_->focus = solver_->baseFocus = f;
+        solver_->baseFocus = f;
+        solver_->focus = f;
         solver_->xf = xf;
         solver_->yf = yf;
         solver_->distor = distor;
@@ -238,7 +239,8 @@ void BmpPathDlg::ApplyCamera() {
     if (!cameras_ || !cameras_->FindCamera(make_, model_, number_, diag, f, xf, yf, xm, ym, distor, main)) return;
     if (solver_) {
         solver_->diag = diag;
-        solver_->focus = solver_->baseFocus = f;
+        solver_->baseFocus = f;
+        solver_->focus = f;
         solver_->xf = xf;
         solver_->yf = yf;
         solver_->xm = xm;

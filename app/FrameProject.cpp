@@ -9,23 +9,13 @@
 #include "model/ManagPlanSum.h"
 #include "model/OrientRecompute.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectMerge.h"
 #include "model/ProjectOpen.h"
 #include "photogrammetry/OrientSolver.h"
 
 namespace {
 
 std::string KeyOf(const Manag* m) { return m ? m->picture->GetPictureKey() : std::string(); }
-
-// The pictures the plans' fragments carry, in plan order; they are stored with the project.
-std::vector<BmpRect*> PlanPictures(const PlanView* plans) {
-    std::vector<BmpRect*> pictures;
-    if (!plans) return pictures;
-    for (int i = 0; i < PlanView::kPlanCount; ++i)
-        for (Shape* s : plans->Plan(i)->list2)
-            if (auto* picture = s->IsA(ShapeKind::BmpRectFrag) ? dynamic_cast<BmpRect*>(s) : nullptr)
-                pictures.push_back(picture);
-    return pictures;
-}
 
 }  // namespace
 
@@ -38,49 +28,31 @@ std::filesystem::path FrameProject::FilePath() const { return frame_.Data().file
 
 void FrameProject::SetFilePath(const std::filesystem::path& path) { frame_.Data().filePath = path.string(); }
 
-bool FrameProject::SaveProject(const std::filesystem::path& path) {
-    PlanView* plans = frame_.Plans();
-    ProjectContent content;
-    content.photos = &frame_.Photos();
-    content.plansXml = [plans] { return plans ? plans->SavePlansXml() : std::string(); };
-    content.planPictures = PlanPictures(plans);
-    if (plans) content.subPlans = plans->General().PlacedCopies();
-    return ::SaveProject(frame_.Data(), content, path.string());
+ProjectScene FrameProject::Scene() const {
+    CMainFrame& frame = frame_;
+    ProjectScene scene(frame.Data(), frame.Photos());
+    if (PlanView* plans = frame.Plans()) {
+        for (int i = 0; i < PlanView::kPlanCount; ++i) scene.plans[i] = plans->Plan(i);
+        scene.viewHooks.selectPlan = [plans](int n) { plans->SelectPlan(n); };
+    }
+    scene.solver = &frame.Solver();
+    scene.views = &frame;
+    scene.cameraBase = frame.CameraDatabase();
+    scene.dataFolder = frame.DataFolder();
+    scene.viewHooks.fitViews = [&frame] { frame.OnViewAll(); };
+    return scene;
 }
 
-CameraSettings FrameProject::CurrentCamera() const {
-    const OrientSolver& solver = frame_.Solver();
-    CameraSettings camera;
-    camera.focus = solver.focus;
-    camera.baseFocus = solver.baseFocus;
-    camera.diag = solver.diag;
-    camera.xf = solver.xf;
-    camera.yf = solver.yf;
-    camera.xm = solver.xm;
-    camera.ym = solver.ym;
-    camera.distor = solver.distor;
-    return camera;
+bool FrameProject::SaveProject(const std::filesystem::path& path) {
+    ProjectScene scene = Scene();
+    PlanView* plans = frame_.Plans();
+    const std::vector<const Manag*> subPlans = plans ? plans->General().PlacedCopies() : std::vector<const Manag*>();
+    return ::SaveProject(scene, path.string(), subPlans);
 }
 
 bool FrameProject::OpenProject(const std::filesystem::path& path) {
-    CMainFrame& frame = frame_;
-    PlanView* plans = frame.Plans();
-    CameraSettings camera = CurrentCamera();
-    ProjectOpenHooks hooks;
-    // The settings just read carry the camera: the controller takes it before it fits.
-    hooks.fitAll = [&frame, &camera](ManagList&) {
-        frame.ApplyCameraSettings(camera);
-        frame.Solver().FitAll();
-    };
-    hooks.loadPlans = [plans](const std::string& text) {
-        if (!plans) return;
-        plans->ApplyMarkerSizeAllPlans();
-        plans->LoadPlansXml(text);
-        RecomputeOrientation(false);
-    };
-    const bool read = ::OpenProject(frame.Data(), frame.Photos(), camera, &frame.Cameras(), frame.DataFolder(),
-                                    path.string(), hooks);
-    frame.ApplyCameraSettings(camera);
+    ProjectScene scene = Scene();
+    const bool read = ::OpenProject(scene, path.string());
     if (read) AfterOpen();
     return read;
 }
@@ -88,23 +60,13 @@ bool FrameProject::OpenProject(const std::filesystem::path& path) {
 void FrameProject::AfterOpen() {
     CMainFrame& frame = frame_;
     PlanView* plans = frame.Plans();
-    if (plans) plans->EnsurePlanTriangles();
-    RecomputeOrientation(false);
-    frame.Photos().UpdatePhotoNavButtons();
-    frame.Data().ApplyViewMode(frame);
     if (plans) {
+        plans->EnsurePlanTriangles();
         // Every plan's history starts at its loaded content, so an undo never brings
         // back the empty plan of the reset.
         for (int i = 0; i < PlanView::kPlanCount; ++i) plans->Plan(i)->ResetUndoHistory();
-        plans->ShownPlan()->SetMarkerSize(static_cast<float>(frame.Data().nodeSizeP));
-        // Several measuring objects: their stored placements on the general plan, which
-        // is then shown.
-        const CommonData& data = frame.Data();
-        if (data.iMultiOrient >= 2 && !data.multiObjectRecords.empty()) {
-            plans->ReplayPlacements(data.multiObjectRecords);
-            plans->SelectPlan(0);
-        }
     }
+    frame.Photos().UpdatePhotoNavButtons();
     frame.RedrawAllViews();
 }
 
@@ -140,6 +102,9 @@ bool FrameProject::IsLoaded(const std::filesystem::path& path) const {
     return false;
 }
 
-void FrameProject::MergeProject(const std::filesystem::path&) {}
+void FrameProject::MergeProject(const std::filesystem::path& path) {
+    ProjectScene scene = Scene();
+    if (::MergeProject(scene, path.string())) AfterOpen();
+}
 
 void FrameProject::UpdatePhotoNavButtons() { frame_.Photos().UpdatePhotoNavButtons(); }

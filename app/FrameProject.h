@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/ShellSeams.h"
+#include "model/ProjectFileScene.h"
 
 class CMainFrame;
-struct CameraSettings;
 
 class FrameProject final : public ProjectDocument {
 public:
@@ -24,8 +24,8 @@ public:
     void UpdatePhotoNavButtons() override;
 
 private:
-    // The camera values the controller holds now, as a project read starts from them.
-    CameraSettings CurrentCamera() const;
+    // What an open, a save or a merge works on: the frame's model, plans and views.
+    ProjectScene Scene() const;
     // The steps after a successful read: plan triangles, recompute, views.
     void AfterOpen();
 

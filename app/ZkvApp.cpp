@@ -15,6 +15,7 @@
 #include "app/FrameProject.h"
 #include "app/FrameTools.h"
 #include "app/MainFrame.h"
+#include "app/PhotoView.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "platform/host/ModulePath.h"
@@ -36,7 +37,7 @@ FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder) {
     parts.dataFolder = dataFolder;
     parts.makeView = [](ViewKind kind) -> ShellView* {
         if (kind == ViewKind::PlanView) return new PlanView;
-        return nullptr;  // the photograph views stay placeholders until they are built
+        return MakePhotoView(kind);
     };
     parts.makeProject = [](CMainFrame& frame) { return std::make_unique<FrameProject>(frame); };
     parts.makeTools = [](CMainFrame& frame) { return std::make_unique<FrameTools>(frame); };

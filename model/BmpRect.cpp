@@ -40,6 +40,13 @@ bool BmpRect::DecodeStream(PictureBytes bytes) {
     return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
 }
 
+bool BmpRect::DecodeFile(const std::string& path) {
+    DecodedPicture decoded = DecodePictureFile(path);
+    bitmap_ = std::move(decoded.bitmap);
+    exif_ = std::move(decoded.exif);
+    return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
+}
+
 bool BmpRect::LoadPhotoBitmap(const std::string& path) {
     std::optional<std::string> bytes = ReadPictureFileBytes(path);
     if (!bytes || !DecodeStream(std::make_shared<const std::string>(std::move(*bytes)))) {

@@ -99,6 +99,8 @@ protected:
     // Takes the bytes as the picture's stream and decodes them into the bitmap; true when
     // a picture of non-zero size came out (else the bitmap is null).
     bool DecodeStream(PictureBytes bytes);
+    // Decodes a file into the bitmap (not kept as stream); true for a non-zero size.
+    bool DecodeFile(const std::string& path);
     // Draws the bitmap onto corners laid as corners_ are: its upper left on corner 3, upper
     // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
     void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;

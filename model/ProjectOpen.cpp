@@ -89,7 +89,7 @@ CameraSettings CameraOf(const OrientSolver* solver) {
     CameraSettings camera;
     if (!solver) return camera;
     camera.focus = solver->focus;
-    camera.baseFocus = solver->baseFocus;
+    camera.baseFocus = solver->baseFocus.value_or(solver->focus);
     camera.diag = solver->diag;
     camera.xf = solver->xf;
     camera.yf = solver->yf;

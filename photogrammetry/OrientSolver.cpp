@@ -33,18 +33,10 @@ OrientSolver::OrientSolver() {
         if (!m.picture || !m.picture->IsLoaded()) return std::nullopt;
         return std::make_pair(m.picture->Width(), m.picture->Height());
     };
-<<<<<<< HEAD
     hooks.computeStereoAll = [](ManagList& set, bool quiet) { set.ComputeStereoAll(quiet); };
-=======
-    hooks.computeStereoAll = [](ManagList& set, bool quiet) {
-        for (auto& m : set.photos)
-            if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
-        if (!quiet) set.UpdatePhotoNavButtons();
-    };
     hooks.updateLengthMono = [](Shape& s) {
         if (auto* line = dynamic_cast<DimLine*>(&s)) line->UpdateLengthMono();
     };
->>>>>>> calib
     hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
     SetOrientRecompute(this);
