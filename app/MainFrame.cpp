@@ -184,6 +184,10 @@ void CMainFrame::RedrawActiveView() {
     if (activeView_ && redrawEnabled) activeView_->Redraw();
 }
 
+void CMainFrame::EndPanAllViews() {
+    for (ShellView* view : views_) view->EndPan();
+}
+
 void CMainFrame::RedrawAllViews() {
     if (!redrawEnabled) return;
     for (ShellView* view : views_) view->Redraw();

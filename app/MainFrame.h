@@ -143,6 +143,8 @@ public:
     void OnViewAll();
     void FitActiveView();
     void RedrawActiveView();
+    // Panning ends in all three views when the middle button is released in one.
+    void EndPanAllViews();
     void RedrawAllViews();
     // The views named by RedrawTarget bits (the host's redraw requests).
     void RedrawViews(unsigned targets);

@@ -532,10 +532,14 @@ void PlanView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PlanView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) {
-        panning_ = false;
-        unsetCursor();
-    }
+    if (event->button() != Qt::MiddleButton) return;
+    EndPan();
+    if (CMainFrame* frame = MainFrame()) frame->EndPanAllViews();
+}
+
+void PlanView::EndPan() {
+    panning_ = false;
+    unsetCursor();
 }
 
 void PlanView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -56,6 +56,7 @@ public:
     void ArmFit() override { fitArmed_ = true; }
     void ShutDown() override;
     void Print() override {}
+    void EndPan() override;
 
     // The photo set the plans mirror (not owned); EnsurePlanTriangles and the stations read it.
     void AttachPhotoSet(ManagList* photos) { photos_ = photos; }

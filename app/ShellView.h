@@ -26,6 +26,8 @@ public:
     // A photograph view is told which manager it shows now (the photo set decides; the
     // frame's ViewManag answers the same manager). The plan view ignores it.
     virtual void SetManag(Manag*) {}
+    // The middle button was released in one of the views: every view stops panning.
+    virtual void EndPan() {}
 
     // The layout commands shrink a view to a few pixels: no minimum size.
     QSize minimumSizeHint() const override { return {0, 0}; }
