@@ -137,3 +137,8 @@ private:
 
 // A new Bmp1View or Bmp2View; null for the plan view.
 ShellView* MakePhotoView(ViewKind kind);
+
+// Loads a photograph file into the manager the main frame's left (right) view shows (see
+// PhotoView::LoadPhoto); false without a main frame or when the file gives no picture.
+bool LoadLeftPhoto(const std::string& path);
+bool LoadRightPhoto(const std::string& path);

@@ -477,3 +477,18 @@ TEST(PhotoViewInFrame, ClickIntoAnotherViewActivatesItAndTabLetsTheNextClickAct)
     Click(rig.v2, {80, 80});
     EXPECT_EQ(CountNodes(rig.right), 1);
 }
+
+TEST(PhotoViewInFrame, LoadLeftAndRightPhotoFillTheShownManagers) {
+    FrameViewRig rig;
+    TempFolder dir("zkv-photoview");
+    const auto file = dir / "left.png";
+    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), file, "PNG"));
+    const auto broken = dir / "right.jpg";
+    WriteFileBytes(broken, "no picture here");
+    EXPECT_TRUE(LoadLeftPhoto(file.string()));
+    EXPECT_FALSE(LoadRightPhoto(broken.string()));
+    ASSERT_TRUE(rig.left.picture->IsLoaded());
+    EXPECT_EQ(rig.left.picture->Width(), 64);
+    EXPECT_EQ(rig.left.picture->GetPoints()[2], PointD(64, 48));
+    EXPECT_FALSE(rig.right.picture->IsLoaded());
+}
