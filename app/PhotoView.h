@@ -91,9 +91,8 @@ protected:
     virtual int ZoomsPerNotch() const = 0;
     // The stereo preview of the cursor's world point against the other view's last node.
     virtual void PreviewStereo(int otherNodeNumber, PointD world) = 0;
-    // The node list dialog hears of a node placed in this view; nothing while the
-    // dialog is not part of the program.
-    virtual void NodePlaced() {}
+    // The open node list dialog hears of a node placed in this view.
+    virtual void NodePlaced() = 0;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
