@@ -6,6 +6,7 @@
 #include "model/OrientRecompute.h"
 
 #include "photogrammetry/NodeMarking.h"
+#include "photogrammetry/ui/MapNodeDlg.h"
 
 Bmp1View::Bmp1View(QWidget* parent) : PhotoView(ViewKind::Bmp1View, parent) {}
 
@@ -17,4 +18,8 @@ void Bmp1View::keyPressEvent(QKeyEvent* event) {
     // The physical D key, whatever the keyboard layout.
     if (ClassifyKey(*event) == FrameKey::D) RecomputeOrientation(true);
     PhotoView::keyPressEvent(event);
+}
+
+void Bmp1View::NodePlaced() {
+    if (MapNodeDlg* dialog = TheMapNodeDlg()) dialog->OnLeftNodePlaced();
 }

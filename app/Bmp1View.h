@@ -12,5 +12,6 @@ public:
 protected:
     int ZoomsPerNotch() const override { return 1; }
     void PreviewStereo(int otherNodeNumber, PointD world) override;
+    void NodePlaced() override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -12,4 +12,5 @@ public:
 protected:
     int ZoomsPerNotch() const override { return 2; }
     void PreviewStereo(int otherNodeNumber, PointD world) override;
+    void NodePlaced() override;
 };

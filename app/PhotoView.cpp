@@ -454,3 +454,16 @@ ShellView* MakePhotoView(ViewKind kind) {
     }
     return nullptr;
 }
+
+namespace {
+
+bool LoadIntoView(ViewKind kind, const std::string& path) {
+    CMainFrame* frame = MainFrame();
+    auto* view = frame ? dynamic_cast<PhotoView*>(frame->View(kind)) : nullptr;
+    return view && view->LoadPhoto(path);
+}
+
+}  // namespace
+
+bool LoadLeftPhoto(const std::string& path) { return LoadIntoView(ViewKind::Bmp1View, path); }
+bool LoadRightPhoto(const std::string& path) { return LoadIntoView(ViewKind::Bmp2View, path); }

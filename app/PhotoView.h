@@ -91,9 +91,8 @@ protected:
     virtual int ZoomsPerNotch() const = 0;
     // The stereo preview of the cursor's world point against the other view's last node.
     virtual void PreviewStereo(int otherNodeNumber, PointD world) = 0;
-    // The node list dialog hears of a node placed in this view; nothing while the
-    // dialog is not part of the program.
-    virtual void NodePlaced() {}
+    // The open node list dialog hears of a node placed in this view.
+    virtual void NodePlaced() = 0;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -137,3 +136,8 @@ private:
 
 // A new Bmp1View or Bmp2View; null for the plan view.
 ShellView* MakePhotoView(ViewKind kind);
+
+// Loads a photograph file into the manager the main frame's left (right) view shows (see
+// PhotoView::LoadPhoto); false without a main frame or when the file gives no picture.
+bool LoadLeftPhoto(const std::string& path);
+bool LoadRightPhoto(const std::string& path);

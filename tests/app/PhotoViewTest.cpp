@@ -23,6 +23,7 @@
 #include "model/NodePoint.h"
 #include "model/OrientRecompute.h"
 #include "model/ShapeKind.h"
+#include "photogrammetry/ui/MapNodeDlg.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -206,6 +207,24 @@ TEST(PhotoView, StereoClicksNumberByPairingAndADoubleClickPlacesOneNode) {
     // Client (200, 150) of a 300-high view at scale 1 is world (200, 150).
     EXPECT_DOUBLE_EQ(last->DrawPoint().x, 200);
     EXPECT_DOUBLE_EQ(last->DrawPoint().y, 150);
+}
+
+TEST(PhotoView, StereoMarksReachTheOpenNodeList) {
+    ViewRig rig;
+    rig.frame.Data().bCalib = true;
+    MapNodeDlgHooks hooks{[] {}, [] {}};
+    auto dialog = std::make_unique<MapNodeDlg>(&rig.window, hooks);
+    rig.frame.ToolMode = 3;
+    Click(rig.v1, {50, 60});
+    CMyListCtrl& list = dialog->List();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.CellText(0, 1), QString::fromUtf8(MapNodeDlg::kPlus));
+    EXPECT_EQ(list.CellText(0, 2), QString());
+    rig.Focus(rig.v2);
+    Click(rig.v2, {70, 80});
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.CellText(0, 2), QString::fromUtf8(MapNodeDlg::kPlus));
+    EXPECT_EQ(CountNodes(rig.right), 1);
 }
 
 TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
@@ -476,4 +495,19 @@ TEST(PhotoViewInFrame, ClickIntoAnotherViewActivatesItAndTabLetsTheNextClickAct)
     EXPECT_FALSE(rig.v2->FirstClickPending());
     Click(rig.v2, {80, 80});
     EXPECT_EQ(CountNodes(rig.right), 1);
+}
+
+TEST(PhotoViewInFrame, LoadLeftAndRightPhotoFillTheShownManagers) {
+    FrameViewRig rig;
+    TempFolder dir("zkv-photoview");
+    const auto file = dir / "left.png";
+    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), file, "PNG"));
+    const auto broken = dir / "right.jpg";
+    WriteFileBytes(broken, "no picture here");
+    EXPECT_TRUE(LoadLeftPhoto(file.string()));
+    EXPECT_FALSE(LoadRightPhoto(broken.string()));
+    ASSERT_TRUE(rig.left.picture->IsLoaded());
+    EXPECT_EQ(rig.left.picture->Width(), 64);
+    EXPECT_EQ(rig.left.picture->GetPoints()[2], PointD(64, 48));
+    EXPECT_FALSE(rig.right.picture->IsLoaded());
 }
