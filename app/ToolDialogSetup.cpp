@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
+#include "photogrammetry/ui/MapNodeDlg.h"
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
 #include "photogrammetry/ui/MultiSetDlg.h"
 #include "photogrammetry/ui/RotAxisDlg.h"
@@ -10,6 +11,7 @@
 // here in the order of the ToolDlg list.
 void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Node list.
+    RegisterMapNodeDlg(frame);
 
     // Mono node.
     RegisterMapNodeMonoDlg(frame);

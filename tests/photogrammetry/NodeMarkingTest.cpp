@@ -44,13 +44,6 @@ Line2 EpipolarLine(const Manag& from, const Manag& onto, PointD mark) {
     return {ProjectFitted(onto, c + d * 300.0), ProjectFitted(onto, c + d * 1500.0)};
 }
 
-std::vector<const LineView*> GuidesOn(const Manag& m) {
-    std::vector<const LineView*> guides;
-    for (const Shape* s : m.list1)
-        if (auto* g = dynamic_cast<const LineView*>(s)) guides.push_back(g);
-    return guides;
-}
-
 // Every guide vertex: on the epipolar line and inside the picture; consecutive segments
 // share their ends, and the traced coordinate steps by a hundredth of the picture.
 void ExpectGuideOnLine(const std::vector<const LineView*>& guides, const Line2& line, const Manag& onto,
