@@ -424,3 +424,50 @@ TEST(ProjectOpenScene, MergeNotesAndUnreadableFiles) {
     EXPECT_EQ(w.Data().notes, "");
     EXPECT_EQ(w.Data().iMultiOrient, 2);
 }
+
+// A project whose second photograph lost its picture stream: that photograph is skipped
+// with one message, and only the nodes paired with it are lost on the others.
+TEST(ProjectOpenScene, MissingPictureLosesOnlyTheNodesPairedWithIt) {
+    TempFolder dir("zkv-open-missing");
+    FakeHost host;
+    const auto saved = dir / "saved.zkv", damaged = dir / "damaged.zkv";
+    std::string keyB;
+    {
+        Workspace w(dir.Path());
+        w.photos.ManagForSlot(3);
+        Manag& a = *w.photos.At(0);
+        Manag& b = *w.photos.At(1);
+        Manag& c = *w.photos.At(2);
+        LoadShot(a, dir, kShotA, 1);
+        LoadShot(b, dir, kShotB, 2);
+        LoadShot(c, dir, kShotC, 3);
+        MarkStereo(a, b, kShotA.camera, 1, kWorld1);
+        MarkStereo(b, a, kShotB.camera, 1, kWorld1);
+        MarkStereo(a, c, kShotA.camera, 1, kWorld2);
+        MarkStereo(c, a, kShotC.camera, 1, kWorld2);
+        MarkMono(a, kShotA.camera, 1, kWorld3);
+        ASSERT_TRUE(SaveProject(w.scene, saved.string())) << host.LastMessage();
+        keyB = b.picture->GetPictureKey();
+    }
+    {
+        StgFile in, out;
+        in.Open(saved);
+        out.Create(damaged);
+        for (const std::string& name : in.StreamNames())
+            if (name != keyB) out.WriteStream(in.OpenStream(name), name);
+        out.Commit();
+    }
+    Workspace w(dir.Path());
+    ASSERT_TRUE(OpenProject(w.scene, damaged.string()));
+    // The fit tells that the photograph has no picture; the open's summary comes last.
+    EXPECT_EQ(host.LastMessage(), "Файл прочитан не полностью. Не прочитаны снимки: 2.");
+    EXPECT_EQ(w.photos.Count(), 3u);
+    Manag* a = w.Photo("a.jpg");
+    Manag* c = w.Photo("c.jpg");
+    ASSERT_TRUE(a && c);
+    ASSERT_EQ(All<MapNode>(a->list1).size() - All<MapNodeMono>(a->list1).size(), 1u)
+        << "one stereo mark, paired with c";
+    EXPECT_NE(StereoMark(*a, *c, 1), nullptr);
+    EXPECT_EQ(All<MapNodeMono>(a->list1).size(), 1u) << "the mono node stays";
+    EXPECT_NE(StereoMark(*c, *a, 1), nullptr);
+}
