@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
+#include "photogrammetry/ui/MapNodeDlg.h"
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
 #include "photogrammetry/ui/MultiSetDlg.h"
 #include "photogrammetry/ui/NewFocusDlg.h"
@@ -12,6 +13,7 @@
 // here in the order of the ToolDlg list.
 void RegisterProgramToolDialogs(CMainFrame& frame) {
     // Node list.
+    RegisterMapNodeDlg(frame);
 
     // Mono node.
     RegisterMapNodeMonoDlg(frame);

@@ -3,11 +3,19 @@
 #include <QImage>
 
 #include "common/FakeFrame.h"
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
 #include "drawing/LineView.h"
+#include "model/BmpRect.h"
+#include "model/CommonData.h"
 #include "model/Err.h"
 #include "model/Manag.h"
+#include "model/ManagList.h"
+#include "model/ProjectFile.h"
 #include "model/ShapeFactory.h"
 #include "model/ViewPort.h"
+#include "photogrammetry/MapNode.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -80,3 +88,40 @@ TEST(LineView, GuideIsNeverStoredCopiedHitOrInBounds) {
 }
 
 }  // namespace
+
+TEST(LineView, GuidesStayOutOfTheProjectFile) {
+    TempFolder dir("zkv-guides");
+    FakeHost host;
+    FakeFrame frame;
+    FrameScope scope(frame);
+    ManagList photos;
+    Manag& photo = *photos.At(0);
+    const auto jpeg = dir / "photo.jpg";
+    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), jpeg, "JPEG"));
+    ASSERT_TRUE(photo.picture->LoadPhotoBitmap(jpeg.string()));
+    auto node = std::make_unique<MapNode>();
+    node->SetPosition(10, 20);
+    node->SetNumberInPhoto(1, &photos.At(1)->list1, 1);
+    photo.list1.Append(node.release());
+    photo.AddLineView(PointD(0, 5), PointD(30, 7));
+    photo.AddLineView(PointD(30, 7), PointD(64, 9));
+
+    ProjectContent content;
+    content.photos = &photos;
+    content.plansXml = [] { return std::string("<?xml version=\"1.0\"?>\n<name>\n</name>\n"); };
+    CommonData data;
+    const auto file = dir / "guides.zkv";
+    ASSERT_TRUE(SaveProject(data, content, file.string())) << host.LastMessage();
+
+    WriteFileBytes(dir / "objects.py",
+                   "import sys, olefile\n"
+                   "text = olefile.OleFileIO(sys.argv[1]).openstream('xml1').read().decode('cp1251')\n"
+                   "print(text.count('<Object'), text.count('LineView'))\n");
+    std::string output;
+    ASSERT_EQ(RunCommand(std::string(ZKV_PYTHON) + " '" + (dir / "objects.py").string() + "' '" + file.string() + "'",
+                         output),
+              0)
+        << output;
+    EXPECT_EQ(output, "1 0\n") << "only the node is stored";
+    EXPECT_EQ(photo.list1.Size(), 3u) << "saving leaves the guides on the photograph";
+}

@@ -64,3 +64,10 @@ MapNode* MarkingScene::Mark(Manag& own, Manag& pair, int number, PointD at) {
 std::pair<MapNode*, MapNode*> MarkingScene::MarkBoth(int number, const Point3& world) {
     return {Mark(Left(), Right(), number, Pixel(left, world)), Mark(Right(), Left(), number, Pixel(right, world))};
 }
+
+std::vector<const LineView*> GuidesOn(const Manag& m) {
+    std::vector<const LineView*> guides;
+    for (const Shape* s : m.list1)
+        if (auto* g = dynamic_cast<const LineView*>(s)) guides.push_back(g);
+    return guides;
+}

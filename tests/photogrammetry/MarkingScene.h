@@ -10,6 +10,7 @@
 #include "SyntheticScene.h"
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
+#include "drawing/LineView.h"
 #include "model/Manag.h"
 #include "photogrammetry/MapNode.h"
 
@@ -51,6 +52,9 @@ public:
     ScenePhoto left;
     ScenePhoto right;
 };
+
+// The guide lines of a photograph, in list order.
+std::vector<const LineView*> GuidesOn(const Manag& m);
 
 // World points in front of both cameras, inside both pictures.
 inline const Point3 kScenePoints[] = {{1.2, 0.8, 0.3}, {2.5, -1.0, 0.0}, {0.85, 0.49, 0.0}, {-0.4, 1.6, 0.8}};

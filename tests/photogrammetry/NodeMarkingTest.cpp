@@ -44,13 +44,6 @@ Line2 EpipolarLine(const Manag& from, const Manag& onto, PointD mark) {
     return {ProjectFitted(onto, c + d * 300.0), ProjectFitted(onto, c + d * 1500.0)};
 }
 
-std::vector<const LineView*> GuidesOn(const Manag& m) {
-    std::vector<const LineView*> guides;
-    for (const Shape* s : m.list1)
-        if (auto* g = dynamic_cast<const LineView*>(s)) guides.push_back(g);
-    return guides;
-}
-
 // Every guide vertex: on the epipolar line and inside the picture; consecutive segments
 // share their ends, and the traced coordinate steps by a hundredth of the picture.
 void ExpectGuideOnLine(const std::vector<const LineView*>& guides, const Line2& line, const Manag& onto,
@@ -257,6 +250,26 @@ TEST(NodeMarking, ReadOutShowsThePhotographUnderTheMouseAndTheRayGap) {
     const std::optional<std::string> mirror = PreviewStereoPointLeft(2, left.x, left.y);
     ASSERT_TRUE(mirror);
     EXPECT_TRUE(*mirror == "1   0.000" || *mirror == "1   -0.000") << *mirror;
+}
+
+TEST(NodeMarking, GuideLeavingThroughAnEdgeStopsAtIt) {
+    // A slanted right picture: these guides enter through a side and leave through the top
+    // or the bottom, so the columns beyond that edge have no crossing.
+    MarkingScene scene(0.8);
+    for (const Point3& world : {kScenePoints[1], kScenePoints[3]}) {
+        SCOPED_TRACE(testing::Message() << world.x << ", " << world.y << ", " << world.z);
+        scene.Right().RemoveLineViews();
+        const PointD at = MarkingScene::Pixel(scene.left, world);
+        MapNode* mark = scene.Mark(scene.Left(), scene.Right(), 1, at);
+        EXPECT_NE(GuideCrossesEdge(*mark, MarkSide::Left, PictureEdge::Top),
+                  GuideCrossesEdge(*mark, MarkSide::Left, PictureEdge::Bottom));
+        PlaceNodeStereo(1);
+        const auto guides = GuidesOn(scene.Right());
+        EXPECT_GT(guides.size(), 40u);
+        EXPECT_LT(guides.size(), 95u) << "only the columns the guide passes inside the picture";
+        ExpectGuideOnLine(guides, EpipolarLine(scene.Left(), scene.Right(), at), scene.Right(), false);
+        scene.Left().list1.DeleteAndClear();
+    }
 }
 
 }  // namespace
