@@ -45,6 +45,7 @@ DeltaNodesDlg::DeltaNodesDlg(QWidget* frame) : QDialog(frame) {
     layout->addWidget(list);
     layout->addWidget(totalText);
     resize(216, 330);
+    move(300, 300);
     SizeColumns();
     Refresh();
 }

@@ -8,6 +8,7 @@
 
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
+#include "common/TempFolder.h"
 #include "model/ManagPlanSum.h"
 
 namespace {
@@ -103,13 +104,20 @@ TEST_F(GeneralPlan, AStoredPlacementReplaysTheInteractiveOne) {
     EXPECT_EQ(views.ToolMode, 0);
     const ManagPlan& placed = *sum.subPlans.front()->copy;
 
-    // Stored as the settings stream keeps it, then replayed on a fresh general plan.
-    MultiObjectRecord rec;
-    rec.number = placed.orientNumber;
-    rec.initPointx = placed.initPoint.x, rec.initPointy = placed.initPoint.y;
-    rec.rotPointx = placed.rotPoint.x, rec.rotPointy = placed.rotPoint.y;
-    rec.endPointx = placed.endPoint.x, rec.endPointy = placed.endPoint.y;
-    rec.rotAngle = placed.rotAngle;
+    // Through the settings stream, as a save and an open carry it, then replayed on a
+    // fresh general plan.
+    CommonData saved;
+    saved.iMultiOrient = 2;
+    ManagList photos;
+    const std::string text = saved.WriteXml(photos, sum.PlacedCopies());
+    TempFolder dir("zkv-general-plan");
+    CommonData opened;
+    ManagList read;
+    CameraSettings camera;
+    opened.ReadXml(text, read, camera, nullptr, dir.Path());
+    ASSERT_EQ(opened.multiObjectRecords.size(), 1u);
+    const MultiObjectRecord& rec = opened.multiObjectRecords[0];
+    EXPECT_EQ(rec.number, 2);
     ManagPlanSum reopened;
     reopened.ReplayPlacement(source, rec);
 

@@ -1,6 +1,14 @@
 // A stitching line stored with its photograph and read back: bound to the same marks,
 // its colour kept; a line that lost an end is not written, a missing mark leaves its end out.
+// Its drawing (yellow, an open V at the second end) and its hit test.
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
+
+#include "model/ViewPort.h"
+#include "platform/graphics/Graphics.h"
 
 #include "common/PlanScene.h"
 #include "photogrammetry/OrientLine.h"
@@ -83,6 +91,41 @@ TEST_F(StoredLine, MissingMarksAndMissingValues) {
     const auto objects = doc.FindChildren(doc.Lines(), "Object");
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_FALSE(ReadOrientLine(*set.At(0), doc, objects[0], set));
+}
+
+bool Yellow(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() > 200 && c.green() > 200 && c.blue() < 100;
+}
+
+TEST(OrientLineShape, DrawsAYellowLineWithAnOpenVAtItsSecondEnd) {
+    OrientLine line;
+    line.points = {DimPoint::DimPointXY(20, -100), DimPoint::DimPointXY(180, -100)};
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        Graphics g(painter);
+        ViewPort vp;
+        line.Draw(&g, &vp);
+    }
+    EXPECT_TRUE(Yellow(image, 100, 100));
+    EXPECT_FALSE(Yellow(image, 100, 95));
+    // The wings of the V leave the line's row a few pixels before its end only.
+    int wing = 0, farWing = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 90; y <= 110; ++y)
+            if (std::abs(y - 100) >= 2 && Yellow(image, x, y)) (x >= 165 && x <= 181 ? wing : farWing)++;
+    EXPECT_GT(wing, 0);
+    EXPECT_EQ(farWing, 0);
+
+    ViewPort vp;
+    vp.mouseWorld = {100.0, -100.0};
+    EXPECT_TRUE(line.HitTest(nullptr, &vp));
+    EXPECT_TRUE(line.hoverMark);
+    vp.mouseWorld = {100.0, -90.0};
+    EXPECT_FALSE(line.HitTest(nullptr, &vp));
+    EXPECT_FALSE(line.hover);
 }
 
 }  // namespace
