@@ -123,7 +123,12 @@ public:
     double dimFontPlan = 0.01;
     double dimFontView = 1.0;
     float dimWid = 0.0166f;
-    int fragSetting1 = 0, fragSetting2 = 0, fragSetting3 = 1, fragSetting4 = 1;
+    // Placing fragments: one click places an unturned fragment; + and - scale the length
+    // (X) and the width (Y).
+    bool bFragNoRotate = false, bFragScale = false, bFragScaleX = true, bFragScaleY = true;
+    // Fragment sizes are multiplied and plan dimensions divided by it; nothing changes it
+    // and it is not stored.
+    double planScale = 1.0;
     double nodeSize = 1.0;
     double nodeSizeP = 0.01;
     int versionRead = -1;

@@ -5,6 +5,7 @@
 #include "drawing/DimLine.h"
 #include "drawing/LineView.h"
 #include "model/BmpRectFile.h"
+#include "model/BmpRectFrag.h"
 #include "model/BmpRectStream.h"
 #include "model/Shape.h"
 #include "photogrammetry/MapNode.h"
@@ -55,6 +56,7 @@ std::unique_ptr<Shape> CreateShape(int code) {
         case ShapeKind::BmpRectFile: return std::make_unique<BmpRectFile>();
         case ShapeKind::BmpRectStream: return std::make_unique<BmpRectStream>();
         case ShapeKind::DimLine: return std::make_unique<DimLine>();
+        case ShapeKind::BmpRectFrag: return std::make_unique<BmpRectFrag>();
         case ShapeKind::LineView: return std::make_unique<LineView>();
         case ShapeKind::OrientLine: return std::make_unique<OrientLine>();
         case ShapeKind::PointMulti2: return std::make_unique<PointMulti2>();
@@ -88,6 +90,10 @@ std::unique_ptr<Shape> CloneShape(const Shape* s) {
             // A shape may report the kind without being of the class (test doubles).
             const auto* line = dynamic_cast<const DimLine*>(s);
             return line ? std::make_unique<DimLine>(*line) : nullptr;
+        }
+        case ShapeKind::BmpRectFrag: {
+            const auto* frag = dynamic_cast<const BmpRectFrag*>(s);
+            return frag ? std::unique_ptr<Shape>(frag->Clone()) : nullptr;
         }
         // The copy constructors join here as the shape classes are built.
         case ShapeKind::Orientir: return std::make_unique<Orientir>(static_cast<const Orientir&>(*s));

@@ -1,7 +1,6 @@
 #include "model/StgFile.h"
 
-#include <fstream>
-
+#include "model/BmpRect.h"
 #include "model/Err.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
@@ -65,21 +64,33 @@ void StgFile::WriteTextStream(const std::string& text, const std::string& name) 
 }
 
 void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std::string& name) {
-    if (Writer(kFailedCreateStream).HasStream(name)) return;
-    // The whole file through one buffer of its size.
-    std::ifstream in(filePath, std::ios::binary | std::ios::ate);
-    if (!in) throw Err(kFailedWriteFile);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw Err(kFailedWriteFile);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) throw Err(kFailedWriteFile);
-    WriteStream(bytes, name);
+    CompoundFileWriter& writer = Writer(kFailedCreateStream);
+    if (writer.HasStream(name)) return;
+    try {
+        CheckStreamName(name);
+    } catch (const Err&) {
+        throw Err(kFailedCreateStream);
+    }
+    try {
+        writer.WriteStreamFromFile(name, filePath);
+    } catch (const Err& e) {
+        throw Err(e.Message() == kStorageSourceUnreadable ? kFailedWriteFile : kFailedWriteStream);
+    }
 }
 
 void StgFile::CopyBytesToStream(std::string_view bytes, const std::string& name) {
     if (Writer(kFailedCreateStream).HasStream(name)) return;
     WriteStream(bytes, name);
+}
+
+void StgFile::StorePicture(const BmpRect& picture) {
+    const std::string key = picture.GetPictureKey();
+    if (picture.IsFromFile()) {
+        CopyFileToStream(picture.GetFilePath(), key);
+        return;
+    }
+    if (!picture.GetPictureStream()) throw Err(kFailedCreateStream);
+    CopyBytesToStream(*picture.GetPictureStream(), key);
 }
 
 bool StgFile::HasWritten(const std::string& name) const { return writer_ && writer_->HasStream(name); }

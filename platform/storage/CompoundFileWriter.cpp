@@ -28,8 +28,10 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
         char suffix[20];
         std::snprintf(suffix, sizeof suffix, ".%012llx",
                       static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-        std::filesystem::path candidate =
-            target.parent_path() / ("." + target.filename().string() + suffix);
+        std::string name = ".";
+        name += target.filename().string();
+        name += suffix;
+        const std::filesystem::path candidate = target.parent_path() / name;
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             made = candidate;
@@ -67,11 +69,15 @@ bool CompoundFileWriter::HasStream(const std::string& name) const {
                        [&](const std::string& written) { return SameStreamName(written, name); });
 }
 
-void CompoundFileWriter::WriteStream(const std::string& name, std::string_view bytes) {
+void CompoundFileWriter::CheckWritable(const std::string& name) const {
     if (!IsOpen()) throw Err(kStorageClosed);
     CheckStreamName(name);
     if (HasStream(name)) throw Err(kStorageNameDuplicate);
     if (failed_) throw Err(kStorageCannotWrite);
+}
+
+void CompoundFileWriter::WriteStream(const std::string& name, std::string_view bytes) {
+    CheckWritable(name);
 
     GsfObject<GsfOutput> stream(gsf_outfile_new_child(root_.get(), name.c_str(), FALSE));
     bool written = stream != nullptr;
@@ -85,18 +91,59 @@ void CompoundFileWriter::WriteStream(const std::string& name, std::string_view b
     names_.push_back(name);
 }
 
+void CompoundFileWriter::WriteStreamFromFile(const std::string& name, const std::filesystem::path& source) {
+    CheckWritable(name);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Err(kStorageSourceUnreadable);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw Err(kStorageSourceUnreadable);
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Pieces of 1 MiB: large enough that the stdio sink passes them straight to write(2),
+    // small enough to stay in the cache while they are copied.
+    copyBuffer_.resize(std::size_t(1) << 20);
+
+    GsfObject<GsfOutput> stream(gsf_outfile_new_child(root_.get(), name.c_str(), FALSE));
+    bool written = stream != nullptr;
+    bool readFailed = false;
+    while (written) {
+        const ssize_t got = ::read(fd, copyBuffer_.data(), copyBuffer_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            readFailed = got < 0;
+            break;
+        }
+        written = gsf_output_write(stream.get(), std::size_t(got), reinterpret_cast<const guint8*>(copyBuffer_.data()));
+    }
+    ::close(fd);
+    if (stream) written = gsf_output_close(stream.get()) && written;
+    if (!written || readFailed) {
+        failed_ = true;
+        throw Err(readFailed ? kStorageSourceUnreadable : kStorageCannotWrite);
+    }
+    names_.push_back(name);
+}
+
 void CompoundFileWriter::Commit() {
     if (!IsOpen()) throw Err(kStorageClosed);
     bool ok = !failed_ && gsf_output_close(GSF_OUTPUT(root_.get()));
-    // Closing the root normally closes the sink as well.
+    // Closing the root normally closes the sink as well. The storage does not pass on
+    // the sink's write failures (a full disk), so the sink's own error is asked too.
     if (!gsf_output_is_closed(sink_.get())) ok = gsf_output_close(sink_.get()) && ok;
+    ok = ok && gsf_output_error(sink_.get()) == nullptr;
     ReleaseLibraryObjects();
 
     // Keep the mode of the file being replaced; a new file keeps the umask's mode.
     struct stat old {};
     if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(::fileno(file_), old.st_mode & 07777) == 0;
-    ok = ok && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    // No fsync before the rename: the rename alone replaces the old file in one step, and
+    // file systems that delay allocation (ext4, btrfs) write a file that is renamed over
+    // another before the rename is committed. Forcing the whole file to disk first made
+    // saving several times slower than copying the same bytes.
+    ok = ok && std::fflush(file_) == 0 && !std::ferror(file_);
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;

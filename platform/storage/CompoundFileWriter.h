@@ -29,6 +29,12 @@ public:
     // Throws Err(kStorageClosed) after Commit or Abandon.
     void WriteStream(const std::string& name, std::string_view bytes);
 
+    // The same with the bytes of a file, read in pieces through one buffer (a picture of
+    // many megabytes is never held twice). Err(kStorageSourceUnreadable) when the file
+    // cannot be opened (nothing is written then) or fails while being read (the file can
+    // then no longer be committed).
+    void WriteStreamFromFile(const std::string& name, const std::filesystem::path& source);
+
     // True when a stream of this name (ignoring letter case) was written.
     bool HasStream(const std::string& name) const;
     // The names written so far, in write order.
@@ -45,6 +51,7 @@ public:
     const std::filesystem::path& Target() const { return target_; }
 
 private:
+    void CheckWritable(const std::string& name) const;
     void ReleaseLibraryObjects();
     void CloseFileAndRemoveTemporary();
 
@@ -54,5 +61,6 @@ private:
     GsfObject<GsfOutput> sink_;
     GsfObject<GsfOutfile> root_;
     std::vector<std::string> names_;
+    std::vector<char> copyBuffer_;  // reused by every file copied into this file
     bool failed_ = false;
 };

@@ -11,6 +11,7 @@ inline constexpr const char* kStorageNoStream = "The compound file has no stream
 // Writing a new file.
 inline constexpr const char* kStorageCannotCreate = "Cannot create the compound file";
 inline constexpr const char* kStorageCannotWrite = "Cannot write the compound file";
+inline constexpr const char* kStorageSourceUnreadable = "Cannot read the file to be stored";
 inline constexpr const char* kStorageClosed = "The compound file is already closed";
 
 // Stream names (checked before anything is written).

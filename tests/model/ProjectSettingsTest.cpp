@@ -40,7 +40,7 @@ void Disturb(CommonData& d) {
     d.rectB = 99;
     d.lineToolKind = 1;
     d.lineWidth = 0.5;
-    d.fragSetting3 = 9;
+    d.bFragScaleX = false;
     d.countRead = 4;
     d.versionRead = 3;
     d.dimWid = 0.5f;
@@ -81,7 +81,7 @@ TEST(ProjectSettings, SetDefaultsRestoresRememberedValuesAndKeepsTexts) {
     EXPECT_EQ(d.rectB, 0);
     EXPECT_EQ(d.lineToolKind, 4);
     EXPECT_DOUBLE_EQ(d.lineWidth, 0.02);
-    EXPECT_EQ(d.fragSetting3, 1);
+    EXPECT_TRUE(d.bFragScaleX);
     EXPECT_EQ(d.countRead, -1);
     EXPECT_EQ(d.versionRead, -1);
     EXPECT_EQ(d.dimWid, 0.0166f);

@@ -206,3 +206,25 @@ TEST(StgFile, SavesOverTheFileItRead) {
     check.Open(file);
     EXPECT_EQ(check.OpenStream("p.jpg*1"), picture);
 }
+
+TEST(StgFile, LargeFilesAreCopiedWholeAndAMissingOneWritesNothing) {
+    TempFolder dir("zkv-stg");
+    // Larger than the copy buffer and not a multiple of it, with every byte value.
+    std::string big(std::size_t(5) << 19, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = char((i * 7 + i / 4093) & 0xFF);
+    big += "tail";
+    WriteFileBytes(dir / "big.jpg", big);
+    const auto file = dir / "big.zkv";
+
+    StgFile stg;
+    stg.Create(file);
+    EXPECT_EQ(ErrText([&] { stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg*1"); }), "Failed Write to StreamF");
+    EXPECT_FALSE(stg.HasWritten("gone.jpg*1"));
+    stg.CopyFileToStream(dir / "big.jpg", "big.jpg*1");
+    stg.Commit();
+    stg.Close();
+
+    EXPECT_EQ(OlefileStreams(dir, file), (std::set<std::string>{"big.jpg*1 " + std::to_string(big.size())}));
+    stg.Open(file);
+    EXPECT_EQ(stg.OpenStream("big.jpg*1"), big);
+}
