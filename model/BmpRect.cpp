@@ -37,7 +37,7 @@ bool BmpRect::DecodeStream(PictureBytes bytes) {
     return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
 }
 
-bool BmpRect::LoadPhotoBitmap(const std::string& path) {
+bool BmpRect::DecodeFile(const std::string& path) {
     std::optional<std::string> bytes = ReadPictureFileBytes(path);
     if (!bytes || !DecodeStream(std::make_shared<const std::string>(std::move(*bytes)))) {
         bitmap_ = QImage();
@@ -45,6 +45,11 @@ bool BmpRect::LoadPhotoBitmap(const std::string& path) {
         stream_.reset();
         return false;
     }
+    return true;
+}
+
+bool BmpRect::LoadPhotoBitmap(const std::string& path) {
+    if (!DecodeFile(path)) return false;
     fromFile_ = true;
     filePath = path;
     SetPictureSize(bitmap_.width(), bitmap_.height());

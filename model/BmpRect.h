@@ -98,6 +98,9 @@ protected:
     // Takes the bytes as the picture's stream and decodes them into the bitmap; true when
     // a picture of non-zero size came out (else the bitmap is null).
     bool DecodeStream(PictureBytes bytes);
+    // Reads a file once, keeps its bytes as the stream and decodes them; true for a
+    // non-zero size (else the bitmap is null and no stream is kept).
+    bool DecodeFile(const std::string& path);
     // Draws the bitmap onto corners laid as corners_ are: its upper left on corner 3, upper
     // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
     void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;
