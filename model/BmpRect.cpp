@@ -10,9 +10,6 @@
 #include "model/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 constexpr const char* kFailedToLoad = "Failed to load picture.";
@@ -41,13 +38,6 @@ bool BmpRect::DecodeStream(PictureBytes bytes) {
 }
 
 bool BmpRect::DecodeFile(const std::string& path) {
-    DecodedPicture decoded = DecodePictureFile(path);
-    bitmap_ = std::move(decoded.bitmap);
-    exif_ = std::move(decoded.exif);
-    return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
-}
-
-bool BmpRect::LoadPhotoBitmap(const std::string& path) {
     std::optional<std::string> bytes = ReadPictureFileBytes(path);
     if (!bytes || !DecodeStream(std::make_shared<const std::string>(std::move(*bytes)))) {
         bitmap_ = QImage();
@@ -55,6 +45,11 @@ bool BmpRect::LoadPhotoBitmap(const std::string& path) {
         stream_.reset();
         return false;
     }
+    return true;
+}
+
+bool BmpRect::LoadPhotoBitmap(const std::string& path) {
+    if (!DecodeFile(path)) return false;
     fromFile_ = true;
     filePath = path;
     SetPictureSize(bitmap_.width(), bitmap_.height());
@@ -147,38 +142,13 @@ void BmpRect::Rotate270() { RotateQuarterTurns(-1); }
 
 // --- Shape operations ---
 
-BmpRectLevels& BmpRect::Levels() const {
-    // A copy that turned its bitmap must not rebuild the copies the others still draw.
-    if (!levels_ || (levels_.use_count() > 1 && levels_->SourceKey() != 0 &&
-                     levels_->SourceKey() != bitmap_.cacheKey()))
-        levels_ = std::make_shared<BmpRectLevels>();
-    return *levels_;
-}
-
 void BmpRect::DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const {
     // Single precision, as the drawing layer's point type of the picture calls is.
     auto drawing = [](PointD p) {
         const PointD d = FlipY(p);
         return QPointF(static_cast<float>(d.x), static_cast<float>(d.y));
     };
-    const QPointF upperLeft = drawing(corners[3]), upperRight = drawing(corners[2]), lowerLeft = drawing(corners[0]);
-    const double w = bitmap_.width(), h = bitmap_.height();
-    // One bitmap pixel along each side, in world units and in device pixels.
-    const QPointF across = (upperRight - upperLeft) / w, down = (lowerLeft - upperLeft) / h;
-    const Matrix world = g->GetTransform();
-    auto length = [](QPointF v) { return std::hypot(v.x(), v.y()); };
-    const double devicePixels = std::max(length(world.MapVector(across)), length(world.MapVector(down)));
-
-    const QImage& level = Levels().LevelFor(bitmap_, devicePixels);
-    if (&level == &bitmap_) {
-        g->DrawImage(bitmap_, {upperLeft, upperRight, lowerLeft});
-        return;
-    }
-    // A reduced pixel covers sx by sy bitmap pixels; its centre lies that much further in
-    // than the centre of the first bitmap pixel, so the picture keeps its place and size.
-    const double sx = w / level.width(), sy = h / level.height();
-    const QPointF shift = (0.5 * sx - 0.5) * across + (0.5 * sy - 0.5) * down;
-    g->DrawImage(level, {upperLeft + shift, upperRight + shift, lowerLeft + shift});
+    g->DrawImage(bitmap_, {drawing(corners[3]), drawing(corners[2]), drawing(corners[0])});
 }
 
 void BmpRect::DrawCaption(Graphics* g) const {

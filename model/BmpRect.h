@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/BmpRectLevels.h"
 #include "model/CameraExif.h"
 #include "model/PointD.h"
 #include "model/Shape.h"
@@ -99,15 +98,13 @@ protected:
     // Takes the bytes as the picture's stream and decodes them into the bitmap; true when
     // a picture of non-zero size came out (else the bitmap is null).
     bool DecodeStream(PictureBytes bytes);
-    // Decodes a file into the bitmap (not kept as stream); true for a non-zero size.
+    // Reads a file once, keeps its bytes as the stream and decodes them; true for a
+    // non-zero size (else the bitmap is null and no stream is kept).
     bool DecodeFile(const std::string& path);
     // Draws the bitmap onto corners laid as corners_ are: its upper left on corner 3, upper
     // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
     void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;
     void DrawCaption(Graphics* g) const;
-    // The reduced copies of the bitmap, shared by copies of the picture while they hold
-    // the same bitmap.
-    BmpRectLevels& Levels() const;
     PointD place1_, place2_;
     PictureBytes stream_;
     std::string filePath;
@@ -124,5 +121,4 @@ protected:
     double height_ = 0.0;
     double baseLength_ = 10.0;
     std::string caption_;
-    mutable std::shared_ptr<BmpRectLevels> levels_;
 };

@@ -22,12 +22,17 @@ bool SameImage(const BmpRect& a, const BmpRect& b) {
     return a.IsFromFile() && b.IsFromFile() && a.GetFilePath() == b.GetFilePath();
 }
 
-// A picture is stored with the encoded bytes it holds: for a photograph loaded from a
-// file, those read at loading, so a file moved or edited since changes nothing. A
-// picture without bytes cannot be stored.
+// A picture is stored with the encoded bytes it holds: for a picture loaded from a file,
+// those read at loading, so a file moved or edited since changes nothing. A picture
+// loaded from a file without keeping them stores that file; one with neither cannot be
+// stored.
 void StorePicture(StgFile& stg, const BmpRect& picture) {
-    if (!picture.GetPictureStream()) throw Err("Failed CreateStream");
-    stg.CopyBytesToStream(*picture.GetPictureStream(), picture.GetPictureKey());
+    if (picture.GetPictureStream()) {
+        stg.CopyBytesToStream(*picture.GetPictureStream(), picture.GetPictureKey());
+        return;
+    }
+    if (!picture.IsFromFile()) throw Err("Failed CreateStream");
+    stg.CopyFileToStream(picture.GetFilePath(), picture.GetPictureKey());
 }
 
 }  // namespace
