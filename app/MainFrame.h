@@ -84,6 +84,8 @@ public:
     OrientSolver& Solver() { return *solver_; }
     const CameraBase& Cameras() const { return *cameras_; }
     const CameraBase* CameraDatabase() override { return cameras_.get(); }
+    ManagList* PhotoSet() override { return &photos_; }
+    void UpdateMonoNodeOnPlan(int number, Manag* m) override { photos_.UpdateMonoNodeOnPlan(number, m); }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // The plan view when the frame runs with the real one, else null.
     PlanView* Plans() const { return planView_; }
