@@ -195,6 +195,13 @@ TEST(EndToEnd, MeasuringRoadFromTwoPhotographsSurvivesSaveAndOpen) {
             EXPECT_LT(Distance(it->second, scene.points[i]), tolerance) << "node " << i + 1;
         }
 
+        // ZKV_TEST_SCREENSHOT=<file.png>: the window as it stands now, for the README.
+        if (const QByteArray shot = qgetenv("ZKV_TEST_SCREENSHOT"); !shot.isEmpty()) {
+            frame.RedrawAllViews();
+            ProgramRig::Settle();
+            frame.grab().save(QString::fromLocal8Bit(shot));
+        }
+
         rig.prompts->saveChoice = projectFile;
         frame.RunCommand(CmdFileSaveAs);
         ASSERT_TRUE(std::filesystem::exists(projectFile));
