@@ -22,6 +22,10 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Measuring object.
     RegisterOrientDlg(frame);
+    // The open measuring-object dialog follows the photographs the views show.
+    frame.onShownPhotoChanged = [] {
+        if (OrientDlg* dialog = OrientDlg::Instance()) dialog->OnPhotoChanged();
+    };
 
     // Photograph loading.
     RegisterBmpPathDlg(frame);
