@@ -28,18 +28,18 @@ double GuardedTrunc(double product) {
 const CalibSliderSpec& SliderSpec(CalibValue which) { return kSpecs[static_cast<int>(which)]; }
 
 int SliderPosition(CalibValue which, double value) {
-    const CalibSliderSpec& spec = SliderSpec(which);
-    if (std::isnan(value)) return spec.minimum;
-    const double position = GuardedTrunc(value * spec.scale);
-    return static_cast<int>(std::clamp(position, double(spec.minimum), double(spec.maximum)));
+    const CalibSliderSpec& range = SliderSpec(which);
+    if (std::isnan(value)) return range.minimum;
+    const double position = GuardedTrunc(value * range.scale);
+    return static_cast<int>(std::clamp(position, double(range.minimum), double(range.maximum)));
 }
 
 double SliderValue(CalibValue which, int position) { return position / SliderSpec(which).scale; }
 
 bool InSliderRange(CalibValue which, double value) {
-    const CalibSliderSpec& spec = SliderSpec(which);
-    const double position = GuardedTrunc(value * spec.scale);
-    return position >= spec.minimum && position <= spec.maximum;
+    const CalibSliderSpec& range = SliderSpec(which);
+    const double position = GuardedTrunc(value * range.scale);
+    return position >= range.minimum && position <= range.maximum;
 }
 
 std::string SliderLabel(CalibValue which, double value) {

@@ -82,8 +82,8 @@ void CalibDlg::BuildControls() {
 
     for (CalibValue which : kCalibValues) {
         auto* slider = new CalibSlider(Qt::Horizontal, this);
-        const CalibSliderSpec& spec = SliderSpec(which);
-        slider->SetRangeQuietly(spec.minimum, spec.maximum);
+        const CalibSliderSpec& range = SliderSpec(which);
+        slider->SetRangeQuietly(range.minimum, range.maximum);
         sliders_[static_cast<int>(which)] = slider;
         labels_[static_cast<int>(which)] = new QLabel(this);
         connect(slider, &QSlider::valueChanged, this, [this, which](int) { OnHScroll(which); });
