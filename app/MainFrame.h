@@ -131,8 +131,6 @@ public:
     void PhotoChanged() override;
     // The open measuring-object dialog listens here for a change of a shown photograph.
     std::function<void()> onShownPhotoChanged;
-    // The camera values of a project just read go to the orientation controller.
-    void ApplyCameraSettings(const CameraSettings& camera);
     void MarkModified() override { bModified = true; }
     void SetActiveView(ShellView* view);
     void FocusActiveView();

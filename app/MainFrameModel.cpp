@@ -134,14 +134,3 @@ void CMainFrame::PhotoChanged() {
     if (onShownPhotoChanged) onShownPhotoChanged();
 }
 
-void CMainFrame::ApplyCameraSettings(const CameraSettings& camera) {
-    OrientSolver& solver = *solver_;
-    solver.focus = camera.focus;
-    solver.baseFocus = camera.baseFocus;
-    solver.diag = camera.diag;
-    solver.xf = camera.xf;
-    solver.yf = camera.yf;
-    solver.xm = camera.xm;
-    solver.ym = camera.ym;
-    solver.distor = camera.distor;
-}
