@@ -123,6 +123,10 @@ public:
     bool SightChecked() override;
     void CloseAllTools() override { CloseAllTools(false); }
 
+    // --- the dialogs of the parameter change tool, run modally over the frame ---
+    bool EditNodeInfo(MapNode& node) override;
+    bool EditShapeParams(Shape& shape) override;
+
     // --- what the photo set asks of the views ---
     void ShowManag(ViewSide side, Manag* manag) override;
     void Activate(ViewSide side) override;

@@ -5,9 +5,11 @@
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
+#include "drawing/ui/ParamDlg1.h"
 #include "model/ManagPlan.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/ui/NodeInfoDlg.h"
 
 namespace {
 
@@ -109,6 +111,12 @@ bool CMainFrame::SightChecked() {
         if (box->isCheckable() && box->text() == QString::fromUtf8(kSightBox)) return box->isChecked();
     return false;
 }
+
+// --- the parameter change tool's dialogs ---
+
+bool CMainFrame::EditNodeInfo(MapNode& node) { return ::EditNodeInfo(node, this); }
+
+bool CMainFrame::EditShapeParams(Shape& shape) { return ::EditShapeParams(shape, this); }
 
 // --- what the photo set asks of the views ---
 

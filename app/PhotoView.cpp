@@ -436,14 +436,11 @@ void PhotoView::ClickDimensionLike(Manag& m, int mode) {
 }
 
 void PhotoView::ClickChangeParameters(Manag& m) {
+    // The change tool never completes: it stays for the next click, and what its dialogs
+    // change takes effect at once, with no undo snapshot.
     NewShape* tool = m.NewShapeTool();
     if (!tool || !tool->GetShape()) return;
     ToolClick(m, viewPort_);
-    const Shape* shape = tool->GetShape();
-    if (!shape || !shape->IsComplete()) return;
-    FinishTool(m);
-    m.PushUndoSnapshot();
-    m.StartNewShapeOnPhoto(Frame().ToolMode);
 }
 
 ShellView* MakePhotoView(ViewKind kind) {

@@ -14,6 +14,7 @@
 class CameraBase;
 class Manag;
 class ManagList;
+class MapNode;
 class Shape;
 class ShapeList;
 
@@ -92,6 +93,12 @@ public:
     virtual CommonData& Data() { return data_; }
     // The program's camera database; null while the frame holds none.
     virtual const CameraBase* CameraDatabase() { return nullptr; }
+
+    // --- The edit dialogs of the parameter change tool, run modally by the frame: a node's
+    //     description and show flags, another shape's colour, layer and line style. True
+    //     when the user confirmed; a frame without dialogs opens nothing and answers false. ---
+    virtual bool EditNodeInfo(MapNode&) { return false; }
+    virtual bool EditShapeParams(Shape&) { return false; }
 
     // Closes every open tool dialog and returns the tool mode to 0 (a plan's undo and redo
     // with a tool open).

@@ -78,6 +78,12 @@ public:
     virtual Shape* HitTestHighlight(Graphics* g, ViewPort* vp);
     virtual Shape* GetIfHighlighted();
     virtual void ApplyLineWidthSetting();
+    // Lines and curves: the pen width and dash type the parameter dialog edits. The base
+    // has neither: it answers 0 and ignores the setters.
+    virtual double LineWidth() const { return 0.0; }
+    virtual int LineDashType() const { return 0; }
+    virtual void SetLineWidth(double) {}
+    virtual void SetLineDashType(int) {}
     // Guide lines: a line from a to b in the photograph's pixel frame.
     virtual void ConstructTwoPoints(PointD a, PointD b);
     // Shapes bound to nodes re-read the positions of those nodes (after undo, redo, moves).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
 #include "drawing/LineView.h"
 #include "model/BmpRectFile.h"
@@ -60,6 +61,7 @@ std::unique_ptr<Shape> CreateShape(int code) {
         case ShapeKind::LineView: return std::make_unique<LineView>();
         case ShapeKind::OrientLine: return std::make_unique<OrientLine>();
         case ShapeKind::PointMulti2: return std::make_unique<PointMulti2>();
+        case ShapeKind::ChangeParam: return std::make_unique<ChangeParam>();
         // The other shape classes join here as they are built.
         default: return nullptr;
     }

@@ -1,0 +1,41 @@
+// ChangeParam: the tool shape of the parameter change mode. A click on a node opens the
+// node's description dialog, a click on any other shape its parameter dialog (colour,
+// layer, line style). Owned by the manager's new-shape tool; never complete, never stored.
+#pragma once
+
+#include <vector>
+
+#include "model/Shape.h"
+
+// The message of a click where no shape is under the cursor.
+inline constexpr const char* kPickObjectToEdit = "Укажите объект для редактирования.";
+
+class ChangeParam : public Shape {
+public:
+    // The step that would complete the tool; nothing ever sets it.
+    static constexpr int kCompleteStep = 3;
+
+    // Step 0, a tool that produces results (none).
+    ChangeParam();
+    ~ChangeParam() override;
+
+    ShapeKind Kind() const override { return ShapeKind::ChangeParam; }
+    // Finds the shape under the cursor; its hit test draws its hover highlight.
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // Opens the dialog for the shape found by the last preview, or tells the user to pick one.
+    void OnCreateClick(ViewPort* vp) override;
+    void UpdateComplete() override;
+    std::vector<PointD> GetPoints() const override { return {}; }
+    std::vector<Shape*> GetResultShapes() override { return results_; }
+    void ForgetReferencesTo(const Shape* gone) override;
+
+    Shape* ShapeUnderCursor() const { return shapeUnderCursor_; }
+
+private:
+    std::vector<Shape*> results_;         // always empty
+    Shape* shapeUnderCursor_ = nullptr;   // not owned
+};
+
+// The shapes whose pen width and dash type the parameter dialog edits: straight lines and
+// curves (and the kinds derived from them).
+bool HasLineParams(const Shape& s);

@@ -1,0 +1,185 @@
+// The parameter change tool: what a click opens (the node dialog for any node, the
+// parameter dialog for any other shape, a message over empty ground), and that the tool
+// never completes, stores nothing and lets go of a shape that is deleted under it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/FakeFrame.h"
+#include "common/FakeHost.h"
+#include "drawing/ChangeParam.h"
+#include "model/Manag.h"
+#include "model/ShapeFactory.h"
+#include "model/Tools.h"
+#include "model/ViewPort.h"
+#include "photogrammetry/MapNode.h"
+#include "photogrammetry/TsNode.h"
+#include "platform/graphics/Graphics.h"
+
+namespace {
+
+// A frame that records which edit dialog the tool asked for, and for which shape.
+class EditRecordingFrame : public FakeFrame {
+public:
+    std::vector<std::pair<std::string, Shape*>> edits;
+    bool EditNodeInfo(MapNode& node) override {
+        edits.emplace_back("node", &node);
+        return true;
+    }
+    bool EditShapeParams(Shape& shape) override {
+        edits.emplace_back("params", &shape);
+        return true;
+    }
+};
+
+// A plan shape of a chosen kind that is under the cursor when the test says so.
+class PlanShape : public Shape {
+public:
+    explicit PlanShape(ShapeKind kind) : kind_(kind) {}
+    ShapeKind Kind() const override { return kind_; }
+    bool HitTest(Graphics*, ViewPort*) override { return hover = underCursor; }
+    bool underCursor = false;
+
+private:
+    ShapeKind kind_;
+};
+
+// A plan with the change tool started on it, previewed and clicked at a world point.
+class ChangeParamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame.plan = &plan;
+        plan.MakeTools(&plan.list2, &plan.list1);
+        plan.StartNewShape(ToolChangeParam);
+        vp.CreateMatrix();
+    }
+
+    ChangeParam* Tool() { return dynamic_cast<ChangeParam*>(plan.NewShapeTool()->GetShape()); }
+
+    MapNode* AddNode(std::unique_ptr<MapNode> node, PointD at) {
+        node->planFlag = true;
+        node->SetPosition(at.x, at.y);
+        MapNode* raw = node.get();
+        plan.list1.Append(node.release());
+        return raw;
+    }
+
+    PlanShape* AddDrawing(ShapeKind kind) {
+        auto* s = new PlanShape(kind);
+        plan.list2.PushBack(s);
+        return s;
+    }
+
+    // One paint of the plan with the cursor at `at`, then a click there.
+    void ClickAt(PointD at) {
+        vp.mouseWorld = at;
+        QImage image(200, 200, QImage::Format_ARGB32);
+        Graphics g(image);
+        plan.Paint(&g, &vp);
+        plan.CurrentTool()->OnClick(&vp);
+    }
+
+    EditRecordingFrame frame;
+    FrameScope scope{frame};
+    FakeHost host;
+    Manag plan;
+    ViewPort vp;
+};
+
+}  // namespace
+
+TEST_F(ChangeParamTest, FactoryMakesANeverCompleteToolThatProducesNothing) {
+    std::unique_ptr<Shape> made = CreateShape(ToolChangeParam);
+    ASSERT_NE(dynamic_cast<ChangeParam*>(made.get()), nullptr);
+    EXPECT_TRUE(made->producesResults);
+    EXPECT_EQ(made->step, 0);
+    made->UpdateComplete();
+    EXPECT_FALSE(made->IsComplete());
+    EXPECT_TRUE(made->GetPoints().empty());
+    EXPECT_TRUE(made->GetResultShapes().empty());
+    EXPECT_EQ(made->Clone(), nullptr);
+}
+
+TEST_F(ChangeParamTest, EmptyGroundTellsTheUserToPickAnObject) {
+    AddNode(std::make_unique<MapNode>(), {50, 50});
+    AddDrawing(ShapeKind::RectShape);
+    ClickAt({150, 150});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{kPickObjectToEdit});
+    EXPECT_TRUE(frame.edits.empty());
+}
+
+TEST_F(ChangeParamTest, NodesOpenTheNodeDialogAndOtherShapesTheParameterDialog) {
+    MapNode* stereo = AddNode(std::make_unique<MapNode>(), {20, 20});
+    MapNode* mono = AddNode(std::make_unique<MapNodeMono>(), {60, 20});
+    struct Case {
+        const char* what;
+        ShapeKind kind;  // of a drawing shape; Shape for the nodes above
+        PointD at;
+        Shape* node;
+    };
+    const Case cases[] = {
+        {"stereo node", ShapeKind::Shape, {21, 19}, stereo},
+        {"mono node", ShapeKind::Shape, {60, 25}, mono},
+        {"rectangle", ShapeKind::RectShape, {150, 150}, nullptr},
+        {"text", ShapeKind::MyText, {150, 150}, nullptr},
+        {"dimension", ShapeKind::DimLine, {150, 150}, nullptr},
+        {"straight line", ShapeKind::Sline, {150, 150}, nullptr},
+        {"curve", ShapeKind::Spline, {150, 150}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.edits.clear();
+        plan.list2.DeleteAndClear();
+        PlanShape* drawing = c.node ? nullptr : AddDrawing(c.kind);
+        if (drawing) drawing->underCursor = true;
+        ClickAt(c.at);
+        Shape* target = c.node ? c.node : drawing;
+        ASSERT_EQ(frame.edits.size(), 1u);
+        EXPECT_EQ(frame.edits[0].first, c.node ? "node" : "params");
+        EXPECT_EQ(frame.edits[0].second, target);
+        EXPECT_TRUE(target->hover);  // its hit test drew the highlight
+        EXPECT_TRUE(host.Messages().empty());
+        // The tool stays for the next click.
+        EXPECT_EQ(plan.CurrentTool(), plan.NewShapeTool());
+        EXPECT_NE(Tool(), nullptr);
+    }
+}
+
+TEST_F(ChangeParamTest, StationsAndTheMeasuringObjectAreNotPicked) {
+    // The shape search passes over camera stations, so a click on one finds nothing.
+    AddNode(std::make_unique<TsNode>(), {40, 40});
+    ClickAt({40, 40});
+    EXPECT_TRUE(frame.edits.empty());
+    EXPECT_EQ(host.LastMessage(), kPickObjectToEdit);
+}
+
+TEST_F(ChangeParamTest, FinishingTheToolLeavesTheListsAsTheyWere) {
+    PlanShape* rect = AddDrawing(ShapeKind::RectShape);
+    rect->underCursor = true;
+    ClickAt({10, 10});
+    ClickAt({10, 10});
+    EXPECT_EQ(frame.edits.size(), 2u);
+    plan.CancelTool();
+    EXPECT_EQ(plan.NewShapeTool()->GetShape(), nullptr);
+    EXPECT_EQ(plan.list1.Size(), 0u);
+    ASSERT_EQ(plan.list2.Size(), 1u);
+    EXPECT_EQ(plan.list2.Front(), rect);
+}
+
+TEST_F(ChangeParamTest, AShapeDeletedAfterThePreviewIsNotOpened) {
+    PlanShape* rect = AddDrawing(ShapeKind::RectShape);
+    rect->underCursor = true;
+    vp.mouseWorld = {10, 10};
+    QImage image(50, 50, QImage::Format_ARGB32);
+    Graphics g(image);
+    plan.Paint(&g, &vp);
+    ASSERT_EQ(Tool()->ShapeUnderCursor(), rect);
+    plan.DiscardShape(rect);
+    EXPECT_EQ(Tool()->ShapeUnderCursor(), nullptr);
+    plan.CurrentTool()->OnClick(&vp);
+    EXPECT_TRUE(frame.edits.empty());
+    EXPECT_EQ(host.LastMessage(), kPickObjectToEdit);
+}
