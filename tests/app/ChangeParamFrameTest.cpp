@@ -1,0 +1,180 @@
+// The parameter change mode through the real main window: a click on a photograph's node
+// opens the node's description dialog, a click on a plan shape the parameter dialog; what
+// they change lands in the shape, the tool stays and no undo snapshot is taken.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "ShellFakes.h"
+#include "app/CommandTable.h"
+#include "app/MainFrame.h"
+#include "app/PhotoView.h"
+#include "app/PlanView.h"
+#include "common/FakeHost.h"
+#include "common/ModalWatch.h"
+#include "common/TempHome.h"
+#include "drawing/ChangeParam.h"
+#include "drawing/ui/ParamDlg1.h"
+#include "model/Manag.h"
+#include "model/ManagList.h"
+#include "model/ManagPlan.h"
+#include "model/ShapeFactory.h"
+#include "model/Tools.h"
+#include "photogrammetry/MapNode.h"
+#include "photogrammetry/Orientir.h"
+#include "photogrammetry/ui/NodeInfoDlg.h"
+#include "platform/graphics/Graphics.h"
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The program's frame with its real views, shown.
+struct FrameRigReal {
+    ShellLog log;
+    std::unique_ptr<CMainFrame> frame;
+
+    FrameRigReal() {
+        FrameParts parts = ProgramFrameParts(ZKV_DATA_DIR);
+        parts.prompts = std::make_unique<FakePrompts>(log);
+        frame = std::make_unique<CMainFrame>(std::move(parts));
+        frame->resize(1200, 900);
+        frame->show();
+        frame->ShowAllViews();
+        Settle();
+    }
+
+    // Gives the view the focus; its activating click is taken as made.
+    void Focus(ShellView* view) {
+        frame->SetActiveView(view);
+        view->setFocus(Qt::MouseFocusReason);
+        Settle();
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(view, &in);
+        view->ClearActivationFlag();
+    }
+};
+
+// The cursor goes to `at`, the view paints (the tool's preview finds the shape under the
+// cursor) and the left button is pressed and released there.
+void PaintAndClick(QWidget* view, QPointF at, const std::function<void(Graphics&)>& paint) {
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QImage image(view->size(), QImage::Format_RGB32);
+    Graphics g(image);
+    paint(g);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    Settle();
+}
+
+// A plan drawing shape that is always under the cursor.
+class HitShape : public Shape {
+public:
+    ShapeKind Kind() const override { return ShapeKind::RectShape; }
+    bool HitTest(Graphics*, ViewPort*) override { return hover = true; }
+};
+
+}  // namespace
+
+TEST(ChangeParamInFrame, ClickOnAPhotographNodeOpensItsDescriptionDialog) {
+    TempHome home;
+    FakeHost host;
+    FrameRigReal rig;
+    CMainFrame& frame = *rig.frame;
+    auto* view = dynamic_cast<PhotoView*>(frame.View(ViewKind::Bmp1View));
+    ASSERT_NE(view, nullptr);
+    Manag* photo = view->ShownManag();
+    ASSERT_NE(photo, nullptr);
+    // The tool starts on the photographs that have a measuring object.
+    photo->list1.Append(new Orientir);
+    auto* node = new MapNode("7", PointD(120, 90));
+    photo->list1.Append(node);
+
+    frame.RunCommand(CmdChangeParams);
+    ASSERT_EQ(frame.ToolMode, ToolChangeParam);
+    ASSERT_NE(dynamic_cast<ChangeParam*>(photo->NewShapeTool()->GetShape()), nullptr);
+    const std::size_t snapshots = photo->SnapshotCount();
+
+    rig.Focus(view);
+    QString title;
+    ModalWatch watch([&title](QWidget* modal) {
+        auto* dlg = qobject_cast<MapNodeInfoDlg*>(modal);
+        if (!dlg) {
+            ADD_FAILURE() << "not the node dialog";
+            modal->close();
+            return;
+        }
+        title = dlg->Title();
+        dlg->descriptionEdit->setPlainText(QStringLiteral("у столба"));
+        dlg->okButton->click();
+    });
+    const QPointF at = view->Port().GetMatrix().Map(QPointF(120, -90));
+    PaintAndClick(view, at, [view](Graphics& g) { view->DrawContent(g); });
+
+    ASSERT_TRUE(watch.Fired());
+    EXPECT_EQ(title.toStdString(), "Узел 7");
+    EXPECT_EQ(node->GetInfo(), "у столба");
+    EXPECT_TRUE(host.Messages().empty());
+    // The tool waits for the next click; nothing was stored or snapshotted.
+    EXPECT_EQ(frame.ToolMode, ToolChangeParam);
+    EXPECT_NE(dynamic_cast<ChangeParam*>(photo->NewShapeTool()->GetShape()), nullptr);
+    EXPECT_EQ(photo->list1.Size(), 2u);
+    EXPECT_EQ(photo->SnapshotCount(), snapshots);
+}
+
+TEST(ChangeParamInFrame, ClickOnAPlanShapeOpensTheParameterDialogAndClickOnNothingTellsSo) {
+    TempHome home;
+    FakeHost host;
+    FrameRigReal rig;
+    CMainFrame& frame = *rig.frame;
+    PlanView* planView = frame.Plans();
+    ASSERT_NE(planView, nullptr);
+    ManagPlan* plan = planView->ShownPlan();
+    frame.RunCommand(CmdChangeParams);
+    ASSERT_NE(dynamic_cast<ChangeParam*>(plan->NewShapeTool()->GetShape()), nullptr);
+    rig.Focus(planView);
+    const QPointF at(300, 150);
+    auto paint = [planView](Graphics& g) { planView->DrawContent(g); };
+
+    // Nothing on the plan yet.
+    PaintAndClick(planView, at, paint);
+    EXPECT_EQ(host.LastMessage(), kPickObjectToEdit);
+
+    auto* rect = new HitShape;
+    rect->layer = 50;
+    plan->list2.PushBack(rect);
+    const std::size_t snapshots = plan->SnapshotCount();
+    ModalWatch watch([](QWidget* modal) {
+        auto* dlg = qobject_cast<ParamDlg1*>(modal);
+        if (!dlg) {
+            ADD_FAILURE() << "not the parameter dialog";
+            modal->close();
+            return;
+        }
+        EXPECT_FALSE(dlg->thicknessEdit->isEnabled());
+        dlg->layerEdit->setText("95");
+        dlg->okButton->click();
+    });
+    host.Clear();
+    PaintAndClick(planView, at, paint);
+    ASSERT_TRUE(watch.Fired());
+    EXPECT_EQ(rect->layer, 95);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(plan->SnapshotCount(), snapshots);
+    EXPECT_NE(dynamic_cast<ChangeParam*>(plan->NewShapeTool()->GetShape()), nullptr);
+    EXPECT_EQ(plan->list2.Size(), 1u);
+}
