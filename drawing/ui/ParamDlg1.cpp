@@ -197,8 +197,10 @@ bool ParamDlg1::ReadLayer(int& out) const { return ParseInt(layerEdit->text().to
 void ParamDlg1::StepThickness(int delta) {
     // A step starts from what the edit shows, so a typed value is not thrown away.
     ReadThickness(thickness);
-    if (delta > 0 && thickness >= kThicknessStep) thickness = RoundDecimals(thickness - kThicknessStep, kThicknessDecimals);
-    else if (delta < 0) thickness = RoundDecimals(thickness + kThicknessStep, kThicknessDecimals);
+    if (delta > 0 && thickness >= kThicknessStep)
+        thickness = RoundDecimals(thickness - kThicknessStep, kThicknessDecimals);
+    else if (delta < 0)
+        thickness = RoundDecimals(thickness + kThicknessStep, kThicknessDecimals);
     ShowThickness();
 }
 

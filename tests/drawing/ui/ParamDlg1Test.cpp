@@ -62,12 +62,14 @@ TEST_F(DialogTest, ThicknessArrowsStepByTwoHundredthsAndStopBelowThem) {
         std::vector<QToolButton* ParamDlg1::*> presses;
         std::vector<std::string> shown;  // after each press
     };
+    constexpr auto down = &ParamDlg1::thicknessDown;
+    constexpr auto up = &ParamDlg1::thicknessUp;
     const Case cases[] = {
-        {0.05, {&ParamDlg1::thicknessDown, &ParamDlg1::thicknessDown, &ParamDlg1::thicknessDown}, {"0.03", "0.01", "0.01"}},
-        {0.02, {&ParamDlg1::thicknessUp}, {"0.04"}},
+        {0.05, {down, down, down}, {"0.03", "0.01", "0.01"}},
+        {0.02, {up}, {"0.04"}},
         // Repeated steps stay on the values shown: 0.06 comes down to 0.02 and on to 0.
-        {0.06, {&ParamDlg1::thicknessDown, &ParamDlg1::thicknessDown, &ParamDlg1::thicknessDown}, {"0.04", "0.02", "0"}},
-        {0.0, {&ParamDlg1::thicknessDown, &ParamDlg1::thicknessUp}, {"0", "0.02"}},
+        {0.06, {down, down, down}, {"0.04", "0.02", "0"}},
+        {0.0, {down, up}, {"0", "0.02"}},
     };
     for (const char* locale : kNumberTestLocales) {
         LocaleGuard guard(locale);
@@ -199,7 +201,8 @@ TEST_F(DialogTest, ColourButtonTakesTheChosenColourAndACancelledChoiceKeepsIt) {
         });
         dlg.colorButton->click();
         EXPECT_TRUE(watch.Fired());
-        EXPECT_EQ(std::vector<int>({dlg.r, dlg.g, dlg.b}), choose ? std::vector<int>({0, 128, 255}) : std::vector<int>({1, 2, 3}));
+        const std::vector<int> expected = choose ? std::vector<int>{0, 128, 255} : std::vector<int>{1, 2, 3};
+        EXPECT_EQ(std::vector<int>({dlg.r, dlg.g, dlg.b}), expected);
     }
 }
 
