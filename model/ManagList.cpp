@@ -562,3 +562,13 @@ const PlanJoin* ManagList::FindJoin(int orient2) const {
         if (j.orient2 == orient2) return &j;
     return nullptr;
 }
+
+PlanPlacement ManagList::Placement(double zAngRotDegrees) const {
+    PlanPlacement placement;
+    placement.zAngRot = zAngRotDegrees;
+    placement.joinOf = [this](int measuringObject) -> std::optional<PlanJoin> {
+        const PlanJoin* join = FindJoin(measuringObject);
+        return join ? std::optional<PlanJoin>(*join) : std::nullopt;
+    };
+    return placement;
+}

@@ -233,6 +233,13 @@ TsNode* ManagPlan::FindCameraPoint(const ShapeList* photoList) const {
 }
 
 void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, double zAngRotDegrees) {
+    PlanPlacement placement;
+    placement.zAngRot = zAngRotDegrees;
+    UpdateCameraPoints(photo, camera, photoNumberOf, placement);
+}
+
+void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf,
+                                   const PlanPlacement& placement) {
     TsNode* station = FindCameraPoint(&photo.list1);
     if (!station) {
         auto fresh = std::make_unique<TsNode>();
@@ -241,10 +248,11 @@ void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photo
         station = fresh.get();
         list1.Append(fresh.release());
     }
-    // Set afresh and then turned, so repeated fits never add up the turn.
-    station->SetXYZ(camera.x, camera.y, camera.z);
+    // Set afresh and then joined and turned, so repeated fits never add up either.
+    const Point3 joined = JoinedPoint(placement, photo.orientNumber, camera);
+    station->SetXYZ(joined.x, joined.y, joined.z);
     station->ApplyMarkerSize();
-    station->Rotate(DegToRad(zAngRotDegrees), 0.0, 0.0);
+    station->Rotate(DegToRad(placement.zAngRot), 0.0, 0.0);
     // Kept like a stereo node's, so that undoing the axis turns puts the station back
     // where it was computed rather than at the origin.
     station->origPoint3d = station->point3d;
