@@ -423,7 +423,7 @@ void ManagList::UpdateMonoNodeOnPlan(int number, Manag* m) {
     if (!m) return;
     auto* node = dynamic_cast<MapNodeMono*>(m->FindMonoNodeByNumber(number));
     if (!node) return;
-    const std::optional<Point3> ground = MonoPoint(m->cam, m->solution, node->drawPoint, Frame().Data().zAngRot);
+    const std::optional<Point3> ground = MonoPoint(m->cam, m->solution, node->drawPoint, Frame().StereoPlacement(), m->orientNumber);
     if (!ground) return;
     if (ManagPlan* plan = PlanOf(*m)) plan->AddMapNodeMono(m->photoNumber, node, *ground);
     Frame().RedrawView(ViewSide::Plan);

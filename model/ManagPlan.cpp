@@ -609,8 +609,11 @@ void ManagPlan::ApplyJoin(const PlanJoin& join, const ManagList& photos) {
             t->Rotate(join.angleDiff, pivot.x, pivot.y);
             continue;
         }
+        // Stereo and mono nodes of the further object; a mono node by its photograph mark.
         MapNode* n = AsStereoNode(s);
-        if (!n || !n->boundNode1 || !ofSecondObject(photos.FindManagByShapeList(n->boundNode1->owner))) continue;
+        const Shape* mark = n ? n->boundNode1 : nullptr;
+        if (auto* mono = dynamic_cast<MapNodeMono*>(s)) n = mono, mark = mono->sourceNode;
+        if (!n || !mark || !ofSecondObject(photos.FindManagByShapeList(mark->owner))) continue;
         const PointD p = Turned(n->point3d.x + join.dx, n->point3d.y + join.dy, join.angleDiff, pivot);
         n->SetXYZ(p.x, p.y, n->point3d.z + join.dz);
     }

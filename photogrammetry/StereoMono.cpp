@@ -50,3 +50,12 @@ std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, 
     if (zAngRot != 0.0) RotatePointXY(ground, Point3(), DegToRad(zAngRot));
     return ground;
 }
+
+std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img,
+                                const PlanPlacement& placement, int measuringObject) {
+    std::optional<Point3> ground = MonoPoint(cam, sol, img, 0.0);
+    if (!ground) return std::nullopt;
+    Point3 p = JoinedPoint(placement, measuringObject, *ground);
+    if (placement.zAngRot != 0.0) RotatePointXY(p, Point3(), DegToRad(placement.zAngRot));
+    return p;
+}

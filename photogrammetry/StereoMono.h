@@ -37,3 +37,7 @@ Point3 StereoPoint(const PhotoCam& camL, const PhotoCam& camR, double& error, do
 // The ground point (z = 0) of img, turned by the plan turn; none when the ray does not
 // meet the ground in front of the camera.
 std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img, double zAngRot);
+// The same for a photograph of measuring object `measuringObject`: the ground point gets
+// that object's join, as the object's stereo points do, and then the plan turn.
+std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img,
+                                const PlanPlacement& placement, int measuringObject);

@@ -515,9 +515,10 @@ std::map<int, Point3> StereoNodesOf(ManagPlan& plan) {
 
 const Point3 kStitchWorld[] = {{0.6, 0.9, 0.0}, {1.7, 0.4, 0.3}, {2.5, 1.6, 0.8}, {3.2, 0.2, 0.1}};
 const Point3 kStationsOfTwo[] = {{6.0, 3.5, 1.7}, {2.0, 4.5, 1.4}};
+const Point3 kGroundOfTwo(2.0, 1.1, 0.0);  // marked on one photograph of object 2
 
-// Every stereo node of plan 2 and every station of object 2 where the scene has it, in
-// the first object's frame and turned with the plan.
+// Every stereo node, the mono node and every station of object 2 where the scene has
+// them, in the first object's frame and turned with the plan.
 void ExpectSecondObjectInFirstFrame(ManagPlan& plan2, const char* when) {
     SCOPED_TRACE(when);
     const std::map<int, Point3> nodes = StereoNodesOf(plan2);
@@ -531,13 +532,16 @@ void ExpectSecondObjectInFirstFrame(ManagPlan& plan2, const char* when) {
                                         Distance3D(t->point3d, OnTurnedPlan(kStationsOfTwo[1])));
         EXPECT_LT(nearest, 1e-3) << "station " << t->GetLabel();
     }
+    const std::vector<MapNodeMono*> monos = All<MapNodeMono>(plan2.list1);
+    ASSERT_EQ(monos.size(), 1u);
+    EXPECT_LT(Distance3D(monos[0]->point3d, OnTurnedPlan(kGroundOfTwo)), 1e-3) << "mono node";
 }
 
 }  // namespace
 
 // Two measuring objects, two photographs each, the same four scene points marked on both
-// pairs, a stitching line on one photograph of each object and the plan turned 25 degrees:
-// the join lays object 2's nodes and stations onto object 1's frame, a full refit keeps
+// pairs, a mono node on object 2, a stitching line on one photograph of each object and the
+// plan turned 25 degrees: the join lays object 2's nodes and stations onto object 1's frame, a full refit keeps
 // them there, and so does saving and opening the project (the lines are stored in the
 // photograph streams and the join is rebuilt from them).
 TEST(ProjectOpenScene, StitchedObjectsStayJoinedThroughRefitAndReopen) {
@@ -569,6 +573,7 @@ TEST(ProjectOpenScene, StitchedObjectsStayJoinedThroughRefitAndReopen) {
             marks[2].push_back(MarkStereo(*byFile[2], *byFile[3], shots[2].camera, k + 1, inTwo));
             marks[3].push_back(MarkStereo(*byFile[3], *byFile[2], shots[3].camera, k + 1, inTwo));
         }
+        MarkMono(*byFile[2], shots[2].camera, 1, InSecondFrame(kGroundOfTwo));
         w.photos.ComputeMonoAll();
         AddStitchingLine(*byFile[0], marks[0][0], marks[0][3]);
         AddStitchingLine(*byFile[2], marks[2][0], marks[2][3]);
