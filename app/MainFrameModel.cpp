@@ -73,15 +73,7 @@ void CMainFrame::AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, cons
     if (planView_ && m) planView_->AddMonoNodeOfPhoto(*m, photoNumber, dynamic_cast<MapNodeMono*>(mark), p);
 }
 
-PlanPlacement CMainFrame::StereoPlacement() {
-    PlanPlacement placement;
-    placement.zAngRot = data_.zAngRot;
-    placement.joinOf = [this](int measuringObject) -> std::optional<PlanJoin> {
-        const PlanJoin* join = photos_.FindJoin(measuringObject);
-        return join ? std::optional<PlanJoin>(*join) : std::nullopt;
-    };
-    return placement;
-}
+PlanPlacement CMainFrame::StereoPlacement() { return photos_.Placement(data_.zAngRot); }
 
 void CMainFrame::DeletePlanNode(Shape* photoNode) {
     if (planView_) planView_->DeletePlanNode(photoNode);

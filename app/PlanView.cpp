@@ -158,7 +158,7 @@ ManagPlan* PlanView::PlanOfPhoto(const Manag& m) const {
 
 void PlanView::UpdateStationOfPhoto(Manag& m) {
     if (ManagPlan* plan = PlanOfPhoto(m))
-        plan->UpdateCameraPoints(m, m.solution.camera, Frame().PhotoNumberOf(&m), Data().zAngRot);
+        plan->UpdateCameraPoints(m, m.solution.camera, Frame().PhotoNumberOf(&m), Frame().StereoPlacement());
 }
 
 void PlanView::UpdateNodeOfPhoto(Manag& m, MapNode* mark, MapNode* twin, const Point3& p) {

@@ -337,7 +337,7 @@ Point3 Manag::IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin) {
 
 std::optional<Point3> Manag::GroundPointOf(const NodePoint& mark) const {
     const auto p = mark.Point3d();
-    return MonoPoint(cam, solution, PointD(p[0], p[1]), Frame().Data().zAngRot);
+    return MonoPoint(cam, solution, PointD(p[0], p[1]), Frame().StereoPlacement(), orientNumber);
 }
 
 void Manag::ComputeStereoNodes(bool quiet) {

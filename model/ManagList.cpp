@@ -423,7 +423,7 @@ void ManagList::UpdateMonoNodeOnPlan(int number, Manag* m) {
     if (!m) return;
     auto* node = dynamic_cast<MapNodeMono*>(m->FindMonoNodeByNumber(number));
     if (!node) return;
-    const std::optional<Point3> ground = MonoPoint(m->cam, m->solution, node->drawPoint, Frame().Data().zAngRot);
+    const std::optional<Point3> ground = MonoPoint(m->cam, m->solution, node->drawPoint, Frame().StereoPlacement(), m->orientNumber);
     if (!ground) return;
     if (ManagPlan* plan = PlanOf(*m)) plan->AddMapNodeMono(m->photoNumber, node, *ground);
     Frame().RedrawView(ViewSide::Plan);
@@ -561,4 +561,14 @@ const PlanJoin* ManagList::FindJoin(int orient2) const {
     for (const PlanJoin& j : joins)
         if (j.orient2 == orient2) return &j;
     return nullptr;
+}
+
+PlanPlacement ManagList::Placement(double zAngRotDegrees) const {
+    PlanPlacement placement;
+    placement.zAngRot = zAngRotDegrees;
+    placement.joinOf = [this](int measuringObject) -> std::optional<PlanJoin> {
+        const PlanJoin* join = FindJoin(measuringObject);
+        return join ? std::optional<PlanJoin>(*join) : std::nullopt;
+    };
+    return placement;
 }

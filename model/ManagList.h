@@ -13,6 +13,7 @@
 #include "model/MeasuringSides.h"
 #include "model/SceneViews.h"
 #include "photogrammetry/PlanJoin.h"
+#include "photogrammetry/StereoMono.h"
 
 class ManagPlan;
 class MapNode;
@@ -154,6 +155,9 @@ public:
     // object. Joining an object to itself is refused (false).
     bool SetJoin(const PlanJoin& join);
     const PlanJoin* FindJoin(int orient2) const;
+    // The placement of intersected points: the plan turn (degrees) and this set's joins,
+    // looked up when a point is placed.
+    PlanPlacement Placement(double zAngRotDegrees) const;
 
     Photos photos;
     PhotoPos leftPos;

@@ -233,6 +233,13 @@ TsNode* ManagPlan::FindCameraPoint(const ShapeList* photoList) const {
 }
 
 void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, double zAngRotDegrees) {
+    PlanPlacement placement;
+    placement.zAngRot = zAngRotDegrees;
+    UpdateCameraPoints(photo, camera, photoNumberOf, placement);
+}
+
+void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf,
+                                   const PlanPlacement& placement) {
     TsNode* station = FindCameraPoint(&photo.list1);
     if (!station) {
         auto fresh = std::make_unique<TsNode>();
@@ -241,10 +248,11 @@ void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photo
         station = fresh.get();
         list1.Append(fresh.release());
     }
-    // Set afresh and then turned, so repeated fits never add up the turn.
-    station->SetXYZ(camera.x, camera.y, camera.z);
+    // Set afresh and then joined and turned, so repeated fits never add up either.
+    const Point3 joined = JoinedPoint(placement, photo.orientNumber, camera);
+    station->SetXYZ(joined.x, joined.y, joined.z);
     station->ApplyMarkerSize();
-    station->Rotate(DegToRad(zAngRotDegrees), 0.0, 0.0);
+    station->Rotate(DegToRad(placement.zAngRot), 0.0, 0.0);
     // Kept like a stereo node's, so that undoing the axis turns puts the station back
     // where it was computed rather than at the origin.
     station->origPoint3d = station->point3d;
@@ -601,8 +609,11 @@ void ManagPlan::ApplyJoin(const PlanJoin& join, const ManagList& photos) {
             t->Rotate(join.angleDiff, pivot.x, pivot.y);
             continue;
         }
+        // Stereo and mono nodes of the further object; a mono node by its photograph mark.
         MapNode* n = AsStereoNode(s);
-        if (!n || !n->boundNode1 || !ofSecondObject(photos.FindManagByShapeList(n->boundNode1->owner))) continue;
+        const Shape* mark = n ? n->boundNode1 : nullptr;
+        if (auto* mono = dynamic_cast<MapNodeMono*>(s)) n = mono, mark = mono->sourceNode;
+        if (!n || !mark || !ofSecondObject(photos.FindManagByShapeList(mark->owner))) continue;
         const PointD p = Turned(n->point3d.x + join.dx, n->point3d.y + join.dy, join.angleDiff, pivot);
         n->SetXYZ(p.x, p.y, n->point3d.z + join.dz);
     }

@@ -10,6 +10,7 @@
 #include "model/PointD.h"
 #include "photogrammetry/PlanJoin.h"
 #include "photogrammetry/Point3.h"
+#include "photogrammetry/StereoMono.h"
 
 class CommonData;
 class ManagList;
@@ -52,8 +53,11 @@ public:
     Orientir* FirstOrientir() const;
 
     // --- camera stations ---
-    // Places or moves the station of the photograph at `camera`, turned by zAngRot.
+    // Places or moves the station of the photograph at `camera`, with the join of the
+    // photograph's measuring object and then the plan turn, as its nodes get them.
     // A new station is labelled `photoNumberOf` and stays unnumbered.
+    void UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, const PlanPlacement& placement);
+    // The same with the plan turn (degrees) only.
     void UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, double zAngRotDegrees);
     void NumberCameraPoint(const Manag& photo);
     // Removes the station, and every drawing shape that depends on it.

@@ -220,7 +220,8 @@ void OrientSolver::RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) 
     Manag* own = frame.FindManagByShapeList(owner);
     if (!own || !own->solution.found) return;
     const std::optional<Point3> p =
-        MonoPoint(own->cam, own->solution, PointD(node.point3d.x, node.point3d.y), frame.Data().zAngRot);
+        MonoPoint(own->cam, own->solution, PointD(node.point3d.x, node.point3d.y), frame.StereoPlacement(),
+                  own->orientNumber);
     if (!p) return;  // the ray misses the ground: the node is not placed
     frame.UpdateMonoNodeOfPhoto(own, &node, *p);
     frame.RedrawView(ViewSide::Plan);

@@ -1,5 +1,6 @@
 #include "photogrammetry/PlanJoining.h"
 
+#include <cmath>
 #include <vector>
 
 #include "model/FrameState.h"
@@ -50,12 +51,6 @@ PlanJoin ComputePlanJoin(const Point3& a1, const Point3& a2, const Point3& b1, c
     return join;
 }
 
-Point3 ApplyJoinToPoint(const PlanJoin& join, const Point3& p) {
-    Point3 q = p + Point3(join.dx, join.dy, join.dz);
-    RotatePointXY(q, Point3(join.x, join.y, join.z), join.angleDiff);
-    return q;
-}
-
 PlanJoin InverseJoin(const PlanJoin& join) {
     // Turn back about the anchor, then take the offset off: the same as a join about
     // the anchor less the offset, with the offset and the turn negated.
@@ -64,6 +59,19 @@ PlanJoin InverseJoin(const PlanJoin& join) {
     back.dx = -join.dx, back.dy = -join.dy, back.dz = -join.dz;
     back.angleDiff = -join.angleDiff;
     return back;
+}
+
+PlanJoin TurnedJoin(const PlanJoin& join, double turn) {
+    if (turn == 0.0) return join;
+    PlanJoin turned = join;
+    Point3 anchor(join.x, join.y, join.z), offset(join.dx, join.dy, join.dz);
+    RotatePointXY(anchor, Point3(), turn);
+    RotatePointXY(offset, Point3(), turn);
+    turned.x = anchor.x, turned.y = anchor.y;
+    turned.dx = offset.x, turned.dy = offset.y;
+    turned.angle = std::fmod(join.angle + turn, kTwoPi);
+    if (turned.angle < 0.0) turned.angle += kTwoPi;
+    return turned;
 }
 
 JoinResult JoinPlans(ManagList& photos, Manag& one, Manag& other) {
@@ -75,23 +83,30 @@ JoinResult JoinPlans(ManagList& photos, Manag& one, Manag& other) {
     const Shape* line2 = second->FindOrientLine();
     if (!line1 || !line2) return JoinResult::TooFewLines;
 
-    const auto a1 = PlanPointOf(*first, line1->boundNode1), a2 = PlanPointOf(*first, line1->boundNode2);
-    auto b1 = PlanPointOf(*second, line2->boundNode1), b2 = PlanPointOf(*second, line2->boundNode2);
+    const Shape* endShapes[4] = {line1->boundNode1, line1->boundNode2, line2->boundNode1, line2->boundNode2};
+    Manag* endPhotos[4] = {first, first, second, second};
     ManagPlan* plan = dynamic_cast<ManagPlan*>(Frame().PlanOf(second->orientNumber));
-    if (!a1 || !a2 || !b1 || !b2 || !plan) return JoinResult::MissingNode;
+    Point3 ends[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::optional<Point3> onPlan = PlanPointOf(*endPhotos[k], endShapes[k]);
+        if (!onPlan || !plan) return JoinResult::MissingNode;
+        ends[k] = *onPlan;
+    }
 
+    // The plan's nodes carry the plan turn; the join is measured without it.
+    const double turn = DegToRad(Frame().Data().zAngRot);
+    for (Point3& p : ends) RotatePointXY(p, Point3(), -turn);
     // A join made before already carries the further object's nodes into the first frame:
     // measure them where they were, and take the plan back before the new join.
-    const PlanJoin* old = photos.FindJoin(second->orientNumber);
-    if (old) {
+    if (const PlanJoin* old = photos.FindJoin(second->orientNumber)) {
         const PlanJoin back = InverseJoin(*old);
-        *b1 = ApplyJoinToPoint(back, *b1);
-        *b2 = ApplyJoinToPoint(back, *b2);
-        plan->ApplyJoin(back, photos);
+        ends[2] = ApplyJoinToPoint(back, ends[2]);
+        ends[3] = ApplyJoinToPoint(back, ends[3]);
+        plan->ApplyJoin(TurnedJoin(back, turn), photos);
     }
-    const PlanJoin join = ComputePlanJoin(*a1, *a2, *b1, *b2, first->orientNumber, second->orientNumber);
+    const PlanJoin join = ComputePlanJoin(ends[0], ends[1], ends[2], ends[3], first->orientNumber, second->orientNumber);
     if (!photos.SetJoin(join)) return JoinResult::SameObject;
-    plan->ApplyJoin(join, photos);
+    plan->ApplyJoin(TurnedJoin(join, turn), photos);
     Frame().RedrawAllViews();
     return JoinResult::Joined;
 }

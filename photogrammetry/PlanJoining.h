@@ -7,6 +7,7 @@
 
 #include "photogrammetry/Point3.h"
 #include "photogrammetry/PlanJoin.h"
+#include "photogrammetry/StereoMono.h"
 
 class Manag;
 class ManagList;
@@ -23,13 +24,15 @@ enum class JoinResult {
 PlanJoin ComputePlanJoin(const Point3& a1, const Point3& a2, const Point3& b1, const Point3& b2, int orient1,
                          int orient2);
 
-// Where a point of the further object lies after the join.
-Point3 ApplyJoinToPoint(const PlanJoin& join, const Point3& p);
 // The join that takes its points back.
 PlanJoin InverseJoin(const PlanJoin& join);
+// The same join for points turned by `turn` (radians) about the origin: the plan's nodes
+// carry the plan turn, while joins are kept in the frame before it.
+PlanJoin TurnedJoin(const PlanJoin& join, double turn);
 
 // Joins the plans of the two highest measuring objects whose photographs carry a stitching
-// line. Each line end is looked up on its own measuring object's plan. A join made before
+// line. Each line end is looked up on its own measuring object's plan. The join is measured
+// and kept before the plan turn (zAngRot), as intersected points get it. A join made before
 // for the same object is measured without and replaced, so joining again gives the same.
 JoinResult JoinPlans(ManagList& photos);
 // The same for the lines of two given photographs (the two shown ones), in either order.

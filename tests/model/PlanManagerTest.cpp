@@ -171,7 +171,7 @@ TEST_F(PlanManager, MoveToMovesByTheDifferenceFromThePreviousPoint) {
     EXPECT_EQ(recompute.refits, 0);
 }
 
-TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndStereoNodesOnly) {
+TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndNodesOnly) {
     // Photographs 1, 2 measure object 1; 3 and a fourth measure object 2.
     set.ManagForSlot(0);
     AddOrientir(Photo(4));
@@ -188,6 +188,8 @@ TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndStereoNodesOnly) {
     const NodePair second = AddPair(Photo(3), Photo(4), 1, plan, {1, 1, 2});
     MapNodeMono* mono = AddMono(Photo(3), 1, &plan, {1, 1, 0});
     auto* monoOnPlan = dynamic_cast<MapNode*>(plan.FindPlanNode(mono));
+    MapNodeMono* monoOfFirst = AddMono(Photo(1), 1, &plan, {1, 1, 0});
+    auto* monoOfFirstOnPlan = dynamic_cast<MapNode*>(plan.FindPlanNode(monoOfFirst));
 
     PlanJoin join;
     join.x = 1;
@@ -198,8 +200,10 @@ TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndStereoNodesOnly) {
     // Run twice: the joined triangle is replaced, not doubled.
     plan.ApplyJoin(join, set);
     for (Shape* s : plan.list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->owner == &plan.list1 && !dynamic_cast<MapNodeMono*>(n))
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->owner == &plan.list1) {
             if (n == second.onPlan || (dynamic_cast<TsNode*>(n) && n->number >= 3)) n->SetXYZ(1, 1, 2);
+            if (n == monoOnPlan) n->SetXYZ(1, 1, 0);
+        }
     plan.ApplyJoin(join, set);
 
     auto near = [](const Point3& a, const Point3& b) {
@@ -212,7 +216,9 @@ TEST_F(PlanManager, JoinMovesTheSecondObjectsStationsAndStereoNodesOnly) {
     }
     EXPECT_TRUE(near(first.onPlan->point3d, {1, 1, 2}));
     EXPECT_TRUE(near(second.onPlan->point3d, {0, 1, 2}));
-    EXPECT_TRUE(near(monoOnPlan->point3d, {1, 1, 0})) << "mono counterparts stay";
+    // A mono node of the further object goes with its object's stereo nodes.
+    EXPECT_TRUE(near(monoOnPlan->point3d, {0, 1, 0}));
+    EXPECT_TRUE(near(monoOfFirstOnPlan->point3d, {1, 1, 0}));
 
     ASSERT_EQ(CountOf<Orientir>(plan.list1), 2);
     const Orientir* joined = nullptr;

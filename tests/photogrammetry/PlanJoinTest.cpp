@@ -212,6 +212,15 @@ TEST(PlanJoinArithmetic, OffsetTurnAndInverse) {
         EXPECT_LT(Distance3D(ApplyJoinToPoint(j, c.b1), c.a1), 1e-12);
         const Point3 p{3.0, -2.0, 0.5};
         EXPECT_LT(Distance3D(ApplyJoinToPoint(InverseJoin(j), ApplyJoinToPoint(j, p)), p), 1e-12);
+        // On a plan turned by t the same join is TurnedJoin(j, t): joining the turned
+        // point gives the turned joined point.
+        for (double t : {0.3, -2.0}) {
+            auto turned = [t](Point3 q) {
+                RotatePointXY(q, Point3(), t);
+                return q;
+            };
+            EXPECT_LT(Distance3D(ApplyJoinToPoint(TurnedJoin(j, t), turned(p)), turned(ApplyJoinToPoint(j, p))), 1e-12);
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // A whole project saved and opened again through the real fit: photographs of a known
 // measuring triangle, stereo and mono nodes, dimension lines of photographs and plans come
 // back bound to the same nodes, also when the load's azimuth sort renumbers the
-// photographs; and a second project merged as measuring object 2, saved and reopened.
+// photographs; a second project merged as measuring object 2, saved and reopened; and two
+// measuring objects stitched into one frame under a plan turn, kept through refits and a
+// reopen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +25,9 @@
 #include "model/ProjectOpen.h"
 #include "model/StgFile.h"
 #include "photogrammetry/Geometry3D.h"
+#include "photogrammetry/OrientLine.h"
 #include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/PlanJoining.h"
 
 namespace {
 
@@ -37,9 +41,10 @@ public:
 
     int PhotoNumberOf(const Manag* m) override { return set ? set->PhotoNumberOf(m) : -1; }
     Manag* FindManagByShapeList(const ShapeList* list) override { return set ? set->FindManagByShapeList(list) : nullptr; }
+    PlanPlacement StereoPlacement() override { return set ? set->Placement(Data().zAngRot) : FakeFrame::StereoPlacement(); }
     ManagPlan& PlanFor(const Manag& m) { return *ownPlans[m.orientNumber]; }
     void UpdateStationOfPhoto(Manag* m) override {
-        PlanFor(*m).UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, Data().zAngRot);
+        PlanFor(*m).UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, StereoPlacement());
     }
     void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override {
         PlanFor(*m).UpdateMapNode(dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
@@ -470,4 +475,141 @@ TEST(ProjectOpenScene, MissingPictureLosesOnlyTheNodesPairedWithIt) {
     EXPECT_NE(StereoMark(*a, *c, 1), nullptr);
     EXPECT_EQ(All<MapNodeMono>(a->list1).size(), 1u) << "the mono node stays";
     EXPECT_NE(StereoMark(*c, *a, 1), nullptr);
+}
+
+namespace {
+
+// The second measuring triangle stands in the scene turned by kTurn2 about z and moved by
+// kShift2: a scene point p has the coordinates kTurn2^-1 (p - kShift2) in its frame.
+constexpr double kTurn2 = 0.7;
+const Point3 kShift2(5.0, -2.0, 0.0);
+Point3 InSecondFrame(const Point3& p) {
+    Point3 q = p - kShift2;
+    RotatePointXY(q, Point3(), -kTurn2);
+    return q;
+}
+
+// The plan turn of the stitched scene, and a scene point as the plan shows it.
+constexpr double kPlanTurnDegrees = 25.0;
+Point3 OnTurnedPlan(Point3 p) {
+    RotatePointXY(p, Point3(), kPlanTurnDegrees * 3.14159265358979 / 180.0);
+    return p;
+}
+
+void AddStitchingLine(Manag& photo, Shape* first, Shape* second) {
+    auto line = std::make_unique<OrientLine>();
+    line->boundNode1 = first;
+    line->boundNode2 = second;
+    line->points.resize(2);
+    photo.list1.Append(line.release());
+}
+
+// Stereo plan nodes of a plan by number, and stations by label.
+std::map<int, Point3> StereoNodesOf(ManagPlan& plan) {
+    std::map<int, Point3> nodes;
+    for (MapNode* n : All<MapNode>(plan.list1))
+        if (!dynamic_cast<MapNodeMono*>(n) && !dynamic_cast<MapNodeOrient*>(n) && !dynamic_cast<TsNode*>(n))
+            nodes[n->number] = n->point3d;
+    return nodes;
+}
+
+const Point3 kStitchWorld[] = {{0.6, 0.9, 0.0}, {1.7, 0.4, 0.3}, {2.5, 1.6, 0.8}, {3.2, 0.2, 0.1}};
+const Point3 kStationsOfTwo[] = {{6.0, 3.5, 1.7}, {2.0, 4.5, 1.4}};
+const Point3 kGroundOfTwo(2.0, 1.1, 0.0);  // marked on one photograph of object 2
+
+// Every stereo node, the mono node and every station of object 2 where the scene has
+// them, in the first object's frame and turned with the plan.
+void ExpectSecondObjectInFirstFrame(ManagPlan& plan2, const char* when) {
+    SCOPED_TRACE(when);
+    const std::map<int, Point3> nodes = StereoNodesOf(plan2);
+    ASSERT_EQ(nodes.size(), std::size(kStitchWorld));
+    for (int k = 0; k < static_cast<int>(std::size(kStitchWorld)); ++k)
+        EXPECT_LT(Distance3D(nodes.at(k + 1), OnTurnedPlan(kStitchWorld[k])), 1e-3) << "node " << k + 1;
+    const std::vector<TsNode*> stations = All<TsNode>(plan2.list1);
+    ASSERT_EQ(stations.size(), 2u);
+    for (const TsNode* t : stations) {
+        const double nearest = std::min(Distance3D(t->point3d, OnTurnedPlan(kStationsOfTwo[0])),
+                                        Distance3D(t->point3d, OnTurnedPlan(kStationsOfTwo[1])));
+        EXPECT_LT(nearest, 1e-3) << "station " << t->GetLabel();
+    }
+    const std::vector<MapNodeMono*> monos = All<MapNodeMono>(plan2.list1);
+    ASSERT_EQ(monos.size(), 1u);
+    EXPECT_LT(Distance3D(monos[0]->point3d, OnTurnedPlan(kGroundOfTwo)), 1e-3) << "mono node";
+}
+
+}  // namespace
+
+// Two measuring objects, two photographs each, the same four scene points marked on both
+// pairs, a mono node on object 2, a stitching line on one photograph of each object and the
+// plan turned 25 degrees: the join lays object 2's nodes and stations onto object 1's frame, a full refit keeps
+// them there, and so does saving and opening the project (the lines are stored in the
+// photograph streams and the join is rebuilt from them).
+TEST(ProjectOpenScene, StitchedObjectsStayJoinedThroughRefitAndReopen) {
+    TempFolder dir("zkv-open-stitched");
+    FakeHost host;
+    const auto file = dir / "stitched.zkv";
+    PlanJoin joined;
+    {
+        Workspace w(dir.Path());
+        w.Data().zAngRot = kPlanTurnDegrees;
+        w.photos.ManagForSlot(3);
+        w.photos.ManagForSlot(4);
+        const Shot shots[4] = {kShotA, kShotB, {"d.jpg", CameraAt(InSecondFrame(kStationsOfTwo[0]))},
+                               {"e.jpg", CameraAt(InSecondFrame(kStationsOfTwo[1]))}};
+        for (int i = 0; i < 4; ++i) {
+            LoadShot(*w.photos.At(i), dir, shots[i], i + 1);
+            if (i >= 2) w.photos.At(i)->orientNumber = 2;
+        }
+        // Marks go on the photographs as the fit numbered and sorted them.
+        w.solver.FitAll();
+        Manag* byFile[4];
+        for (int i = 0; i < 4; ++i) byFile[i] = w.Photo(shots[i].file);
+        ASSERT_TRUE(byFile[0] && byFile[1] && byFile[2] && byFile[3]);
+        std::vector<MapNode*> marks[4];
+        for (int k = 0; k < 4; ++k) {
+            const Point3 inTwo = InSecondFrame(kStitchWorld[k]);
+            marks[0].push_back(MarkStereo(*byFile[0], *byFile[1], shots[0].camera, k + 1, kStitchWorld[k]));
+            marks[1].push_back(MarkStereo(*byFile[1], *byFile[0], shots[1].camera, k + 1, kStitchWorld[k]));
+            marks[2].push_back(MarkStereo(*byFile[2], *byFile[3], shots[2].camera, k + 1, inTwo));
+            marks[3].push_back(MarkStereo(*byFile[3], *byFile[2], shots[3].camera, k + 1, inTwo));
+        }
+        MarkMono(*byFile[2], shots[2].camera, 1, InSecondFrame(kGroundOfTwo));
+        w.photos.ComputeMonoAll();
+        AddStitchingLine(*byFile[0], marks[0][0], marks[0][3]);
+        AddStitchingLine(*byFile[2], marks[2][0], marks[2][3]);
+        ASSERT_EQ(JoinPlans(w.photos), JoinResult::Joined);
+        ASSERT_EQ(w.photos.joins.size(), 1u);
+        joined = w.photos.joins[0];
+        ExpectSecondObjectInFirstFrame(w.Plan(2), "joined");
+        w.solver.FitAll();
+        ExpectSecondObjectInFirstFrame(w.Plan(2), "after a full refit");
+        ASSERT_TRUE(SaveProject(w.scene, file.string())) << host.LastMessage();
+    }
+
+    // The two lines are stored with their photographs.
+    std::string output;
+    ASSERT_EQ(RunPythonScript(dir.Path(),
+                              "import sys, olefile\n"
+                              "f = olefile.OleFileIO(sys.argv[1])\n"
+                              "for n in ['xml1', 'xml2', 'xml3', 'xml4']:\n"
+                              "    print(n, f.openstream(n).read().count(b'\"OrientLine\"'))\n",
+                              file.string(), output),
+              0)
+        << output;
+    EXPECT_NE(output.find(" 1\n"), std::string::npos) << output;
+    int lines = 0;
+    for (std::size_t at = 0; (at = output.find(" 1\n", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 2) << output;
+
+    Workspace w(dir.Path());
+    ASSERT_TRUE(OpenProject(w.scene, file.string())) << host.LastMessage();
+    EXPECT_TRUE(host.Messages().empty()) << host.LastMessage();
+    EXPECT_DOUBLE_EQ(w.Data().zAngRot, kPlanTurnDegrees);
+    ASSERT_EQ(w.photos.joins.size(), 1u) << "the join is rebuilt on open";
+    EXPECT_NEAR(w.photos.joins[0].dx, joined.dx, 1e-6);
+    EXPECT_NEAR(w.photos.joins[0].dy, joined.dy, 1e-6);
+    EXPECT_NEAR(w.photos.joins[0].angleDiff, joined.angleDiff, 1e-6);
+    ExpectSecondObjectInFirstFrame(w.Plan(2), "reopened");
+    w.solver.FitAll();
+    ExpectSecondObjectInFirstFrame(w.Plan(2), "reopened and refitted");
 }

@@ -19,7 +19,7 @@ class PlanRoutingViews : public PlanSceneViews {
 public:
     void UpdateStationOfPhoto(Manag* m) override {
         PlanSceneViews::UpdateStationOfPhoto(m);
-        ownPlans[m->orientNumber]->UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, Data().zAngRot);
+        ownPlans[m->orientNumber]->UpdateCameraPoints(*m, m->solution.camera, m->photoNumber, StereoPlacement());
     }
     void UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) override {
         PlanSceneViews::UpdateNodeOfPhoto(m, mark, twin, p);
