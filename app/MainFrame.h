@@ -136,6 +136,11 @@ public:
     // The open measuring-object dialog listens here for a change of a shown photograph.
     std::function<void()> onShownPhotoChanged;
     void MarkModified() override { bModified = true; }
+    // Hold-fit of the photograph views and the node discrepancy dialog while dragging.
+    bool PhotoViewsHoldFit() override;
+    void HoldPhotoViewsFit() override;
+    void OpenDeltaNodesDlgIfNone() override;
+    void RefreshDeltaNodesDlg() override;
     void SetActiveView(ShellView* view);
     void FocusActiveView();
     QSplitter* OuterSplitter() const { return outer_; }

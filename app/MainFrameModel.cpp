@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 
 #include "app/MainFrame.h"
+#include "app/PhotoView.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "drawing/ui/ParamDlg1.h"
 #include "model/ManagPlan.h"
 #include "photogrammetry/MapNode.h"
 #include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/NodeInfoDlg.h"
 
 namespace {
@@ -134,3 +136,25 @@ void CMainFrame::PhotoChanged() {
     if (onShownPhotoChanged) onShownPhotoChanged();
 }
 
+
+// --- hold-fit of the photograph views and the node discrepancy dialog ---
+
+bool CMainFrame::PhotoViewsHoldFit() {
+    for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View}) {
+        const auto* view = dynamic_cast<const PhotoView*>(View(kind));
+        if (!view || !view->HoldFit()) return false;
+    }
+    return true;
+}
+
+void CMainFrame::HoldPhotoViewsFit() {
+    for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View})
+        if (auto* view = dynamic_cast<PhotoView*>(View(kind))) view->SetHoldFit(true);
+}
+
+void CMainFrame::OpenDeltaNodesDlgIfNone() {
+    // OpenDeltaNodesDlg closes every tool when the dialog exists, so it is asked first.
+    if (!ToolDialog(ToolDlg::DeltaNodesDlg)) OpenDeltaNodesDlg();
+}
+
+void CMainFrame::RefreshDeltaNodesDlg() { ::RefreshDeltaNodesDlg(*this); }

@@ -107,6 +107,17 @@ public:
     // Undo, redo and tool commands changed the project.
     virtual void MarkModified() {}
 
+    // --- Hold-fit of the photograph views and the node discrepancy dialog while dragging. ---
+    // True when both photograph views hold their fit (a refit does not move them); a frame
+    // without photograph views answers false.
+    virtual bool PhotoViewsHoldFit() { return false; }
+    // Sets the hold-fit flag of both photograph views.
+    virtual void HoldPhotoViewsFit() {}
+    // Opens the node discrepancy dialog unless the frame already holds one, shown or hidden.
+    virtual void OpenDeltaNodesDlgIfNone() {}
+    // Refills the node discrepancy dialog, shown or hidden, while the frame holds one.
+    virtual void RefreshDeltaNodesDlg() {}
+
     // Shapes about to be deleted by the model: the frame drops every pointer it keeps to them.
     virtual void ShapesDeleted(const std::vector<const Shape*>& shapes);
 

@@ -424,6 +424,7 @@ void MapNode::OnEditClick(ViewPort* vp) {
     editState = kEditIdle;
     SetPosition(vp->mouseWorld.x, vp->mouseWorld.y);
     if (OrientSolver* solver = OrientSolver::Current()) solver->RecomputeStereoNode(*this, owner);
+    Frame().RefreshDeltaNodesDlg();
 }
 
 void MapNode::BringOwnPairIntoView(ViewPort* vp) {
@@ -475,6 +476,7 @@ void MapNodeOrient::Draw(Graphics* g, ViewPort* vp) {
 void MapNodeOrient::OnEditClick(ViewPort* vp) {
     if (!StartOrDrop(vp, Frame().Data().bShowOrient)) return;
     if (OrientSolver* solver = OrientSolver::Current()) solver->Recompute(true);
+    Frame().RefreshDeltaNodesDlg();
 }
 
 // --- MapNodeMono ---
@@ -542,6 +544,7 @@ void MapNodeMono::Draw(Graphics* g, ViewPort* vp) {
 void MapNodeMono::OnEditClick(ViewPort* vp) {
     if (!StartOrDrop(vp, Frame().Data().bShowNode)) return;
     if (OrientSolver* solver = OrientSolver::Current()) solver->RecomputeMonoNode(*this, owner);
+    Frame().RefreshDeltaNodesDlg();
 }
 
 XmlDoc::Position MapNodeMono::WriteXml(XmlDoc& doc) {

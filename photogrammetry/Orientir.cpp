@@ -275,7 +275,14 @@ bool Orientir::HitTest(Graphics* g, ViewPort* vp) {
 void Orientir::OnEditClick(ViewPort* vp) {
     if (!vp || (!hover && editState == kEditIdle)) return;
     editState = 1;
-    if (Frame().Data().bShowOrient) {
+    // The views keep their place while every drop refits the photographs, and the
+    // discrepancy list shows what each drop changes.
+    FrameState& frame = Frame();
+    if (!frame.PhotoViewsHoldFit()) {
+        frame.HoldPhotoViewsFit();
+        frame.OpenDeltaNodesDlgIfNone();
+    }
+    if (frame.Data().bShowOrient) {
         for (size_t k = 0; k < vertices.size(); ++k) {
             if (vertices[k]->editState != 1) continue;
             std::vector<PointD> moved = DrawnPoints();

@@ -27,6 +27,7 @@ public:
     bool sightChecked = false;
     std::set<const Shape*> marksOnPlan;   // HasNodeOfPhoto answers true for these
     ManagList* photoSet = nullptr;         // the frame's photo set
+    bool viewsHoldFit = false;             // PhotoViewsHoldFit answers it; HoldPhotoViewsFit sets it
 
     // What the model asked.
     std::vector<std::pair<int, int>> shownPairs;
@@ -38,6 +39,9 @@ public:
     // The plan-node calls, as "update 3", "station 2" (photograph number), "mono 4",
     // "add 3 1 2" (number, photo a, photo b), "addmono 4 2" (number, photograph).
     std::vector<std::string> planCalls;
+    int holdFitCalls = 0;
+    int deltaDlgOpens = 0;      // OpenDeltaNodesDlgIfNone
+    int deltaDlgRefreshes = 0;  // RefreshDeltaNodesDlg
 
     Manag* ViewManag(ViewSide view) override;
     std::optional<ViewSide> ActiveView() override { return active; }
@@ -63,6 +67,13 @@ public:
     ManagList* PhotoSet() override { return photoSet; }
     bool SightChecked() override { return sightChecked; }
     void MarkModified() override { ++modifiedCount; }
+    bool PhotoViewsHoldFit() override { return viewsHoldFit; }
+    void HoldPhotoViewsFit() override {
+        viewsHoldFit = true;
+        ++holdFitCalls;
+    }
+    void OpenDeltaNodesDlgIfNone() override { ++deltaDlgOpens; }
+    void RefreshDeltaNodesDlg() override { ++deltaDlgRefreshes; }
     void ShapesDeleted(const std::vector<const Shape*>& shapes) override;
 };
 

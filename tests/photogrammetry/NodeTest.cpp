@@ -364,4 +364,36 @@ TEST_F(NodeScene, LabelBoxStartsAtTheLabelOriginOnThePhotograph) {
     EXPECT_TRUE(mark->GetPoints().empty());
 }
 
+TEST_F(NodeScene, EveryDroppedNodeRefillsTheDiscrepancyList) {
+    struct Case {
+        const char* kind;
+        std::unique_ptr<MapNode> node;
+    };
+    Case cases[] = {
+        {"stereo", std::make_unique<MapNode>()},
+        {"mono", std::make_unique<MapNodeMono>()},
+        {"vertex", std::make_unique<MapNodeOrient>("B", PointD(3, 4))},
+    };
+    ViewPort vp;
+    vp.mouseWorld = PointD(3, 4);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        frame.deltaDlgRefreshes = 0;
+        MapNode& node = *c.node;
+        node.OnEditClick(&vp);  // not hovered: nothing happens
+        EXPECT_EQ(node.editState, kEditIdle);
+        node.hover = true;
+        node.OnEditClick(&vp);  // picks it up
+        EXPECT_EQ(node.editState, 1);
+        EXPECT_EQ(frame.deltaDlgRefreshes, 0);
+        vp.mouseWorld = PointD(5, 6);
+        node.OnEditClick(&vp);  // drops it
+        EXPECT_EQ(node.editState, kEditIdle);
+        EXPECT_EQ(node.drawPoint, PointD(5, 6));
+        EXPECT_EQ(frame.deltaDlgRefreshes, 1);
+        EXPECT_EQ(frame.deltaDlgOpens, 0) << "only a measuring-object drag opens the list";
+        vp.mouseWorld = PointD(3, 4);
+    }
+}
+
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(OrientirScene, RefusedMoveKeepsTheVertexMoving) {
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kClockwiseMessage});
     EXPECT_EQ(c.editState, 1);
     EXPECT_EQ(c.drawPoint, PointD(5, 8));
+    EXPECT_EQ(frame.deltaDlgRefreshes, 0) << "a refused move drops nothing";
 
     vp.mouseWorld = PointD(6, 9);
     o.OnEditClick(&vp);
@@ -114,6 +115,44 @@ TEST_F(OrientirScene, RefusedMoveKeepsTheVertexMoving) {
     EXPECT_EQ(c.drawPoint, PointD(6, 9));
     EXPECT_EQ(c.point3d, Point3(6, 9, 0));
     EXPECT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(frame.deltaDlgRefreshes, 1);
+}
+
+TEST_F(OrientirScene, VertexDragHoldsTheViewsAndOpensTheDiscrepancyListOnce) {
+    Orientir o;
+    Click(o, {{0, 0}, {10, 0}, {5, 8}});
+    MapNodeOrient& c = *o.vertices[2];
+    vp.mouseWorld = PointD(5, 8);
+    o.OnEditClick(&vp);  // not hovered: no drag starts
+    EXPECT_EQ(frame.holdFitCalls, 0);
+    EXPECT_EQ(frame.deltaDlgOpens, 0);
+
+    o.hover = true;
+    c.hover = true;
+    auto drag = [&](PointD to) {
+        vp.mouseWorld = c.drawPoint;
+        o.OnEditClick(&vp);
+        EXPECT_EQ(c.editState, 1);
+        vp.mouseWorld = to;
+        o.OnEditClick(&vp);
+        EXPECT_EQ(c.editState, kEditIdle);
+    };
+    drag({6, 9});
+    EXPECT_TRUE(frame.viewsHoldFit);
+    EXPECT_EQ(frame.holdFitCalls, 1);
+    EXPECT_EQ(frame.deltaDlgOpens, 1);
+    EXPECT_EQ(frame.deltaDlgRefreshes, 1);
+
+    drag({5, 9});  // the views still hold: the list is neither held nor opened again
+    EXPECT_EQ(frame.holdFitCalls, 1);
+    EXPECT_EQ(frame.deltaDlgOpens, 1);
+    EXPECT_EQ(frame.deltaDlgRefreshes, 2);
+
+    frame.viewsHoldFit = false;  // closing all tools lets the views fit again
+    drag({5, 8});
+    EXPECT_EQ(frame.holdFitCalls, 2);
+    EXPECT_EQ(frame.deltaDlgOpens, 2);
+    EXPECT_EQ(frame.deltaDlgRefreshes, 3);
 }
 
 TEST_F(OrientirScene, VerticesByNumberAndTheSideView) {

@@ -1,0 +1,139 @@
+#include "ProgramRig.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "app/BmpPathDlg.h"
+#include "app/CommandTable.h"
+#include "common/FakeHost.h"
+#include "model/BmpRect.h"
+#include "model/Manag.h"
+#include "model/ManagList.h"
+#include "photogrammetry/ui/OrientDlg.h"
+
+HomeFolder::HomeFolder(const std::filesystem::path& home) : old_(qgetenv("HOME")) {
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+}
+
+HomeFolder::~HomeFolder() { qputenv("HOME", old_); }
+
+ProgramRig::ProgramRig() {
+    FrameParts parts = ProgramFrameParts(ZKV_DATA_DIR);
+    auto q = std::make_unique<FakePrompts>(log);
+    prompts = q.get();
+    parts.prompts = std::move(q);
+    frame = std::make_unique<CMainFrame>(std::move(parts));
+    frame->resize(1400, 1000);
+    frame->show();
+    frame->ShowAllViews();
+    Settle();
+}
+
+void ProgramRig::Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+PhotoView& ProgramRig::View(ViewKind kind) const {
+    auto* view = dynamic_cast<PhotoView*>(frame->View(kind));
+    if (!view) throw std::logic_error("no photograph view");
+    return *view;
+}
+
+QPointF ClientOf(PhotoView& view, PointD pixel) { return view.Port().GetMatrix().Map(QPointF(pixel.x, -pixel.y)); }
+
+void ClickAt(PhotoView& view, PointD pixel) {
+    const QPointF at = ClientOf(view, pixel);
+    const QPointF global = view.mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    view.repaint();
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    ProgramRig::Settle();
+}
+
+// The click that brought the focus is the one the view swallows, so the flag is cleared
+// here and every later click acts.
+PhotoView& Activate(CMainFrame& frame, PhotoView& view) {
+    frame.SetActiveView(&view);
+    frame.activateWindow();
+    view.setFocus(Qt::MouseFocusReason);
+    ProgramRig::Settle();
+    if (!view.HasViewFocus()) {
+        // Offscreen, a tool window keeps the activation: the focus arrives as an event.
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(&view, &in);
+    }
+    view.ClearActivationFlag();
+    return view;
+}
+
+const SceneCamera& StationOf(const SceneShots& scene, PhotoView& view) {
+    Manag* m = view.ShownManag();
+    if (!m || !m->picture) throw std::logic_error("view without photograph");
+    return m->picture->GetFilePath() == scene.leftFile.string() ? scene.left : scene.right;
+}
+
+PointD PixelIn(const SceneShots& scene, PhotoView& view, const Point3& p) {
+    const SceneCamera& camera = StationOf(scene, view);
+    return &camera == &scene.left ? scene.LeftPixel(p) : scene.RightPixel(p);
+}
+
+void LoadScenePhotos(ProgramRig& rig, const SceneShots& scene, FakeHost& host) {
+    CMainFrame& frame = *rig.frame;
+    // Closing the loading dialog applies the camera.
+    frame.RunCommand(CmdLoadPhotos);
+    auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
+    ASSERT_NE(loading, nullptr);
+    host.openFilesAnswers.push_back({scene.leftFile, scene.rightFile});
+    loading->LoadPhotos();
+    ASSERT_EQ(frame.Photos().Count(), 2u) << Joined(host.Messages());
+    frame.RunCommand(CmdLoadPhotos);
+    ASSERT_EQ(frame.ToolDialog(ToolDlg::BmpPathDlg), nullptr);
+    frame.OnViewAll();
+    ProgramRig::Settle();
+}
+
+void MarkSceneTriangle(ProgramRig& rig, const SceneShots& scene, FakeHost& host) {
+    CMainFrame& frame = *rig.frame;
+    frame.RunCommand(CmdMeasuringObject);
+    auto* orient = dynamic_cast<OrientDlg*>(frame.ToolDialog(ToolDlg::OrientDlg));
+    ASSERT_NE(orient, nullptr);
+    ASSERT_EQ(frame.ToolMode, 6);
+    for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View}) {
+        PhotoView& view = Activate(frame, rig.View(kind));
+        for (const Point3& vertex : {scene.triangle.A, scene.triangle.B, scene.triangle.C})
+            ClickAt(view, PixelIn(scene, view, vertex));
+    }
+    ASSERT_TRUE(frame.Photos().LeftManag()->FindOrientir())
+        << "before apply " << frame.Photos().LeftManag()->list1.Size() << " " << Joined(host.Messages());
+    orient->ApplyAndFinish();
+    ProgramRig::Settle();
+    frame.CloseAllTools(false);
+    ASSERT_TRUE(frame.Photos().LeftManag()->FindOrientir()) << frame.ToolMode << " " << Joined(host.Messages());
+    ASSERT_TRUE(frame.Photos().RightManag()->FindOrientir());
+}
+
+void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<Point3>& points) {
+    CMainFrame& frame = *rig.frame;
+    frame.RunCommand(CmdStereoStation);
+    ASSERT_EQ(frame.ToolMode, 3);
+    for (const Point3& p : points) {
+        for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View}) {
+            PhotoView& view = Activate(frame, rig.View(kind));
+            ClickAt(view, PixelIn(scene, view, p));
+        }
+    }
+    frame.CloseAllTools(false);
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& t : texts) all += t + " | ";
+    return all;
+}

@@ -1,0 +1,58 @@
+// ProgramRig: the real main window with the program's own parts, shown offscreen, and the
+// mouse steps the whole-program tests take on its photograph views. Each test owns its rig.
+#pragma once
+
+#include <QByteArray>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "SceneShots.h"
+#include "ShellFakes.h"
+#include "app/MainFrame.h"
+#include "app/PhotoView.h"
+
+class FakeHost;
+
+// Points HOME at a folder for the scope of a test.
+class HomeFolder {
+public:
+    explicit HomeFolder(const std::filesystem::path& home);
+    ~HomeFolder();
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    QByteArray old_;
+};
+
+struct ProgramRig {
+    ShellLog log;
+    FakePrompts* prompts = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+
+    ProgramRig();
+    static void Settle();
+    PhotoView& View(ViewKind kind) const;
+};
+
+// The client point of a pixel-frame point (y up) under the view's current matrix.
+QPointF ClientOf(PhotoView& view, PointD pixel);
+// The mouse moves onto the pixel, the view repaints (its tool tests what lies under the
+// cursor), and the left button is pressed and released there.
+void ClickAt(PhotoView& view, PointD pixel);
+// The view takes the focus as a click into it would, and the next click acts.
+PhotoView& Activate(CMainFrame& frame, PhotoView& view);
+
+// Which station photographed what a view shows now (the fits re-sort the photographs).
+const SceneCamera& StationOf(const SceneShots& scene, PhotoView& view);
+PointD PixelIn(const SceneShots& scene, PhotoView& view, const Point3& p);
+
+// Loads both photographs of the scene through the loading dialog and shows all views.
+void LoadScenePhotos(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
+// Clicks the measuring triangle on both photographs and applies it (every photograph fitted).
+void MarkSceneTriangle(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
+// Marks each point on the left photograph, then on the right one, with the stereo tool.
+void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<Point3>& points);
+
+std::string Joined(const std::vector<std::string>& texts);
