@@ -1,6 +1,7 @@
 #include "drawing/ChangeParam.h"
 
 #include "model/FrameState.h"
+#include "model/ShapeList.h"
 #include "photogrammetry/MapNode.h"
 #include "platform/host/HostServices.h"
 
@@ -14,6 +15,16 @@ ChangeParam::~ChangeParam() = default;
 void ChangeParam::DrawCreating(Graphics* g, ViewPort* vp) {
     if (step != 0) return;
     shapeUnderCursor_ = FindShapeAt(g, vp);
+    if (!shapeUnderCursor_) shapeUnderCursor_ = StationAt(g, vp);
+}
+
+Shape* ChangeParam::StationAt(Graphics* g, ViewPort* vp) const {
+    // The shared search passes camera stations over (no other tool may take them), but a
+    // station's description is edited like any node's.
+    if (!owner) return nullptr;
+    for (Shape* s : *owner)
+        if (s->IsA(ShapeKind::TsNode) && s->HitTest(g, vp)) return s;
+    return nullptr;
 }
 
 void ChangeParam::OnCreateClick(ViewPort*) {

@@ -32,6 +32,7 @@ public:
     Shape* ShapeUnderCursor() const { return shapeUnderCursor_; }
 
 private:
+    Shape* StationAt(Graphics* g, ViewPort* vp) const;
     std::vector<Shape*> results_;         // always empty
     Shape* shapeUnderCursor_ = nullptr;   // not owned
 };

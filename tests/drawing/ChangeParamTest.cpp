@@ -148,11 +148,16 @@ TEST_F(ChangeParamTest, NodesOpenTheNodeDialogAndOtherShapesTheParameterDialog) 
     }
 }
 
-TEST_F(ChangeParamTest, StationsAndTheMeasuringObjectAreNotPicked) {
-    // The shape search passes over camera stations, so a click on one finds nothing.
-    AddNode(std::make_unique<TsNode>(), {40, 40});
+TEST_F(ChangeParamTest, AStationOpensTheNodeDialogThoughTheShapeSearchPassesItOver) {
+    MapNode* station = AddNode(std::make_unique<TsNode>(), {40, 40});
     ClickAt({40, 40});
-    EXPECT_TRUE(frame.edits.empty());
+    ASSERT_EQ(frame.edits.size(), 1u);
+    EXPECT_EQ(frame.edits[0].first, "node");
+    EXPECT_EQ(frame.edits[0].second, station);
+    EXPECT_TRUE(host.Messages().empty());
+    // Beside it, empty ground still finds nothing.
+    ClickAt({150, 150});
+    EXPECT_EQ(frame.edits.size(), 1u);
     EXPECT_EQ(host.LastMessage(), kPickObjectToEdit);
 }
 
