@@ -86,10 +86,11 @@ JoinResult JoinPlans(ManagList& photos, Manag& one, Manag& other) {
     const Shape* endShapes[4] = {line1->boundNode1, line1->boundNode2, line2->boundNode1, line2->boundNode2};
     Manag* endPhotos[4] = {first, first, second, second};
     ManagPlan* plan = dynamic_cast<ManagPlan*>(Frame().PlanOf(second->orientNumber));
+    if (!plan) return JoinResult::MissingNode;
     Point3 ends[4];
     for (int k = 0; k < 4; ++k) {
         const std::optional<Point3> onPlan = PlanPointOf(*endPhotos[k], endShapes[k]);
-        if (!onPlan || !plan) return JoinResult::MissingNode;
+        if (!onPlan) return JoinResult::MissingNode;
         ends[k] = *onPlan;
     }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "ProgramRig.h"
 #include "ShellFakes.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
@@ -34,25 +35,10 @@
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+void Settle() { ProgramRig::Settle(); }
 
-// The program's frame with its real views, shown.
-struct FrameRigReal {
-    ShellLog log;
-    std::unique_ptr<CMainFrame> frame;
-
-    FrameRigReal() {
-        FrameParts parts = ProgramFrameParts(ZKV_DATA_DIR);
-        parts.prompts = std::make_unique<FakePrompts>(log);
-        frame = std::make_unique<CMainFrame>(std::move(parts));
-        frame->resize(1200, 900);
-        frame->show();
-        frame->ShowAllViews();
-        Settle();
-    }
-
+// The program's frame with its real views, shown; any view can be given the focus.
+struct FrameRigReal : ProgramRig {
     // Gives the view the focus; its activating click is taken as made.
     void Focus(ShellView* view) {
         frame->SetActiveView(view);
