@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "app/FrameKeys.h"
-#include "model/OrientRecompute.h"
+#include "model/manag/OrientRecompute.h"
+#include "platform/ui/FrameKeys.h"
 
 #include "photogrammetry/NodeMarking.h"
 #include "photogrammetry/ui/MapNodeDlg.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "model/SceneViews.h"
+#include "model/settings/SceneViews.h"
 #include "platform/ui/ToolWindow.h"
 
 class CMainFrame;

@@ -2,16 +2,16 @@
 
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
-#include "model/BmpRect.h"
-#include "model/CommonData.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "model/ManagPlanSum.h"
-#include "model/OrientRecompute.h"
-#include "model/ProjectFile.h"
-#include "model/ProjectMerge.h"
-#include "model/ProjectOpen.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/ManagPlanSum.h"
+#include "model/manag/OrientRecompute.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
 #include "photogrammetry/OrientSolver.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectMerge.h"
+#include "project/ProjectOpen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/ShellSeams.h"
-#include "model/ProjectFileScene.h"
+#include "project/ProjectFileScene.h"
 
 class CMainFrame;
 

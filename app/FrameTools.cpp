@@ -2,10 +2,10 @@
 
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "model/Shape.h"
-#include "model/Tools.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/shape/Shape.h"
 
 Manag* FrameTools::Shown(Side side) const {
     const ManagList& photos = frame_.Photos();

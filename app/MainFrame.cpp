@@ -12,13 +12,13 @@
 #include <cmath>
 
 #include "app/CommandTable.h"
-#include "app/FrameKeys.h"
 #include "app/FramePrompts.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "app/ToolDialogSetup.h"
-#include "photogrammetry/CameraBase.h"
+#include "model/settings/CameraBase.h"
 #include "photogrammetry/OrientSolver.h"
+#include "platform/ui/FrameKeys.h"
 #include "platform/ui/ToolWindow.h"
 
 namespace {
@@ -48,6 +48,7 @@ CMainFrame::CMainFrame(FrameParts parts)
       prompts_(parts.prompts ? std::move(parts.prompts) : MakeFramePrompts(this)) {
     theFrame = this;
     SetFrame(this);
+    SetMainToolFrame(this);
     photos_.AttachViews(this);
     solver_->AttachPhotoSet(&photos_);
     solver_->AttachViews(this);
@@ -90,6 +91,7 @@ CMainFrame::~CMainFrame() {
     if (theFrame == this) {
         theFrame = nullptr;
         ToolWindow::SetCloseHandler({});
+        if (MainToolFrame() == this) SetMainToolFrame(nullptr);
     }
     if (&Frame() == this) SetFrame(nullptr);
 }

@@ -14,9 +14,10 @@
 
 #include "app/FramePrompts.h"
 #include "app/ShellSeams.h"
-#include "model/FrameState.h"
-#include "model/ManagList.h"
-#include "model/SceneViews.h"
+#include "model/manag/ManagList.h"
+#include "model/settings/FrameState.h"
+#include "model/settings/SceneViews.h"
+#include "model/ui/ToolFrame.h"
 
 class CameraBase;
 class OrientSolver;
@@ -28,19 +29,6 @@ class QToolBar;
 class ShellView;
 enum class FrameKey;
 enum class ViewKind;
-
-// The modeless tool dialogs, in the order in which CloseAllTools closes them.
-enum class ToolDlg {
-    MapNodeDlg, MapNodeMonoDlg, OrientDlg, BmpPathDlg, CalibDlg, FragSetDlg, PropDlg, TextDlg, NewFocusDlg,
-    FragSheetDlg, MyPrintDlg, VoronkaDlg, ParallDlg, SplineDlg, MultiSetDlg, RotAxisDlg, CarSetDlg, DeltaNodesDlg,
-};
-constexpr int kToolDlgCount = 18;
-
-// How a tool dialog is made and what runs before it is deleted.
-struct ToolDialogKind {
-    std::function<QWidget*(QWidget* frame)> create;  // parented to the frame; nullptr: not made
-    std::function<void(QWidget& dialog)> closingStep; // may be empty
-};
 
 class CMainFrame;
 
@@ -62,7 +50,7 @@ struct FrameParts {
 // the managers' tools, with the camera database of `dataFolder`.
 FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder);
 
-class CMainFrame final : public QMainWindow, public FrameState, public SceneViews {
+class CMainFrame final : public QMainWindow, public FrameState, public SceneViews, public ToolFrame {
     Q_OBJECT
 public:
     explicit CMainFrame(FrameParts parts = {});
@@ -149,7 +137,7 @@ public:
     void OnViewPhoto1();
     void OnViewPhoto2();
     void OnViewPlan();
-    void OnViewAll();
+    void OnViewAll() override;
     void FitActiveView();
     void RedrawActiveView();
     // Panning ends in all three views when the middle button is released in one.
@@ -175,8 +163,11 @@ public:
     void SetCommandHandler(int id, std::function<void()> handler);
     void SyncCheckMarks();
 
-    void RegisterToolDialog(ToolDlg dlg, ToolDialogKind kind);
-    QWidget* ToolDialog(ToolDlg dlg) const { return tools_open_[static_cast<int>(dlg)]; }
+    // --- what the tool dialogs ask of the frame ---
+    FrameState& State() override { return *this; }
+    void RegisterToolDialog(ToolDlg dlg, ToolDialogKind kind) override;
+    QWidget* ToolDialog(ToolDlg dlg) const override { return tools_open_[static_cast<int>(dlg)]; }
+    void UpdatePhotoNavButtons() override { project_->UpdatePhotoNavButtons(); }
     // Makes the dialog without closing anything first (DeltaNodesDlg beside the
     // measuring-object tool); false when it is not made.
     bool CreateToolDialog(ToolDlg dlg);
@@ -189,14 +180,14 @@ public:
     void ToggleFragmentDialog();
     void ToggleCraterDialog();
     void OpenDeltaNodesDlg();
-    void StartOrientirToolOnLeft() { StartPhotoTool(ToolModel::Side::Left, 6); }
-    void StartOrientirToolOnRight() { StartPhotoTool(ToolModel::Side::Right, 6); }
-    void StartOrientLineToolOnLeft() { StartPhotoTool(ToolModel::Side::Left, 30); }
-    void StartOrientLineToolOnRight() { StartPhotoTool(ToolModel::Side::Right, 30); }
+    void StartOrientirToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, 6); }
+    void StartOrientirToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, 6); }
+    void StartOrientLineToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, 30); }
+    void StartOrientLineToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, 30); }
     void SwitchLineTool(int kind);
     void SaveUndoState();
     void DeleteSelected();
-    void EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond);
+    void EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond) override;
     void PrintSelectedViews(bool left, bool right, bool plan);
     void UndoPlan();
     void RedoPlan();

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "app/CommandTable.h"
-#include "app/FrameKeys.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
 #include "app/ShellView.h"
 #include "platform/host/SettingsProfile.h"
+#include "platform/ui/FrameKeys.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/ShellView.h"
-#include "model/PointD.h"
-#include "model/SceneViews.h"
-#include "model/ViewPort.h"
+#include "geometry/PointD.h"
+#include "model/settings/SceneViews.h"
+#include "model/shape/ViewPort.h"
 
 class Graphics;
 class Manag;

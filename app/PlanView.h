@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/ShellView.h"
-#include "model/PointD.h"
-#include "model/XmlDoc.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/Point3.h"
+#include "geometry/Point3.h"
+#include "geometry/PointD.h"
+#include "model/shape/ViewPort.h"
+#include "model/xml/XmlDoc.h"
 
 class Graphics;
 class Manag;

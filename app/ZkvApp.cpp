@@ -11,8 +11,8 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppPrinter.h"
-#include "app/FramePrompts.h"
 #include "app/FrameProject.h"
+#include "app/FramePrompts.h"
 #include "app/FrameTools.h"
 #include "app/MainFrame.h"
 #include "app/PhotoView.h"

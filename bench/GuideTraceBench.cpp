@@ -7,12 +7,12 @@
 #include <numbers>
 
 #include "SyntheticScene.h"
-#include "model/BmpRect.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "photogrammetry/MapNode.h"
+#include "geometry/Orientation.h"
+#include "model/manag/Manag.h"
+#include "model/nodes/MapNode.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/FrameState.h"
 #include "photogrammetry/NodeMarking.h"
-#include "photogrammetry/Orientation.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/Bmp1View.h"
-#include "model/BmpRect.h"
-#include "model/Manag.h"
+#include "model/manag/Manag.h"
+#include "model/picture/BmpRect.h"
 
 namespace {
 

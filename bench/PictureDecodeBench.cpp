@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "model/BmpRect.h"
+#include "model/picture/BmpRect.h"
 
 extern char** environ;
 

@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/BmpRect.h"
-#include "model/CommonData.h"
-#include "model/ManagList.h"
-#include "model/ProjectFile.h"
-#include "model/StgFile.h"
+#include "model/manag/ManagList.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
+#include "model/xml/StgFile.h"
+#include "project/ProjectFile.h"
 
 namespace {
 

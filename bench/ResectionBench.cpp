@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SyntheticScene.h"
-#include "photogrammetry/Orientation.h"
+#include "geometry/Orientation.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "drawing/ChangeParam.h"
 
-#include "model/FrameState.h"
-#include "model/ShapeList.h"
-#include "photogrammetry/MapNode.h"
+#include "model/nodes/MapNode.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/ShapeList.h"
 #include "platform/host/HostServices.h"
 
 ChangeParam::ChangeParam() {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/Shape.h"
+#include "model/shape/Shape.h"
 
 // The message of a click where no shape is under the cursor.
 inline constexpr const char* kPickObjectToEdit = "Укажите объект для редактирования.";

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "model/PointD.h"
+#include "geometry/PointD.h"
 #include "platform/graphics/CustomLineCap.h"
 #include "platform/graphics/Matrix.h"
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "model/FrameState.h"
-#include "model/Geometry.h"
-#include "model/Manag.h"
-#include "model/ManagPlan.h"
-#include "model/ShapeList.h"
-#include "model/ViewPort.h"
-#include "model/XmlValue.h"
-#include "photogrammetry/Orientir.h"
+#include "geometry/Geometry.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/Orientir.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/ShapeList.h"
+#include "model/shape/ViewPort.h"
+#include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"

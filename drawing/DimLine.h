@@ -8,9 +8,9 @@
 #include <string>
 
 #include "drawing/DimLeader.h"
-#include "model/Shape.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/Point3.h"
+#include "geometry/Point3.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 
@@ -50,10 +50,10 @@ public:
     void UpdateLengthStereo() override;
     // Value from the ends' 3-D points on the plan of the line's own measuring object; an end
     // that has none there leaves the value as it was.
-    void UpdateLengthMono();
+    void UpdateLengthMono() override;
     void PlaceLeader(ViewPort* vp);
     // Binds a calibration line to two nodes, drawn without leader.
-    void SetNodes(Shape* a, Shape* b);
+    void SetNodes(Shape* a, Shape* b) override;
     void RebuildPens() { RebuildPensWidth(penWidth); }
     void RebuildPensWidth(float width);
 

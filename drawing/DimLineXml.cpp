@@ -6,10 +6,10 @@
 #include <string>
 
 #include "drawing/DimLine.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/Orientir.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/Orientir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 class DimLine;
 class Manag;

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QPointF>
 
-#include "model/FrameState.h"
-#include "model/ViewPort.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 LineView::~LineView() = default;

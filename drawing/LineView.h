@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/Shape.h"
+#include "model/shape/Shape.h"
 #include "platform/graphics/Pen.h"
 
 // Alpha of every guide line's pen.

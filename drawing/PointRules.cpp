@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/Shape.h"
+#include "model/shape/Shape.h"
 
 void CompleteAtStepTwo(Shape& s) { s.complete = (s.step == 2); }
 

@@ -2,7 +2,7 @@
 // plane distance of the plan dimension. Free functions over a shape or two points.
 #pragma once
 
-#include "photogrammetry/Point3.h"
+#include "geometry/Point3.h"
 
 class Shape;
 

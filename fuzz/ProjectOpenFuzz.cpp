@@ -16,15 +16,15 @@
 #include <array>
 #include <memory>
 
-#include "model/CommonData.h"
-#include "model/Err.h"
-#include "model/FrameState.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "model/ProjectOpen.h"
-#include "model/StgFile.h"
-#include "photogrammetry/MapNode.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
+#include "platform/Err.h"
+#include "project/ProjectOpen.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // XmlDocFuzz: feeds arbitrary bytes to the XML loader and walks the result the way the
 // stream readers do (children by name, texts, numbers, attributes). Any text read back
 // is written into a new document and must read back unchanged.
-#include "model/XmlDoc.h"
-#include "model/XmlValue.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlValue.h"
 
 #include <cstddef>
 #include <cstdint>

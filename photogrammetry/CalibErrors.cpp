@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/XmlValue.h"
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/XmlValue.h"
 
 std::vector<double> PairedRayGaps(const Manag* left, const Manag* right) {
     std::vector<double> gaps, bases;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "drawing/DimLine.h"
-#include "model/Manag.h"
-#include "model/ShapeFactory.h"
+#include "model/manag/Manag.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeFactory.h"
 #include "photogrammetry/OrientSolver.h"
 
 namespace {
@@ -54,12 +54,11 @@ void Manag::MakeCalibrationDimLines(const ShapeList* pairList) {
     for (const auto& [a, b] : CalibrationTargetPairs()) {
         Shape* first = FindMapNodeByOwner(pairList, a);
         Shape* second = FindMapNodeByOwner(pairList, b);
-        std::unique_ptr<Shape> shape = CreateShape(ToolDimLine);
-        auto* line = dynamic_cast<DimLine*>(shape.get());
+        std::unique_ptr<Shape> line = CreateShape(ToolDimLine);
         if (!line || !first || !second) continue;
         line->orientNumber = orientNumber;
         line->SetNodes(first, second);
-        list1.Append(shape.release());
+        list1.Append(line.release());
     }
 }
 

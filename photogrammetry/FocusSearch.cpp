@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
-#include "model/XmlValue.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/nodes/Orientir.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/XmlValue.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibQuiet.h"
 #include "photogrammetry/OrientSolver.h"
-#include "photogrammetry/Orientir.h"
 
 namespace {
 

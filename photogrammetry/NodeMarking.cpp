@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "model/BmpRect.h"
-#include "model/FrameState.h"
-#include "model/Geometry.h"
-#include "model/Manag.h"
-#include "model/NodePoint.h"
-#include "model/Shape.h"
-#include "model/XmlValue.h"
-#include "photogrammetry/StereoMono.h"
+#include "geometry/Geometry.h"
+#include "geometry/StereoMono.h"
+#include "model/manag/Manag.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
+#include "model/xml/XmlValue.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <optional>
 #include <utility>
 
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
-#include "model/NodePoint.h"
-#include "model/ViewPort.h"
-#include "model/XmlValue.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/TsNode.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/ViewPort.h"
+#include "model/xml/XmlValue.h"
 #include "platform/graphics/CustomLineCap.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "model/Shape.h"
-#include "model/XmlDoc.h"
+#include "model/shape/Shape.h"
+#include "model/xml/XmlDoc.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 

@@ -3,15 +3,14 @@
 #include <set>
 #include <vector>
 
-#include "drawing/DimLine.h"
-#include "model/BmpRect.h"
-#include "model/FrameState.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/Orientation.h"
-#include "photogrammetry/Orientir.h"
-#include "photogrammetry/StereoMono.h"
+#include "geometry/Orientation.h"
+#include "geometry/StereoMono.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/FrameState.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -34,9 +33,7 @@ OrientSolver::OrientSolver() {
         return std::make_pair(m.picture->Width(), m.picture->Height());
     };
     hooks.computeStereoAll = [](ManagList& set, bool quiet) { set.ComputeStereoAll(quiet); };
-    hooks.updateLengthMono = [](Shape& s) {
-        if (auto* line = dynamic_cast<DimLine*>(&s)) line->UpdateLengthMono();
-    };
+    hooks.updateLengthMono = [](Shape& s) { s.UpdateLengthMono(); };
     hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
     SetOrientRecompute(this);

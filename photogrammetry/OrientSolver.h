@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "model/OrientRecompute.h"
-#include "photogrammetry/FitOptions.h"
-#include "photogrammetry/Orientation.h"
+#include "geometry/FitOptions.h"
+#include "geometry/Orientation.h"
+#include "model/manag/OrientRecompute.h"
 
 class Manag;
 class ManagList;
@@ -63,9 +63,9 @@ public:
     void Recompute(bool refit) override;
     // A moved stereo mark: its 3-D point, error and base with its twin on the other shown
     // photograph; nothing without a twin or with a photograph that is not fitted.
-    void RecomputeStereoNode(MapNode& node, const ShapeList* owner);
+    void RecomputeStereoNode(MapNode& node, const ShapeList* owner) override;
     // A moved mono mark: its ground point on the plan; nothing when the ray misses the ground.
-    void RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner);
+    void RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) override;
     void PumpAndRefreshPlan(ManagPlan& plan);
 
     // The camera values every photograph shares.

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <vector>
 
-#include "model/FrameState.h"
-#include "model/Geometry.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "model/NodePoint.h"
-#include "model/Shape.h"
-#include "photogrammetry/Geometry3D.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/TsNode.h"
+#include "geometry/Geometry.h"
+#include "geometry/Geometry3D.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
 
 namespace {
 

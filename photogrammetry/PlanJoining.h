@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "photogrammetry/Point3.h"
-#include "photogrammetry/PlanJoin.h"
-#include "photogrammetry/StereoMono.h"
+#include "geometry/PlanJoin.h"
+#include "geometry/Point3.h"
+#include "geometry/StereoMono.h"
 
 class Manag;
 class ManagList;

@@ -1,7 +1,7 @@
 #include "photogrammetry/PointMulti2.h"
 
-#include "model/NodePoint.h"
-#include "model/ViewPort.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/ViewPort.h"
 
 PointMulti2::PointMulti2(const PointMulti2& other)
     : Shape(), point(other.point), nodeNumber(other.nodeNumber), page1(other.page1), page2(other.page2),

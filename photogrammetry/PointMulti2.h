@@ -2,9 +2,9 @@
 // which its copy is placed on the general plan. Owned by the plan's drawing while made.
 #pragma once
 
-#include "model/DimPoint.h"
-#include "model/PointD.h"
-#include "model/Shape.h"
+#include "geometry/PointD.h"
+#include "model/shape/DimPoint.h"
+#include "model/shape/Shape.h"
 
 class PointMulti2 : public Shape {
 public:

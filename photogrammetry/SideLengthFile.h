@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/MeasuringSides.h"
+#include "geometry/MeasuringSides.h"
 
 inline constexpr const char* kSideLengthFileName = "zkv.txt";
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/CommonData.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
-#include "model/XmlValue.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/XmlValue.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibQuiet.h"
 #include "photogrammetry/OrientSolver.h"

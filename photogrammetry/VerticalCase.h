@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/VerticalSolutionRecord.h"
+#include "model/settings/VerticalSolutionRecord.h"
 
 class CommonData;
 class Manag;

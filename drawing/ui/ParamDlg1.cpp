@@ -16,8 +16,8 @@
 #include <string>
 
 #include "drawing/ChangeParam.h"
-#include "model/FrameState.h"
-#include "model/Shape.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Shape.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

@@ -12,15 +12,15 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/MainFrame.h"
-#include "model/CommonData.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
+#include "model/manag/Manag.h"
+#include "model/settings/CameraBase.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
 #include "photogrammetry/CalibCamera.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibPrintout.h"
 #include "photogrammetry/CalibTarget.h"
-#include "photogrammetry/CameraBase.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/ui/CalibGapList.h"
 #include "photogrammetry/ui/CalibSlider.h"
@@ -269,6 +269,6 @@ void CalibDlg::keyPressEvent(QKeyEvent* event) {
     ToolWindow::keyPressEvent(event);
 }
 
-void RegisterCalibDlg(CMainFrame& frame) {
+void RegisterCalibDlg(ToolFrame& frame) {
     frame.RegisterToolDialog(ToolDlg::CalibDlg, {[](QWidget* parent) { return new CalibDlg(parent); }, {}});
 }

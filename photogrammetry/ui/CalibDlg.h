@@ -10,7 +10,7 @@
 #include "photogrammetry/CalibSliders.h"
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class CalibGapList;
 class CalibSlider;
 class CommonData;
@@ -81,4 +81,4 @@ private:
 };
 
 // Makes the calibration window known to the frame as its tool dialog.
-void RegisterCalibDlg(CMainFrame& frame);
+void RegisterCalibDlg(ToolFrame& frame);

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/MainFrame.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/XmlValue.h"
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
+#include "model/xml/XmlValue.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ void DeltaNodesDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void RegisterDeltaNodesDlg(CMainFrame& frame) {
+void RegisterDeltaNodesDlg(ToolFrame& frame) {
     frame.RegisterToolDialog(ToolDlg::DeltaNodesDlg, {[](QWidget* parent) { return new DeltaNodesDlg(parent); }, {}});
 }
 
-void RefreshDeltaNodesDlg(CMainFrame& frame) {
+void RefreshDeltaNodesDlg(ToolFrame& frame) {
     if (auto* dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg))) dlg->Refresh();
 }

@@ -36,7 +36,7 @@ private:
 };
 
 // Makes the frame's node discrepancy dialog known to it.
-class CMainFrame;
-void RegisterDeltaNodesDlg(CMainFrame& frame);
+class ToolFrame;
+void RegisterDeltaNodesDlg(ToolFrame& frame);
 // Refills the frame's node discrepancy dialog, hidden or not, while the frame holds one.
-void RefreshDeltaNodesDlg(CMainFrame& frame);
+void RefreshDeltaNodesDlg(ToolFrame& frame);

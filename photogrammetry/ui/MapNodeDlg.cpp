@@ -11,12 +11,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/MainFrame.h"
-#include "app/ShellSeams.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/Shape.h"
-#include "model/XmlValue.h"
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Shape.h"
+#include "model/ui/ToolFrame.h"
+#include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -396,12 +395,12 @@ void MapNodeDlg::keyPressEvent(QKeyEvent* event) {
     ToolWindow::keyPressEvent(event);
 }
 
-void RegisterMapNodeDlg(CMainFrame& frame) {
+void RegisterMapNodeDlg(ToolFrame& frame) {
     ToolDialogKind kind;
     kind.create = [&frame](QWidget* parent) -> QWidget* {
         MapNodeDlgHooks hooks;
         hooks.disableStepButtons = [&frame] { frame.EnableSidePanelButtons(false, false, false, false); };
-        hooks.restoreStepButtons = [&frame] { frame.Project().UpdatePhotoNavButtons(); };
+        hooks.restoreStepButtons = [&frame] { frame.UpdatePhotoNavButtons(); };
         return new MapNodeDlg(parent, std::move(hooks));
     };
     kind.closingStep = [](QWidget& dialog) {

@@ -10,7 +10,7 @@
 
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class Manag;
 class QCheckBox;
 class QLineEdit;
@@ -128,4 +128,4 @@ private:
 MapNodeDlg* TheMapNodeDlg();
 
 // Registers the dialog as the frame's node list tool window.
-void RegisterMapNodeDlg(CMainFrame& frame);
+void RegisterMapNodeDlg(ToolFrame& frame);

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/MainFrame.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/MapNode.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -86,7 +86,7 @@ void MapNodeMonoDlg::CloseTool() {
     frame.selectedNode = {-2, -2, -2, -2};
 }
 
-void RegisterMapNodeMonoDlg(CMainFrame& frame) {
+void RegisterMapNodeMonoDlg(ToolFrame& frame) {
     frame.RegisterToolDialog(ToolDlg::MapNodeMonoDlg,
                              {[](QWidget* parent) { return new MapNodeMonoDlg(parent); },
                               [](QWidget& dialog) {

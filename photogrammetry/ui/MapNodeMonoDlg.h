@@ -4,7 +4,7 @@
 
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class QCheckBox;
 class QPushButton;
 
@@ -39,4 +39,4 @@ public:
 // The window while it exists, else null.
 MapNodeMonoDlg* MapNodeMonoDlgInstance();
 
-void RegisterMapNodeMonoDlg(CMainFrame& frame);
+void RegisterMapNodeMonoDlg(ToolFrame& frame);

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/MainFrame.h"
-#include "model/FrameState.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
 #include "photogrammetry/OrientLine.h"
 #include "photogrammetry/PlanJoining.h"
 #include "platform/host/HostServices.h"
@@ -30,13 +30,13 @@ MultiSetDlg::MultiSetDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("ะกั
 MultiSetDlg::~MultiSetDlg() { SetOrientLineDoneHandler({}); }
 
 void MultiSetDlg::Init() {
-    if (CMainFrame* frame = MainFrame()) frame->EnableSidePanelButtons(false, false, false, false);
+    if (ToolFrame* frame = MainToolFrame()) frame->EnableSidePanelButtons(false, false, false, false);
     ShowLineStatus();
 }
 
 void MultiSetDlg::ShowLineStatus() {
     FrameState& state = Frame();
-    CMainFrame* frame = MainFrame();
+    ToolFrame* frame = MainToolFrame();
     Manag* left = state.ViewManag(ViewSide::Left);
     Manag* right = state.ViewManag(ViewSide::Right);
     const bool leftSet = left && left->FindOrientLine();
@@ -78,7 +78,7 @@ void MultiSetDlg::CloseTool() {
     if (ManagList* photos = Frame().PhotoSet()) photos->UpdatePhotoNavButtons();
 }
 
-void RegisterMultiSetDlg(CMainFrame& frame) {
+void RegisterMultiSetDlg(ToolFrame& frame) {
     frame.RegisterToolDialog(ToolDlg::MultiSetDlg, {[](QWidget* parent) { return new MultiSetDlg(parent); },
                                                     [](QWidget& dialog) {
                                                         if (auto* dlg = qobject_cast<MultiSetDlg*>(&dialog))

@@ -5,7 +5,7 @@
 
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class OrientLine;
 class QLabel;
 class QPushButton;
@@ -39,4 +39,4 @@ public:
         "Концы линий сшивки должны быть узлами, измеренными на обоих снимках своего мерного объекта.";
 };
 
-void RegisterMultiSetDlg(CMainFrame& frame);
+void RegisterMultiSetDlg(ToolFrame& frame);

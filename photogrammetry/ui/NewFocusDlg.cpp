@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/MainFrame.h"
-#include "model/CommonData.h"
-#include "model/FrameState.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/FocusSearch.h"
 #include "photogrammetry/OrientSolver.h"
@@ -135,6 +135,6 @@ void NewFocusDlg::keyPressEvent(QKeyEvent* event) {
     ToolWindow::keyPressEvent(event);
 }
 
-void RegisterNewFocusDlg(CMainFrame& frame) {
+void RegisterNewFocusDlg(ToolFrame& frame) {
     frame.RegisterToolDialog(ToolDlg::NewFocusDlg, {[](QWidget* parent) { return new NewFocusDlg(parent); }, {}});
 }

@@ -7,7 +7,7 @@
 
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class CalibGapList;
 class CalibSlider;
 class QLabel;
@@ -53,4 +53,4 @@ private:
 };
 
 // Makes the focus window known to the frame as its tool dialog.
-void RegisterNewFocusDlg(CMainFrame& frame);
+void RegisterNewFocusDlg(ToolFrame& frame);

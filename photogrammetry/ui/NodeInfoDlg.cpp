@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/FrameState.h"
-#include "model/ManagList.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/TsNode.h"
+#include "model/manag/ManagList.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
+#include "model/settings/FrameState.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/MainFrame.h"
-#include "model/CommonData.h"
-#include "model/FrameState.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/VerticalCase.h"
@@ -85,7 +85,7 @@ void ObjPage1b::OnVerticalClicked(bool checked) {
     }
     data.bVert = checked;
     if (OrientSolver* solver = OrientSolver::Current()) solver->Recompute(true);
-    if (CMainFrame* frame = MainFrame()) frame->OnViewAll();
+    if (ToolFrame* frame = MainToolFrame()) frame->OnViewAll();
     if (data.bVert) FindBestVerticalPair();
 }
 

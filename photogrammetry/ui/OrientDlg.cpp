@@ -13,18 +13,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/FrameKeys.h"
-#include "app/MainFrame.h"
-#include "model/CommonData.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "model/OrientRecompute.h"
-#include "model/Tools.h"
-#include "photogrammetry/Orientir.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/OrientRecompute.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/Orientir.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
 #include "photogrammetry/SideLengthFile.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/FrameKeys.h"
 
 namespace {
 
@@ -285,16 +286,17 @@ bool OrientDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // --- registration ---
 
-void RegisterOrientDlg(CMainFrame& frame) {
+void RegisterOrientDlg(ToolFrame& tools) {
     ToolDialogKind kind;
-    kind.create = [&frame](QWidget* parent) -> QWidget* {
+    kind.create = [&tools](QWidget* parent) -> QWidget* {
+        FrameState& frame = tools.State();
         ManagList* photos = frame.PhotoSet();
         if (!photos) return nullptr;
         OrientDlgActions actions;
-        actions.viewAll = [&frame] { frame.OnViewAll(); };
-        actions.startOrientirTool = [&frame](ViewSide side) {
-            if (side == ViewSide::Left) frame.StartOrientirToolOnLeft();
-            else frame.StartOrientirToolOnRight();
+        actions.viewAll = [&tools] { tools.OnViewAll(); };
+        actions.startOrientirTool = [&tools](ViewSide side) {
+            if (side == ViewSide::Left) tools.StartOrientirToolOnLeft();
+            else tools.StartOrientirToolOnRight();
         };
         actions.activeView = [&frame] { return frame.ActiveView(); };
         actions.ensurePlanTriangles = [&frame, photos] {
@@ -310,5 +312,5 @@ void RegisterOrientDlg(CMainFrame& frame) {
     kind.closingStep = [](QWidget& dialog) {
         if (auto* dlg = qobject_cast<OrientDlg*>(&dialog)) dlg->ApplyAndFinish();
     };
-    frame.RegisterToolDialog(ToolDlg::OrientDlg, std::move(kind));
+    tools.RegisterToolDialog(ToolDlg::OrientDlg, std::move(kind));
 }

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "model/MeasuringSides.h"
-#include "model/SceneViews.h"
+#include "geometry/MeasuringSides.h"
+#include "model/settings/SceneViews.h"
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class CommonData;
 class ManagList;
 class QComboBox;
@@ -113,4 +113,4 @@ private:
 
 // Makes the dialog known to the frame: made over the frame's photo set and settings,
 // closed through ApplyAndFinish.
-void RegisterOrientDlg(CMainFrame& frame);
+void RegisterOrientDlg(ToolFrame& frame);

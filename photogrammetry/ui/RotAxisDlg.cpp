@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/MainFrame.h"
-#include "model/FrameState.h"
-#include "model/Geometry.h"
-#include "model/ManagPlan.h"
-#include "model/OrientRecompute.h"
-#include "model/XmlValue.h"
+#include "geometry/Geometry.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/OrientRecompute.h"
+#include "model/settings/FrameState.h"
+#include "model/ui/ToolFrame.h"
+#include "model/xml/XmlValue.h"
 
 QString AngleText(double degrees) { return QString::fromStdString(ToStr<double>(degrees)); }
 
@@ -110,6 +110,6 @@ void RotAxisDlg::OnLoadSaved() {
     plan->RotateAboutY(data.yAngRot);
 }
 
-void RegisterRotAxisDlg(CMainFrame& frame) {
+void RegisterRotAxisDlg(ToolFrame& frame) {
     frame.RegisterToolDialog(ToolDlg::RotAxisDlg, {[](QWidget* parent) { return new RotAxisDlg(parent); }, {}});
 }

@@ -5,7 +5,7 @@
 
 #include "platform/ui/ToolWindow.h"
 
-class CMainFrame;
+class ToolFrame;
 class ManagPlan;
 class QLineEdit;
 class QToolButton;
@@ -43,4 +43,4 @@ private:
 // from the settings (-3.0000013) shows as the whole degree it was set to.
 QString AngleText(double degrees);
 
-void RegisterRotAxisDlg(CMainFrame& frame);
+void RegisterRotAxisDlg(ToolFrame& frame);

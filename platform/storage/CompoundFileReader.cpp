@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "model/Err.h"
+#include "platform/Err.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/storage/StreamName.h"
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <random>
 
-#include "model/Err.h"
+#include "platform/Err.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/storage/StreamName.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringDecoder>
 
-#include "model/Err.h"
+#include "platform/Err.h"
 #include "platform/storage/StorageErrors.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "app/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
-#include "model/Manag.h"
-#include "model/XmlValue.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/Orientir.h"
+#include "model/manag/Manag.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
+#include "model/xml/XmlValue.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 
 namespace {

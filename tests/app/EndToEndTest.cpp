@@ -11,9 +11,9 @@
 #include "app/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
-#include "model/Manag.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/MapNode.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
 
 namespace {
 

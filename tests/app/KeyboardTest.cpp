@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/FrameKeys.h"
 #include "app/ShellView.h"
+#include "platform/ui/FrameKeys.h"
 
 namespace {
 

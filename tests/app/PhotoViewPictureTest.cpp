@@ -7,9 +7,9 @@
 
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/BmpRect.h"
-#include "model/BmpRectLevels.h"
-#include "model/ViewPort.h"
+#include "model/picture/BmpRect.h"
+#include "model/picture/BmpRectLevels.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

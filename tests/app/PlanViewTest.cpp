@@ -19,12 +19,12 @@
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/BmpRect.h"
-#include "model/ManagPlan.h"
-#include "model/ManagPlanSum.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/Orientir.h"
-#include "photogrammetry/TsNode.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/ManagPlanSum.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
+#include "model/nodes/TsNode.h"
+#include "model/picture/BmpRect.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

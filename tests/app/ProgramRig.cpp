@@ -9,9 +9,9 @@
 #include "app/BmpPathDlg.h"
 #include "app/CommandTable.h"
 #include "common/FakeHost.h"
-#include "model/BmpRect.h"
-#include "model/Manag.h"
-#include "model/ManagList.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/picture/BmpRect.h"
 #include "photogrammetry/ui/OrientDlg.h"
 
 HomeFolder::HomeFolder(const std::filesystem::path& home) : old_(qgetenv("HOME")) {

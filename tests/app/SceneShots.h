@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "model/PointD.h"
-#include "photogrammetry/Point3.h"
+#include "geometry/Point3.h"
+#include "geometry/PointD.h"
 #include "photogrammetry/SyntheticScene.h"
 
 struct SceneShots {

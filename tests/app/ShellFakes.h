@@ -13,7 +13,7 @@
 
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
-#include "model/Err.h"
+#include "platform/Err.h"
 
 struct ShellLog {
     std::vector<std::string> lines;

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "platform/host/SettingsProfile.h"
 #include "app/ShellView.h"
 #include "app/ZkvApp.h"
+#include "platform/host/SettingsProfile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 #include "FakeFrame.h"
 
-#include "model/Manag.h"
-#include "model/NodePoint.h"
-#include "model/Shape.h"
+#include "model/manag/Manag.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
 
 Manag* FakeFrame::ViewManag(ViewSide view) {
     switch (view) {

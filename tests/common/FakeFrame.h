@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/FrameState.h"
+#include "model/settings/FrameState.h"
 
 class FakeFrame : public FrameState {
 public:

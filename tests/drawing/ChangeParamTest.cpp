@@ -11,12 +11,12 @@
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
 #include "drawing/ChangeParam.h"
-#include "model/Manag.h"
-#include "model/ShapeFactory.h"
-#include "model/Tools.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/TsNode.h"
+#include "model/manag/Manag.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "drawing/DimLeader.h"
 #include "drawing/PointRules.h"
-#include "model/Geometry.h"
+#include "geometry/Geometry.h"
 
 namespace {
 

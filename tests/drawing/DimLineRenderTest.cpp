@@ -6,9 +6,9 @@
 
 #include "common/FakeFrame.h"
 #include "drawing/DimLine.h"
-#include "model/Manag.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/MapNode.h"
+#include "model/manag/Manag.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/BmpRectFrag.h"
-#include "model/Err.h"
-#include "model/ManagPlan.h"
-#include "model/ShapeFactory.h"
-#include "model/ShapeList.h"
-#include "model/StgFile.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/MapNode.h"
+#include "drawing/BmpRectFrag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeList.h"
+#include "model/shape/ViewPort.h"
+#include "model/xml/StgFile.h"
+#include "platform/Err.h"
 
 namespace {
 

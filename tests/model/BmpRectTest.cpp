@@ -8,12 +8,12 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "common/XmlCheck.h"
-#include "model/BmpRectFile.h"
-#include "model/BmpRectStream.h"
-#include "model/Err.h"
-#include "model/ShapeFactory.h"
-#include "model/FrameState.h"
-#include "model/ViewPort.h"
+#include "model/picture/BmpRectFile.h"
+#include "model/picture/BmpRectStream.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ViewPort.h"
+#include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
 #include "drawing/DimLine.h"
-#include "model/CoordReport.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/TsNode.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
 #include "platform/text/Codepage.h"
+#include "project/CoordReport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/DimPoint.h"
+#include "model/shape/DimPoint.h"
 
 namespace {
 

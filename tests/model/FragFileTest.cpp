@@ -8,10 +8,10 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/BmpRectFrag.h"
-#include "model/ManagS.h"
-#include "model/StgFile.h"
-#include "photogrammetry/MapNode.h"
+#include "drawing/BmpRectFrag.h"
+#include "model/nodes/MapNode.h"
+#include "model/xml/StgFile.h"
+#include "project/ManagS.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
-#include "model/ManagPlanSum.h"
+#include "model/manag/ManagPlanSum.h"
 
 namespace {
 

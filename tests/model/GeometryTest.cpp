@@ -1,6 +1,6 @@
-#include "model/Geometry.h"
+#include "geometry/Geometry.h"
 
-#include "model/SystemHelpers.h"
+#include "model/settings/SystemHelpers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
-#include "model/Manag.h"
-#include "model/ViewPort.h"
+#include "model/manag/Manag.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(ManagPaint, TheSightFollowsTheCursorInClientPixelsOnlyWhileChecked) {
 #include <QBuffer>
 
 #include "common/PictureFixtures.h"
-#include "model/BmpRect.h"
+#include "model/picture/BmpRect.h"
 
 namespace {
 

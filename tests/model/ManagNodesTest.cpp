@@ -8,8 +8,8 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
-#include "model/Err.h"
-#include "model/Manag.h"
+#include "model/manag/Manag.h"
+#include "platform/Err.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
-#include "model/Manag.h"
-#include "model/Tools.h"
+#include "model/manag/Manag.h"
+#include "model/manag/Tools.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <memory>
 
-#include "model/NodePoint.h"
-#include "model/Shape.h"
-#include "photogrammetry/Point3.h"
+#include "geometry/Point3.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
 
 // Counts the test shapes alive, so ownership tests see what was deleted.
 inline int g_testShapesAlive = 0;

@@ -11,12 +11,12 @@
 #include "common/PictureFixtures.h"
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
-#include "model/BmpRect.h"
-#include "model/CommonData.h"
-#include "model/ManagList.h"
-#include "model/ProjectFile.h"
-#include "model/StgFile.h"
-#include "model/SystemHelpers.h"
+#include "model/manag/ManagList.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/SystemHelpers.h"
+#include "model/xml/StgFile.h"
+#include "project/ProjectFile.h"
 
 namespace {
 

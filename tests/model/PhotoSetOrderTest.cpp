@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/PhotoSetOrder.h"
+#include "model/manag/PhotoSetOrder.h"
 
 TEST(PhotoSetOrder, AzimuthOrderTable) {
     struct Case {

@@ -5,8 +5,8 @@
 
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/CameraExif.h"
-#include "model/PictureDecoder.h"
+#include "model/picture/CameraExif.h"
+#include "model/picture/PictureDecoder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/PictureKey.h"
+#include "model/picture/PictureKey.h"
 #include "platform/storage/StreamName.h"
 #include "platform/text/Codepage.h"
 

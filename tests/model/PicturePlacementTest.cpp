@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "model/PicturePlacement.h"
+#include "model/picture/PicturePlacement.h"
 
 namespace {
 

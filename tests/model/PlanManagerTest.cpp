@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "common/PlanScene.h"
-#include "model/CommonData.h"
-#include "model/OrientRecompute.h"
-#include "model/Tools.h"
+#include "model/manag/OrientRecompute.h"
+#include "model/manag/Tools.h"
+#include "model/settings/CommonData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/PlanTriangle.h"
+#include "geometry/PlanTriangle.h"
 
 TEST(PlanManagerTriangle, TriangleTable) {
     struct Case {

@@ -10,9 +10,10 @@
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
 #include "drawing/DimLine.h"
-#include "model/Err.h"
-#include "model/PlanXml.h"
-#include "model/XmlValue.h"
+#include "model/shape/ShapeKindTable.h"
+#include "model/xml/XmlValue.h"
+#include "platform/Err.h"
+#include "project/PlanXml.h"
 
 namespace {
 
@@ -39,13 +40,17 @@ public:
 
 // "Sline" elements come back as StoredLines; "orientNumber" 99 stands for a damaged element.
 void RegisterStoredLine() {
-    RegisterShapeXmlReader("Sline", [](const XmlDoc& doc, const XmlDoc::LineRange& object, Manag&,
-                                       const ManagList&) -> std::unique_ptr<Shape> {
+    ShapeKindEntry entry;
+    entry.kind = ShapeKind::Sline;
+    entry.xmlType = "Sline";
+    entry.planReader = [](const XmlDoc& doc, const XmlDoc::LineRange& object,
+                          const ShapeReadContext&) -> std::unique_ptr<Shape> {
         double orient = 1.0;
         doc.GetNumber(object, "orientNumber", orient);
         if (orient == 99.0) throw Err("Empty loadList");
         return std::make_unique<StoredLine>(static_cast<int>(orient));
-    });
+    };
+    ShapeKindTable::Program().Add(std::move(entry));
 }
 
 std::string Sline(int orient) {
@@ -71,7 +76,7 @@ struct PlanFixture {
         }
         RegisterStoredLine();
     }
-    ~PlanFixture() { RegisterShapeXmlReader("Sline", nullptr); }
+    ~PlanFixture() { ShapeKindTable::Program().Remove(ShapeKind::Sline); }
     ManagPlan& Plan(int n) { return *views.ownPlans[n]; }
     PlanSceneViews views;
     ManagList photos;

@@ -10,12 +10,12 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/BmpRect.h"
-#include "model/CommonData.h"
-#include "model/Err.h"
-#include "model/ManagList.h"
-#include "model/ProjectFile.h"
-#include "model/StgFile.h"
+#include "model/manag/ManagList.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
+#include "model/xml/StgFile.h"
+#include "platform/Err.h"
+#include "project/ProjectFile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/LocaleGuard.h"
-#include "model/CommonData.h"
-#include "model/SceneViews.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/SceneViews.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/CommonData.h"
-#include "model/Err.h"
-#include "model/ManagList.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/CameraBase.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/settings/CameraBase.h"
+#include "model/settings/CommonData.h"
+#include "platform/Err.h"
 
 namespace {
 

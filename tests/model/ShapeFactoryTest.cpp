@@ -4,7 +4,7 @@
 #include <map>
 
 #include "ModelTestShapes.h"
-#include "model/ShapeFactory.h"
+#include "model/shape/ShapeFactory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ModelTestShapes.h"
-#include "model/ShapeList.h"
+#include "model/shape/ShapeList.h"
 
 namespace {
 

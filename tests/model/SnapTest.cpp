@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "common/FakeFrame.h"
 #include "ModelTestShapes.h"
-#include "model/Manag.h"
-#include "model/Picking.h"
+#include "common/FakeFrame.h"
+#include "model/manag/Manag.h"
+#include "model/shape/Picking.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/Err.h"
-#include "model/StgFile.h"
+#include "model/xml/StgFile.h"
+#include "platform/Err.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "model/Manag.h"
+#include "model/manag/Manag.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "model/ViewPort.h"
+#include "model/shape/ViewPort.h"
 
-#include "model/Geometry.h"
+#include "geometry/Geometry.h"
 #include "platform/graphics/Graphics.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 #include "common/XmlCheck.h"
-#include "model/Err.h"
-#include "model/XmlValue.h"
+#include "model/xml/XmlValue.h"
+#include "platform/Err.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/XmlValue.h"
+#include "model/xml/XmlValue.h"
 
 #include "common/LocaleGuard.h"
 #include "common/XmlCheck.h"

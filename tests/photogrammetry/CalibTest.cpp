@@ -9,12 +9,12 @@
 #include "common/LocaleGuard.h"
 #include "common/TempFolder.h"
 #include "drawing/DimLine.h"
+#include "geometry/Geometry3D.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibPrintout.h"
 #include "photogrammetry/CalibSliders.h"
 #include "photogrammetry/CalibTarget.h"
 #include "photogrammetry/FocusSearch.h"
-#include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/VerticalCase.h"
 
 namespace {

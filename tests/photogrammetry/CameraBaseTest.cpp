@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "common/TempFolder.h"
-#include "photogrammetry/CameraBase.h"
+#include "model/settings/CameraBase.h"
 #include "platform/text/Codepage.h"
 
 namespace {

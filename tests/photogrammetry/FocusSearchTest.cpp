@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SolvedScene.h"
+#include "geometry/Geometry3D.h"
 #include "photogrammetry/FocusSearch.h"
-#include "photogrammetry/Geometry3D.h"
 
 namespace {
 

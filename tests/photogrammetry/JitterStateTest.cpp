@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "photogrammetry/Geometry3D.h"
-#include "photogrammetry/JitterState.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/JitterState.h"
 
 namespace {
 

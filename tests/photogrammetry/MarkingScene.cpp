@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "model/BmpRect.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/FitOptions.h"
-#include "photogrammetry/Geometry3D.h"
-#include "photogrammetry/Orientation.h"
+#include "geometry/FitOptions.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/Orientation.h"
+#include "model/manag/ManagPlan.h"
+#include "model/picture/BmpRect.h"
 
 void MarkingFrame::AddNodeOfPhoto(Manag* m, int number, int photoA, int photoB, Shape* mark, Shape* twin,
                                   const Point3& p) {

@@ -11,8 +11,8 @@
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
 #include "drawing/LineView.h"
-#include "model/Manag.h"
-#include "photogrammetry/MapNode.h"
+#include "model/manag/Manag.h"
+#include "model/nodes/MapNode.h"
 
 class MarkingFrame : public PlanSceneViews {
 public:

@@ -6,9 +6,9 @@
 
 #include "MarkingScene.h"
 #include "drawing/LineView.h"
-#include "model/BmpRect.h"
-#include "model/ManagPlan.h"
-#include "photogrammetry/Geometry3D.h"
+#include "geometry/Geometry3D.h"
+#include "model/manag/ManagPlan.h"
+#include "model/picture/BmpRect.h"
 #include "photogrammetry/NodeMarking.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
-#include "model/Geometry.h"
-#include "model/Manag.h"
-#include "model/ManagPlan.h"
-#include "model/ShapeFactory.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/MapNode.h"
-#include "photogrammetry/TsNode.h"
+#include "geometry/Geometry.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

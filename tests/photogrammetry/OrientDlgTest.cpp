@@ -19,12 +19,12 @@
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempHome.h"
-#include "model/CommonData.h"
-#include "model/ManagList.h"
-#include "model/OrientRecompute.h"
-#include "model/Tools.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/Orientir.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/OrientRecompute.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/Orientir.h"
+#include "model/settings/CommonData.h"
+#include "model/shape/ViewPort.h"
 #include "photogrammetry/ui/OrientDlg.h"
 
 namespace {

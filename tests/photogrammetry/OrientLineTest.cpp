@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ViewPort.h"
+#include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
 #include "common/PlanScene.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "SolvedScene.h"
-#include "photogrammetry/Geometry3D.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/Orientation.h"
 #include "photogrammetry/OrientSolver.h"
-#include "photogrammetry/Orientation.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "common/FakeHost.h"
 #include "SyntheticScene.h"
-#include "photogrammetry/Geometry3D.h"
-#include "photogrammetry/Orientation.h"
+#include "common/FakeHost.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/Orientation.h"
 
 namespace {
 

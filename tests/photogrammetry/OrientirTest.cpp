@@ -5,8 +5,8 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "model/ViewPort.h"
-#include "photogrammetry/Orientir.h"
+#include "model/nodes/Orientir.h"
+#include "model/shape/ViewPort.h"
 
 namespace {
 

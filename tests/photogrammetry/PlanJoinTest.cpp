@@ -10,11 +10,11 @@
 #include "SyntheticScene.h"
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
-#include "photogrammetry/Geometry3D.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/Orientation.h"
+#include "geometry/StereoMono.h"
 #include "photogrammetry/OrientLine.h"
-#include "photogrammetry/Orientation.h"
 #include "photogrammetry/PlanJoining.h"
-#include "photogrammetry/StereoMono.h"
 
 namespace {
 

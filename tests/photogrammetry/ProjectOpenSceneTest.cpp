@@ -19,15 +19,15 @@
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
 #include "drawing/DimLine.h"
-#include "model/BmpRect.h"
-#include "model/ProjectFile.h"
-#include "model/ProjectMerge.h"
-#include "model/ProjectOpen.h"
-#include "model/StgFile.h"
-#include "photogrammetry/Geometry3D.h"
+#include "geometry/Geometry3D.h"
+#include "model/picture/BmpRect.h"
+#include "model/xml/StgFile.h"
 #include "photogrammetry/OrientLine.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/PlanJoining.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectMerge.h"
+#include "project/ProjectOpen.h"
 
 namespace {
 

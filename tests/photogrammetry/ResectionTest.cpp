@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "common/FakeHost.h"
 #include "SyntheticScene.h"
-#include "photogrammetry/Geometry3D.h"
-#include "photogrammetry/Orientation.h"
-#include "photogrammetry/Resection.h"
+#include "common/FakeHost.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/Orientation.h"
+#include "geometry/Resection.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "SyntheticScene.h"
-#include "photogrammetry/Geometry3D.h"
-#include "photogrammetry/Orientation.h"
-#include "photogrammetry/StereoMono.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/Orientation.h"
+#include "geometry/StereoMono.h"
 
 namespace {
 

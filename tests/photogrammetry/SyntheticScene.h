@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/PointD.h"
-#include "photogrammetry/PhotoCam.h"
-#include "photogrammetry/Point3.h"
+#include "geometry/PhotoCam.h"
+#include "geometry/Point3.h"
+#include "geometry/PointD.h"
 
 // A measuring triangle in its world frame: A at the origin, B on +x, C in z = 0, y > 0.
 struct SceneTriangle {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "SolvedScene.h"
+#include "geometry/Geometry3D.h"
 #include "photogrammetry/CalibErrors.h"
-#include "photogrammetry/Geometry3D.h"
 #include "photogrammetry/VerticalCase.h"
 
 namespace {

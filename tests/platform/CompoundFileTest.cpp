@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "common/TempFolder.h"
-#include "model/Err.h"
+#include "platform/Err.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
 #include "platform/storage/StorageErrors.h"

@@ -17,7 +17,7 @@
 #include "common/LocaleGuard.h"
 #include "common/ModalWatch.h"
 #include "drawing/ui/ParamDlg1.h"
-#include "model/Shape.h"
+#include "model/shape/Shape.h"
 #include "platform/text/Numbers.h"
 
 namespace {

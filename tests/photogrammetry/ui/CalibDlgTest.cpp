@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include "DialogSupport.h"
+#include "app/MainFrame.h"
 #include "common/EnvGuard.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/SolvedScene.h"
 #include "photogrammetry/ui/CalibDlg.h"
-#include "app/MainFrame.h"
 #include "photogrammetry/ui/CalibGapList.h"
 #include "photogrammetry/ui/NewFocusDlg.h"
 

@@ -10,7 +10,7 @@
 
 #include "../MarkingScene.h"
 #include "drawing/LineView.h"
-#include "model/ManagPlan.h"
+#include "model/manag/ManagPlan.h"
 #include "photogrammetry/NodeMarking.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
 

@@ -1,0 +1,28 @@
+#include "geometry/PhotoCam.h"
+
+#include <cmath>
+
+#include "geometry/Geometry3D.h"
+
+Point3 PhotoCam::SensorPoint(double px, double py) const {
+    const double s = diag / std::sqrt(width * width + height * height);
+    return {(px - width / 2.0) * s + xm, (py - height / 2.0) * s + ym, 0.0};
+}
+
+void PhotoCam::CorrectDistortion(Point3& p) const {
+    const double dx = p.x - xm, dy = p.y - ym;
+    const double r = std::sqrt(dx * dx + dy * dy + p.z * p.z);
+    const double g = distor * r * r;
+    p.x = p.x + p.x * g;
+    p.y = p.y + p.y * g;
+}
+
+Point3 PhotoCam::ImageToWorld(const OrientSolution& sol, double px, double py) const {
+    Point3 p = SensorPoint(px, py);
+    CorrectDistortion(p);
+    p -= sol.candidate.pointA;
+    RotateXYZ(p, sol.angleY, 0.0, 0.0);
+    RotateXYZ(p, 0.0, 0.0, sol.angleZ);
+    RotateXYZ(p, 0.0, sol.angleX, 0.0);
+    return p;
+}

@@ -1,0 +1,16 @@
+#include "geometry/PlanTriangle.h"
+
+#include <cmath>
+
+PlanTriangle ComputePlanTriangle(const MeasuringSides& sides) {
+    const double ab = sides.AB, bc = sides.BC, ca = sides.CA;
+    const double cosB = (bc * bc + ab * ab - ca * ca) * 0.5 / ab / bc;
+    const double h = bc * std::sqrt(1.0 - cosB * cosB);
+    const double xC = (ab * ab + ca * ca - bc * bc) / (2.0 * ab);
+    PlanTriangle t;
+    t.A = {0.0, 0.0};
+    t.B = {ab, 0.0};
+    t.C = {xC, h};
+    t.extra = {ab / 2.0, 0.0};
+    return t;
+}

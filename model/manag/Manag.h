@@ -1,0 +1,186 @@
+// Manag: the model of one photograph (and the base of the plan and fragment managers): its
+// two shape lists, undo history of list 2, tools and the list operations the rest calls.
+// Owned by the photo set or the plan view; it owns its shapes, snapshots and tools.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "geometry/OrientSolution.h"
+#include "geometry/PhotoCam.h"
+#include "geometry/PointD.h"
+#include "model/shape/ShapeList.h"
+#include "model/xml/XmlDoc.h"
+
+class BmpRect;
+class Draw;
+class EditShape;
+class EditShapePlan;
+class EditVoronka;
+class Graphics;
+class ManagList;
+class NewShape;
+class NodePoint;
+class Shape;
+class ViewPort;
+
+class Manag {
+public:
+    Manag();
+    virtual ~Manag();
+    Manag(const Manag&) = delete;
+    Manag& operator=(const Manag&) = delete;
+
+    virtual void Paint(Graphics* g, ViewPort* vp);
+    virtual void RecolorDimLines();
+    virtual void SetMarkerSize(float size);
+
+    // --- Tools. ---
+    // Makes the five tools over `list` (the plan managers pass list 2 and list 1 as the
+    // second list of EditShapePlan); the current tool becomes Draw.
+    void MakeTools(ShapeList* list, ShapeList* secondList);
+    // Starts a new shape of the given tool code for the NewShape tool; the plan form also
+    // sets the shape's plan flag. A code that makes no shape changes nothing.
+    void StartNewShapeOnPhoto(int typeCode);
+    void StartNewShape(int typeCode);
+    // Ends the current tool (Finish) and returns to Draw.
+    void CancelTool();
+    void NumberNewMapNode(int number, ShapeList* pairList);
+    void NumberNewMapNodeMono(int number);
+    void ApplyLineWidth();
+    Draw* CurrentTool() const { return currentTool_; }
+    void SetCurrentTool(Draw* tool) { currentTool_ = tool; }
+    Draw* DrawTool() const { return drawTool_.get(); }
+    NewShape* NewShapeTool() const { return newShapeTool_.get(); }
+    EditShape* EditShapeTool() const { return editShapeTool_.get(); }
+    EditShapePlan* EditShapePlanTool() const { return editShapePlanTool_.get(); }
+    EditVoronka* EditVoronkaTool() const { return editVoronkaTool_.get(); }
+
+    // --- List 1 queries (class tests accept derived classes). ---
+    Shape* FindOrientir();
+    Shape* FindOrientLine() const;
+    bool HasMapNode() const;
+    int CountMapNodes() const;
+    int CountMapNodeMonos() const;
+    int CountDimLines() const;
+    Shape* FindNodeByNumber(int n);
+    Shape* FindNodeByNumberAndPages(int n, int page1, int page2);
+    Shape* FindMonoNodeByNumber(int n) const;
+    Shape* FindMapNodeByOwner(const ShapeList* pairList, int n) const;
+    int CollectNodesOfPhoto(const ShapeList* pairList, std::vector<double>& errors, std::vector<double>& bases) const;
+    void ClearShapes();
+
+    // Bounds of every key point of both lists (of the gathered lists for the general plan on
+    // show) and of `extra`; throws Err when there is none.
+    RectD EstimateBounds(const Shape* extra) const;
+    void WritePixelReport(std::ostream& out);
+    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn.
+    void RotateLeft();
+    void RotateRight();
+
+    // --- Undo history of list 2. ---
+    void PushUndoSnapshot();
+    void Undo();
+    void Redo();
+    void ResetUndoHistory();
+    std::size_t SnapshotCount() const { return history_.size(); }
+    std::size_t CurrentSnapshot() const { return current_; }
+    // Snapshot `index` (0 is the oldest); the plan purges shapes of deleted nodes from it.
+    ShapeList& SnapshotList(std::size_t index) { return *history_.at(index); }
+
+    // --- Operations on every shape of list 1. ---
+    void SetPrintColorsAll(bool mono);
+    void SetCoordLabels(int mode);
+    void ShowNodeDeltas(bool on);
+    void DrawSelectionMarks(Graphics* g, ViewPort* vp);
+    void UpdateDimsOfNode(const Shape* node);
+    // Intersects every stereo mark with its twins (relabelling both and storing error and
+    // base in both) and cuts every mono mark with the ground; unless quiet, the plan nodes
+    // and camera stations follow.
+    void ComputeStereoNodes(bool quiet);
+    // Creates the plan nodes of the marks the plan does not hold yet (no relabelling).
+    void ComputeMonoNodes();
+    // The second and third passes over the photograph's loaded document, after the fit
+    // has numbered the photographs: node points, mono nodes, texts and pictures, then
+    // dimension lines, stitching lines and hidden lines. `set` is the photo set this
+    // photograph belongs to (partners are looked up and stored numbers translated there);
+    // `skipped` holds the stream numbers that could not be read. Errors are shown and end
+    // the pass; the objects read so far stay.
+    void ReadNodesXml(const std::vector<int>& skipped, const ManagList& set);
+    void ReadLinesXml(const ManagList& set);
+    // Takes the mark paired with `pairList` numbered n out of list 1 with its dimension
+    // lines and renumbers the later marks of that pair; the caller gets the mark (null when
+    // there is none) to remove its plan counterpart.
+    std::unique_ptr<Shape> DeleteMapNode(const ShapeList* pairList, int n);
+    std::unique_ptr<Shape> DeleteMapNodeMono(int n);
+    void SelectNodeAt(ViewPort* vp);
+    // Appends the calibration target's dimension lines to list 1, each bound to two of the
+    // nodes paired with `pairList` (photogrammetry/CalibTarget.cpp); a pair whose node is
+    // missing is left out.
+    void MakeCalibrationDimLines(const ShapeList* pairList);
+    // Appends a green guide line from a to b (photograph pixel frame) to list 1 (no owner).
+    void AddLineView(PointD a, PointD b);
+    void RemoveLineViews();
+    void RemoveOrientLine();
+    void ClearAll();
+
+    // Takes `s` out of both lists, drops every pointer the manager, its shapes and the
+    // frame keep to it, and deletes it.
+    void DiscardShape(Shape* s);
+    // Removes a mark from list 1 with the dimension lines bound to it; the caller takes the mark.
+    void TakeMarkOut(Shape* mark);
+    // Drops every pointer the manager, its shapes and the frame keep to these shapes, which
+    // are about to be deleted.
+    void ForgetShapes(const std::vector<const Shape*>& gone);
+
+    // --- Fields. ---
+    bool creating = false;               // a shape is under construction in NewShape
+    Shape* cachedOrientir = nullptr;     // last FindOrientir result; not owned
+    XmlDoc xml;                          // the photograph's XML text (written and read with it)
+    std::string name;                    // picture key of the photograph
+    std::string filePath;
+    std::string titleName;
+    ShapeList list1;                     // photograph objects, or a plan's point list
+    ShapeList list2;                     // drawing shapes of a plan or fragment
+    std::unique_ptr<BmpRect> picture;    // the photograph; never null
+    int photoNumber = -1;                // among the photographs with a measuring object
+    int orientNumber = 1;
+    bool bOrientChange = false;
+    PointD initPoint, rotPoint, endPoint;  // placement on the general plan
+    double rotAngle = 0.0;
+    bool placed = false;
+    int rotCount = 0;                    // net quarter turns of the picture, -3..3
+    PhotoCam cam;                        // camera and resection record of the photograph
+    OrientSolution solution;             // its orientation, made from the chosen candidate
+    Shape* shapeUnderConstruction = nullptr;  // last shape made for NewShape; not owned
+
+private:
+    struct SnapshotDeleter {
+        void operator()(ShapeList* list) const;
+    };
+    using Snapshot = std::unique_ptr<ShapeList, SnapshotDeleter>;
+
+    // Replaces list 2 by copies of snapshot `index` and brings them up to date.
+    void RestoreSnapshot(std::size_t index);
+    std::vector<const Shape*> ShapesOf(const ShapeList& list) const;
+    // The twins of a stereo mark (same number, paired with this photograph) on the other
+    // photograph, with that photograph's manager.
+    std::vector<std::pair<Shape*, Manag*>> TwinsOf(const NodePoint& mark);
+    // Intersects the rays of a mark and its twin and stores error and base in both.
+    Point3 IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin);
+    std::optional<Point3> GroundPointOf(const NodePoint& mark) const;
+
+    std::vector<Snapshot> history_;
+    std::size_t current_ = 0;
+
+    std::unique_ptr<Draw> drawTool_;
+    std::unique_ptr<NewShape> newShapeTool_;
+    std::unique_ptr<EditShape> editShapeTool_;
+    std::unique_ptr<EditShapePlan> editShapePlanTool_;
+    std::unique_ptr<EditVoronka> editVoronkaTool_;
+    Draw* currentTool_ = nullptr;
+};

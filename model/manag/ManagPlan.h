@@ -1,0 +1,137 @@
+// ManagPlan: the manager of one plan (1..6 per measuring object): list 1 holds the
+// triangle, camera stations and plan nodes rebuilt from the photographs, list 2 the drawing
+// with its undo history. The plan view owns the plans.
+#pragma once
+
+#include <vector>
+
+#include "geometry/MeasuringSides.h"
+#include "geometry/PlanJoin.h"
+#include "geometry/Point3.h"
+#include "geometry/PointD.h"
+#include "geometry/StereoMono.h"
+#include "model/manag/Manag.h"
+
+class CommonData;
+class ManagList;
+class MapNode;
+class MapNodeMono;
+class Orientir;
+class TsNode;
+
+class ManagPlan : public Manag {
+public:
+    explicit ManagPlan(int planNumber);
+    ~ManagPlan() override;
+
+    // Builds this plan as a deep copy of `source` (the general plan's copy of a plan):
+    // drawing and point list cloned, the drawing's ties moved onto the cloned nodes and
+    // vertices, then moved so that the insertion point lands on the origin.
+    void CopyFrom(const ManagPlan& source);
+
+    // --- drawing ---
+    // The tool overlay, then the drawing, then the point list over it, each in layer order
+    // (shapes of one layer in list order).
+    virtual void PaintPlan(Graphics* g, ViewPort* vp);
+    // Plan dimension colour of the settings on every DimLine and DimPlan of the drawing.
+    void RecolorDims();
+    void SetMarkerSize(float size) override;
+    void RefreshNodes();
+    // Hit tests every node of the shown point list, which updates their hover marks.
+    void DrawSelectionMarks(Graphics* g, ViewPort* vp);
+
+    // --- the measuring object on the plan ---
+    // Moves the vertices of the plan's first Orientir onto the triangle of the sides,
+    // turned by zAngRot (degrees). The vertex objects stay, so shapes bound to them do.
+    void ComputeTriangle(const MeasuringSides& sides, double zAngRotDegrees);
+    // Makes the plan's Orientir when the set has a measuring object and the plan none.
+    void EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees);
+    // Vertex -1, -2, -3 of the first Orientir at z = 0, (0, 0, 0) for other numbers;
+    // `out` is left as it was when the plan has no Orientir.
+    void OrientirVertex(int n, Point3& out) const;
+    void RemoveSecondOrientir();
+    Orientir* FirstOrientir() const;
+
+    // --- camera stations ---
+    // Places or moves the station of the photograph at `camera`, with the join of the
+    // photograph's measuring object and then the plan turn, as its nodes get them.
+    // A new station is labelled `photoNumberOf` and stays unnumbered.
+    void UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, const PlanPlacement& placement);
+    // The same with the plan turn (degrees) only.
+    void UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, double zAngRotDegrees);
+    void NumberCameraPoint(const Manag& photo);
+    // Removes the station, and every drawing shape that depends on it.
+    void RemoveCameraPoint(const ShapeList* photoList);
+    void HighlightCameraPoints(int a, int b);
+    TsNode* FindCameraPoint(const ShapeList* photoList) const;
+
+    // --- plan nodes ---
+    // The pages are stored smaller first; the pair is the same either way round.
+    MapNode* AddMapNode(int number, int page1, int page2, MapNode* node1, MapNode* node2, const Point3& p);
+    // Updates the counterpart of this photograph node when there is one, else adds it.
+    MapNodeMono* AddMapNodeMono(int photoNumber, MapNodeMono* node, const Point3& p);
+    void UpdateMapNode(const MapNode* node1, const MapNode* node2, const Point3& p);
+    void UpdateMapNodeMono(const MapNodeMono* node, const Point3& p);
+    Shape* FindPlanNode(MapNode* node) const;
+    bool HasNodeOf(const MapNode* node) const;
+    MapNode* FindMapNodeByNumber(int number, int page1, int page2) const;
+    MapNodeMono* FindMapNodeMonoByNumber(int number, int page3) const;
+    // Remove a photograph node's plan counterpart with every shape that depends on it;
+    // the remaining nodes of the same pair (or, for mono nodes, the same photograph)
+    // close the gap in the numbering.
+    void DeleteMapNode(const MapNode* node);
+    void DeleteMapNodeMono(const MapNodeMono* node);
+    // Every drawing shape tied to the node goes, from list 2 and from every undo
+    // snapshot; labels stay where they are and only drop the tie.
+    void PurgeNodeRefs(const Shape* node);
+    void RelabelNodes(const ManagList& photos);
+    void UpdateLinkedDimensions(const Shape* node);
+    // Values and leaders of the plan dimensions and pictures from their current nodes.
+    void Recompute();
+    // Selecting on the plan: shows the node's photographs and selects it.
+    void SelectNodeAt(ViewPort* vp);
+
+    // --- moving the plan ---
+    void MoveBy(double dx, double dy, double dz, bool redraw);
+    void MoveTo(double x, double y);
+    void RotateAboutZ(double angle, const PointD& centre, bool redraw);
+    // Turn the plan about its x or y axis (radians); the nodes keep their unturned
+    // points, which ResetAxesRotation brings back, setting the three axis angles to 0.
+    void RotateAboutX(double angle);
+    void RotateAboutY(double angle);
+    void ResetAxesRotation(CommonData& settings);
+    // Lays the plan of join.orient2 onto this plan; a joined triangle made before is
+    // replaced, not doubled.
+    void ApplyJoin(const PlanJoin& join, const ManagList& photos);
+
+    // Undo and redo of the drawing: true when no tool had to be closed first.
+    bool UndoCommand();
+    bool RedoCommand();
+
+    // The last shape of list 2; null when the drawing is empty.
+    Shape* LastShape() const;
+    // The first DimLine of the drawing whose bound nodes carry the numbers a and b, in
+    // either order; null when none.
+    Shape* FindDimLineByEnds(int a, int b) const;
+    std::vector<Shape*> CollectFrags() const;
+    std::vector<Shape*> CollectCarFrags() const;
+    // 1-based position among the craters of the drawing; 0 when absent.
+    int VoronkaIndex(const Shape* v) const;
+
+    // --- placing plans on the general plan; a plain plan places nothing ---
+    // Takes a copy of `source` picked at `point`.
+    virtual void AddSubPlan(ManagPlan& /*source*/, PointD /*point*/) {}
+    // Fixes the newest copy's pivot, then its direction.
+    virtual void BeginRotate(PointD /*point*/) {}
+    virtual void EndRotate(PointD /*point*/) {}
+
+    PointD refPoint;
+    PointD lastMovePoint;
+    bool moved = false;
+
+private:
+    void DeleteFromPointList(Shape* node);
+    void RefreshAllLinkedDimensions();
+    // Closes an open tool (through the frame) before undo or redo; true when none was open.
+    bool CloseToolsFirst();
+};

@@ -1,0 +1,213 @@
+#include "model/manag/ManagPlanSum.h"
+
+#include <algorithm>
+
+#include "geometry/Geometry.h"
+#include "model/manag/Tools.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+ManagPlanSum* generalPlan = nullptr;
+
+void DrawByLayer(const ShapeList& list, Graphics* g, ViewPort* vp) {
+    std::vector<Shape*> ordered(list.begin(), list.end());
+    std::stable_sort(ordered.begin(), ordered.end(), ShapeLayerLess);
+    for (Shape* s : ordered) s->Draw(g, vp);
+}
+
+}  // namespace
+
+bool ShapeLayerLess(const Shape* a, const Shape* b) { return a->layer < b->layer; }
+
+ManagPlanSum* GeneralPlan() { return generalPlan; }
+
+ManagPlanSum::ManagPlanSum() : ManagPlan(0) { generalPlan = this; }
+
+ManagPlanSum::~ManagPlanSum() {
+    // The gathered lists only point into the copies.
+    pointList.Clear();
+    planList.Clear();
+    if (generalPlan == this) generalPlan = nullptr;
+}
+
+// --- drawing ---
+
+void ManagPlanSum::PaintPlan(Graphics* g, ViewPort* vp) {
+    ShapeList drawings, points;
+    for (const auto& sub : subPlans) {
+        drawings.AppendAll(sub->copy->list2);
+        points.AppendAll(sub->copy->list1);
+    }
+    if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
+    CurrentTool()->DrawOverlay(g, vp);
+    DrawByLayer(drawings, g, vp);
+    DrawByLayer(list2, g, vp);
+    for (Shape* s : points) s->Draw(g, vp);
+    drawings.Clear();
+    points.Clear();
+
+    // The copy being placed lies over the rest.
+    ManagPlan* moving = nullptr;
+    if (state == Following || state == Turning) moving = NewestCopy();
+    if ((state == FollowingSelected || state == TurningSelected) && selected) moving = selected->copy.get();
+    if (moving) moving->PaintPlan(g, vp);
+}
+
+// --- placing ---
+
+ManagPlan* ManagPlanSum::NewestCopy() const { return subPlans.empty() ? nullptr : subPlans.back()->copy.get(); }
+
+const SubPlan* ManagPlanSum::FindSubPlan(const ManagPlan* source) const {
+    for (const auto& sub : subPlans)
+        if (sub->source == source) return sub.get();
+    return nullptr;
+}
+
+void ManagPlanSum::AddSubPlan(ManagPlan& source, PointD point) {
+    if (FindSubPlan(&source)) {
+        Host().MessageBox("элемент есть", "ZKV", MsgButtons::Ok);
+        return;
+    }
+    source.initPoint = point;
+    auto sub = std::make_unique<SubPlan>();
+    sub->source = &source;
+    sub->copy = std::make_unique<ManagPlan>(source.orientNumber);
+    // The copy arrives with the picked point on the origin; tracking starts there, so
+    // the first cursor point already carries the picked point to the cursor, and a stored
+    // placement replays from its points alone.
+    sub->copy->CopyFrom(source);
+    sub->copy->lastMovePoint = {0.0, 0.0};
+    sub->copy->moved = true;
+    subPlans.push_back(std::move(sub));
+    state = Following;
+}
+
+void ManagPlanSum::BeginRotate(PointD point) {
+    ManagPlan* copy = NewestCopy();
+    if (!copy) return;
+    pivot = point;
+    lastAngle = 0.0;
+    copy->rotPoint = point;
+    copy->MoveTo(point.x, point.y);
+    state = Turning;
+}
+
+void ManagPlanSum::TurnTowards(ManagPlan& copy, PointD point) {
+    const double a = DirectionAngle(pivot, point);
+    copy.RotateAboutZ(a - lastAngle, pivot, false);
+    lastAngle = a;
+}
+
+void ManagPlanSum::FinishTurn(ManagPlan& copy, PointD point) {
+    TurnTowards(copy, point);
+    copy.rotAngle = lastAngle;
+    copy.placed = true;
+    copy.endPoint = point;
+    state = Idle;
+    Frame().ToolMode = 0;
+}
+
+void ManagPlanSum::EndRotate(PointD point) {
+    if (ManagPlan* copy = NewestCopy()) FinishTurn(*copy, point);
+}
+
+void ManagPlanSum::BeginRotateSelected(PointD point) {
+    if (!selected) return;
+    pivot = point;
+    lastAngle = 0.0;
+    selected->copy->rotPoint = point;
+    selected->copy->MoveTo(point.x, point.y);
+    state = TurningSelected;
+}
+
+void ManagPlanSum::EndRotateSelected(PointD point) {
+    if (selected) FinishTurn(*selected->copy, point);
+}
+
+void ManagPlanSum::OnMouseMove(PointD world) {
+    ManagPlan* copy = nullptr;
+    if (state == Following || state == Turning) copy = NewestCopy();
+    if ((state == FollowingSelected || state == TurningSelected) && selected) copy = selected->copy.get();
+    if (!copy) return;
+    if (state == Following || state == FollowingSelected)
+        copy->MoveTo(world.x, world.y);
+    else
+        TurnTowards(*copy, world);
+    Frame().RedrawView(ViewSide::Plan);
+}
+
+bool ManagPlanSum::OnPlacementClick(PointD world) {
+    FrameState& frame = Frame();
+    switch (frame.ToolMode) {
+        case 35:
+            BeginRotate(world);
+            frame.ToolMode = 36;
+            return true;
+        case 36: EndRotate(world); return true;
+        case 37:
+            BeginRotateSelected(world);
+            if (selected) frame.ToolMode = 38;
+            return true;
+        case 38: EndRotateSelected(world); return true;
+        default: return false;
+    }
+}
+
+void ManagPlanSum::ReplayPlacement(ManagPlan& source, const MultiObjectRecord& record) {
+    if (FindSubPlan(&source)) return;
+    AddSubPlan(source, {record.initPointx, record.initPointy});
+    BeginRotate({record.rotPointx, record.rotPointy});
+    EndRotate({record.endPointx, record.endPointy});
+}
+
+// --- the entries ---
+
+void ManagPlanSum::ClearSubPlans() {
+    pointList.Clear();
+    planList.Clear();
+    selected = nullptr;
+    subPlans.clear();
+    state = Idle;
+}
+
+void ManagPlanSum::RemoveSubPlan(const ManagPlan* source) {
+    auto it = std::find_if(subPlans.begin(), subPlans.end(), [&](const auto& sub) { return sub->source == source; });
+    if (it == subPlans.end()) return;
+    // The gathered lists may point into this copy.
+    pointList.Clear();
+    planList.Clear();
+    if (selected == it->get()) selected = nullptr;
+    const bool newest = std::next(it) == subPlans.end();
+    subPlans.erase(it);
+    if (newest && state != Idle) state = Idle;
+}
+
+ShapeList& ManagPlanSum::GatherPointLists() {
+    pointList.Clear();
+    for (const auto& sub : subPlans) pointList.AppendAll(sub->copy->list1);
+    return pointList;
+}
+
+ShapeList& ManagPlanSum::GatherPlanLists() {
+    planList.Clear();
+    for (const auto& sub : subPlans) planList.AppendAll(sub->copy->list2);
+    planList.AppendAll(list2);
+    return planList;
+}
+
+std::vector<SubPlan*> ManagPlanSum::CopySubPlanList() const {
+    std::vector<SubPlan*> out;
+    for (const auto& sub : subPlans) out.push_back(sub.get());
+    return out;
+}
+
+std::vector<const Manag*> ManagPlanSum::PlacedCopies() const {
+    std::vector<const Manag*> out;
+    for (const auto& sub : subPlans) out.push_back(sub->copy.get());
+    return out;
+}

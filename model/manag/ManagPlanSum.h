@@ -1,0 +1,83 @@
+// ManagPlanSum: the general plan (plan 0), which shows deep copies of the plans of several
+// measuring objects, each moved and turned into place by two clicks. The plan view owns it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "geometry/PointD.h"
+#include "model/manag/ManagPlan.h"
+#include "model/settings/CommonData.h"
+#include "model/shape/ShapeList.h"
+
+// One plan placed on the general plan: the plan it was taken from and its own copy.
+struct SubPlan {
+    ManagPlan* source = nullptr;         // a plan of the plan view; not owned
+    std::unique_ptr<ManagPlan> copy;     // what the general plan shows, moves and turns
+};
+
+class ManagPlanSum : public ManagPlan {
+public:
+    // Placement steps of the newest copy (1, 2) and of the selected copy (3, 4).
+    enum State : int { Idle = 0, Following = 1, Turning = 2, FollowingSelected = 3, TurningSelected = 4 };
+
+    ManagPlanSum();
+    ~ManagPlanSum() override;
+
+    // The copies' drawings by layer, the own drawing by layer, then the copies' nodes and
+    // triangles; a copy being placed is drawn over them. Moves nothing.
+    void PaintPlan(Graphics* g, ViewPort* vp) override;
+
+    // A copy of `source`, picked at `point`, starts to follow the cursor. A plan placed
+    // already gets the message "элемент есть" and nothing changes.
+    void AddSubPlan(ManagPlan& source, PointD point) override;
+    // The copy's reference point goes to the pivot, and the copy starts to turn about it.
+    void BeginRotate(PointD point) override;
+    // The copy's direction is fixed towards `point`; the placement is complete.
+    void EndRotate(PointD point) override;
+    // The same two steps for the selected copy; without one no copy changes.
+    void BeginRotateSelected(PointD point);
+    void EndRotateSelected(PointD point);
+
+    // The cursor moved to `world` (y up) on the general plan: the copy being placed
+    // follows it (steps 1, 3) or turns towards it (steps 2, 4).
+    void OnMouseMove(PointD world);
+    // A click of the placement modes 35 to 38 at `world`: fixes the pivot (35, 37; the
+    // mode goes on to 36, 38) or the direction (36, 38). False for the other modes.
+    bool OnPlacementClick(PointD world);
+    // Replays a stored placement: the three points of the record, as the two clicks made them.
+    void ReplayPlacement(ManagPlan& source, const MultiObjectRecord& record);
+
+    void ClearSubPlans();
+    void RemoveSubPlan(const ManagPlan* source);
+    // Every copy's point list, in placement order (the plan view's point list).
+    ShapeList& GatherPointLists();
+    // Every copy's drawing, then the general plan's own (the plan view's drawing list).
+    ShapeList& GatherPlanLists();
+    // The entries in placement order (not owning).
+    std::vector<SubPlan*> CopySubPlanList() const;
+    // The copies, whose placement fields the settings stream stores.
+    std::vector<const Manag*> PlacedCopies() const;
+    const SubPlan* FindSubPlan(const ManagPlan* source) const;
+    std::size_t SubPlanCount() const { return subPlans.size(); }
+
+    std::vector<std::unique_ptr<SubPlan>> subPlans;
+    int state = Idle;
+    PointD pivot;
+    double lastAngle = 0.0;
+    ShapeList pointList;
+    ShapeList planList;
+    SubPlan* selected = nullptr;  // the copy the modes 37 and 38 act on
+
+private:
+    ManagPlan* NewestCopy() const;
+    // Turns `copy` about the pivot towards `point` by what it lacks since the last step.
+    void TurnTowards(ManagPlan& copy, PointD point);
+    void FinishTurn(ManagPlan& copy, PointD point);
+};
+
+// The general plan in use, or null while there is none.
+ManagPlanSum* GeneralPlan();
+
+// Layer order of plan drawing: a is drawn before b.
+bool ShapeLayerLess(const Shape* a, const Shape* b);

@@ -1,0 +1,50 @@
+// The undo history of a manager's drawing list (list 2): one entry point for snapshots,
+// Undo and Redo with their messages, and the re-linking of restored shapes.
+#include "platform/host/HostServices.h"
+
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Shape.h"
+
+void Manag::PushUndoSnapshot() {
+    if (!history_.empty()) history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, history_.end());
+    history_.emplace_back(list2.Clone().release());
+    current_ = history_.size() - 1;
+}
+
+void Manag::ResetUndoHistory() {
+    history_.clear();
+    history_.emplace_back(list2.Clone().release());
+    current_ = 0;
+}
+
+void Manag::Undo() {
+    if (history_.size() == 1 || current_ == 0) {
+        Host().MessageBox("Нет действия для отмены.");
+        return;
+    }
+    RestoreSnapshot(current_ - 1);
+}
+
+void Manag::Redo() {
+    if (history_.size() == 1 || current_ + 1 >= history_.size()) {
+        Host().MessageBox("Нет действия для возврата.");
+        return;
+    }
+    RestoreSnapshot(current_ + 1);
+}
+
+void Manag::RestoreSnapshot(std::size_t index) {
+    current_ = index;
+    // The live shapes of list 2 are deleted by the copy: nothing may keep pointing at them.
+    ForgetShapes(ShapesOf(list2));
+    list2.CopyFrom(*history_[current_]);
+    for (Shape* s : list2) {
+        s->SetOwner(nullptr);  // restored copies have no owner; their snapping uses the plan's list
+        if (s->IsA(ShapeKind::DimLine)) s->UpdateLengthStereo();
+        else if (s->IsA(ShapeKind::DimPlan) || s->IsA(ShapeKind::Sline) || s->IsA(ShapeKind::MyText) ||
+                 s->IsA(ShapeKind::BmpRectFrag))
+            s->UpdateFromNodes();
+    }
+    Frame().MarkModified();
+}

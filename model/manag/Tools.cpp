@@ -1,0 +1,224 @@
+#include "model/manag/Tools.h"
+
+#include <optional>
+#include <vector>
+
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeList.h"
+
+// --- Draw: the idle tool ---
+
+void Draw::DrawOverlay(Graphics*, ViewPort*) {}
+void Draw::OnClick(ViewPort*) {}
+bool Draw::OnPointByCoordinates(PointD) { return false; }
+bool Draw::DeleteSelection() { return false; }
+void Draw::Finish() {}
+bool Draw::UndoPoint() { return false; }
+bool Draw::RedoPoint() { return false; }
+bool Draw::IsBaseDrawTool() const { return false; }
+bool Draw::IsLineTool() const { return false; }
+
+// --- NewShape ---
+
+NewShape::~NewShape() = default;
+
+void NewShape::SetShape(std::unique_ptr<Shape> shape) {
+    if (shape_) manag_.ForgetShapes({shape_.get()});
+    shape_ = std::move(shape);
+}
+
+void NewShape::DrawOverlay(Graphics* g, ViewPort* vp) { shape_->DrawCreating(g, vp); }
+void NewShape::OnClick(ViewPort* vp) { shape_->OnCreateClick(vp); }
+bool NewShape::OnPointByCoordinates(PointD p) { return shape_->AddPointByCoordinates(p); }
+bool NewShape::UndoPoint() { return shape_->UndoPoint(); }
+bool NewShape::RedoPoint() { return shape_->RedoPoint(); }
+
+void NewShape::Finish() {
+    if (!shape_) return;
+    shape_->UpdateComplete();
+    if (shape_->IsComplete() && !shape_->producesResults) {
+        // The owner set when the shape was started stays: a plan shape stored in list 2
+        // keeps the point list as its owner, which is where its snapping searches.
+        list_->PushBack(shape_.release());
+        return;
+    }
+    if (shape_->IsComplete()) {
+        for (Shape* result : shape_->GetResultShapes()) list_->PushBack(result);
+    }
+    manag_.ForgetShapes({shape_.get()});
+    shape_.reset();
+}
+
+bool NewShape::IsBaseDrawTool() const { return shape_ && shape_->IsA(ShapeKind::BaseDraw); }
+
+bool NewShape::IsLineTool() const {
+    if (!shape_) return false;
+    constexpr int kLineSubMode = 3;
+    if (shape_->IsA(ShapeKind::Sline)) return shape_->step == kLineSubMode;
+    return shape_->IsA(ShapeKind::DimAngle) || shape_->IsA(ShapeKind::ModifLine) ||
+           shape_->IsA(ShapeKind::ChangeParam);
+}
+
+// --- EditShape ---
+
+void EditShape::DrawOverlay(Graphics* g, ViewPort* vp) {
+    for (Shape* s : *list_) s->HitTest(g, vp);
+}
+
+void EditShape::OnClick(ViewPort* vp) {
+    for (Shape* s : *list_) s->OnEditClick(vp);
+}
+
+void EditShape::Finish() {
+    for (Shape* s : *list_) s->CancelEdit();
+    for (ViewSide view : {ViewSide::Left, ViewSide::Right}) {
+        if (Manag* m = Frame().ViewManag(view)) m->ShowNodeDeltas(false);
+    }
+}
+
+// --- EditShapePlan ---
+
+namespace {
+
+bool IsPicture(const Shape* s) { return s->IsA(ShapeKind::BmpRect); }
+
+bool TakesPartIn(EditShapePlan::HoverStep step, const Shape* s) {
+    using Step = EditShapePlan::HoverStep;
+    switch (step) {
+        case Step::PointListInDeleteMode:
+            return !s->IsA(ShapeKind::Orientir) && !s->IsA(ShapeKind::TsNode);
+        case Step::OrdinaryShapes:
+            return !s->IsA(ShapeKind::Orientir) && !s->IsA(ShapeKind::TsNode) && !s->IsA(ShapeKind::Voronka) &&
+                   !IsPicture(s) && !s->IsA(ShapeKind::Arc1);
+        case Step::CratersAndArcs: return s->IsA(ShapeKind::Voronka) || s->IsA(ShapeKind::Arc1);
+        case Step::ArcsInMoveMode: return s->IsA(ShapeKind::Arc1);
+        case Step::Pictures: return IsPicture(s);
+    }
+    return false;
+}
+
+// Tests the shapes of `list` that take part in `step`, in order, until one is hit.
+Shape* FirstHit(ShapeList& list, EditShapePlan::HoverStep step, Graphics* g, ViewPort* vp) {
+    for (Shape* s : list) {
+        if (TakesPartIn(step, s) && s->HitTest(g, vp)) return s;
+    }
+    return nullptr;
+}
+
+bool IsPhotoView(std::optional<ViewSide> v) { return v == ViewSide::Left || v == ViewSide::Right; }
+
+// Removes both marks of a stereo pair from the photographs on show and the plan node that
+// stands for them.
+void DeleteStereoPair(int number) {
+    Manag* left = Frame().ViewManag(ViewSide::Left);
+    Manag* right = Frame().ViewManag(ViewSide::Right);
+    if (!left || !right) return;
+    std::unique_ptr<Shape> a = left->DeleteMapNode(&right->list1, number);
+    std::unique_ptr<Shape> b = right->DeleteMapNode(&left->list1, number);
+    if (a && b) Frame().DeletePlanNode(a.get());
+    for (Shape* gone : {a.get(), b.get()}) {
+        if (gone) Frame().ShapesDeleted({gone});
+    }
+    Frame().RedrawAllViews();
+}
+
+// Removes a mono mark numbered `number` from the manager a photo view shows, with its plan
+// node; that view is redrawn.
+void DeleteMonoMark(ViewSide view, int number) {
+    Manag* m = Frame().ViewManag(view);
+    if (!m) return;
+    if (std::unique_ptr<Shape> gone = m->DeleteMapNodeMono(number)) {
+        Frame().DeletePlanNodeMono(gone.get());
+        Frame().ShapesDeleted({gone.get()});
+    }
+    Frame().RedrawView(view);
+}
+
+}  // namespace
+
+void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
+    FrameState& frame = Frame();
+    if (!frame.bDragFree) return;
+    const bool moveMode = frame.ToolMode == 15;
+    const bool deleteMode = frame.ToolMode == 16;
+
+    if (secondList_ && deleteMode && FirstHit(*secondList_, HoverStep::PointListInDeleteMode, g, vp)) return;
+
+    Shape* hit = FirstHit(*list_, HoverStep::OrdinaryShapes, g, vp);
+    if (!hit && deleteMode) hit = FirstHit(*list_, HoverStep::CratersAndArcs, g, vp);
+    if (!hit && moveMode) hit = FirstHit(*list_, HoverStep::ArcsInMoveMode, g, vp);
+    if (!hit && (moveMode || deleteMode)) hit = FirstHit(*list_, HoverStep::Pictures, g, vp);
+    if (!hit) return;
+    for (Shape* s : *list_) s->hover = (s == hit);
+}
+
+void EditShapePlan::OnClick(ViewPort* vp) {
+    for (Shape* s : *list_) {
+        if (s->IsA(ShapeKind::Orientir) || s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::Voronka)) continue;
+        s->OnEditClick(vp);
+    }
+}
+
+bool EditShapePlan::DeleteSelection() {
+    if (secondList_ && Frame().ToolMode == 16 && DeleteHoveredPlanNode()) return true;
+    return DeleteHoveredInMainList();
+}
+
+bool EditShapePlan::DeleteHoveredPlanNode() {
+    for (Shape* s : *secondList_) {
+        if (!s->hover || !s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::TsNode)) continue;
+        const NodePoint* n = s->AsNodePoint();
+        if (!n) continue;
+        const int number = n->Number();
+        if (s->IsA(ShapeKind::MapNodeMono)) {
+            ViewSide view = Frame().ShowPhotoNumber(n->PhotoNumber());
+            DeleteMonoMark(view, number);
+        } else {
+            Frame().ShowPhotoPair(n->Page1(), n->Page2());
+            DeleteStereoPair(number);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool EditShapePlan::DeleteHoveredInMainList() {
+    const std::optional<ViewSide> active = Frame().ActiveView();
+    for (Shape* s : *list_) {
+        if (s->IsA(ShapeKind::Orientir) || !s->hover) continue;
+        const NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr;
+        if (n && s->IsA(ShapeKind::MapNodeMono)) {
+            if (!IsPhotoView(active)) continue;
+            DeleteMonoMark(*active, n->Number());
+            return true;
+        }
+        if (n && IsPhotoView(active)) {
+            Manag* shown = Frame().ViewManag(*active);
+            Frame().ShowPhotoPair(shown ? shown->photoNumber : -1, n->PairPhoto());
+            DeleteStereoPair(n->Number());
+            return true;
+        }
+        if (n && active != ViewSide::Plan) continue;
+        list_->Remove(s);
+        manag_.DiscardShape(s);
+        return true;
+    }
+    return false;
+}
+
+// --- EditVoronka ---
+
+void EditVoronka::DrawOverlay(Graphics* g, ViewPort* vp) {
+    for (Shape* s : *list_) {
+        if (s->IsA(ShapeKind::Voronka)) s->HitTest(g, vp);
+    }
+}
+
+void EditVoronka::OnClick(ViewPort* vp) {
+    for (Shape* s : *list_) {
+        if (s->IsA(ShapeKind::Voronka)) s->OnEditClick(vp);
+    }
+}

@@ -1,0 +1,78 @@
+// The stereo and mono nodes in the shape-kind table, with their photograph readers.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
+
+namespace {
+
+// A stored number as an int, truncated toward zero; out-of-range values saturate.
+std::optional<int> IntOf(const std::optional<double>& v) {
+    if (!v || std::isnan(*v)) return std::nullopt;
+    return static_cast<int>(std::trunc(std::clamp(*v, -2147483648.0, 2147483647.0)));
+}
+
+// A stereo mark; only with its number, its partner's number and its position, and only
+// when the partner was read and is found among the photographs as they stand now.
+std::unique_ptr<Shape> ReadStereoNode(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
+    const NodeXmlValues v = ReadNodeXml(doc, object);
+    const std::optional<int> number = IntOf(v.number), stored = IntOf(v.zavodNumber);
+    if (!number || !stored || !v.x || !v.y) return nullptr;
+    const std::vector<int>& skipped = at.skippedPhotos;
+    if (std::find(skipped.begin(), skipped.end(), *stored) != skipped.end()) return nullptr;
+    // The partner's number at saving time, as the photographs are numbered after the sort.
+    Manag* partner = at.photos.FindManagByNumber(at.photos.TranslateStoredNumber(*stored));
+    if (!partner) return nullptr;
+    auto mark = std::make_unique<MapNode>();
+    mark->SetNumberInPhoto(*number, &partner->list1, at.owner.photoNumber);
+    mark->SetPosition(*v.x, *v.y);
+    ApplyNodeXmlOptions(v, *mark);
+    return mark;
+}
+
+std::unique_ptr<Shape> ReadMonoNode(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
+    const NodeXmlValues v = ReadNodeXml(doc, object);
+    const std::optional<int> number = IntOf(v.number);
+    if (!number || !v.x || !v.y) return nullptr;
+    auto mark = std::make_unique<MapNodeMono>();
+    mark->SetNumber(*number);
+    mark->SetPosition(*v.x, *v.y);
+    mark->photoNumber = at.owner.photoNumber;
+    ApplyNodeXmlOptions(v, *mark);
+    return mark;
+}
+
+ShapeKindEntry MapNodeEntry() {
+    ShapeKindEntry e;
+    e.kind = ShapeKind::MapNode;
+    e.codes = {ToolStereoNode};
+    e.create = CreateAs<MapNode>;
+    e.clone = CopyAs<MapNode>;
+    e.xmlType = "MapNode";
+    e.photoPass = PhotoReadPass::Nodes;
+    e.photoReader = ReadStereoNode;
+    return e;
+}
+
+const ShapeKindRegistration kMapNode{MapNodeEntry()};
+
+ShapeKindEntry MapNodeMonoEntry() {
+    ShapeKindEntry e;
+    e.kind = ShapeKind::MapNodeMono;
+    e.codes = {ToolMonoNode};
+    e.create = CreateAs<MapNodeMono>;
+    e.clone = CopyAs<MapNodeMono>;
+    e.xmlType = "MapNodeMono";
+    e.photoPass = PhotoReadPass::Nodes;
+    e.photoReader = ReadMonoNode;
+    return e;
+}
+
+const ShapeKindRegistration kMapNodeMono{MapNodeMonoEntry()};
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Orientir: the measuring object, the triangle A, B, C clicked counter-clockwise on a
+// photograph or placed on a plan, with the side-view vertex. Owns its vertices; the
+// Orientir itself is owned by a manager's list.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/nodes/MapNode.h"
+#include "model/shape/Shape.h"
+#include "platform/graphics/Pen.h"
+
+// The message of a triangle clicked clockwise.
+extern const char* const kClockwiseMessage;
+
+// Told each time a triangle is completed counter-clockwise (the open measuring-object
+// dialog applies its sides then). An empty handler, the default, is skipped.
+void SetMeasuringObjectSetHandler(std::function<void()> handler);
+
+class Orientir : public Shape {
+public:
+    Orientir();
+    Orientir(const Orientir& other);
+
+    // --- Shape ---
+    ShapeKind Kind() const override { return ShapeKind::Orientir; }
+    Shape* Clone() const override { return new Orientir(*this); }
+    void Draw(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    // A, B, then C with the counter-clockwise test; a clockwise triangle is refused and
+    // every vertex removed.
+    void OnCreateClick(ViewPort* vp) override;
+    void OnEditClick(ViewPort* vp) override;
+    bool UndoPoint() override;
+    bool RedoPoint() override;
+    void UpdateComplete() override;
+    void CancelEdit() override { UpdateComplete(); }
+    std::vector<PointD> GetPoints() const override;
+    // Nothing unless there are exactly three vertices.
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void SetPrintColors(bool mono) override;
+    void Move(double dx, double dy, double dz) override;
+    void Rotate(double angle, double cx, double cy) override;
+    // -1, -2, -3 give A, B, C (C is the side-view vertex while vidPlan is 2); null otherwise.
+    Shape* GetVertexByNumber(int number) override;
+    bool FindVertexUnderCursor(PointD& point, int& number) override;
+    void SetVertexMarkerSize(double size) override;
+
+    // Empties the redo list, then appends the vertex.
+    void AddVertex(std::unique_ptr<MapNodeOrient> vertex);
+    // Vertex A, B, C by -1, -2, -3; null for any other number or a missing vertex.
+    MapNodeOrient* Vertex(int n) const;
+    // A and B give themselves; C and the side-view vertex give C unless the plan shows the
+    // side view; anything else gives the side-view vertex.
+    MapNodeOrient* ResolveVertexPoint(const Shape* vertex);
+    // The plan marker size on the three vertices of a plan measuring object.
+    void ApplyMarkerSize();
+    void RotateAboutX(double angle);
+    void RotateAboutY(double angle);
+
+    // The counter-clockwise test on the first three points (y up); fewer points pass.
+    static bool CheckCounterClockwise(const std::vector<PointD>& points);
+    static bool CheckCounterClockwise(const std::vector<std::unique_ptr<MapNodeOrient>>& vertices);
+
+    // The vertex points of an "Orientir" element; false unless all six numbers are there.
+    static bool ReadVertexPoints(const XmlDoc& doc, const XmlDoc::LineRange& object, std::array<PointD, 3>& out);
+
+    MapNodeOrient sideMark{"C", PointD()};
+    std::vector<std::unique_ptr<MapNodeOrient>> vertices;
+    std::vector<std::unique_ptr<MapNodeOrient>> redo;
+    Pen sidePen{QColor::fromRgba(0xFF0000FFu), 0.0};
+    Pen cursorPen{QColor::fromRgba(kNodeGreen), 0.2};
+
+private:
+    // A plan measuring object of the plan on show while the plan shows the side view.
+    bool InSideView() const;
+    // Plan measuring objects carry the plan flag on themselves or their vertices.
+    bool OnPlan() const;
+    std::vector<PointD> DrawnPoints() const;
+};

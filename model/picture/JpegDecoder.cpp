@@ -1,0 +1,78 @@
+#include "model/picture/JpegDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "model/picture/LargeBlock.h"
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return; we jump back
+// to the decode call. Warnings (a truncated file, say) are silenced: the decoder pads
+// what is missing and the picture still loads.
+struct JpegErrorJump {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JumpOnError(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrorJump*>(cinfo->err)->jump, 1);
+}
+
+void IgnoreMessage(j_common_ptr) {}
+
+bool TakesColourSpace(J_COLOR_SPACE space) {
+    return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+// Only trivially destructible locals live in this frame besides `out`, which belongs to
+// the caller, so the jump back from libjpeg skips no destructor.
+bool DecodeJpeg(std::string_view bytes, QImage& out) {
+    out = QImage();
+    if (!LooksLikeJpeg(bytes)) return false;
+
+    jpeg_decompress_struct cinfo{};
+    JpegErrorJump err{};
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JumpOnError;
+    err.mgr.output_message = IgnoreMessage;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        out = QImage();
+        return false;
+    }
+
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !TakesColourSpace(cinfo.jpeg_color_space)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // Blue, green, red, pad in memory is QImage's RGB32 on a little-endian machine.
+    cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_start_decompress(&cinfo);
+
+    out = AllocateLargeBitmap(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                              QImage::Format_RGB32);
+    if (out.isNull()) {  // too large to allocate
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.scanLine(static_cast<int>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}

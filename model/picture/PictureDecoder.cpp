@@ -1,0 +1,84 @@
+#include "model/picture/PictureDecoder.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QTransform>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/picture/JpegDecoder.h"
+#include "model/picture/LargeBlock.h"
+
+namespace {
+
+QImage DecodeWithReader(std::string_view bytes) {
+    // The bytes stay where they are; the buffer only reads them.
+    QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer device(&view);
+    if (!device.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&device);
+    reader.setAutoTransform(false);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+bool ReadFully(int fd, unsigned char* into, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, into + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+DecodedPicture DecodePicture(std::string_view bytes) {
+    // A 50-megapixel photograph exceeds the reader's default allocation limit.
+    if (QImageReader::allocationLimit() != 0) QImageReader::setAllocationLimit(0);
+    DecodedPicture result;
+    if (bytes.empty()) return result;
+    if (!DecodeJpeg(bytes, result.bitmap)) result.bitmap = DecodeWithReader(bytes);
+    if (!result.bitmap.isNull()) result.exif = ReadCameraExif(bytes);
+    return result;
+}
+
+std::optional<std::string> ReadPictureFileBytes(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        std::string content(static_cast<size_t>(st.st_size), '\0');
+        if (ReadFully(fd, reinterpret_cast<unsigned char*>(content.data()), content.size())) bytes = std::move(content);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+DecodedPicture DecodePictureFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    DecodedPicture result;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const auto size = static_cast<size_t>(st.st_size);
+        LargeBlock bytes = AllocateLargeBlock(size);
+        if (bytes && ReadFully(fd, bytes.get(), size))
+            result = DecodePicture(std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
+    }
+    ::close(fd);
+    return result;
+}
+
+QImage TurnBitmapClockwise(const QImage& bitmap, int quarterTurns) {
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (turns == 0 || bitmap.isNull()) return bitmap;
+    // On a y-down bitmap a positive angle turns clockwise as seen on screen.
+    return bitmap.transformed(QTransform().rotate(90.0 * turns));
+}

@@ -1,0 +1,32 @@
+// Picture decoding: the encoded bytes of a picture file (JPEG, BMP, GIF, TIFF, PNG) to a
+// bitmap in its stored pixel frame, with the camera's EXIF texts. Free functions.
+#pragma once
+
+#include <QImage>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/picture/CameraExif.h"
+
+struct DecodedPicture {
+    QImage bitmap;  // null when the bytes hold no picture we can read
+    CameraExif exif;
+};
+
+// Decodes from memory. EXIF orientation is not applied: marks refer to the stored pixels.
+// Pictures of any size are taken (the reader's allocation limit is lifted).
+DecodedPicture DecodePicture(std::string_view bytes);
+
+// The whole content of a regular file, read at once; none when it cannot be read or is
+// empty.
+std::optional<std::string> ReadPictureFileBytes(const std::filesystem::path& path);
+
+// Reads the whole file and decodes it; the file is not held open afterwards. A file that
+// cannot be read gives a null bitmap.
+DecodedPicture DecodePictureFile(const std::filesystem::path& path);
+
+// The bitmap turned by quarterTurns × 90 degrees clockwise on screen (negative: counter-
+// clockwise).
+QImage TurnBitmapClockwise(const QImage& bitmap, int quarterTurns);

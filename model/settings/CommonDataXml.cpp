@@ -1,0 +1,259 @@
+// The settings stream "commonData" of a project file and the fallback calibration file.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/manag/ManagList.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CameraBase.h"
+#include "model/settings/CommonData.h"
+#include "model/xml/XmlValue.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr int kMaxMeasuringObjects = 6;
+
+// A stored number as an integer of [lo, hi]: truncated toward zero after clamping, so an
+// out-of-range or NaN value from a damaged file never reaches an undefined conversion.
+template <typename Int>
+bool ReadClamped(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, Int& out, Int lo, Int hi) {
+    double v = 0.0;
+    if (!doc.GetNumber(r, key, v) || std::isnan(v)) return false;
+    v = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
+    out = static_cast<Int>(std::trunc(v));
+    return true;
+}
+
+bool ReadInt(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
+    return ReadClamped(doc, r, key, out, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+void ReadBool(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, bool& out) {
+    double v = 0.0;
+    if (doc.GetNumber(r, key, v)) out = v != 0.0;
+}
+
+void ReadFloat(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, float& out) {
+    double v = 0.0;
+    if (doc.GetNumber(r, key, v)) out = static_cast<float>(v);
+}
+
+void ReadSide(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, double& entered,
+              double& fitted) {
+    double v = 0.0;
+    if (!doc.GetNumber(r, key, v)) return;
+    entered = v;
+    fitted = v;
+}
+
+// The placement of one plan on the general plan; false unless all seven values are there.
+bool ReadPlacement(const XmlDoc& doc, const XmlDoc::LineRange& r, MultiObjectRecord& rec) {
+    return doc.GetNumber(r, "initPointx", rec.initPointx) && doc.GetNumber(r, "initPointy", rec.initPointy) &&
+           doc.GetNumber(r, "rotPointx", rec.rotPointx) && doc.GetNumber(r, "rotPointy", rec.rotPointy) &&
+           doc.GetNumber(r, "endPointx", rec.endPointx) && doc.GetNumber(r, "endPointy", rec.endPointy) &&
+           doc.GetNumber(r, "rotAngle", rec.rotAngle);
+}
+
+}  // namespace
+
+std::string CommonData::WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans) {
+    XmlDoc doc;
+    XmlDoc::Position root = doc.AddRoot("name");
+    XmlDoc::Position at = doc.AddChild(root, "Xml3Data");
+
+    if (photos.Count() == 2) {
+        const bool secondHasPicture = photos.At(1)->picture->IsLoaded();
+        XmlAddValue<int>(doc, at, "ManagCount", secondHasPicture ? 2 : 1);
+    } else {
+        XmlAddValue<unsigned>(doc, at, "ManagCount", static_cast<unsigned>(photos.Count()));
+    }
+    XmlAddValue<double>(doc, at, "dABi", photos.enteredSides.AB);
+    XmlAddValue<double>(doc, at, "dBCi", photos.enteredSides.BC);
+    XmlAddValue<double>(doc, at, "dCAi", photos.enteredSides.CA);
+    XmlAddValue<bool>(doc, at, "b2dPlan", b2dPlan);
+    XmlAddValue<int>(doc, at, "iZnak", iZnak);
+    XmlAddString(doc, at, "marka", marka);
+    XmlAddString(doc, at, "model", model);
+    XmlAddString(doc, at, "nomer", nomer);
+    XmlAddString(doc, at, "path1", path1);
+    XmlAddString(doc, at, "path2", path2);
+    XmlAddValue<bool>(doc, at, "bShowOrient", bShowOrient);
+    XmlAddValue<bool>(doc, at, "bShowNode", bShowNode);
+    XmlAddValue<bool>(doc, at, "bShowTsNode", bShowTsNode);
+    XmlAddValue<bool>(doc, at, "bShowDimLine", bShowDimLine);
+    XmlAddValue<bool>(doc, at, "bShowText", bShowText);
+    XmlAddValue<bool>(doc, at, "bShowLine", bShowLine);
+    XmlAddValue<int>(doc, at, "iPageTab1", iPageTab1);
+    XmlAddValue<int>(doc, at, "iBaseLine", iBaseLine);
+    XmlAddValue<double>(doc, at, "dxfText", dxfText);
+    XmlAddValue<bool>(doc, at, "b3dcoord", b3dcoord);
+    XmlAddValue<int>(doc, at, "iRadio3d", iRadio3d);
+    XmlAddValue<int>(doc, at, "vidPlan", vidPlan);
+    XmlAddValue<int>(doc, at, "rDimLine", rDimLine);
+    XmlAddValue<int>(doc, at, "gDimLine", gDimLine);
+    XmlAddValue<int>(doc, at, "bDimLine", bDimLine);
+    XmlAddValue<int>(doc, at, "rDimLineP", rDimLineP);
+    XmlAddValue<int>(doc, at, "gDimLineP", gDimLineP);
+    XmlAddValue<int>(doc, at, "bDimLineP", bDimLineP);
+    XmlAddValue<bool>(doc, at, "bCalib", bCalib);
+    XmlAddValue<bool>(doc, at, "bLine1Pic", bLine1Pic);
+    XmlAddValue<int>(doc, at, "vidPlan", vidPlan);  // the key is stored twice
+    XmlAddValue<bool>(doc, at, "bVert", bVert);
+    XmlAddValue<double>(doc, at, "nodeSize", nodeSize);
+    XmlAddValue<double>(doc, at, "nodeSizeP", nodeSizeP);
+    XmlAddValue<double>(doc, at, "dimFontPlan", dimFontPlan);
+    XmlAddValue<double>(doc, at, "dimFontView", dimFontView);
+    XmlAddValue<float>(doc, at, "dimWid", dimWid);
+    XmlAddValue<int>(doc, at, "progVersion", 2);
+    XmlAddValue<int>(doc, at, "iMultiOrient", iMultiOrient);
+    XmlAddValue<bool>(doc, at, "bDeltaNode", bDeltaNode);
+    XmlAddValue<double>(doc, at, "xAngRot", xAngRot);
+    XmlAddValue<double>(doc, at, "yAngRot", yAngRot);
+    XmlAddValue<double>(doc, at, "zAngRot", zAngRot);
+    XmlAddValue<double>(doc, at, "zMoLeg", zMoLeg);
+    if (bfmod) {
+        XmlAddValue<bool>(doc, at, "bfmod", bfmod);
+        XmlAddValue<double>(doc, at, "fmod", fmod);
+    }
+    XmlAddValue<int>(doc, at, "iMoType", iMoType);
+    XmlAddValue<unsigned>(doc, at, "ivtoch", ivtoch);
+
+    for (const std::string& text : nodeListTexts) {
+        XmlDoc::Position element = doc.AddChild(at, "vecInfo");
+        XmlAddString(doc, element, "str", text);
+    }
+    chosenCandidates = photos.CollectChosenCandidates();
+    for (int value : chosenCandidates) {
+        XmlDoc::Position element = doc.AddChild(at, "currVert");
+        XmlAddValue<int>(doc, element, "value", value);
+    }
+    if (iMultiOrient >= 2) {
+        for (const Manag* plan : subPlans) {
+            XmlDoc::Position element = doc.AddChild(at, "multiMo" + ToStr<int>(plan->orientNumber));
+            XmlAddValue<double>(doc, element, "initPointx", plan->initPoint.x);
+            XmlAddValue<double>(doc, element, "initPointy", plan->initPoint.y);
+            XmlAddValue<double>(doc, element, "rotPointx", plan->rotPoint.x);
+            XmlAddValue<double>(doc, element, "rotPointy", plan->rotPoint.y);
+            XmlAddValue<double>(doc, element, "endPointx", plan->endPoint.x);
+            XmlAddValue<double>(doc, element, "endPointy", plan->endPoint.y);
+            XmlAddValue<double>(doc, element, "rotAngle", plan->rotAngle);
+        }
+    }
+    return doc.ToString();
+}
+
+void CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera, const CameraBase* base,
+                         const std::filesystem::path& dataFolder) {
+    XmlDoc doc;
+    doc.LoadStream(text);
+    const XmlDoc::LineRange root = doc.Lines();
+    const std::vector<XmlDoc::LineRange> data = doc.FindChildren(root, "Xml3Data");
+    if (data.empty()) return;
+    const XmlDoc::LineRange& r = data.front();
+
+    ReadClamped(doc, r, "ManagCount", countRead, 0, std::numeric_limits<int>::max());
+    ReadSide(doc, r, "dAB", photos.enteredSides.AB, photos.fittedSides.AB);
+    ReadSide(doc, r, "dBC", photos.enteredSides.BC, photos.fittedSides.BC);
+    ReadSide(doc, r, "dCA", photos.enteredSides.CA, photos.fittedSides.CA);
+    ReadSide(doc, r, "dABi", photos.enteredSides.AB, photos.fittedSides.AB);
+    ReadSide(doc, r, "dBCi", photos.enteredSides.BC, photos.fittedSides.BC);
+    ReadSide(doc, r, "dCAi", photos.enteredSides.CA, photos.fittedSides.CA);
+    ReadBool(doc, r, "b2dPlan", b2dPlan);
+    ReadInt(doc, r, "iZnak", iZnak);
+    doc.GetText(r, "marka", marka);
+    doc.GetText(r, "model", model);
+    doc.GetText(r, "nomer", nomer);
+    doc.GetText(r, "path1", path1);
+    doc.GetText(r, "path2", path2);
+    ReadInt(doc, r, "iPageTab1", iPageTab1);
+    ReadInt(doc, r, "iBaseLine", iBaseLine);
+    doc.GetNumber(r, "dxfText", dxfText);
+    ReadBool(doc, r, "b3dcoord", b3dcoord);
+    ReadInt(doc, r, "iRadio3d", iRadio3d);
+    ReadInt(doc, r, "vidPlan", vidPlan);
+    ReadInt(doc, r, "rDimLine", rDimLine);
+    ReadInt(doc, r, "gDimLine", gDimLine);
+    ReadInt(doc, r, "bDimLine", bDimLine);
+    ReadInt(doc, r, "rDimLineP", rDimLineP);
+    ReadInt(doc, r, "gDimLineP", gDimLineP);
+    ReadInt(doc, r, "bDimLineP", bDimLineP);
+    ReadBool(doc, r, "bCalib", bCalib);
+    ReadBool(doc, r, "bLine1Pic", bLine1Pic);
+    ReadBool(doc, r, "bVert", bVert);
+    doc.GetNumber(r, "nodeSize", nodeSize);
+    doc.GetNumber(r, "nodeSizeP", nodeSizeP);
+    doc.GetNumber(r, "dimFontPlan", dimFontPlan);
+    doc.GetNumber(r, "dimFontView", dimFontView);
+    ReadFloat(doc, r, "dimWid", dimWid);
+    ReadInt(doc, r, "progVersion", versionRead);
+    ReadClamped(doc, r, "iMultiOrient", iMultiOrient, 1, kMaxMeasuringObjects);
+    ReadBool(doc, r, "bDeltaNode", bDeltaNode);
+    doc.GetNumber(r, "xAngRot", xAngRot);
+    doc.GetNumber(r, "yAngRot", yAngRot);
+    doc.GetNumber(r, "zAngRot", zAngRot);
+    doc.GetNumber(r, "zMoLeg", zMoLeg);
+    double flag = 0.0;
+    if (doc.GetNumber(r, "bfmod", flag)) {
+        bfmod = flag != 0.0;
+        doc.GetNumber(r, "fmod", fmod);
+    }
+    ReadInt(doc, r, "iMoType", iMoType);
+    ReadClamped(doc, r, "ivtoch", ivtoch, 0u, std::numeric_limits<unsigned>::max());
+
+    bShowOrient = bShowNode = bShowDimLine = bShowTsNode = bShowText = bShowLine = true;
+
+    if (marka.empty() || model.empty() || nomer.empty()) FindCalibration(dataFolder, camera);
+    if (base && !marka.empty() && !model.empty() && !nomer.empty()) {
+        CameraSettings found = camera;
+        bool main = false;
+        if (base->FindCamera(marka, model, nomer, found.diag, found.focus, found.xf, found.yf, found.xm, found.ym,
+                             found.distor, main)) {
+            found.baseFocus = found.focus;
+            if (bfmod) found.focus = fmod;
+            camera = found;
+        } else {
+            Host().MessageBox(kCameraNotFound, "ZKV", MsgButtons::Ok);
+        }
+    }
+
+    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "vecInfo")) {
+        std::string str;
+        if (doc.GetText(element, "str", str)) nodeListTexts.push_back(str);
+    }
+    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "currVert")) {
+        int value = 0;
+        if (ReadInt(doc, element, "value", value)) chosenCandidates.push_back(value);
+    }
+    for (int n = 1; n <= kMaxMeasuringObjects; ++n) {
+        const std::string name = "multiMo" + ToStr<int>(n);
+        for (const XmlDoc::LineRange& element : doc.FindChildren(r, name)) {
+            if (!XmlDoc::IsOpenTagOf(element.begin->text, name)) continue;
+            MultiObjectRecord rec;
+            rec.number = n;
+            if (ReadPlacement(doc, element, rec)) multiObjectRecords.push_back(rec);
+            break;
+        }
+    }
+}
+
+bool CommonData::FindCalibration(const std::filesystem::path& dataFolder, CameraSettings& camera) {
+    XmlDoc doc;
+    if (!doc.LoadFile(dataFolder / kFallbackCalibrationFile)) return false;
+    // A file of fewer than two lines is as good as missing: it must not stop the open.
+    if (doc.ReadLines().size() < 2) return false;
+    const std::vector<XmlDoc::LineRange> calibs = doc.FindChildren(doc.Lines(), "Calib");
+    if (calibs.empty()) return true;
+    const XmlDoc::LineRange& r = calibs.front();
+    doc.GetText(r, "marka", marka);
+    doc.GetText(r, "model", model);
+    doc.GetText(r, "nomer", nomer);
+    doc.GetNumber(r, "diag", camera.diag);
+    doc.GetNumber(r, "focus", camera.focus);
+    doc.GetNumber(r, "xf", camera.xf);
+    doc.GetNumber(r, "yf", camera.yf);
+    doc.GetNumber(r, "xm", camera.xm);
+    doc.GetNumber(r, "ym", camera.ym);
+    doc.GetNumber(r, "distor", camera.distor);
+    return true;
+}

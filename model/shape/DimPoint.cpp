@@ -1,0 +1,29 @@
+#include "model/shape/DimPoint.h"
+
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
+
+Shape* DimPoint::FindNode() const {
+    if (nodeNumber == kNotSet) return nullptr;
+    Manag* plan = Frame().ViewManag(ViewSide::Plan);
+    if (!plan) return nullptr;
+    if (nodeNumber < 0) {
+        for (Shape* s : plan->list1) {
+            if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(nodeNumber);
+        }
+        return nullptr;
+    }
+    for (Shape* s : plan->list1) {
+        if (!s->IsA(ShapeKind::MapNode)) continue;
+        const NodePoint* n = s->AsNodePoint();
+        if (!n || n->Number() != nodeNumber) continue;
+        if (page3 > 0) {
+            if (s->IsA(ShapeKind::MapNodeMono) && n->PhotoNumber() == page3) return s;
+        } else if (n->Page1() == page1 && n->Page2() == page2) {
+            return s;
+        }
+    }
+    return nullptr;
+}

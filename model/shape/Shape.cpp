@@ -1,0 +1,84 @@
+#include "model/shape/Shape.h"
+
+Shape::~Shape() {
+    complete = false;
+}
+
+void Shape::Draw(Graphics*, ViewPort*) {}
+bool Shape::HitTest(Graphics*, ViewPort*) { return false; }
+void Shape::DrawCreating(Graphics*, ViewPort*) {}
+void Shape::OnCreateClick(ViewPort*) {}
+void Shape::OnEditClick(ViewPort*) {}
+bool Shape::AddPointByCoordinates(PointD) { return false; }
+bool Shape::UndoPoint() { return false; }
+bool Shape::RedoPoint() { return false; }
+void Shape::UpdateComplete() { editState = kEditIdle; }
+void Shape::CancelEdit() { editState = kEditIdle; }
+bool Shape::IsComplete() const { return complete; }
+std::vector<PointD> Shape::GetPoints() const { return {}; }
+XmlDoc::Position Shape::WriteXml(XmlDoc&) { return XmlDoc::Position(); }
+void Shape::SetPrintColors(bool) {}
+void Shape::ShowCoordinates(int) {}
+void Shape::Rotate(double, double, double) {}
+void Shape::Move(double, double, double) {}
+std::vector<Shape*> Shape::GetResultShapes() { return {}; }
+Shape* Shape::Clone() const { return nullptr; }
+
+void Shape::SetColor(int r_, int g_, int b_) {
+    r = r_;
+    g = g_;
+    b = b_;
+}
+
+Shape* Shape::GetVertexByNumber(int) { return nullptr; }
+bool Shape::FindVertexUnderCursor(PointD&, int&) { return false; }
+void Shape::SetVertexMarkerSize(double) {}
+Shape* Shape::EndNode(int) { return nullptr; }
+Shape* Shape::HitTestHighlight(Graphics*, ViewPort*) { return nullptr; }
+Shape* Shape::GetIfHighlighted() { return nullptr; }
+void Shape::ApplyLineWidthSetting() {}
+void Shape::ConstructTwoPoints(PointD, PointD) {}
+void Shape::UpdateFromNodes() {}
+void Shape::UpdateLengthStereo() {}
+void Shape::UpdateLengthMono() {}
+void Shape::SetNodes(Shape*, Shape*) {}
+void Shape::ComputeLeader() {}
+void Shape::SetValue(double) {}
+
+void Shape::ForgetReferencesTo(const Shape* gone) {
+    if (!gone) return;
+    if (nodeUnderCursor == gone) nodeUnderCursor = nullptr;
+    if (boundNode1 == gone) boundNode1 = nullptr;
+    if (boundNode2 == gone) boundNode2 = nullptr;
+}
+
+void Shape::CopyBase(const Shape& other) {
+    snapped = other.snapped;
+    snapPoint = other.snapPoint;
+    nodeUnderCursor = other.nodeUnderCursor;
+    points = other.points;
+    redoPoints = other.redoPoints;
+    fixedCount = other.fixedCount;
+    complete = other.complete;
+    planFlag = other.planFlag;
+    layer = other.layer;
+    orientNumber = other.orientNumber;
+}
+
+bool Shape::UndoLastPoint() {
+    if (points.size() <= fixedCount) return false;
+    redoPoints.push_back(points.back());
+    points.pop_back();
+    return true;
+}
+
+bool Shape::RedoLastPoint() {
+    if (redoPoints.empty()) return false;
+    points.push_back(redoPoints.back());
+    redoPoints.pop_back();
+    return true;
+}
+
+bool CompareHitPriority(const Shape* a, const Shape* b) {
+    return a->hitPriority > b->hitPriority;
+}

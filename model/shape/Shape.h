@@ -1,0 +1,149 @@
+// Shape: the common base of everything drawn on a photograph or a plan, with its points,
+// hover and snap state and the virtual operations every shape class answers. A shape is
+// owned by whoever holds it (a manager's list, a snapshot, a tool), never by its owner list.
+#pragma once
+
+#include <vector>
+
+#include "geometry/PointD.h"
+#include "model/shape/DimPoint.h"
+#include "model/shape/ShapeKind.h"
+#include "model/xml/XmlDoc.h"
+
+class Graphics;
+class NodePoint;
+class ShapeList;
+class ViewPort;
+
+// Edit states the shape classes share; each class may use further values of its own.
+inline constexpr int kEditIdle = 0;       // not being edited
+inline constexpr int kEditMoveShape = 1;  // the whole shape follows the mouse
+inline constexpr int kEditDragPoint = 2;  // one of its points is dragged
+
+class Shape {
+public:
+    Shape() = default;
+    virtual ~Shape();
+
+    // --- The operations every shape class may answer, with the base behaviour. ---
+    virtual void Draw(Graphics* g, ViewPort* vp);
+    // Is the view's mouse point on the shape; overrides set the hover flag to the answer.
+    virtual bool HitTest(Graphics* g, ViewPort* vp);
+    virtual void DrawCreating(Graphics* g, ViewPort* vp);
+    virtual void OnCreateClick(ViewPort* vp);
+    virtual void OnEditClick(ViewPort* vp);
+    virtual bool AddPointByCoordinates(PointD p);
+    virtual bool UndoPoint();
+    virtual bool RedoPoint();
+    // End of construction: ends the edit state and recomputes the complete flag.
+    virtual void UpdateComplete();
+    virtual void CancelEdit();
+    virtual bool IsComplete() const;
+    // Key points for bounds and fitting.
+    virtual std::vector<PointD> GetPoints() const;
+    void SetOwner(ShapeList* list) { owner = list; }
+    // Appends the shape as an "Object" element under the document root; returns the
+    // position of its closing line, or a null position when the class stores nothing.
+    virtual XmlDoc::Position WriteXml(XmlDoc& doc);
+    virtual void SetPrintColors(bool mono);
+    virtual void ShowCoordinates(int mode);
+    virtual void Rotate(double angle, double cx, double cy);
+    virtual void Move(double dx, double dy, double dz);
+    // The shapes a construction tool produced; the caller takes ownership.
+    virtual std::vector<Shape*> GetResultShapes();
+    // A new copy of the same class, or null when the class cannot be copied.
+    virtual Shape* Clone() const;
+    virtual void SetColor(int r_, int g_, int b_);
+
+    // --- Class identity. ---
+    virtual ShapeKind Kind() const { return ShapeKind::Shape; }
+    // The class test: true for the kind itself and for every kind derived from it.
+    bool IsA(ShapeKind k) const { return KindIsA(Kind(), k); }
+
+    // --- Operations of particular families, called by the managers, tools and searches.
+    //     The base answers "not that kind of shape". ---
+    // Node points (MapNode and its kinds).
+    virtual NodePoint* AsNodePoint() { return nullptr; }
+    const NodePoint* AsNodePoint() const { return const_cast<Shape*>(this)->AsNodePoint(); }
+    // Measuring object: the vertex numbered -1, -2, -3; the hovered vertex's drawn point and
+    // number; the marker size of its vertices.
+    virtual Shape* GetVertexByNumber(int number);
+    virtual bool FindVertexUnderCursor(PointD& point, int& number);
+    virtual void SetVertexMarkerSize(double size);
+    // Lines and plan dimensions: the node records kept for the two ends (which = 0, 1).
+    virtual Shape* EndNode(int which);
+    // Lines: strip width, -1 for a plain line.
+    virtual double StripWidth() const { return -1.0; }
+    // Lines and curves: hit test that draws the highlight and keeps a highlight flag.
+    virtual Shape* HitTestHighlight(Graphics* g, ViewPort* vp);
+    virtual Shape* GetIfHighlighted();
+    virtual void ApplyLineWidthSetting();
+    // Lines and curves: the pen width and dash type the parameter dialog edits. The base
+    // has neither: it answers 0 and ignores the setters.
+    virtual double LineWidth() const { return 0.0; }
+    virtual int LineDashType() const { return 0; }
+    virtual void SetLineWidth(double) {}
+    virtual void SetLineDashType(int) {}
+    // Guide lines: a line from a to b in the photograph's pixel frame.
+    virtual void ConstructTwoPoints(PointD a, PointD b);
+    // Shapes bound to nodes re-read the positions of those nodes (after undo, redo, moves).
+    virtual void UpdateFromNodes();
+    // Dimension lines: the 3-D length of the bound nodes, the leader, the shown value.
+    virtual void UpdateLengthStereo();
+    // Dimension lines of a photograph: the length from the ends' points on the plan of the
+    // line's measuring object (the orientation controller calls it after every recompute).
+    virtual void UpdateLengthMono();
+    // Dimension lines: binds the line to two nodes, drawn without leader (the calibration
+    // target); other shapes ignore it.
+    virtual void SetNodes(Shape* a, Shape* b);
+    virtual void ComputeLeader();
+    virtual void SetValue(double value);
+    // Drops every pointer this shape keeps to `gone`, which is about to be deleted.
+    virtual void ForgetReferencesTo(const Shape* gone);
+
+    // --- Copy forms. ---
+    // The fields the class copy constructors take over (not owner, hit priority, hover,
+    // bound nodes, produces-results, colour, edit state, iLine, construction step).
+    void CopyBase(const Shape& other);
+    // Every base field, owner and bound nodes included.
+    void CopyCtor(const Shape& other) { *this = other; }
+
+    // --- Snapping and picking, as seen from this shape. ---
+    bool SnapToNode(Graphics* g, ViewPort* vp, bool enabled, bool usePlanList);
+    bool SnapToLineEnd(Graphics* g, ViewPort* vp);
+    bool SnapToDimEnd(Graphics* g, ViewPort* vp);
+    Shape* FindShapeAt(Graphics* g, ViewPort* vp);
+
+    // --- Base fields. ---
+    int hitPriority = 0;            // plan picking tries higher first
+    bool hover = false;             // the cursor is on the shape
+    bool snapped = false;           // the cursor is snapped to a node or an end point
+    DimPoint snapPoint{0.0, 0.0, 0.0, -1, -1, -1, -1};
+    Shape* nodeUnderCursor = nullptr;  // found by the last successful snap; not owned
+    Shape* boundNode1 = nullptr;       // nodes the first and second point follow; not owned
+    Shape* boundNode2 = nullptr;
+    bool producesResults = false;   // a construction tool whose completion yields other shapes
+    int r = 0, g = 0, b = 0;
+    std::vector<DimPoint> points;
+    std::vector<DimPoint> redoPoints;  // taken back by UndoPoint, last taken back last
+    unsigned fixedCount = 0;        // leading points UndoPoint may not take back
+    ShapeList* owner = nullptr;     // not owned
+    int editState = kEditIdle;
+    int iLine = -1;
+    bool planFlag = false;          // created on a plan
+    bool complete = false;
+    int layer = 0;                  // drawing order on the plan, lowest first
+    int step = 0;                   // construction step of shapes built in several clicks
+    int orientNumber = 1;           // measuring object 1..6 whose frame the shape uses
+
+protected:
+    Shape(const Shape&) = default;
+    Shape& operator=(const Shape&) = default;
+
+    // The shared point undo and redo of the line, dimension and measuring-object classes.
+    bool UndoLastPoint();
+    bool RedoLastPoint();
+};
+
+// Hit-priority order of the plan's shape picking: a sorts before b.
+bool CompareHitPriority(const Shape* a, const Shape* b);

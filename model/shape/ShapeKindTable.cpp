@@ -1,0 +1,87 @@
+#include "model/shape/ShapeKindTable.h"
+
+#include <string>
+#include <utility>
+
+#include "model/shape/ShapeFactory.h"
+
+namespace {
+
+std::vector<ShapeKindEntry>& RegisteredEntries() {
+    static std::vector<ShapeKindEntry> entries;
+    return entries;
+}
+
+std::string KindName(ShapeKind kind) { return "class " + std::to_string(static_cast<int>(kind)); }
+
+template <typename Key>
+void Claim(std::map<Key, std::size_t>& index, const Key& key, std::size_t entry, const std::string& what) {
+    if (!index.emplace(key, entry).second) throw ShapeKindTableError("shape kind table: " + what + " is registered twice");
+}
+
+}  // namespace
+
+ShapeKindTable::ShapeKindTable(std::vector<ShapeKindEntry> entries) : entries_(std::move(entries)) { Index(); }
+
+void ShapeKindTable::Index() {
+    std::map<int, std::size_t> byCode;
+    std::map<ShapeKind, std::size_t> byKind;
+    std::map<std::string, std::size_t> photoTypes, planTypes;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const ShapeKindEntry& e = entries_[i];
+        Claim(byKind, e.kind, i, KindName(e.kind));
+        for (int code : e.codes) {
+            Claim(byCode, code, i, "code " + std::to_string(code));
+            if (ShapeKindOfCode(code) != e.kind)
+                throw ShapeKindTableError("shape kind table: code " + std::to_string(code) + " does not name " +
+                                          KindName(e.kind));
+        }
+        if (e.photoReader) Claim(photoTypes, e.xmlType, i, "photograph reader \"" + e.xmlType + "\"");
+        if (e.planReader) Claim(planTypes, e.xmlType, i, "plan reader \"" + e.xmlType + "\"");
+    }
+    // Only a table without faults replaces the indexes.
+    byCode_ = std::move(byCode);
+    byKind_ = std::move(byKind);
+    photoTypes_ = std::move(photoTypes);
+    planTypes_ = std::move(planTypes);
+}
+
+ShapeKindTable& ShapeKindTable::Program() {
+    static ShapeKindTable table(RegisteredEntries());
+    return table;
+}
+
+namespace {
+template <typename Key>
+const ShapeKindEntry* Find(const std::vector<ShapeKindEntry>& entries, const std::map<Key, std::size_t>& index,
+                           const Key& key) {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &entries[it->second];
+}
+}  // namespace
+
+const ShapeKindEntry* ShapeKindTable::ByCode(int code) const { return Find(entries_, byCode_, code); }
+const ShapeKindEntry* ShapeKindTable::ByKind(ShapeKind kind) const { return Find(entries_, byKind_, kind); }
+const ShapeKindEntry* ShapeKindTable::PhotoReaderOf(const std::string& type) const {
+    return Find(entries_, photoTypes_, type);
+}
+const ShapeKindEntry* ShapeKindTable::PlanReaderOf(const std::string& type) const {
+    return Find(entries_, planTypes_, type);
+}
+
+void ShapeKindTable::Add(ShapeKindEntry entry) {
+    entries_.push_back(std::move(entry));
+    try {
+        Index();
+    } catch (const ShapeKindTableError&) {
+        entries_.pop_back();
+        throw;
+    }
+}
+
+void ShapeKindTable::Remove(ShapeKind kind) {
+    std::erase_if(entries_, [kind](const ShapeKindEntry& e) { return e.kind == kind; });
+    Index();
+}
+
+ShapeKindRegistration::ShapeKindRegistration(ShapeKindEntry entry) { RegisteredEntries().push_back(std::move(entry)); }

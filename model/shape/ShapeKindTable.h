@@ -1,0 +1,109 @@
+// ShapeKindTable: the shape classes the program holds, each given by one entry that its
+// own folder registers: the tool codes that make it, how it is made and copied, and the
+// readers of its stored "Object" elements on photographs and plans. Built once, on first
+// use, from the registered entries; CreateShape, CloneShape and the project readers look
+// classes up here.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/shape/ShapeKind.h"
+#include "model/xml/XmlDoc.h"
+
+class Manag;
+class ManagList;
+class Shape;
+
+// What a stored object is read into: the photograph or plan manager that will hold it, the
+// photo set that translates stored photograph numbers, and the stored numbers of the
+// photographs that were not read (their partners' marks are passed over).
+struct ShapeReadContext {
+    Manag& owner;
+    const ManagList& photos;
+    const std::vector<int>& skippedPhotos;
+};
+
+// Reads one stored "Object" element into a new shape; null when the element does not make
+// one. An Err ends the reading of the whole stream.
+using ShapeXmlReader =
+    std::function<std::unique_ptr<Shape>(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at)>;
+
+// The passes over a photograph's stored document: its nodes, texts and pictures first, then
+// the lines bound to those nodes.
+enum class PhotoReadPass { None, Nodes, Lines };
+
+struct ShapeKindEntry {
+    ShapeKind kind = ShapeKind::Shape;
+    std::vector<int> codes;  // tool-mode codes that make the class; may be empty
+    std::function<std::unique_ptr<Shape>()> create;
+    // A copy through the class's copy constructor; empty for a class that is not copied.
+    // Null when `from` only reports the kind without being of the class.
+    std::function<std::unique_ptr<Shape>(const Shape& from)> clone;
+    std::string xmlType;  // the "type" attribute of its stored objects
+    PhotoReadPass photoPass = PhotoReadPass::None;
+    ShapeXmlReader photoReader;  // objects of a photograph's list; may be empty
+    ShapeXmlReader planReader;   // objects of a plan's drawing; may be empty
+    // The measuring object a stored plan object belongs to, read before the object itself
+    // (a plan then reads only its own); empty: decided by the read shape's orientNumber.
+    std::function<int(const XmlDoc& doc, const XmlDoc::LineRange& object)> storedPlan;
+};
+
+// The usual create and clone of an entry: the default constructor of T, and T's copy
+// constructor for a shape that is a T (null for one that only reports the kind).
+template <class T>
+std::unique_ptr<Shape> CreateAs() {
+    return std::make_unique<T>();
+}
+template <class T>
+std::unique_ptr<Shape> CopyAs(const Shape& from) {
+    const auto* same = dynamic_cast<const T*>(&from);
+    return same ? std::make_unique<T>(*same) : nullptr;
+}
+
+// A table that two entries would share a code, a class or a reader type in.
+class ShapeKindTableError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class ShapeKindTable {
+public:
+    // Throws ShapeKindTableError when two entries claim one code, one class, or one
+    // photograph or plan reader type, or when an entry's code names another class in the
+    // frame's numbering (ShapeKindOfCode).
+    explicit ShapeKindTable(std::vector<ShapeKindEntry> entries);
+
+    // The program's table, built from every registered entry on first use.
+    static ShapeKindTable& Program();
+
+    const ShapeKindEntry* ByCode(int code) const;
+    const ShapeKindEntry* ByKind(ShapeKind kind) const;
+    const ShapeKindEntry* PhotoReaderOf(const std::string& type) const;
+    const ShapeKindEntry* PlanReaderOf(const std::string& type) const;
+    const std::vector<ShapeKindEntry>& Entries() const { return entries_; }
+
+    // A class added to the built table (test doubles); refused like a duplicate entry.
+    void Add(ShapeKindEntry entry);
+    // Takes a class added with Add out again.
+    void Remove(ShapeKind kind);
+
+private:
+    void Index();
+
+    std::vector<ShapeKindEntry> entries_;
+    std::map<int, std::size_t> byCode_;
+    std::map<ShapeKind, std::size_t> byKind_;
+    std::map<std::string, std::size_t> photoTypes_, planTypes_;
+};
+
+// Registers an entry for the program's table; a static object of the class's own folder:
+//   const ShapeKindRegistration kDimLine{DimLineEntry()};
+// The entries are read when the table is first used, after every static object was made.
+struct ShapeKindRegistration {
+    explicit ShapeKindRegistration(ShapeKindEntry entry);
+};

@@ -1,0 +1,65 @@
+#include "model/shape/ShapeList.h"
+
+#include <algorithm>
+
+#include "model/shape/Shape.h"
+
+void ShapeList::Append(Shape* s) {
+    s->SetOwner(this);
+    items_.push_back(s);
+}
+
+void ShapeList::PushBack(Shape* s) { items_.push_back(s); }
+
+void ShapeList::AppendAll(const ShapeList& other) {
+    if (&other == this) {
+        Items copy = items_;
+        items_.insert(items_.end(), copy.begin(), copy.end());
+        return;
+    }
+    items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+}
+
+Shape* ShapeList::CloneForCopy(const Shape* s) {
+    Shape* c = s->Clone();
+    return c == s ? nullptr : c;
+}
+
+std::unique_ptr<ShapeList> ShapeList::Clone() const {
+    auto list = std::make_unique<ShapeList>();
+    for (const Shape* s : items_) {
+        if (Shape* c = CloneForCopy(s)) list->Append(c);
+    }
+    return list;
+}
+
+void ShapeList::CopyFrom(const ShapeList& other) {
+    if (&other == this) return;
+    DeleteAndClear();
+    for (const Shape* s : other.items_) {
+        if (Shape* c = CloneForCopy(s)) items_.push_back(c);
+    }
+}
+
+void ShapeList::DeleteShapes() {
+    for (Shape*& s : items_) {
+        delete s;
+        s = nullptr;
+    }
+}
+
+void ShapeList::DeleteAndClear() {
+    DeleteShapes();
+    items_.clear();
+}
+
+bool ShapeList::Remove(const Shape* s) {
+    auto it = std::find(items_.begin(), items_.end(), s);
+    if (it == items_.end()) return false;
+    items_.erase(it);
+    return true;
+}
+
+bool ShapeList::Contains(const Shape* s) const {
+    return std::find(items_.begin(), items_.end(), s) != items_.end();
+}

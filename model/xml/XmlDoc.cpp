@@ -1,0 +1,217 @@
+#include "model/xml/XmlDoc.h"
+
+#include "platform/Err.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/Numbers.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// CR LF pairs become LF, so files written with either line end load alike.
+std::string WithLfLineEnds(std::string text) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        text[out++] = text[i];
+    }
+    text.resize(out);
+    return text;
+}
+
+}  // namespace
+
+XmlDoc::Position XmlDoc::AddRoot(const std::string& name) {
+    if (!written_.empty()) throw Err("Root already exist");
+    written_.push_back("<" + name + ">");
+    written_.push_back("</" + name + ">");
+    rootEnd_ = std::prev(written_.end());
+    return rootEnd_;
+}
+
+XmlDoc::Position XmlDoc::AddChild(Position pos, const std::string& name) {
+    written_.insert(pos, "<" + name + ">");
+    return written_.insert(pos, "</" + name + ">");
+}
+
+void XmlDoc::AddAttr(Position pos, const std::string& key, const std::string& value) {
+    if (pos == written_.begin()) return;
+    std::string& line = *std::prev(pos);
+    std::size_t close = line.find('>');
+    if (close == std::string::npos) return;
+    line.insert(close, " " + key + "=\"" + Escape(value) + "\"");
+}
+
+void XmlDoc::InsertLine(Position pos, std::string line) { written_.insert(pos, std::move(line)); }
+
+std::string XmlDoc::ToString() const {
+    std::string text(kHeader);
+    text += '\n';
+    for (const std::string& line : written_) {
+        text += line;
+        text += '\n';
+    }
+    return Utf8ToCp1251(text);
+}
+
+void XmlDoc::Clear() {
+    written_.clear();
+    rootEnd_ = {};
+}
+
+bool XmlDoc::LoadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) return false;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    LoadStream(bytes);
+    return true;
+}
+
+void XmlDoc::LoadStream(std::string_view bytes) {
+    const std::string text = WithLfLineEnds(Cp1251ToUtf8(bytes));
+    read_.clear();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t close = text.find('>', start);
+        std::size_t stop = close == std::string::npos ? text.size() : close;
+        std::string_view piece(text.data() + start, stop - start);
+        start = close == std::string::npos ? text.size() : close + 1;
+        if (!piece.empty() && piece.front() == '\n') piece.remove_prefix(1);
+        if (!piece.empty() && piece.front() == '\r') piece.remove_prefix(1);
+        if (piece.empty()) continue;  // the piece would be a bare ">"
+        read_.push_back({std::string(piece) + '>', -1});
+    }
+    if (!read_.empty() && Contains(read_.front().text, "version")) read_.erase(read_.begin());
+    NumberDepths();
+}
+
+// An opening line after an opening line goes one level deeper, an opening line after a
+// closing line stays; a closing line after an opening line stays, after a closing line
+// it goes one level up.
+void XmlDoc::NumberDepths() {
+    int depth = -1;
+    bool previousWasClosing = false;
+    for (ReadLine& line : read_) {
+        if (Contains(line.text, "</")) {
+            if (previousWasClosing) --depth;
+            previousWasClosing = true;
+        } else if (previousWasClosing) {
+            previousWasClosing = false;
+        } else {
+            ++depth;
+        }
+        line.depth = depth;
+    }
+}
+
+XmlDoc::LineRange XmlDoc::Lines() const {
+    if (read_.size() < 2) throw Err("Empty loadList");
+    return {read_.begin(), std::prev(read_.end())};
+}
+
+// A closing line counts only after an opening line of the same search, so a malformed
+// text can never yield a range whose end lies before its begin.
+std::vector<XmlDoc::LineRange> XmlDoc::FindChildren(const LineRange& range, const std::string& name) const {
+    std::vector<LineRange> children;
+    const int childDepth = range.begin->depth + 1;
+    bool openSeen = false;
+    LinePos open{};
+    for (LinePos it = range.begin; it < range.end; ++it) {
+        if (it->depth != childDepth) continue;
+        if (LineOpens(it->text, name)) {
+            open = it;
+            openSeen = true;
+        } else if (openSeen && LineCloses(it->text, name)) {
+            children.push_back({open, it});
+            openSeen = false;
+        }
+    }
+    return children;
+}
+
+bool XmlDoc::GetText(const LineRange& range, const std::string& name, std::string& out) const {
+    const int childDepth = range.begin->depth + 1;
+    for (LinePos it = range.begin; it < range.end; ++it) {
+        if (it->depth != childDepth || !IsOpenTagOf(it->text, name)) continue;
+        LinePos next = std::next(it);
+        if (next == read_.end()) return false;
+        std::string_view text = next->text;
+        const std::string closing = "</" + name + ">";
+        if (text.ends_with(closing)) text.remove_suffix(closing.size());
+        out = Unescape(text);
+        return true;
+    }
+    return false;
+}
+
+bool XmlDoc::GetNumber(const LineRange& range, const std::string& name, double& out) const {
+    std::string text;
+    if (!GetText(range, name, text)) return false;
+    NumberPrefix number = ReadNumberPrefix(text);
+    if (number.length == 0) return false;
+    out = number.value;
+    return true;
+}
+
+bool XmlDoc::GetAttr(LinePos line, const std::string& key, std::string& out) const {
+    const std::string& text = line->text;
+    std::size_t at = text.find(key);
+    if (at == std::string::npos) return false;
+    std::size_t open = text.find('"', at + key.size());
+    if (open == std::string::npos) return false;
+    std::size_t close = text.find('"', open + 1);
+    if (close == std::string::npos || close == open + 1) return false;
+    out = Unescape(std::string_view(text).substr(open + 1, close - open - 1));
+    return true;
+}
+
+bool XmlDoc::LineOpens(const std::string& line, const std::string& name) {
+    return Contains(line, name) && !Contains(line, "</") && Contains(line, "<") && Contains(line, ">");
+}
+
+bool XmlDoc::LineCloses(const std::string& line, const std::string& name) {
+    return Contains(line, name) && Contains(line, "</") && Contains(line, ">");
+}
+
+bool XmlDoc::IsOpenTagOf(const std::string& line, const std::string& name) {
+    return line.size() == name.size() + 2 && line.front() == '<' && line.back() == '>' &&
+           line.compare(1, name.size(), name) == 0;
+}
+
+std::string XmlDoc::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string XmlDoc::Unescape(std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool decoded = false;
+        if (text[i] == '&') {
+            for (const auto& [entity, c] : kEntities) {
+                if (text.substr(i).starts_with(entity)) {
+                    out += c;
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded) out += text[i++];
+    }
+    return out;
+}

@@ -1,0 +1,17 @@
+// The plan placing pick in the shape-kind table.
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
+#include "photogrammetry/PointMulti2.h"
+
+namespace {
+ShapeKindEntry PointMulti2Entry() {
+    ShapeKindEntry e;
+    e.kind = ShapeKind::PointMulti2;
+    e.codes = {ToolPlacePlan};
+    e.create = CreateAs<PointMulti2>;
+    e.clone = CopyAs<PointMulti2>;
+    return e;
+}
+
+const ShapeKindRegistration kPointMulti2{PointMulti2Entry()};
+}  // namespace

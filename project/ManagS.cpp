@@ -1,0 +1,199 @@
+#include "project/ManagS.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "drawing/BmpRectFrag.h"
+#include "model/manag/Tools.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/ShapeFactory.h"
+#include "platform/Err.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr const char* kFailedToCreate = "Failed to create BmpRectStream";
+
+void ShowError(const Err& e) { Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok); }
+
+}  // namespace
+
+ManagS::ManagS() = default;
+
+ManagS::~ManagS() {
+    fragFile_.Close();
+    previewList_.DeleteAndClear();
+}
+
+BmpRectFrag* ManagS::FirstFrag() const {
+    for (Shape* s : list1)
+        if (s->IsA(ShapeKind::BmpRectFrag)) return dynamic_cast<BmpRectFrag*>(s);
+    return nullptr;
+}
+
+Shape* ManagS::FirstAnchor() const {
+    for (Shape* s : list1)
+        if (s->IsA(ShapeKind::MapNode)) return s;
+    return nullptr;
+}
+
+// --- reading ---
+
+void ManagS::ReadFragObject(const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    std::string name;
+    doc.GetText(object, "name", name);
+    // A picture stream that cannot be opened stops the whole reading (the Err goes on).
+    auto bytes = std::make_shared<const std::string>(fragFile_.OpenStream(name));
+    double scale = 1.0, scaley = 1.0;
+    const bool hasScale = doc.GetNumber(object, "scale", scale);
+    const bool hasScaley = doc.GetNumber(object, "scaley", scaley);
+    const std::vector<XmlDoc::LineRange> begins = doc.FindChildren(object, "vecBeg");
+    const std::vector<XmlDoc::LineRange> ends = doc.FindChildren(object, "vecEnd");
+    if (begins.empty() || ends.empty()) return;
+    const DimPoint first = ReadDimPoint(doc, begins.front());
+    const DimPoint second = ReadDimPoint(doc, ends.front());
+
+    // From the creation on, an error loses this fragment only.
+    try {
+        std::unique_ptr<Shape> made = CreateShape(ToolFragment);
+        auto* frag = dynamic_cast<BmpRectFrag*>(made.get());
+        if (!frag) throw Err(kFailedToCreate);
+        if (hasScale) frag->length = scale;
+        if (hasScaley) frag->width = scaley;
+        frag->LoadFromStream(std::move(bytes), name, DimPoint::DimPointXY(first.x, first.y),
+                             DimPoint::DimPointXY(second.x, second.y));
+        list1.Append(made.release());
+    } catch (const Err& e) {
+        ShowError(e);
+    }
+}
+
+void ManagS::ReadXml(const std::string& path) {
+    try {
+        fragFile_.OpenXml(path);
+        const XmlDoc& doc = fragFile_.xml;
+        for (const XmlDoc::LineRange& object : doc.FindChildren(doc.Lines(), "Object")) {
+            std::string type;
+            doc.GetAttr(object.begin, "type", type);
+            // "Sline" objects (outlines of old files) are passed over: no shape is made.
+            if (type == "BmpRect") ReadFragObject(doc, object);
+        }
+    } catch (const Err& e) {
+        ShowError(e);
+        return;
+    }
+    FillPreview();
+}
+
+void ManagS::FillPreview() {
+    if (list1.Empty()) return;
+    previewList_.CopyFrom(list1);
+    // Ascending hit priority, equal ones in list order: the pictures (-1) come first and
+    // are drawn under the anchor.
+    std::vector<Shape*> sorted(previewList_.begin(), previewList_.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Shape* a, const Shape* b) { return a->hitPriority < b->hitPriority; });
+    previewList_.Clear();
+    for (Shape* s : sorted) previewList_.PushBack(s);
+}
+
+// --- writing ---
+
+void ManagS::SaveAs(const std::string& path) {
+    if (list1.Empty()) return;
+    try {
+        fragFile_.Create(path);
+    } catch (const Err& e) {
+        ShowError(e);
+    }
+}
+
+void ManagS::WriteContent() {
+    // Nothing to write, or the file could not be started (SaveAs has said so).
+    if (!list1.Empty() && fragFile_.IsOpen()) {
+        try {
+            std::vector<BmpRectFrag*> frags;
+            for (Shape* s : list1)
+                if (s->IsA(ShapeKind::BmpRectFrag))
+                    if (auto* f = dynamic_cast<BmpRectFrag*>(s)) frags.push_back(f);
+            XmlDoc& doc = fragFile_.xml;
+            doc.Clear();
+            doc.AddRoot("name");
+            for (BmpRectFrag* f : frags) f->WriteXml(doc);
+            fragFile_.WriteXml();
+            for (const BmpRectFrag* f : frags) fragFile_.StorePicture(*f);
+            fragFile_.Commit();
+        } catch (const Err& e) {
+            ShowError(e);
+        }
+    }
+    Clear();
+}
+
+void ManagS::Clear() {
+    list1.DeleteAndClear();
+    fragFile_.Close();
+    previewList_.DeleteAndClear();
+}
+
+// --- preview and anchor ---
+
+void ManagS::PaintFragment(Graphics* g, ViewPort* vp) {
+    for (Shape* s : previewList_) s->Draw(g, vp);
+    if (Draw* tool = CurrentTool()) tool->DrawOverlay(g, vp);
+}
+
+bool ManagS::HasPicture() const {
+    return std::any_of(previewList_.begin(), previewList_.end(),
+                       [](const Shape* s) { return s->IsA(ShapeKind::BmpRect) || s->IsA(ShapeKind::CarFrag); });
+}
+
+std::unique_ptr<BmpRectFrag> ManagS::GetFrag() const {
+    const BmpRectFrag* frag = FirstFrag();
+    return frag ? std::unique_ptr<BmpRectFrag>(static_cast<BmpRectFrag*>(frag->Clone())) : nullptr;
+}
+
+Shape* ManagS::GetCarFrag() const {
+    for (Shape* s : list1)
+        if (s->IsA(ShapeKind::CarFrag)) return s;
+    return nullptr;
+}
+
+void ManagS::RemoveAnchor() {
+    Shape* node = FirstAnchor();
+    if (!node) return;
+    list1.Remove(node);
+    ForgetShapes({node});
+    delete node;
+}
+
+void ManagS::HighlightAnchor() {
+    if (auto* node = dynamic_cast<MapNode*>(FirstAnchor())) node->CreateHighlightPen();
+}
+
+std::unique_ptr<BmpRectFrag> ManagS::AnchoredFrag() {
+    auto* node = dynamic_cast<MapNode*>(FirstAnchor());
+    if (!node) {
+        Host().MessageBox(kSetAnchorMessage, "ZKV", MsgButtons::Ok);
+        return nullptr;
+    }
+    BmpRectFrag* frag = FirstFrag();
+    if (!frag) return nullptr;
+    frag->SetAnchorNode(*node);
+    frag->anchorSet = true;
+    return std::unique_ptr<BmpRectFrag>(static_cast<BmpRectFrag*>(frag->Clone()));
+}
+
+void ManagS::SetFragSize(double lengthMm, double widthMm) {
+    BmpRectFrag* frag = FirstFrag();
+    if (!frag) return;
+    const double scale = Frame().Data().planScale;
+    frag->length = lengthMm * scale;
+    if (widthMm > 0.0) frag->width = widthMm * scale;
+    frag->SetCorners({0.0, 0.0}, {10.0, 0.0});
+}
+
+double ManagS::FragLength() const {
+    const BmpRectFrag* frag = FirstFrag();
+    return frag ? frag->GetLengthMm() : 0.0;
+}

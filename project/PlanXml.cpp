@@ -1,0 +1,69 @@
+#include "project/PlanXml.h"
+
+#include <vector>
+
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeKindTable.h"
+#include "platform/Err.h"
+
+namespace {
+
+// Puts a read shape into the plan's drawing: owned by the drawing, its owner list the
+// plan's point list (so snapping from it finds the plan's nodes).
+void KeepOnPlan(ManagPlan& plan, std::unique_ptr<Shape> shape, bool all) {
+    shape->planFlag = true;
+    shape->owner = &plan.list1;
+    if (all) shape->orientNumber = plan.orientNumber;
+    plan.list2.PushBack(shape.release());
+}
+
+// An object of a class with a plan reader; other classes are passed over.
+void ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& object, bool all,
+                const ManagList& photos) {
+    std::string type;
+    doc.GetAttr(object.begin, "type", type);
+    const ShapeKindEntry* kind = ShapeKindTable::Program().PlanReaderOf(type);
+    if (!kind) return;
+    // A class that tells its measuring object before reading is read only by that plan;
+    // with `all` the merged plan keeps every object.
+    if (kind->storedPlan && !all && kind->storedPlan(doc, object) != plan.orientNumber) return;
+    static const std::vector<int> kNoneSkipped;
+    // A shape the plan does not keep is deleted here, with the unique_ptr.
+    std::unique_ptr<Shape> shape = kind->planReader(doc, object, ShapeReadContext{plan, photos, kNoneSkipped});
+    if (shape && (all || kind->storedPlan || shape->orientNumber == plan.orientNumber))
+        KeepOnPlan(plan, std::move(shape), all);
+}
+
+}  // namespace
+
+std::string SavePlansXml(const PlanSet& plans) {
+    XmlDoc doc;
+    doc.AddRoot("name");
+    for (ManagPlan* plan : plans) {
+        if (!plan) continue;
+        for (Shape* shape : plan->list2) shape->WriteXml(doc);
+    }
+    return doc.ToString();
+}
+
+bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos) {
+    if (text.empty()) return true;  // plans without drawings
+    try {
+        XmlDoc doc;
+        doc.LoadStream(text);
+        for (const XmlDoc::LineRange& object : doc.FindChildren(doc.Lines(), "Object"))
+            ReadObject(plan, doc, object, all, photos);
+    } catch (const Err&) {
+        return false;
+    }
+    return true;
+}
+
+bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos) {
+    bool complete = true;
+    for (ManagPlan* plan : plans)
+        if (plan && !ReadPlanXml(*plan, text, false, photos)) complete = false;
+    return complete;
+}

@@ -1,0 +1,33 @@
+// PlanXml: the "Plan" stream (the drawings of the general plan and plans 1..6 in one
+// document), read through the plan readers of the shape-kind table. Stateless; the plan
+// view owns the plans.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "model/xml/XmlDoc.h"
+
+class Manag;
+class ManagList;
+class ManagPlan;
+class Shape;
+
+// The plan view's plans in its order: 0 the general plan, then the plans of measuring
+// objects 1 to 6. A missing plan is null.
+using PlanSet = std::array<ManagPlan*, 7>;
+
+// The text of the "Plan" stream: root "name", then the drawing of every plan in plan
+// order. An Err of a writer passes to the caller (the save then fails).
+std::string SavePlansXml(const PlanSet& plans);
+
+// Reads the objects of `plan` from the whole "Plan" text into its drawing. A plan keeps
+// the objects of its own measuring object (a DimLine without "orientNumber" belongs to
+// plan 1); with `all` it keeps every object and gives each its own number. Stored
+// photograph numbers go through `photos`' translation of the last sort. False when an Err
+// ended the reading; the objects read until then stay.
+bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos);
+
+// Every plan reads the text in plan order; false when any plan's reading was cut short.
+bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos);

@@ -1,0 +1,143 @@
+#include "project/ProjectMerge.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/StgFile.h"
+#include "model/xml/XmlDoc.h"
+#include "photogrammetry/OrientSolver.h"
+#include "platform/Err.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+// Lets the frame find the merged photographs while they are read and computed.
+class MergingScope {
+public:
+    explicit MergingScope(const ManagList& merged) { Frame().mergingPhotos = &merged; }
+    ~MergingScope() { Frame().mergingPhotos = nullptr; }
+    MergingScope(const MergingScope&) = delete;
+    MergingScope& operator=(const MergingScope&) = delete;
+};
+
+void Tell(const std::string& text) { Host().MessageBox(text, "ZKV", MsgButtons::Ok); }
+
+// "ManagCount" of the other file's settings; none when "Xml3Data" or the count is absent.
+std::optional<int> StoredPhotoCount(const std::string& settings) {
+    XmlDoc doc;
+    doc.LoadStream(settings);
+    const auto data = doc.FindChildren(doc.Lines(), "Xml3Data");
+    double count = 0.0;
+    if (data.empty() || !doc.GetNumber(data.front(), "ManagCount", count) || std::isnan(count)) return std::nullopt;
+    return static_cast<int>(std::clamp(count, -1.0, 2147483647.0));
+}
+
+// The other file's photographs go into `set`; the numbers that could not be read are returned.
+std::vector<int> ReadPhotos(StgFile& stg, ManagList& set, int count) {
+    std::vector<int> skipped;
+    const int last = LastPhotoStream(stg, count);
+    for (int n = 1; n <= last; ++n) {
+        try {
+            ReadStoredPhoto(stg, set, n);
+        } catch (const Err&) {
+            skipped.push_back(n);
+        }
+    }
+    return skipped;
+}
+
+// The other file's plans go into the new measuring object's plan, with their stored
+// photograph numbers translated through the merged set's sort. Errors end it silently.
+void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver) {
+    if (!plan) return;
+    try {
+        const std::string text = stg.ReadStream("Plan");
+        plan->RefreshNodes();
+        ReadPlanXml(*plan, text, true, merged);
+    } catch (const Err&) {
+    }
+    if (solver) solver->PumpAndRefreshPlan(*plan);
+    plan->ResetUndoHistory();
+}
+
+}  // namespace
+
+bool MeasuringObjectLimitReached(const CommonData& data) { return data.iMultiOrient >= kMaxMeasuringObjectCount; }
+
+bool IsProjectLoaded(const CommonData& data, const std::string& path) {
+    if (data.IsLoaded(path)) return true;
+    for (const std::string& loaded : data.loadedFiles) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(loaded, path, ec) && !ec) return true;
+    }
+    return false;
+}
+
+bool MergeProject(ProjectScene& scene, const std::string& path) {
+    CommonData& data = scene.data;
+    if (MeasuringObjectLimitReached(data)) {
+        Tell(kMeasuringObjectLimitMessage);
+        return false;
+    }
+    if (IsProjectLoaded(data, path)) {
+        Tell(kAlreadyLoadedMessage);
+        return false;
+    }
+    StgFile stg;
+    try {
+        stg.Open(path);
+    } catch (const Err&) {
+        Tell(kOpenFailedMessage);
+        return false;
+    }
+    // The merged photographs: owned here until they join the project's set, so a failure
+    // before that drops them with the set.
+    ManagList merged;
+    std::vector<int> skipped;
+    try {
+        const std::optional<int> count = StoredPhotoCount(stg.ReadStream("commonData"));
+        if (!count) return false;
+        skipped = ReadPhotos(stg, merged, *count);
+    } catch (const Err& e) {
+        Tell(e.Message());
+        return false;
+    }
+
+    // The new measuring object is fitted with the sides of the project's last full fit,
+    // so its plan stays where it is at the next refit of all photographs.
+    const int number = data.iMultiOrient + 1;
+    MergingScope merging(merged);
+    merged.SetOrientNumberAll(number);
+    merged.enteredSides = scene.photos.fittedSides;
+    if (scene.solver) scene.solver->FitPhotoSet(merged);
+    // Partners are looked up among the merged photographs, numbered within their own set.
+    merged.ReadNodesAll(skipped);
+    merged.ComputeMonoAll();
+    merged.ReadLinesAll();
+    ManagPlan* plan = scene.plans[number];
+    if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
+    // The plan is read while the merged set still holds the order of its sort.
+    ReadMergedPlan(stg, plan, merged, scene.solver);
+
+    std::vector<Manag*> added;
+    for (auto& m : merged.photos) added.push_back(m.get());
+    scene.photos.AppendManags(merged);
+    data.iMultiOrient = number;
+    try {
+        data.notes = stg.ReadTextStream("info");
+    } catch (const Err&) {
+    }
+    ShowStitchedPair(scene.photos, added);
+    stg.Close();
+    if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
+    data.loadedFiles.push_back(path);
+    Frame().MarkModified();
+    return true;
+}

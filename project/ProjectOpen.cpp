@@ -1,0 +1,281 @@
+#include "project/ProjectOpen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/ManagPlanSum.h"
+#include "model/nodes/Orientir.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/StgFile.h"
+#include "model/xml/XmlValue.h"
+#include "photogrammetry/OrientSolver.h"
+#include "photogrammetry/PlanJoining.h"
+#include "platform/Err.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr int kMaxMeasuringObjects = 6;
+
+// The number N of a stream named "xml"N (letter case ignored), 0 for any other name.
+int PhotoStreamNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 12) return 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != "xml"[i]) return 0;
+    if (name[3] == '0') return 0;
+    long long n = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n > 1000000 ? 0 : static_cast<int>(n);
+}
+
+bool ReadIntField(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
+    double v = 0.0;
+    if (!doc.GetNumber(r, key, v) || std::isnan(v)) return false;
+    v = std::clamp(v, -2147483648.0, 2147483647.0);
+    out = static_cast<int>(std::trunc(v));
+    return true;
+}
+
+// The measuring object of an "Object" element, when all three vertices are complete.
+void ReadOrientir(Manag& photo, const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    PointD points[3];
+    const char* names[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        const auto vertex = doc.FindChildren(object, names[i]);
+        if (vertex.empty() || !doc.GetNumber(vertex.front(), "x", points[i].x) ||
+            !doc.GetNumber(vertex.front(), "y", points[i].y))
+            return;
+    }
+    auto orientir = std::make_unique<Orientir>();
+    for (int i = 0; i < 3; ++i) orientir->AddVertex(std::make_unique<MapNodeOrient>(names[i], points[i]));
+    photo.list1.Append(orientir.release());
+}
+
+// Copies the placement records of the photograph's measuring object into it (the last
+// matching record stays).
+void ApplyMultiObjectRecords(const CommonData& data, Manag& m) {
+    if (data.iMultiOrient < 1) return;
+    for (const MultiObjectRecord& rec : data.multiObjectRecords) {
+        if (rec.number != m.orientNumber) continue;
+        m.initPoint = {rec.initPointx, rec.initPointy};
+        m.rotPoint = {rec.rotPointx, rec.rotPointy};
+        m.endPoint = {rec.endPointx, rec.endPointy};
+        m.rotAngle = rec.rotAngle;
+    }
+}
+
+// The orientation controller takes over the camera values of the settings stream.
+void ApplyCamera(const CameraSettings& camera, OrientSolver& solver) {
+    solver.focus = camera.focus;
+    solver.baseFocus = camera.baseFocus;
+    solver.diag = camera.diag;
+    solver.xf = camera.xf;
+    solver.yf = camera.yf;
+    solver.xm = camera.xm;
+    solver.ym = camera.ym;
+    solver.distor = camera.distor;
+}
+
+CameraSettings CameraOf(const OrientSolver* solver) {
+    CameraSettings camera;
+    if (!solver) return camera;
+    camera.focus = solver->focus;
+    camera.baseFocus = solver->baseFocus.value_or(solver->focus);
+    camera.diag = solver->diag;
+    camera.xf = solver->xf;
+    camera.yf = solver->yf;
+    camera.xm = solver->xm;
+    camera.ym = solver->ym;
+    camera.distor = solver->distor;
+    return camera;
+}
+
+// The photographs' nodes and lines after the fit, then the plans' triangles and a
+// recompute without refit.
+void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
+    ManagList& photos = scene.photos;
+    photos.ReadNodesAll(skipped);
+    photos.ComputeMonoAll();
+    photos.ReadLinesAll();
+    for (int n = 1; n < static_cast<int>(scene.plans.size()); ++n)
+        if (ManagPlan* plan = scene.plans[n]) plan->EnsureOrientir(photos, photos.fittedSides, scene.data.zAngRot);
+    if (scene.solver) scene.solver->Recompute(false);
+    photos.UpdatePhotoNavButtons();
+    if (scene.data.bDeltaNode) {
+        photos.LeftManag()->ShowNodeDeltas(true);
+        photos.RightManag()->ShowNodeDeltas(true);
+    }
+}
+
+// The plans' drawings; every plan's undo history starts at its loaded drawing. False when
+// the stream is missing or a plan's reading was cut short.
+bool ReadPlans(ProjectScene& scene, StgFile& stg) {
+    bool complete = true;
+    try {
+        const std::string text = stg.ReadStream("Plan");
+        for (ManagPlan* plan : scene.plans)
+            if (plan) plan->RefreshNodes();
+        complete = LoadPlansXml(scene.plans, text, scene.photos);
+        if (scene.solver) scene.solver->Recompute(false);
+    } catch (const Err&) {
+        complete = false;
+    }
+    for (ManagPlan* plan : scene.plans)
+        if (plan) plan->ResetUndoHistory();
+    return complete;
+}
+
+// What the views show after an open.
+void ShowOpenedProject(ProjectScene& scene) {
+    std::vector<Manag*> all;
+    for (auto& m : scene.photos.photos) all.push_back(m.get());
+    ShowStitchedPair(scene.photos, all);
+    if (scene.views) scene.data.ApplyViewMode(*scene.views);
+    if (auto* shown = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan))) {
+        shown->SetMarkerSize(static_cast<float>(scene.data.nodeSizeP));
+        shown->Recompute();
+    }
+    if (scene.viewHooks.fitViews) scene.viewHooks.fitViews();
+}
+
+// The plans of further measuring objects go back onto the general plan.
+void PlaceOnGeneralPlan(ProjectScene& scene) {
+    const CommonData& data = scene.data;
+    if (data.iMultiOrient < 2 || data.multiObjectRecords.empty()) return;
+    if (auto* general = dynamic_cast<ManagPlanSum*>(scene.plans[0])) {
+        for (const MultiObjectRecord& rec : data.multiObjectRecords)
+            if (rec.number >= 1 && rec.number < static_cast<int>(scene.plans.size()) && scene.plans[rec.number])
+                general->ReplayPlacement(*scene.plans[rec.number], rec);
+    }
+    if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(0);
+}
+
+std::string SkippedMessage(const std::vector<int>& skipped, bool plansFailed) {
+    std::string text = "Файл прочитан не полностью.";
+    if (!skipped.empty()) {
+        text += " Не прочитаны снимки:";
+        for (std::size_t i = 0; i < skipped.size(); ++i) text += (i ? ", " : " ") + ToStr<int>(skipped[i]);
+        text += ".";
+    }
+    if (plansFailed) text += " План прочитан не полностью.";
+    return text;
+}
+
+}  // namespace
+
+void ReadHeaderXml(Manag& photo) {
+    const XmlDoc& doc = photo.xml;
+    const XmlDoc::LineRange root = doc.Lines();
+    // The header is the first hit: the search also finds every Object of type "BmpRect".
+    const auto headers = doc.FindChildren(root, "BmpRect");
+    if (!headers.empty()) {
+        const XmlDoc::LineRange& h = headers.front();
+        int orientNumber = photo.orientNumber;
+        ReadIntField(doc, h, "orientNumber", orientNumber);
+        if (orientNumber < 1 || orientNumber > kMaxMeasuringObjects) throw Err(kBadOrientNumber);
+        doc.GetText(h, "name", photo.name);
+        doc.GetText(h, "filePath", photo.filePath);
+        doc.GetText(h, "titleName", photo.titleName);
+        double flag = 0.0;
+        if (doc.GetNumber(h, "bOrientChange", flag)) photo.bOrientChange = flag != 0.0;
+        photo.orientNumber = orientNumber;
+        ReadIntField(doc, h, "rotCount", photo.rotCount);
+        photo.rotCount %= 4;
+    }
+    for (const XmlDoc::LineRange& object : doc.FindChildren(root, "Object")) {
+        std::string type;
+        if (doc.GetAttr(object.begin, "type", type) && type == "Orientir") ReadOrientir(photo, doc, object);
+    }
+}
+
+int LastPhotoStream(const StgFile& stg, int countRead) {
+    int highest = 0;
+    for (const std::string& name : stg.StreamNames()) highest = std::max(highest, PhotoStreamNumber(name));
+    return std::min(highest, countRead);
+}
+
+Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n) {
+    const std::string text = stg.ReadStream("xml" + ToStr<int>(n));
+    Manag* m = photos.ManagForSlot(n);
+    m->xml.LoadStream(text);
+    ReadHeaderXml(*m);
+    if (!m->name.empty()) {
+        const std::string bytes = stg.OpenStream(m->name);
+        m->picture->LoadFromStream(std::string_view(bytes), m->name, m->filePath, m->titleName);
+        m->picture->RotateQuarterTurns(m->rotCount % 4);
+    }
+    return m;
+}
+
+void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
+    std::vector<Manag*> withLine;
+    for (Manag* m : among)
+        if (m->FindOrientir() && m->FindOrientLine()) withLine.push_back(m);
+    if (withLine.size() < 2) return;
+    Manag* left = withLine.front();
+    Manag* right = withLine.back();
+    if (right->photoNumber < left->photoNumber) std::swap(left, right);
+    photos.ShowPhotoPair(photos.IndexOf(left) + 1, photos.IndexOf(right) + 1);
+    JoinPlans(photos);
+}
+
+bool OpenProject(ProjectScene& scene, const std::string& path) {
+    CommonData& data = scene.data;
+    ManagList& photos = scene.photos;
+    photos.LeftManag()->ClearShapes();
+    photos.RightManag()->ClearShapes();
+    StgFile stg;
+    try {
+        stg.Open(path);
+    } catch (const Err&) {
+        Host().MessageBox(kOpenFailedMessage, "ZKV", MsgButtons::Ok);
+        return false;
+    }
+    std::vector<int> skipped;
+    bool plansComplete = true;
+    try {
+        CameraSettings camera = CameraOf(scene.solver);
+        data.ReadXml(stg.ReadStream("commonData"), photos, camera, scene.cameraBase, scene.dataFolder);
+        if (scene.solver) ApplyCamera(camera, *scene.solver);
+        const int last = LastPhotoStream(stg, data.countRead);
+        int read = 0;
+        for (int n = 1; n <= last; ++n) {
+            try {
+                ApplyMultiObjectRecords(data, *ReadStoredPhoto(stg, photos, n));
+                ++read;
+            } catch (const Err&) {
+                skipped.push_back(n);
+            }
+        }
+        data.countRead = read;
+        if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
+        if (scene.solver) scene.solver->FitAll();
+        ReadPhotoObjects(scene, skipped);
+        try {
+            data.notes = stg.ReadTextStream("info");
+        } catch (const Err&) {
+        }
+        plansComplete = ReadPlans(scene, stg);
+        ShowOpenedProject(scene);
+    } catch (const Err& e) {
+        Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
+        return false;
+    }
+    stg.Close();
+    data.filePath = path;
+    data.defaultNodeSizeDone = true;
+    PlaceOnGeneralPlan(scene);
+    data.loadedFiles.push_back(path);
+    if (!skipped.empty() || !plansComplete)
+        Host().MessageBox(SkippedMessage(skipped, !plansComplete), "ZKV", MsgButtons::Ok);
+    return true;
+}

@@ -1,0 +1,41 @@
+// Opening a project file: the settings, every stored photograph with its picture and
+// measuring object, the fit, the notes and the plans. Stateless; the caller owns the scene.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "project/ProjectFileScene.h"
+
+class Manag;
+class StgFile;
+
+// Reads the photograph header ("BmpRect": name, filePath, titleName, bOrientChange,
+// orientNumber, rotCount) and the measuring object from the photograph's loaded document.
+// Throws Err for an empty document or a measuring-object number outside 1..6.
+void ReadHeaderXml(Manag& photo);
+
+// Opens the project at `path` into a freshly reset scene: settings, photographs with their
+// pictures and measuring objects, the fit, nodes and lines, notes, plans, placements on
+// the general plan. False after a message when the file cannot be opened or its settings
+// cannot be read. Photographs that cannot be read are skipped, and one message then says
+// which; unreadable notes are passed over.
+bool OpenProject(ProjectScene& scene, const std::string& path);
+
+// Of these photographs (in set order), the first and the last with a measuring object
+// and a stitching line go into the photograph views, the smaller photograph number on the
+// left, and the plans are joined again from their lines. Nothing without two such.
+void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
+
+// Reads stored photograph N ("xml"N and its picture) into the manager of its slot in
+// `photos` and returns that manager; throws Err when the stream, its header or its
+// picture cannot be read (the manager keeps what was read).
+Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n);
+// The numbers N of the "xml"N streams worth trying: 1 up to the highest that exists,
+// never past `countRead`.
+int LastPhotoStream(const StgFile& stg, int countRead);
+
+inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
+inline constexpr const char* kBadOrientNumber = "Неверный номер объекта измерения";

@@ -1,0 +1,68 @@
+// The node and line passes of a photograph's stored document, and the photo set's
+// broadcasts that run them (with the node computations) after the fit of an open or merge.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/manag/Manag.h"
+#include "model/manag/ManagList.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeKindTable.h"
+#include "platform/Err.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+std::string TypeOf(const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    std::string type;
+    doc.GetAttr(object.begin, "type", type);
+    return type;
+}
+
+void ShowError(const Err& e) { Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok); }
+
+// One pass over the photograph's stored objects: each object of a class that reads itself
+// in this pass joins list 1, in stored order. An Err is shown and ends the pass.
+void ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped, const ManagList& set) {
+    const ShapeKindTable& table = ShapeKindTable::Program();
+    const ShapeReadContext at{photo, set, skipped};
+    try {
+        for (const XmlDoc::LineRange& object : photo.xml.FindChildren(photo.xml.Lines(), "Object")) {
+            const ShapeKindEntry* kind = table.PhotoReaderOf(TypeOf(photo.xml, object));
+            if (!kind || kind->photoPass != pass) continue;
+            if (std::unique_ptr<Shape> shape = kind->photoReader(photo.xml, object, at))
+                photo.list1.Append(shape.release());
+        }
+    } catch (const Err& e) {
+        ShowError(e);
+    }
+}
+
+}  // namespace
+
+void Manag::ReadNodesXml(const std::vector<int>& skipped, const ManagList& set) {
+    ReadPass(*this, PhotoReadPass::Nodes, skipped, set);
+}
+
+void Manag::ReadLinesXml(const ManagList& set) { ReadPass(*this, PhotoReadPass::Lines, {}, set); }
+
+void ManagList::ComputeStereoAll(bool quiet) {
+    for (auto& m : photos)
+        if (m->FindOrientir()) m->ComputeStereoNodes(quiet);
+    if (!quiet) UpdatePhotoNavButtons();
+}
+
+void ManagList::ComputeMonoAll() {
+    for (auto& m : photos)
+        if (m->FindOrientir()) m->ComputeMonoNodes();
+}
+
+void ManagList::ReadNodesAll(const std::vector<int>& skipped) {
+    for (auto& m : photos)
+        if (m->FindOrientir()) m->ReadNodesXml(skipped, *this);
+}
+
+void ManagList::ReadLinesAll() {
+    for (auto& m : photos)
+        if (m->FindOrientir()) m->ReadLinesXml(*this);
+}
