@@ -59,8 +59,8 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        print(f"layer check: {len(faults)} include(s) reach up; the order, lowest first: "
-              + " < ".join("/".join(row) for row in LAYERS), file=sys.stderr)
+        print(f"layer check: {len(faults)} include(s) break the layers (lowest first: "
+              + " < ".join("/".join(row) for row in LAYERS) + ")", file=sys.stderr)
         return 1
     return 0
 
