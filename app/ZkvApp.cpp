@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 
@@ -18,6 +17,7 @@
 #include "app/PhotoView.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
+#include "app/StartupReport.h"
 #include "platform/host/ModulePath.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
@@ -106,6 +106,7 @@ int CKalderApp::InitInstance(const Startup& startup) {
         }
     }
     if (EchoPromptsRequested()) std::fprintf(stderr, "ZKV: main window shown\n");
+    if (startup.frameShown) startup.frameShown(*frame_);
     OpenInitialDocument();
     return -1;
 }
@@ -143,16 +144,35 @@ namespace {
 
 CKalderApp theApp;
 
-// The test switch ZKV_TEST_QUIT_AFTER_START: report the frame's state and end the loop
-// once start-up is through.
-void ReportAndQuit(CMainFrame& frame) {
-    QTimer::singleShot(0, &frame, [&frame] {
-        std::fprintf(stderr, "ZKV: caption \"%s\" maximized %d\n", frame.Caption().toUtf8().constData(),
-                     frame.isMaximized() ? 1 : 0);
-        std::fflush(stderr);
-        QCoreApplication::exit(0);
-    });
-}
+// The program's host services, installed for the whole run: the model's messages, file
+// choosers and redraw requests reach real windows from the first step of start-up on.
+// Under the echo switch none is installed and the quiet host prints them instead.
+class ProgramHost {
+public:
+    ProgramHost() {
+        if (EchoPromptsRequested()) return;
+        host_ = std::make_unique<QtHostServices>(nullptr);
+        SetHost(host_.get());
+    }
+    ~ProgramHost() { Remove(); }
+    ProgramHost(const ProgramHost&) = delete;
+    ProgramHost& operator=(const ProgramHost&) = delete;
+
+    // Once the frame is up, the windows stand on it and redraws go to its views.
+    void AttachTo(CMainFrame& frame) {
+        if (!host_) return;
+        host_->SetParent(&frame);
+        host_->SetRedrawHandler([&frame](unsigned targets) { frame.RedrawViews(targets); });
+    }
+    void Remove() {
+        if (!host_) return;
+        SetHost(nullptr);
+        host_.reset();
+    }
+
+private:
+    std::unique_ptr<QtHostServices> host_;
+};
 
 }  // namespace
 
@@ -161,28 +181,23 @@ int RunZkv(int argc, char** argv) {
     // Photographs of 50 megapixels and more must decode; Qt refuses them by default.
     QImageReader::setAllocationLimit(0);
 
+    std::unique_ptr<StartupReport> report;
+    if (StartupReport::Requested()) report = std::make_unique<StartupReport>();
+    ProgramHost host;
+
     std::unique_ptr<FramePrompts> prompts = MakeFramePrompts(nullptr);
     CKalderApp::Startup startup;
     startup.sourceFolder = GetSourceFolder();
     startup.arguments = app.arguments().mid(1);
     startup.prompts = prompts.get();
     startup.makeParts = [folder = startup.sourceFolder] { return ProgramFrameParts(folder); };
+    startup.frameShown = [&host](CMainFrame& frame) { host.AttachTo(frame); };
     const int code = theApp.InitInstance(startup);
     if (code >= 0) return code;
 
-    // The model's messages, file choosers and redraw requests go to the frame's windows;
-    // under the echo switch the quiet host prints them instead.
-    CMainFrame& frame = *theApp.Frame();
-    std::unique_ptr<QtHostServices> host;
-    if (!EchoPromptsRequested()) {
-        host = std::make_unique<QtHostServices>(&frame);
-        host->SetRedrawHandler([&frame](unsigned targets) { frame.RedrawViews(targets); });
-        SetHost(host.get());
-    }
-    if (!qEnvironmentVariableIsEmpty("ZKV_TEST_QUIT_AFTER_START")) ReportAndQuit(frame);
+    if (report) report->QuitWhenRunning(*theApp.Frame());
     const int result = app.exec();
-    SetHost(nullptr);
-    host.reset();
+    host.Remove();
     theApp.TakeFrame().reset();
     ReleaseAppPrinter();
     return result;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
         QStringList arguments;  // without the program name, after the toolkit took its own
         FramePrompts* prompts = nullptr;  // for the messages before the frame exists
         std::function<FrameParts()> makeParts;  // default: the frame's own stand-ins
+        // Runs once the frame is shown, before the first project is opened.
+        std::function<void(CMainFrame&)> frameShown;
     };
 
     // Runs the checks and builds the frame. Returns the exit code when start-up ends the

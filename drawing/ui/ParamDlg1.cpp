@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "drawing/ChangeParam.h"
@@ -20,6 +21,7 @@
 #include "model/shape/Shape.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/TypedNumberField.h"
 
 namespace {
 
@@ -30,7 +32,6 @@ struct DashEntry {
 };
 constexpr std::array<DashEntry, 3> kDashEntries = {{{"сплошная", 0}, {"осевая", 3}, {"прерывистая", 1}}};
 
-constexpr const char* kNotANumber = "Введите число.";
 constexpr const char* kNotAnInteger = "Введите целое число.";
 
 // Repeated additions of 0.02 would drift off the decimal values the user sees (0.06 less
@@ -183,13 +184,9 @@ void ParamDlg1::ShowLayer() {
 }
 
 bool ParamDlg1::ReadThickness(double& out) const {
-    const std::string text = thicknessEdit->text().toStdString();
-    const NumberPrefix number = ReadNumberPrefix(text);
-    if (number.length == 0 || !std::isfinite(number.value)) return false;
-    for (std::size_t i = number.length; i < text.size(); ++i)
-        if (text[i] != ' ' && text[i] != '\t') return false;
-    out = number.value;
-    return true;
+    const std::optional<double> typed = ParseTypedNumber(thicknessEdit->text().toStdString());
+    if (typed) out = *typed;
+    return typed.has_value();
 }
 
 bool ParamDlg1::ReadLayer(int& out) const { return ParseInt(layerEdit->text().toStdString(), out); }
@@ -212,19 +209,15 @@ void ParamDlg1::StepLayer(int delta) {
 }
 
 void ParamDlg1::accept() {
-    double newThickness = thickness;
+    const std::optional<double> newThickness = ReadNumberField(*thicknessEdit);
+    if (!newThickness) return;
     int newLayer = layer;
-    if (!ReadThickness(newThickness)) {
-        Host().MessageBox(kNotANumber, "ZKV", MsgButtons::Ok);
-        thicknessEdit->setFocus();
-        return;
-    }
     if (!ReadLayer(newLayer)) {
         Host().MessageBox(kNotAnInteger, "ZKV", MsgButtons::Ok);
         layerEdit->setFocus();
         return;
     }
-    thickness = newThickness;
+    thickness = *newThickness;
     layer = newLayer;
     const int entry = dashList->currentIndex();
     chosenDash = entry >= 0 ? DashOfEntry(entry) : initialDash;

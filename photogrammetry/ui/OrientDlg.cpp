@@ -2,14 +2,12 @@
 
 #include <QComboBox>
 #include <cmath>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +24,7 @@
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/FrameKeys.h"
+#include "platform/ui/TypedNumberField.h"
 
 namespace {
 
@@ -41,19 +40,9 @@ const char* const kKindTexts[kKindCount] = {
 // The fields show a double as the dialog data exchange of the program always did.
 QString FieldText(double value) { return QString::fromStdString(FormatG(value, 15)); }
 
-// A field's number in the C locale; the member keeps its value when the text is none.
-void ReadField(const QLineEdit& edit, double& member) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(edit.text().trimmed(), &ok);
-    if (ok) member = value;
-}
-
 QLineEdit* MakeSideEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    // A C-locale validator: '.' is the decimal point whatever the user's locale says.
-    auto* validator = new QDoubleValidator(edit);
-    validator->setLocale(QLocale::c());
-    edit->setValidator(validator);
+    edit->setValidator(MakeTypedNumberValidator(*edit));
     return edit;
 }
 
@@ -193,8 +182,7 @@ bool OrientDlg::ApplyTriangleRule() {
 void OrientDlg::SaveSideLengths() const { ::SaveSideLengths(MeasuringSides{sideAB, sideBC, sideCA}); }
 
 bool OrientDlg::ApplyAndRefit() {
-    TakeTypedValues();
-    const bool accepted = ApplyTriangleRule();
+    const bool accepted = TakeTypedValues() && ApplyTriangleRule();
     if (accepted) SaveSideLengths();
     return accepted;
 }
@@ -225,8 +213,7 @@ void OrientDlg::ApplyAndFinish() {
 }
 
 void OrientDlg::OnMeasuringObjectSet() {
-    TakeTypedValues();
-    if (ApplyTriangleRule()) SaveSideLengths();
+    if (TakeTypedValues() && ApplyTriangleRule()) SaveSideLengths();
     const std::optional<ViewSide> active = actions_.activeView ? actions_.activeView() : std::nullopt;
     if (active == ViewSide::Left || active == ViewSide::Right) {
         const bool left = *active == ViewSide::Left;
@@ -252,10 +239,19 @@ void OrientDlg::LoadFittedSides() {
     ShowValues();
 }
 
-void OrientDlg::TakeTypedValues() {
-    ReadField(*editAB_, sideAB);
-    ReadField(*editBC_, sideBC);
-    ReadField(*editCA_, sideCA);
+bool OrientDlg::TakeTypedValues() {
+    // The fields the kind hides hold what was last shown and are not read.
+    QLineEdit* const edits[3] = {editAB_, editBC_, editCA_};
+    double* const members[3] = {&sideAB, &sideBC, &sideCA};
+    double typed[3] = {sideAB, sideBC, sideCA};
+    for (int i = 0; i < 3; ++i) {
+        if (edits[i]->isHidden()) continue;
+        const std::optional<double> value = ReadNumberField(*edits[i]);
+        if (!value) return false;
+        typed[i] = *value;
+    }
+    for (int i = 0; i < 3; ++i) *members[i] = typed[i];
+    return true;
 }
 
 void OrientDlg::ShowValues() {

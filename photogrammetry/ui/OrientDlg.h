@@ -87,8 +87,9 @@ private:
     bool ApplyTriangleRule();
     void SaveSideLengths() const;
     void OnUndoPoint(ViewSide side);
-    // Data exchange: fields to members (text that is no number keeps the member) and back.
-    void TakeTypedValues();
+    // Data exchange: the shown fields to the members and back. A field that holds no
+    // number is refused with a message, and then no member changes (false).
+    bool TakeTypedValues();
     void ShowValues();
     // Both closings: apply, save, refit, all views; false when the sides were refused.
     bool ApplyAndRefit();

@@ -136,6 +136,21 @@ NumberPrefix ReadNumberPrefix(std::string_view text) {
 
 double StringToDouble(const std::string& text) { return ReadNumberPrefix(text).value; }
 
+std::optional<double> ParseTypedNumber(std::string_view text) {
+    std::string normal(text);
+    const std::size_t comma = normal.find(',');
+    if (comma != std::string::npos) {
+        if (normal.find_first_of(".,", comma + 1) != std::string::npos || normal.find('.') != std::string::npos)
+            return std::nullopt;
+        normal[comma] = '.';
+    }
+    const NumberPrefix number = ReadNumberPrefix(normal);
+    if (number.length == 0 || !std::isfinite(number.value)) return std::nullopt;
+    for (std::size_t i = number.length; i < normal.size(); ++i)
+        if (!IsBlank(normal[i])) return std::nullopt;
+    return number.value;
+}
+
 bool ParseInt(std::string_view text, int& out) {
     std::size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ NumberPrefix ReadNumberPrefix(std::string_view text);
 
 // The number at the start of `text` (ReadNumberPrefix), 0 when there is none.
 double StringToDouble(const std::string& text);
+
+// A number the user typed: the whole text, blanks around allowed, is one number in the C
+// conventions read as ReadNumberPrefix reads it, except that the decimal separator may be
+// '.' or ',' (one of them, once: "1,7" and "1.7" are 1.7). No value for anything else: an
+// empty text, a second separator ("1,000.5"), characters after the number, a value too
+// large for a double. Stored and exported numbers never come through here.
+std::optional<double> ParseTypedNumber(std::string_view text);
 
 // A whole text as a decimal int: optional blanks around, an optional sign, digits.
 // False (out unchanged) when anything else is present or the value does not fit.

@@ -20,6 +20,8 @@ public:
     QtHostServices(const QtHostServices&) = delete;
     QtHostServices& operator=(const QtHostServices&) = delete;
 
+    // The window the host's windows are centred on from now on (may be null).
+    void SetParent(QWidget* parent) { parent_ = parent; }
     // The frame answers help and redraw requests; unset handlers ignore the request.
     void SetHelpHandler(std::function<void(const std::string& topic)> handler);
     void SetRedrawHandler(std::function<void(unsigned targets)> handler);

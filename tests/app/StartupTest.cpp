@@ -45,11 +45,15 @@ struct RunResult {
     std::string errors;
 };
 
-RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QStringList& args = {}) {
+// With `echo` the prompts print instead of showing; without it the program shows its real
+// message boxes and the quit-after-start switch reports and answers each one.
+RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QStringList& args = {},
+                     bool echo = true) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZKV_TEST_ECHO_MESSAGES", "1");
+    env.remove("ZKV_TEST_ECHO_MESSAGES");
+    if (echo) env.insert("ZKV_TEST_ECHO_MESSAGES", "1");
     env.insert("ZKV_TEST_QUIT_AFTER_START", "1");
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     process.setProcessEnvironment(env);
@@ -101,6 +105,67 @@ TEST(Startup, MissingCommandLineProjectFailsWithAMessage) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Kalder: Не удается открыть файл missing/p.zkv.")) << run.errors;
     EXPECT_FALSE(Contains(run.errors, "ZKV: main window shown"));
+}
+
+namespace {
+
+// The "ZKV: message box" lines of a run, in the order the boxes opened.
+std::vector<std::string> ShownBoxes(const std::string& errors) {
+    std::vector<std::string> boxes;
+    const std::string mark = "ZKV: message box ";
+    for (std::size_t at = errors.find(mark); at != std::string::npos; at = errors.find(mark, at + 1)) {
+        const std::size_t end = errors.find('\n', at);
+        boxes.push_back(errors.substr(at + mark.size(), end == std::string::npos ? end : end - at - mark.size()));
+    }
+    return boxes;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(Startup, MessagesOfTheStartUpAreTheProgramsOwnMessageBoxes) {
+    // A project file that cannot be opened: the frame stays empty and the open's message
+    // stands over it.
+    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 24);
+    const std::string truncatedCompound = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(56, '\0');
+    struct BoxCase {
+        const char* name;
+        bool calc;
+        std::string projectBytes;  // empty: no project on the command line
+        int exitCode;
+        std::vector<std::string> boxes;
+        const char* caption;  // nullptr: no window
+    };
+    const std::string openFailed = "\"ZKV\" over the main window: Файл открыт другим приложением или поврежден.";
+    const BoxCase cases[] = {
+        {"a JPEG named .zkv", true, jpeg, 0, {openFailed}, "Без Имени.zkv"},
+        {"a truncated compound file", true, truncatedCompound, 0, {openFailed}, "Без Имени.zkv"},
+        {"no calc.dll, before any window", false, "", 1,
+         {"\"Kalder\" alone: calc.dll не найдена, переустановите программу."}, nullptr},
+        {"nothing to say", true, "", 0, {}, "Без Имени.zkv"},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const fs::path program = LayOutProgram(dir, c.calc, true);
+        QStringList args;
+        if (!c.projectBytes.empty()) {
+            WriteBytes(fs::path(dir.path().toStdString()) / "broken.zkv", c.projectBytes);
+            args << "broken.zkv";
+        }
+        const RunResult run = RunProgram(dir, program, args, false);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_EQ(ShownBoxes(run.errors), c.boxes) << run.errors;
+        if (c.caption) {
+            EXPECT_TRUE(Contains(run.errors, std::string("ZKV: caption \"") + c.caption + "\" maximized 1")) << run.errors;
+        }
+        // Nothing went past the boxes to the console on the quiet host's way.
+        EXPECT_FALSE(Contains(run.errors, "ZKV: Файл открыт")) << run.errors;
+    }
 }
 
 namespace {

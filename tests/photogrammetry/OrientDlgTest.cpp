@@ -26,6 +26,8 @@
 #include "model/settings/CommonData.h"
 #include "model/shape/ViewPort.h"
 #include "photogrammetry/ui/OrientDlg.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/TypedNumberField.h"
 
 namespace {
 
@@ -235,15 +237,64 @@ TEST(OrientDlg, KeyRShowsTheFittedSidesAndEnterKeepsTheDialog) {
         s.Key(s.ab, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(s.dlg->SideAB(), 2.5);
         EXPECT_EQ(s.closed, 0);
-        // Text that is no C-locale number keeps the previous value.
-        for (const char* text : {"2,7", "abc", ""}) {
+        // A decimal comma reads as the point; a text that is no number is refused with
+        // a message and keeps the previous value.
+        s.ab->setText("2,7");
+        s.Key(s.ab, Qt::Key_Enter);
+        EXPECT_DOUBLE_EQ(s.dlg->SideAB(), 2.7);
+        EXPECT_TRUE(s.host.Messages().empty());
+        for (const char* text : {"abc", "", "2,7.1"}) {
             s.ab->setText(text);
             s.Key(s.ab, Qt::Key_Enter);
-            EXPECT_DOUBLE_EQ(s.dlg->SideAB(), 2.5) << text;
+            EXPECT_DOUBLE_EQ(s.dlg->SideAB(), 2.7) << text;
         }
+        EXPECT_EQ(s.host.Messages(), std::vector<std::string>(3, kNotANumberMessage));
         EXPECT_EQ(s.recompute.refits, 0);
     }
     QLocale::setDefault(saved);
+}
+
+TEST(OrientDlg, TypedSidesTakeADecimalCommaAndRefuseOtherText) {
+    LocaleGuard guard("ru_RU.UTF-8");
+    struct Case {
+        const char* typed;  // typed key by key into the side A --> B of an equilateral triangle
+        const char* shown;  // what the field then holds
+        std::optional<double> side;  // none: refused
+    };
+    const Case cases[] = {
+        {"1,7", "1,7", 1.7},
+        {"1.7", "1.7", 1.7},
+        {"1,7,5", "1,75", 1.75},  // the field takes no second separator
+        {"1,7m", "1,7", 1.7},     // nor letters
+        {"1e", "1e", std::nullopt},
+        {"-", "-", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OrientScene s;
+        std::filesystem::create_directories(s.home.Documents());
+        WriteFileBytes(s.home.Documents() / "zkv.txt", "2\r\n2\r\n2\r\n");
+        s.Open();
+        s.ab->clear();
+        for (const char ch : std::string(c.typed)) s.Key(s.ab, QChar(ch).toUpper().unicode(), QString(QChar(ch)));
+        EXPECT_EQ(s.ab->text().toStdString(), c.shown);
+        s.Key(s.ab, Qt::Key_Escape);
+        if (c.side) {
+            EXPECT_TRUE(s.host.Messages().empty());
+            EXPECT_EQ(s.closed, 1);
+            EXPECT_EQ(s.photos.enteredSides, (MeasuringSides{*c.side, *c.side, *c.side}));
+            EXPECT_EQ(s.recompute.refits, 1);
+        } else {
+            // Refused: the message, the dialog stays, nothing applied, saved or refitted.
+            EXPECT_EQ(s.host.Messages(), std::vector<std::string>{kNotANumberMessage});
+            EXPECT_EQ(s.closed, 0);
+            EXPECT_FALSE(s.dlg->Applied());
+            EXPECT_DOUBLE_EQ(s.dlg->SideAB(), 2.0);
+            EXPECT_EQ(s.photos.enteredSides, (MeasuringSides{1.7, 1.7, 1.7}));
+            EXPECT_EQ(s.SideFile(), "2\r\n2\r\n2\r\n");
+            EXPECT_EQ(s.recompute.refits, 0);
+        }
+    }
 }
 
 TEST(OrientDlg, SidesThatMakeNoTriangleAreRefused) {

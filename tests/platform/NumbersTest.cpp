@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <locale.h>
 #include <random>
 
@@ -168,6 +169,22 @@ TEST_P(NumbersInLocale, WholeInteger) {
         EXPECT_EQ(ParseInt(c.text, out), c.ok) << '"' << c.text << '"';
         EXPECT_EQ(out, c.ok ? c.value : 99) << '"' << c.text << '"';
     }
+}
+
+TEST_P(NumbersInLocale, TypedNumberTakesAPointOrAComma) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1,7", 1.7},       {"1.7", 1.7},        {" -0,25 ", -0.25}, {"+3", 3.0},      {",5", 0.5},
+        {"2,", 2.0},        {"1,5e3", 1500.0},   {"1.5E-2", 0.015},  {"\t12\t", 12.0},
+        {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt}, {"1,7 м", std::nullopt},
+        {"1,000.5", std::nullopt}, {"1.000,5", std::nullopt}, {"1,2,3", std::nullopt}, {"1..2", std::nullopt},
+        {"1e3,5", std::nullopt},   {",", std::nullopt},       {"-", std::nullopt},    {"1e999", std::nullopt},
+        {"inf", std::nullopt},     {"nan", std::nullopt},     {"0x10", std::nullopt}, {"1 2", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseTypedNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumbersInLocale, ::testing::ValuesIn(kNumberTestLocales));

@@ -214,7 +214,8 @@ TEST_F(DialogTest, ATextThatIsNoNumberIsRefusedAndTheDialogStays) {
     };
     const Case cases[] = {
         {"abc", "5", "Введите число."},
-        {"0,05", "5", "Введите число."},  // a decimal comma, whatever the locale
+        {"0,05,1", "5", "Введите число."},  // one decimal separator only
+        {"0,05 мм", "5", "Введите число."},
         {"", "5", "Введите число."},
         {"1e999", "5", "Введите число."},
         {"0.05", "1.5", "Введите целое число."},
@@ -235,6 +236,24 @@ TEST_F(DialogTest, ATextThatIsNoNumberIsRefusedAndTheDialogStays) {
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_DOUBLE_EQ(dlg.thickness, 0.02);
         EXPECT_EQ(dlg.layer, 7);
+    }
+}
+
+TEST_F(DialogTest, ADecimalCommaIsReadAsThePointWhateverTheLocale) {
+    LocaleGuard russian("ru_RU.UTF-8");
+    const std::pair<const char*, double> cases[] = {{"0,05", 0.05}, {" 0.05 ", 0.05}, {"1,5e-1", 0.15}, {",25", 0.25}};
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        host.Clear();
+        ParamDlg1 dlg;
+        dlg.EnableLineParams();
+        dlg.thickness = 0.02;
+        dlg.InitDialog();
+        dlg.thicknessEdit->setText(QString::fromUtf8(text));
+        dlg.accept();
+        EXPECT_TRUE(host.Messages().empty());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(dlg.thickness, value);
     }
 }
 
