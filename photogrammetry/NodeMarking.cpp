@@ -163,16 +163,6 @@ GuideTracer TracerOf(const ShownPhotos& photos, const NodePoint& node, MarkSide 
     return GuideTracer(*photos.left, *photos.right, node.DrawPoint(), side);
 }
 
-// The coordinate labels go to the one view the settings name; any other choice leaves
-// every view as it is.
-void RenewHeightDisplay(FrameState& frame) {
-    const CommonData& data = frame.Data();
-    if (!data.b3dcoord || data.iRadio3d < 1 || data.iRadio3d > 3) return;
-    frame.ShowNodeHeights(ViewSide::Left, data.iRadio3d == 1);
-    frame.ShowNodeHeights(ViewSide::Right, data.iRadio3d == 2);
-    frame.ShowNodeHeights(ViewSide::Plan, data.iRadio3d == 3);
-}
-
 // Both marks of the pair get the quality of the intersection; the plan node goes to the
 // plan of the left photograph's measuring object (the frame routes by its orientNumber),
 // whichever plan is on show.
@@ -188,7 +178,7 @@ void CompletePair(FrameState& frame, const ShownPhotos& photos, int number, Shap
     nodeL.SetErrorBase(error, base);
     nodeR.SetErrorBase(error, base);
     frame.AddNodeOfPhoto(&left, number, frame.PhotoNumberOf(&left), frame.PhotoNumberOf(&right), &markL, &markR, p);
-    RenewHeightDisplay(frame);
+    frame.RenewNodeHeights();
     frame.RedrawView(ViewSide::Plan);
 }
 

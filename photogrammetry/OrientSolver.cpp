@@ -175,6 +175,9 @@ void OrientSolver::Recompute(bool refit) {
         for (int n = 0; n <= kLastPlan; ++n)
             if (ManagPlan* plan = PlanOf(n)) hooks.recomputePlan(*plan);
     }
+    // The fit relabels the nodes in the plain form and moves them; the labels go back to
+    // the form the settings ask for, with the new coordinates.
+    Frame().RenewNodeHeights();
     Frame().RedrawView(ViewSide::Left);
 }
 

@@ -58,10 +58,14 @@ void CommonData::DefaultNodeSize(const MeasuringSides& enteredSides) {
     defaultNodeSizeDone = true;
 }
 
-void CommonData::ApplyViewMode(SceneViews& views) const {
+void CommonData::ApplyViewMode(const std::function<void(ViewSide, bool)>& show) const {
     if (!b3dcoord) return;
     if (iRadio3d < 1 || iRadio3d > 3) return;
-    views.ShowNodeHeights(ViewSide::Left, iRadio3d == 1);
-    views.ShowNodeHeights(ViewSide::Right, iRadio3d == 2);
-    views.ShowNodeHeights(ViewSide::Plan, iRadio3d == 3);
+    show(ViewSide::Left, iRadio3d == 1);
+    show(ViewSide::Right, iRadio3d == 2);
+    show(ViewSide::Plan, iRadio3d == 3);
+}
+
+void CommonData::ApplyViewMode(SceneViews& views) const {
+    ApplyViewMode([&views](ViewSide side, bool on) { views.ShowNodeHeights(side, on); });
 }

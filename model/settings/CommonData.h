@@ -3,16 +3,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "geometry/MeasuringSides.h"
+#include "model/settings/SceneViews.h"
 #include "model/settings/VerticalSolutionRecord.h"
 
 class CameraBase;
 class Manag;
 class ManagList;
-class SceneViews;
 
 // The camera values every photograph shares, as the settings stream and the fallback
 // calibration file set them; the orientation controller takes them over after an open.
@@ -50,7 +51,10 @@ public:
     bool IsLoaded(const std::string& path) const;
     // The plan node size from side AB, once per reset (an open sets the flag instead).
     void DefaultNodeSize(const MeasuringSides& enteredSides);
-    // Hands the height display to the views, only while b3dcoord is set.
+    // Hands the height display to the views, only while b3dcoord is set and iRadio3d
+    // names one of them: `show` is called for the left, the right and the plan view in
+    // that order, on for the one named and off for the other two.
+    void ApplyViewMode(const std::function<void(ViewSide, bool)>& show) const;
     void ApplyViewMode(SceneViews& views) const;
 
     // --- the settings stream "commonData" ---

@@ -57,3 +57,7 @@ void FrameState::RedrawAllViews() {
 FrameState& Frame() { return *currentFrame; }
 
 void SetFrame(FrameState* frame) { currentFrame = frame ? frame : &defaultFrame; }
+
+void FrameState::RenewNodeHeights() {
+    Data().ApplyViewMode([this](ViewSide side, bool on) { ShowNodeHeights(side, on); });
+}

@@ -43,6 +43,9 @@ public:
     virtual bool IsGeneralPlanShown() { return false; }
     // Switches the 3-D coordinate labels of a view's nodes; a frame without views ignores it.
     virtual void ShowNodeHeights(ViewSide, bool) {}
+    // The coordinate labels as the settings ask for them (CommonData::ApplyViewMode), after
+    // anything that relabelled or moved the nodes.
+    void RenewNodeHeights();
     // The plan view's point list (gathered for the general plan, else list 1 of the shown plan).
     virtual ShapeList* PlanPointList();
     // The plan view's drawing list (gathered for the general plan, else list 2 of the shown plan).
