@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/MainFrame.h"
 
@@ -13,6 +14,16 @@ namespace {
 void MakeFixed(QDialog& dialog, const char* title, QSize size) {
     dialog.setWindowTitle(QString::fromUtf8(title));
     dialog.setModal(false);
+    dialog.setFixedSize(size);
+}
+
+// Once the controls are in: the template size, grown where the font in use needs more
+// room for the texts (a wrapped text takes the height it needs at the template width).
+void FitToTexts(QDialog& dialog, QSize size) {
+    QLayout* layout = dialog.layout();
+    if (!layout) return;
+    size = size.expandedTo(layout->minimumSize());
+    if (layout->hasHeightForWidth()) size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
     dialog.setFixedSize(size);
 }
 
@@ -38,6 +49,7 @@ ProcCalcDlg::ProcCalcDlg(QWidget* parent) : QDialog(parent) {
     auto* text = new QLabel(QString::fromUtf8("Расчет положения мерных объектов. Это может занять некоторое время."), this);
     text->setWordWrap(true);
     layout->addWidget(text);
+    FitToTexts(*this, {204, 54});
 }
 
 SaveProcDlg::SaveProcDlg(QWidget* parent) : QDialog(parent) {

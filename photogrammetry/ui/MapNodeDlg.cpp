@@ -66,6 +66,17 @@ QRect DialogRect(double x, double y, double w, double h) {
                  static_cast<int>(h * 1.625));
 }
 
+// A control at its template rectangle, widened (and made taller) about the rectangle's
+// centre where the font in use needs more room for its text, within the dialog's width.
+void PlaceControl(QWidget& control, const QRect& place, int dialogWidth) {
+    const QSize hint = control.sizeHint();
+    const int width = std::min(std::max(place.width(), hint.width()), dialogWidth);
+    const int height = std::max(place.height(), hint.height());
+    const int x = std::clamp(place.center().x() - width / 2, 0, dialogWidth - width);
+    const int y = std::max(place.center().y() - height / 2, 0);
+    control.setGeometry(x, y, width, height);
+}
+
 Manag* LeftPhoto() { return Frame().ViewManag(ViewSide::Left); }
 Manag* RightPhoto() { return Frame().ViewManag(ViewSide::Right); }
 
@@ -153,7 +164,7 @@ MapNodeDlg::~MapNodeDlg() {
 void MapNodeDlg::BuildControls() {
     setFixedSize(DialogRect(0, 0, 144, 146).size());
     aimBox_ = new QCheckBox(QString::fromUtf8("Показать прицел"), this);
-    aimBox_->setGeometry(DialogRect(43, 2, 72, 10));
+    PlaceControl(*aimBox_, DialogRect(43, 2, 72, 10), width());
     list_ = new CMyListCtrl(this);
     list_->setGeometry(DialogRect(0, 14, 142, 112));
     list_->SetTextColorSource([this](int row, int column) { return CellTextColor(row, column); });
@@ -162,7 +173,7 @@ void MapNodeDlg::BuildControls() {
     nameEdit_->hide();
     nameEdit_->setEnabled(false);
     deleteButton_ = new QPushButton(QString::fromUtf8("Удалить точку"), this);
-    deleteButton_->setGeometry(DialogRect(34, 129, 70, 14));
+    PlaceControl(*deleteButton_, DialogRect(34, 129, 70, 14), width());
     // Enter belongs to the tool window, never to this button.
     deleteButton_->setAutoDefault(false);
     deleteButton_->setDefault(false);
