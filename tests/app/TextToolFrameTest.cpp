@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,6 +95,14 @@ QImage Render(MyText& label) {
     Graphics g(image);
     label.Draw(&g, &vp);
     return image;
+}
+
+// The main keyboard's plus and minus keys (native scan codes of '=' and '-').
+void SendKey(QWidget* to, int key, quint32 scan) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, scan, 0, 0);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, scan, 0, 0);
+    QApplication::sendEvent(to, &release);
 }
 
 // Pixels that are not white.
@@ -188,4 +197,48 @@ TEST(TextToolInFrame, ALabelWithALeaderOnANodeComesBackInTheSameBox) {
         EXPECT_NEAR(reopened[k].y, box[k].y, 1e-6) << k;
     }
     EXPECT_TRUE(Render(*label) == drawn) << "the reopened label draws the same pixels";
+}
+
+TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
+    TempFolder folder("zkv-text-keys");
+    HomeFolder home(folder.Path());
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    PlanView& view = FocusPlan(frame);
+    view.Port().SetMatrix(Matrix(40, 0, 0, 40, 100, 300));  // 40 pixels a metre
+    frame.Data().textSize = 16;
+    auto first = AnswerText("a", false);
+    frame.RunCommand(CmdText);
+    ASSERT_TRUE(first->Fired());
+    ManagPlan* plan = view.ShownPlan();
+    auto* writing = dynamic_cast<MyText*>(plan->NewShapeTool()->GetShape());
+    ASSERT_NE(writing, nullptr);
+    SendKey(&view, Qt::Key_Equal, 21);
+    EXPECT_EQ(frame.Data().textSize, 18);
+    EXPECT_FLOAT_EQ(writing->Scale(), 18 * 0.0625f);
+    auto next = AnswerText("", false, false);
+    ClickPlanAt(view, PointD(1, 1));
+    ASSERT_TRUE(next->Fired());
+    MyText* label = OnlyLabel(*plan);
+    ASSERT_NE(label, nullptr);
+
+    // Moved after an edit, the label steps from the new-text size, which the edit's OK
+    // took from the label (18).
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    frame.Data().textSize = 10;
+    auto edit = AnswerText("b", false);
+    FocusPlan(frame);  // the dialogs took the focus; the cursor is followed again
+    const auto c = label->Corners();
+    ClickPlanAt(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
+    ASSERT_TRUE(edit->Fired());
+    ASSERT_EQ(MovingText(), label);
+    SendKey(&view, Qt::Key_Minus, 20);
+    EXPECT_EQ(frame.Data().textSize, 16);
+    EXPECT_FLOAT_EQ(label->Scale(), 1.0f);
+    // Esc cancels the edit: the label is as it was, and the keys no longer reach it.
+    SendKey(&view, Qt::Key_Escape, 9);
+    EXPECT_EQ(MovingText(), nullptr);
+    EXPECT_EQ(label->Text(), "a");
+    EXPECT_FLOAT_EQ(label->Scale(), 18 * 0.0625f);
 }

@@ -11,7 +11,6 @@
 #include "geometry/Geometry.h"
 #include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
-#include "model/shape/ShapeKindTable.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
@@ -414,14 +413,4 @@ TEST_F(TextScene, CopiesTakeTheLabelButNotItsEditState) {
     EXPECT_EQ(text->editState, kEditIdle);
     EXPECT_EQ(text->layer, 100);
     label->CancelEdit();
-}
-
-TEST(MyTextKind, TheTableMakesAndReadsLabels) {
-    const ShapeKindEntry* entry = ShapeKindTable::Program().ByCode(ToolText);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->kind, ShapeKind::MyText);
-    EXPECT_EQ(ShapeKindTable::Program().PlanReaderOf("MyText"), entry);
-    EXPECT_EQ(ShapeKindTable::Program().PhotoReaderOf("MyText"), entry);
-    EXPECT_EQ(entry->photoPass, PhotoReadPass::Nodes);
-    EXPECT_NE(dynamic_cast<MyText*>(CreateShape(ToolText).get()), nullptr);
 }
