@@ -18,16 +18,6 @@ MyText* theMovingText = nullptr;
 
 constexpr int kTextLayer = 100;
 
-QColor ColorOf(unsigned colref) {
-    return QColor(static_cast<int>(colref & 0xFF), static_cast<int>((colref >> 8) & 0xFF),
-                  static_cast<int>((colref >> 16) & 0xFF), 255);
-}
-
-unsigned ColorRefOf(int r, int g, int b) {
-    auto part = [](int v) { return static_cast<unsigned>(std::clamp(v, 0, 255)); };
-    return part(r) | part(g) << 8 | part(b) << 16;
-}
-
 PointD Drawing(PointD world) { return PointD(world.x, -world.y); }
 QPointF Q(PointD p) { return QPointF(p.x, p.y); }
 
@@ -56,6 +46,16 @@ TextBoxPlace PlaceTextBox(int anchorCode, PointD anchor, double w, double h) {
     return {o, {o, PointD(o.x + w, o.y), PointD(o.x, o.y + h), PointD(o.x + w, o.y + h)}};
 }
 
+unsigned TextColorRef(int r, int g, int b) {
+    auto part = [](int v) { return static_cast<unsigned>(std::clamp(v, 0, 255)); };
+    return part(r) | part(g) << 8 | part(b) << 16;
+}
+
+QColor TextColor(unsigned colref) {
+    return QColor(static_cast<int>(colref & 0xFF), static_cast<int>((colref >> 8) & 0xFF),
+                  static_cast<int>((colref >> 16) & 0xFF), 255);
+}
+
 int NextTextSize(int size, bool up) {
     if (up) {
         for (int s : kTextSizes)
@@ -72,7 +72,7 @@ void SetMovingText(MyText* text) { theMovingText = text; }
 
 // --- making and copying ---
 
-MyText::MyText() : brush_(ColorOf(0)), leaderPen_(ColorOf(0), Frame().Data().dimWid) { layer = kTextLayer; }
+MyText::MyText() : brush_(TextColor(0)), leaderPen_(TextColor(0), Frame().Data().dimWid) { layer = kTextLayer; }
 
 MyText::MyText(const MyText& other) : Shape(), leaderPen_(other.leaderPen_) { CopyFrom(other); }
 
@@ -106,12 +106,12 @@ void MyText::CopyFrom(const MyText& other) {
 // --- values ---
 
 void MyText::SetColor(int r_, int g_, int b_) {
-    colref_ = ColorRefOf(r_, g_, b_);
+    colref_ = TextColorRef(r_, g_, b_);
     r = r_;
     g = g_;
     b = b_;
-    brush_ = Brush(ColorOf(colref_));
-    leaderPen_ = Pen(ColorOf(colref_), Frame().Data().dimWid);
+    brush_ = Brush(TextColor(colref_));
+    leaderPen_ = Pen(TextColor(colref_), Frame().Data().dimWid);
 }
 
 void MyText::SetText(const std::string& text, bool leader, int anchor, unsigned colour, float scale) {

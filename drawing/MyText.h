@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <QColor>
+
 #include "geometry/PointD.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
@@ -30,6 +32,11 @@ struct TextBoxPlace {
     std::array<PointD, 4> corners;
 };
 TextBoxPlace PlaceTextBox(int anchorCode, PointD anchor, double w, double h);
+
+// A label's colour value: red in the low byte, then green, then blue (parts clamped to
+// 0..255); and the opaque colour it names.
+unsigned TextColorRef(int r, int g, int b);
+QColor TextColor(unsigned colref);
 
 // The size list of the text dialog and of the + and - keys.
 inline constexpr std::array<int, 22> kTextSizes = {1,  2,  3,  4,  6,  8,  10, 12, 14, 16, 18,

@@ -23,7 +23,7 @@ std::optional<double> NumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, co
 int Saturated(double v) { return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0)); }
 
 // A stored colour keeps its three colour bytes; anything outside them is no colour.
-unsigned ColorRefOf(double v) { return static_cast<unsigned>(std::clamp(v, 0.0, static_cast<double>(0xFFFFFF))); }
+unsigned StoredColorRef(double v) { return static_cast<unsigned>(std::clamp(v, 0.0, static_cast<double>(0xFFFFFF))); }
 
 // A size that cannot give a text (zero, negative, not finite) reads as 1 m.
 float ScaleOf(double stored, int progVersion) {
@@ -85,7 +85,7 @@ std::unique_ptr<MyText> ReadMyText(const XmlDoc& doc, const XmlDoc::LineRange& e
         label->boundNode1 = NodeOnPlan(*plan, label->anchorPoint);
         if (leader) label->boundNode2 = NodeOnPlan(*plan, label->leaderEnd);
     }
-    label->SetText(text, leader, Saturated(*radio), ColorRefOf(*colour), ScaleOf(*height, progVersion));
+    label->SetText(text, leader, Saturated(*radio), StoredColorRef(*colour), ScaleOf(*height, progVersion));
     return label;
 }
 

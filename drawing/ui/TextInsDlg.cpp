@@ -27,16 +27,6 @@ namespace {
 // Edit mode shows the text at 256 twips.
 constexpr double kEditTextPoints = 12.8;
 
-unsigned ColorRefOf(const QColor& c) {
-    return static_cast<unsigned>(c.red()) | static_cast<unsigned>(c.green()) << 8 |
-           static_cast<unsigned>(c.blue()) << 16;
-}
-
-QColor ColorOf(unsigned colref) {
-    return QColor(static_cast<int>(colref & 0xFF), static_cast<int>((colref >> 8) & 0xFF),
-                  static_cast<int>((colref >> 16) & 0xFF));
-}
-
 // Where each anchor radio stands around the box, by anchor code 1..6: the corners, then the
 // top and bottom centres.
 constexpr int kRadioRow[6] = {0, 0, 2, 2, 0, 2};
@@ -121,7 +111,7 @@ void TextInsDlg::InitDialog() {
     sizeList->clear();
     for (int s : kTextSizes) sizeList->addItem(QString::number(s));
     CommonData& data = Frame().Data();
-    const unsigned newTextColour = ColorRefOf(QColor(data.rText, data.gText, data.bText));
+    const unsigned newTextColour = TextColorRef(data.rText, data.gText, data.bText);
     if (newTextMode_) {
         SelectSize(data.textSize);
         colref_ = newTextColour;
@@ -135,7 +125,7 @@ void TextInsDlg::InitDialog() {
         shown.setPointSizeF(kEditTextPoints);
         textBox->setFont(shown);
         QPalette palette = textBox->palette();
-        palette.setColor(QPalette::Text, ColorOf(colref_));
+        palette.setColor(QPalette::Text, TextColor(colref_));
         textBox->setPalette(palette);
         textBox->setPlainText(QString::fromStdString(text_));
     }
@@ -168,12 +158,12 @@ void TextInsDlg::OnSizeChange() {
 void TextInsDlg::OnTextUpdate() { okButton->setEnabled(!textBox->toPlainText().isEmpty()); }
 
 void TextInsDlg::ChooseColor() {
-    const QColor chosen = QColorDialog::getColor(ColorOf(colref_), this);
+    const QColor chosen = QColorDialog::getColor(TextColor(colref_), this);
     if (chosen.isValid()) OnColorChosen(chosen);
 }
 
 void TextInsDlg::OnColorChosen(const QColor& colour) {
-    colref_ = ColorRefOf(colour);
+    colref_ = TextColorRef(colour.red(), colour.green(), colour.blue());
     CommonData& data = Frame().Data();
     data.rText = colour.red();
     data.gText = colour.green();
@@ -182,7 +172,7 @@ void TextInsDlg::OnColorChosen(const QColor& colour) {
 }
 
 void TextInsDlg::ShowColor() {
-    colorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(ColorOf(colref_).name()));
+    colorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(TextColor(colref_).name()));
 }
 
 void TextInsDlg::accept() {
