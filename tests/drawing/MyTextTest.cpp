@@ -2,6 +2,7 @@
 // undo snapshot and cancel, and how it follows, leaves and turns with nodes and the plan.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <memory>
 #include <vector>
 
@@ -413,4 +414,24 @@ TEST_F(TextScene, CopiesTakeTheLabelButNotItsEditState) {
     EXPECT_EQ(text->editState, kEditIdle);
     EXPECT_EQ(text->layer, 100);
     label->CancelEdit();
+}
+
+TEST_F(TextScene, HiddenLabelsAreNotDrawn) {
+    MyText* label = Place("Текст", true, {{1, 1}, {3, 3}});
+    auto ink = [&] {
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        ViewPort view;
+        view.CreateMatrix();
+        view.SetMatrix(Matrix(20, 0, 0, 20, 50, 150));
+        Graphics g(image);
+        label->Draw(&g, &view);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    };
+    EXPECT_GT(ink(), 50);
+    data().bShowText = false;
+    EXPECT_EQ(ink(), 0);
 }
