@@ -2,9 +2,11 @@
 
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
+#include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
+#include "model/shape/ShapeFactory.h"
 #include "model/shape/Shape.h"
 
 Manag* FrameTools::Shown(Side side) const {
@@ -53,6 +55,19 @@ bool FrameTools::PlanTextBeingWritten() const {
     const ManagPlan* plan = Plan();
     const Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
     return shape && shape->IsA(ShapeKind::MyText);
+}
+
+void FrameTools::ForgetMovingText() { SetMovingText(nullptr); }
+
+bool FrameTools::IsMovingText() const { return MovingText() != nullptr; }
+
+void FrameTools::StepTextSize(bool up) {
+    // The label being written in the text mode, else the one being moved after an edit.
+    const ManagPlan* plan = Plan();
+    MyText* text = nullptr;
+    if (frame_.ToolMode == ToolText && plan) text = dynamic_cast<MyText*>(plan->NewShapeTool()->GetShape());
+    else text = MovingText();
+    if (text) text->StepTextSize(up);
 }
 
 float FrameTools::MarkerRadius() const { return frame_.Data().markerRadius; }

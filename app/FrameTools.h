@@ -23,10 +23,10 @@ public:
     void SetPhotoEditTools() override;
     void StartTextTool() override;
 
-    void ForgetMovingText() override {}
-    bool IsMovingText() const override { return false; }
+    void ForgetMovingText() override;
+    bool IsMovingText() const override;
     bool PlanTextBeingWritten() const override;
-    void StepTextSize(bool) override {}
+    void StepTextSize(bool up) override;
     bool FragmentScalable() const override { return false; }
     void ScaleFragment(bool) override {}
 

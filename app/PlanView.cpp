@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/MainFrame.h"
+#include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
@@ -65,6 +66,12 @@ PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
     // Every pixel is painted from the off-screen picture: no background erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
     clock_ = [] { return std::chrono::steady_clock::now(); };
+    // A label asks for its text at once; after OK the plan takes the keys (+ and -). After
+    // Cancel the label is gone with the closed tool.
+    askNewText = [this](Shape& shape) {
+        auto* text = dynamic_cast<MyText*>(&shape);
+        if (text && text->AskNewText()) setFocus(Qt::OtherFocusReason);
+    };
 }
 
 PlanView::~PlanView() {

@@ -125,8 +125,8 @@ public:
         std::function<void(ManagPlan& plan, XmlDoc& doc, XmlDoc::Position root)> write;
     };
     PlanXmlIo planXml;
-    // Opens the text dialog for a text shape just started; empty until the text tool's
-    // dialog is wired.
+    // Opens the text dialog for a text shape just started (MyText::AskNewText); the shape
+    // is deleted when the dialog is cancelled.
     std::function<void(Shape& text)> askNewText;
 
     // --- drawing ---

@@ -1,5 +1,6 @@
 #include "project/ProjectMerge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,32 @@ std::optional<int> StoredPhotoCount(const std::string& settings) {
     if (data.empty() || !doc.GetNumber(data.front(), "ManagCount", count) || std::isnan(count)) return std::nullopt;
     return static_cast<int>(std::clamp(count, -1.0, 2147483647.0));
 }
+
+// "progVersion" of the other file's settings; none (-1) when it does not say.
+int StoredVersion(const std::string& settings) {
+    XmlDoc doc;
+    doc.LoadStream(settings);
+    const auto data = doc.FindChildren(doc.Lines(), "Xml3Data");
+    double version = -1.0;
+    if (data.empty() || !doc.GetNumber(data.front(), "progVersion", version) || std::isnan(version)) return -1;
+    return static_cast<int>(std::clamp(version, -1.0, 2147483647.0));
+}
+
+// The other file's objects are read in the version of that file (an unversioned file
+// stored its text sizes the old way); the project's own version is back afterwards.
+class ReadVersionScope {
+public:
+    ReadVersionScope(CommonData& data, int version) : data_(data), saved_(data.versionRead) {
+        data.versionRead = version;
+    }
+    ~ReadVersionScope() { data_.versionRead = saved_; }
+    ReadVersionScope(const ReadVersionScope&) = delete;
+    ReadVersionScope& operator=(const ReadVersionScope&) = delete;
+
+private:
+    CommonData& data_;
+    int saved_;
+};
 
 // The other file's photographs go into `set`; the numbers that could not be read are returned.
 std::vector<int> ReadPhotos(StgFile& stg, ManagList& set, int count) {
@@ -101,9 +128,12 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     // before that drops them with the set.
     ManagList merged;
     std::vector<int> skipped;
+    int version = -1;
     try {
-        const std::optional<int> count = StoredPhotoCount(stg.ReadStream("commonData"));
+        const std::string settings = stg.ReadStream("commonData");
+        const std::optional<int> count = StoredPhotoCount(settings);
         if (!count) return false;
+        version = StoredVersion(settings);
         skipped = ReadPhotos(stg, merged, *count);
     } catch (const Err& e) {
         Tell(e.Message());
@@ -117,14 +147,17 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     merged.SetOrientNumberAll(number);
     merged.enteredSides = scene.photos.fittedSides;
     if (scene.solver) scene.solver->FitPhotoSet(merged);
-    // Partners are looked up among the merged photographs, numbered within their own set.
-    merged.ReadNodesAll(skipped);
-    merged.ComputeMonoAll();
-    merged.ReadLinesAll();
     ManagPlan* plan = scene.plans[number];
-    if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
-    // The plan is read while the merged set still holds the order of its sort.
-    ReadMergedPlan(stg, plan, merged, scene.solver);
+    {
+        const ReadVersionScope fileVersion(data, version);
+        // Partners are looked up among the merged photographs, numbered within their own set.
+        merged.ReadNodesAll(skipped);
+        merged.ComputeMonoAll();
+        merged.ReadLinesAll();
+        if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
+        // The plan is read while the merged set still holds the order of its sort.
+        ReadMergedPlan(stg, plan, merged, scene.solver);
+    }
 
     std::vector<Manag*> added;
     for (auto& m : merged.photos) added.push_back(m.get());

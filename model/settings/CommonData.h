@@ -105,9 +105,9 @@ public:
     bool printLeft = true, printRight = true, printPlan = true;
     bool printColor = false;
     int textAnchor = 1;
-    bool textLeader = false;
+    bool bTextLeader = false;
     int textSize = 16;
-    int textR = 0, textG = 0, textB = 0;
+    int rText = 0, gText = 0, bText = 0;
     double dxfText = 0.3;
     bool nodeDlgCheck = false;
     int rDimLine = 252, gDimLine = 75, bDimLine = 217;

@@ -36,7 +36,7 @@ void Disturb(CommonData& d) {
     d.printPlan = false;
     d.printColor = true;
     d.textSize = 40;
-    d.textLeader = true;
+    d.bTextLeader = true;
     d.rectB = 99;
     d.lineToolKind = 1;
     d.lineWidth = 0.5;
@@ -77,7 +77,7 @@ TEST(ProjectSettings, SetDefaultsRestoresRememberedValuesAndKeepsTexts) {
     EXPECT_TRUE(d.printPlan);
     EXPECT_FALSE(d.printColor);
     EXPECT_EQ(d.textSize, 16);
-    EXPECT_FALSE(d.textLeader);
+    EXPECT_FALSE(d.bTextLeader);
     EXPECT_EQ(d.rectB, 0);
     EXPECT_EQ(d.lineToolKind, 4);
     EXPECT_DOUBLE_EQ(d.lineWidth, 0.02);

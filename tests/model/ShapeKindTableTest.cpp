@@ -10,6 +10,7 @@
 #include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
 #include "drawing/LineView.h"
+#include "drawing/MyText.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
@@ -37,6 +38,7 @@ const KindCase kProgramKinds[] = {
     {ToolPictureStream, ShapeKind::BmpRectStream, typeid(BmpRectStream), false},
     {ToolFragment, ShapeKind::BmpRectFrag, typeid(BmpRectFrag), true},
     {ToolDimLine, ShapeKind::DimLine, typeid(DimLine), true},
+    {ToolText, ShapeKind::MyText, typeid(MyText), true},
     {ToolStation, ShapeKind::TsNode, typeid(TsNode), true},
     {ToolChangeParam, ShapeKind::ChangeParam, typeid(ChangeParam), false},
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
@@ -86,6 +88,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
         {"MapNodeMono", ShapeKind::MapNodeMono, PhotoReadPass::Nodes},
         {"BmpRect", ShapeKind::BmpRectStream, PhotoReadPass::Nodes},
         {"DimLine", ShapeKind::DimLine, PhotoReadPass::Lines},
+        {"MyText", ShapeKind::MyText, PhotoReadPass::Nodes},
         {"OrientLine", ShapeKind::OrientLine, PhotoReadPass::Lines},
     };
     for (const auto& c : photo) {
@@ -96,6 +99,8 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
+    ASSERT_NE(table.PlanReaderOf("MyText"), nullptr);
+    EXPECT_TRUE(table.PlanReaderOf("MyText")->storedPlan);
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }

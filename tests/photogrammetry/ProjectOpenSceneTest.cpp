@@ -19,12 +19,14 @@
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
 #include "drawing/DimLine.h"
+#include "drawing/MyText.h"
 #include "geometry/Geometry3D.h"
 #include "model/picture/BmpRect.h"
 #include "model/xml/StgFile.h"
 #include "photogrammetry/OrientLine.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/PlanJoining.h"
+#include "platform/text/Codepage.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectMerge.h"
 #include "project/ProjectOpen.h"
@@ -612,4 +614,42 @@ TEST(ProjectOpenScene, StitchedObjectsStayJoinedThroughRefitAndReopen) {
     ExpectSecondObjectInFirstFrame(w.Plan(2), "reopened");
     w.solver.FitAll();
     ExpectSecondObjectInFirstFrame(w.Plan(2), "reopened and refitted");
+}
+
+// A merged file's labels are read in that file's version: an unversioned file stored the
+// text size, a versioned one the em scale, whatever the project's own version is.
+TEST(ProjectOpenScene, MergedLabelsTakeTheVersionOfTheirOwnFile) {
+    TempFolder dir("zkv-merge-texts");
+    FakeHost host;
+    auto writeFile = [&](const std::filesystem::path& file, const std::string& version, const std::string& size) {
+        StgFile stg;
+        stg.Create(file);
+        stg.WriteStream("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<name>\n<Xml3Data>\n"
+                        "<ManagCount>0</ManagCount>\n" + version + "</Xml3Data>\n</name>\n",
+                        "commonData");
+        stg.WriteStream(Utf8ToCp1251("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<name>\n"
+                                     "<Object type=\"MyText\">\n<orientNumber>1</orientNumber>\n<str>метка</str>\n"
+                                     "<shHeight>" + size +
+                                     "</shHeight>\n<iRadio>1</iRadio>\n<bVinLine>0</bVinLine>\n<colref>0</colref>\n"
+                                     "</Object>\n</name>\n"),
+                        "Plan");
+        stg.Commit();
+    };
+    const auto unversioned = dir / "old.zkv", versioned = dir / "new.zkv";
+    writeFile(unversioned, "", "16");
+    writeFile(versioned, "<progVersion>2</progVersion>\n", "1");
+    struct Case {
+        std::filesystem::path file;
+        int projectVersion;
+    };
+    for (const Case& c : {Case{unversioned, 2}, Case{versioned, -1}}) {
+        Workspace w(dir.Path());
+        w.Data().versionRead = c.projectVersion;
+        ASSERT_TRUE(MergeProject(w.scene, c.file.string())) << host.LastMessage();
+        const auto labels = All<MyText>(w.Plan(2).list2);
+        ASSERT_EQ(labels.size(), 1u) << c.file;
+        EXPECT_FLOAT_EQ(labels.front()->Scale(), 1.0f) << c.file;
+        EXPECT_EQ(labels.front()->Text(), "метка");
+        EXPECT_EQ(w.Data().versionRead, c.projectVersion) << "the project keeps its own version";
+    }
 }

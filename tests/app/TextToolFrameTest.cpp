@@ -1,0 +1,244 @@
+// The text tool through the real main window: the dialog opens with the command, Cancel
+// leaves nothing behind, and a two-line Cyrillic label with a leader on a plan node is
+// written, saved, reopened and drawn in the same box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ProgramRig.h"
+#include "SceneShots.h"
+#include "app/CommandTable.h"
+#include "app/PlanView.h"
+#include "common/FakeHost.h"
+#include "common/ModalWatch.h"
+#include "common/TempFolder.h"
+#include "drawing/MyText.h"
+#include "drawing/ui/TextInsDlg.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+
+namespace {
+
+void Settle() { ProgramRig::Settle(); }
+
+PlanView& FocusPlan(CMainFrame& frame) {
+    PlanView& plan = *frame.Plans();
+    frame.SetActiveView(&plan);
+    plan.setFocus(Qt::MouseFocusReason);
+    Settle();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&plan, &in);
+    return plan;
+}
+
+// The cursor moves onto the plan point (y up), the view paints and the left button is
+// pressed there.
+void ClickPlanAt(PlanView& view, PointD world) {
+    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    view.repaint();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    Settle();
+}
+
+// Answers the next text dialog with OK (text typed, leader as given) or with Cancel.
+std::unique_ptr<ModalWatch> AnswerText(const QString& text, bool leader, bool ok = true) {
+    return std::make_unique<ModalWatch>([=](QWidget* modal) {
+        auto* dlg = qobject_cast<TextInsDlg*>(modal);
+        if (!dlg) return;
+        if (!ok) {
+            dlg->cancelButton->click();
+            return;
+        }
+        dlg->textBox->setPlainText(text);
+        dlg->leaderCheck->setChecked(leader);
+        dlg->okButton->click();
+    });
+}
+
+MyText* OnlyLabel(Manag& plan) {
+    MyText* found = nullptr;
+    int count = 0;
+    for (Shape* s : plan.list2)
+        if (auto* t = dynamic_cast<MyText*>(s)) {
+            found = t;
+            ++count;
+        }
+    return count == 1 ? found : nullptr;
+}
+
+// The label alone, drawn under a fixed view of its own.
+QImage Render(MyText& label) {
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    ViewPort vp;
+    vp.CreateMatrix();
+    const PointD a(label.anchorPoint.x, label.anchorPoint.y);
+    vp.SetMatrix(Matrix(40, 0, 0, 40, 200 - 40 * a.x, 150 + 40 * a.y));
+    Graphics g(image);
+    label.Draw(&g, &vp);
+    return image;
+}
+
+// The main keyboard's plus and minus keys (native scan codes of '=' and '-').
+void SendKey(QWidget* to, int key, quint32 scan) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, scan, 0, 0);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, scan, 0, 0);
+    QApplication::sendEvent(to, &release);
+}
+
+// Pixels that are not white.
+int Inked(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(TextToolInFrame, CancelInTheFirstDialogLeavesNoLabelAndNoTool) {
+    TempFolder folder("zkv-text-cancel");
+    HomeFolder home(folder.Path());
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    FocusPlan(frame);
+    auto watch = AnswerText("", false, false);
+    frame.RunCommand(CmdText);
+    EXPECT_TRUE(watch->Fired());
+    EXPECT_EQ(frame.ToolMode, 0);
+    ManagPlan* plan = frame.Plans()->ShownPlan();
+    EXPECT_EQ(plan->NewShapeTool()->GetShape(), nullptr);
+    EXPECT_TRUE(plan->list2.Empty());
+}
+
+TEST(TextToolInFrame, ALabelWithALeaderOnANodeComesBackInTheSameBox) {
+    TempFolder folder("zkv-text-e2e");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    const std::filesystem::path projectFile = folder / "texts.zkv";
+    const QString text = QString::fromUtf8("Тормозной след\nдлина <12 м> & ширина");
+    QImage drawn;
+    std::array<PointD, 4> box{};
+    PointD nodeAt;
+
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {scene.points.front()}));
+        ManagPlan* plan = frame.Plans()->ShownPlan();
+        MapNode* node = nullptr;
+        for (Shape* s : plan->list1)
+            if (auto* n = dynamic_cast<MapNode*>(s); n && n->number == 1) node = n;
+        ASSERT_NE(node, nullptr) << Joined(host.Messages());
+        nodeAt = node->DrawPoint();
+
+        PlanView& view = FocusPlan(frame);
+        auto first = AnswerText(text, true);
+        frame.RunCommand(CmdText);
+        ASSERT_TRUE(first->Fired());
+        ASSERT_EQ(frame.ToolMode, ToolText);
+        ClickPlanAt(view, nodeAt);
+        // The second click gives the leader end; the next label's dialog opens at once.
+        auto next = AnswerText("", false, false);
+        ClickPlanAt(view, PointD(nodeAt.x + 0.5, nodeAt.y - 0.5));
+        EXPECT_TRUE(next->Fired()) << "the next label is asked for at once";
+        EXPECT_EQ(frame.ToolMode, 0);
+
+        MyText* label = OnlyLabel(*plan);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->boundNode1, node);
+        EXPECT_EQ(label->Text(), text.toStdString());
+        EXPECT_TRUE(label->HasLeader());
+        box = label->Corners();
+        drawn = Render(*label);
+        ASSERT_GT(Inked(drawn), 200) << "the text, its frame and the leader are drawn";
+
+        rig.prompts->saveChoice = projectFile;
+        frame.RunCommand(CmdFileSaveAs);
+        ASSERT_TRUE(std::filesystem::exists(projectFile));
+        frame.bModified = false;
+    }
+
+    ProgramRig again;
+    again.frame->OpenDocumentPath(projectFile);
+    Settle();
+    MyText* label = OnlyLabel(*again.frame->PlanOf(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), text.toStdString());
+    ASSERT_NE(label->boundNode1, nullptr) << "the label still follows its node";
+    EXPECT_NEAR(label->anchorPoint.x, nodeAt.x, 1e-6);
+    EXPECT_NEAR(label->anchorPoint.y, nodeAt.y, 1e-6);
+    const auto reopened = label->Corners();
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(reopened[k].x, box[k].x, 1e-6) << k;
+        EXPECT_NEAR(reopened[k].y, box[k].y, 1e-6) << k;
+    }
+    EXPECT_TRUE(Render(*label) == drawn) << "the reopened label draws the same pixels";
+}
+
+TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
+    TempFolder folder("zkv-text-keys");
+    HomeFolder home(folder.Path());
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    PlanView& view = FocusPlan(frame);
+    view.Port().SetMatrix(Matrix(40, 0, 0, 40, 100, 300));  // 40 pixels a metre
+    frame.Data().textSize = 16;
+    auto first = AnswerText("a", false);
+    frame.RunCommand(CmdText);
+    ASSERT_TRUE(first->Fired());
+    ManagPlan* plan = view.ShownPlan();
+    auto* writing = dynamic_cast<MyText*>(plan->NewShapeTool()->GetShape());
+    ASSERT_NE(writing, nullptr);
+    SendKey(&view, Qt::Key_Equal, 21);
+    EXPECT_EQ(frame.Data().textSize, 18);
+    EXPECT_FLOAT_EQ(writing->Scale(), 18 * 0.0625f);
+    auto next = AnswerText("", false, false);
+    ClickPlanAt(view, PointD(1, 1));
+    ASSERT_TRUE(next->Fired());
+    MyText* label = OnlyLabel(*plan);
+    ASSERT_NE(label, nullptr);
+
+    // Moved after an edit, the label steps from the new-text size, which the edit's OK
+    // took from the label (18).
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    frame.Data().textSize = 10;
+    auto edit = AnswerText("b", false);
+    FocusPlan(frame);  // the dialogs took the focus; the cursor is followed again
+    const auto c = label->Corners();
+    ClickPlanAt(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
+    ASSERT_TRUE(edit->Fired());
+    ASSERT_EQ(MovingText(), label);
+    SendKey(&view, Qt::Key_Minus, 20);
+    EXPECT_EQ(frame.Data().textSize, 16);
+    EXPECT_FLOAT_EQ(label->Scale(), 1.0f);
+    // Esc cancels the edit: the label is as it was, and the keys no longer reach it.
+    SendKey(&view, Qt::Key_Escape, 9);
+    EXPECT_EQ(MovingText(), nullptr);
+    EXPECT_EQ(label->Text(), "a");
+    EXPECT_FLOAT_EQ(label->Scale(), 18 * 0.0625f);
+}
