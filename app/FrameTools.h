@@ -27,8 +27,8 @@ public:
     bool IsMovingText() const override { return false; }
     bool PlanTextBeingWritten() const override;
     void StepTextSize(bool) override {}
-    bool FragmentScalable() const override { return false; }
-    void ScaleFragment(bool) override {}
+    bool FragmentScalable() const override;
+    void ScaleFragment(bool up) override;
 
     float MarkerRadius() const override;
     void SetMarkerRadius(float radius) override;

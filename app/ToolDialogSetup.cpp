@@ -2,6 +2,9 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "project/ui/CarSetDlg.h"
+#include "project/ui/FragSetDlg.h"
+#include "project/ui/FragSheetDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -44,6 +47,15 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Node discrepancies.
     RegisterDeltaNodesDlg(frame);
+
+    // Fragment library.
+    RegisterFragSetDlg(frame);
+
+    // Vehicle templates.
+    RegisterCarSetDlg(frame);
+
+    // Fragment creation.
+    RegisterFragSheetDlg(frame);
 
     (void)frame;
 }
