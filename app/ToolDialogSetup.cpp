@@ -49,10 +49,10 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     RegisterDeltaNodesDlg(frame);
 
     // Fragment library.
-    RegisterFragSetDlg(frame);
+    RegisterFragSetDlg(frame, frame.DataFolder());
 
     // Vehicle templates.
-    RegisterCarSetDlg(frame);
+    RegisterCarSetDlg(frame, frame.DataFolder());
 
     // Fragment creation.
     RegisterFragSheetDlg(frame);

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/host/ModulePath.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,8 +65,6 @@ void AddFolderItems(LibraryItem& item, const fs::path& folder, const std::string
 }
 
 }  // namespace
-
-fs::path FragmentLibraryFolder() { return GetSourceFolder() / fs::path(u8"библиотека"); }
 
 std::vector<LibraryItem> ListFragmentLibrary(const fs::path& library) {
     std::vector<LibraryItem> top;

@@ -11,9 +11,6 @@ struct LibraryItem {
     std::vector<LibraryItem> children;
 };
 
-// The library folder in the data folder.
-std::filesystem::path FragmentLibraryFolder();
-
 // The items of the library: every entry at the top; below it the folders and the files
 // whose path relative to the top (joined with "\") contains ".frag". Folders reached
 // through a symbolic link are listed but not entered. Siblings are sorted as a Russian

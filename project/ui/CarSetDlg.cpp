@@ -13,7 +13,6 @@
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
-#include "platform/host/ModulePath.h"
 #include "project/ui/TypedNumber.h"
 
 namespace {
@@ -32,8 +31,6 @@ fs::path Utf8(const QString& s) {
 }
 
 }  // namespace
-
-fs::path CarTemplateFolder() { return GetSourceFolder() / fs::path(u8"шаблоны"); }
 
 CarSetDlg::CarSetDlg(QWidget* frame, fs::path templates)
     : ToolWindow(frame, QStringLiteral("Автомобили")), templates_(std::move(templates)) {
@@ -205,6 +202,7 @@ void CarSetDlg::OnSetFragment() {
     if (ToolFrame* frame = MainToolFrame()) frame->FocusForFragment(std::move(car));
 }
 
-void RegisterCarSetDlg(ToolFrame& frame) {
-    frame.RegisterToolDialog(ToolDlg::CarSetDlg, {[](QWidget* parent) { return new CarSetDlg(parent, CarTemplateFolder()); }, {}});
+void RegisterCarSetDlg(ToolFrame& frame, const fs::path& dataFolder) {
+    const fs::path templates = dataFolder / fs::path(u8"шаблоны");
+    frame.RegisterToolDialog(ToolDlg::CarSetDlg, {[templates](QWidget* parent) { return new CarSetDlg(parent, templates); }, {}});
 }

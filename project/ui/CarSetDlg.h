@@ -71,7 +71,5 @@ private:
     QLabel* widthLabel_ = nullptr;
 };
 
-// The template folder "шаблоны" of the data folder.
-std::filesystem::path CarTemplateFolder();
-
-void RegisterCarSetDlg(ToolFrame& frame);
+// The dialog opens on the template folder "шаблоны" of the data folder.
+void RegisterCarSetDlg(ToolFrame& frame, const std::filesystem::path& dataFolder);

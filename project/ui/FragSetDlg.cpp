@@ -202,6 +202,7 @@ bool FragSetDlg::eventFilter(QObject* watched, QEvent* event) {
     return ToolWindow::eventFilter(watched, event);
 }
 
-void RegisterFragSetDlg(ToolFrame& frame) {
-    frame.RegisterToolDialog(ToolDlg::FragSetDlg, {[](QWidget* parent) { return new FragSetDlg(parent, FragmentLibraryFolder()); }, {}});
+void RegisterFragSetDlg(ToolFrame& frame, const std::filesystem::path& dataFolder) {
+    const std::filesystem::path library = dataFolder / std::filesystem::path(u8"библиотека");
+    frame.RegisterToolDialog(ToolDlg::FragSetDlg, {[library](QWidget* parent) { return new FragSetDlg(parent, library); }, {}});
 }

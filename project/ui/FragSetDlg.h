@@ -83,4 +83,5 @@ private:
     int wheelSum_ = 0;
 };
 
-void RegisterFragSetDlg(ToolFrame& frame);
+// The dialog opens on the library folder "библиотека" of the data folder.
+void RegisterFragSetDlg(ToolFrame& frame, const std::filesystem::path& dataFolder);

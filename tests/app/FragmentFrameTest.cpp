@@ -1,19 +1,20 @@
 // Fragments and vehicles through the real main window: the library dialog hands an anchored
-// fragment to the plan, two clicks on plan nodes place it, the vehicle dialog's sedan is
-// placed by two clicks, the project is saved and opened in a fresh frame, and both are
+// library fragment to the plan, two clicks on plan nodes place it, the vehicle dialog's
+// sedan template is placed by two clicks, the project is saved and opened in a fresh frame, and both are
 // there, drawn where they were.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QTreeWidget>
 #include <cmath>
 
 #include "ProgramRig.h"
 #include "app/CommandTable.h"
 #include "app/PlanView.h"
 #include "common/FakeHost.h"
-#include "common/FragFixtures.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/CarFrag.h"
@@ -107,13 +108,6 @@ void FastClock(PlanView& view) {
 TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     TempFolder dir("zkv-fragframe");
     FakeHost host;
-    WriteFragmentFile(dir / "sign.frag", 40, 20, 2000, 0);
-    for (int view : {1, 2}) {
-        const std::string v = std::to_string(view);
-        WriteFragmentFile(dir / ("pered" + v + ".frag"), 13, 20, 651, 1700);
-        WriteFragmentFile(dir / ("center" + v + ".frag"), 48, 20, 2424, 1700);
-        WriteFragmentFile(dir / ("zad" + v + ".frag"), 20, 20, 1025, 1700);
-    }
     const auto project = dir / "scene.zkv";
     ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
     ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
@@ -138,7 +132,10 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
         frame.ToggleFragmentDialog();
         FragSetDlg* library = FragSetDlg::Instance();
         ASSERT_TRUE(library);
-        library->Preview()->LoadFragment(dir / "sign.frag");
+        const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        library->Tree()->setCurrentItem(found.front());
+        EXPECT_EQ(library->LengthLabel()->text().toStdString(), "Длина: 700 мм");
         library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
         library->OnSetFragment();
         ASSERT_EQ(frame.ToolMode, 10);
@@ -154,14 +151,12 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
         EXPECT_NEAR(frag->Corners()[0].x, 1.0, 1e-9);
         EXPECT_NEAR(frag->Corners()[0].y, 1.0, 1e-9);
 
-        // The vehicle dialog, here with the test's templates shown in its preview.
+        // The vehicle dialog opens on the sedan seen from above.
         frame.RunCommand(CmdParametricCar);
         EXPECT_EQ(frame.ToolMode, 29);
         auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
         ASSERT_TRUE(cars);
-        auto sedan = std::make_unique<CarFrag>();
-        ASSERT_TRUE(sedan->LoadTemplate(1, dir.Path()));
-        cars->Preview()->ShowVehicle(std::move(sedan));
+        ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << host.LastMessage();
         cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
         cars->OnSetFragment();
         ASSERT_EQ(frame.ToolMode, 10);
@@ -170,6 +165,7 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
         ASSERT_EQ(plan.list2.Size(), 2u);
         auto* car = dynamic_cast<CarFrag*>(plan.list2.Back());
         ASSERT_TRUE(car);
+        EXPECT_DOUBLE_EQ(car->dlina, 4100);
         pieceBytes = *car->zad->GetPictureStream();
         before = RenderDrawing(plan);
 

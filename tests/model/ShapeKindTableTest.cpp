@@ -69,6 +69,10 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
             EXPECT_EQ(copy, nullptr);
         }
     }
+    // The vehicle has no tool code: the vehicle dialog makes it. It is copied.
+    expected.insert(ShapeKind::CarFrag);
+    ASSERT_NE(table.ByKind(ShapeKind::CarFrag), nullptr);
+    EXPECT_TRUE(table.ByKind(ShapeKind::CarFrag)->clone);
     // No class is missing (a registration the linker dropped) and none is unaccounted for.
     std::set<ShapeKind> registered;
     for (const ShapeKindEntry& e : table.Entries()) registered.insert(e.kind);
@@ -96,6 +100,11 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
+    // A plan's "BmpRect" objects are fragments; vehicles have their own type.
+    for (const auto& [type, kind] : {std::pair{"BmpRect", ShapeKind::BmpRectFrag}, std::pair{"CarFrag", ShapeKind::CarFrag}}) {
+        ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
+        EXPECT_EQ(table.PlanReaderOf(type)->kind, kind) << type;
+    }
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }
