@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/FrameKeys.h"
 #include "project/ui/CarSetDlg.h"
 #include "project/ui/FragSetDlg.h"
 #include "project/ui/FragShowDlg.h"
@@ -194,6 +196,34 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     const QImage after = RenderDrawing(*plan);
     EXPECT_GT(Inked(before), 2000);
     EXPECT_LT(MeanDifference(before, after), 0.5);
+}
+
+TEST(FragmentFrame, PlusAndMinusResizeThePendingLibraryFragment) {
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    frame.ToggleFragmentDialog();
+    FragSetDlg* library = FragSetDlg::Instance();
+    ASSERT_TRUE(library);
+    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    library->Tree()->setCurrentItem(found.front());
+    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
+    library->OnSetFragment();
+    auto* frag = dynamic_cast<BmpRectFrag*>(frame.Plans()->ShownPlan()->NewShapeTool()->GetShape());
+    ASSERT_TRUE(frag);
+    const double length = frag->Width(), width = frag->Height();
+
+    // Scaling off: the keys change nothing.
+    frame.OnKeyDown(FrameKey::Plus);
+    EXPECT_DOUBLE_EQ(frag->Width(), length);
+    library->ScaleCheck()->setChecked(true);
+    for (int i = 0; i < 10; ++i) frame.OnKeyDown(FrameKey::Plus);
+    EXPECT_NEAR(frag->Width() / length, 1.0840, 1e-4);
+    EXPECT_NEAR(frag->Height() / width, 1.0840, 1e-4) << "the aspect is kept";
+    EXPECT_EQ(library->LengthLabel()->text().toStdString(), "Длинна: 759 мм");
+    for (int i = 0; i < 10; ++i) frame.OnKeyDown(FrameKey::Minus);
+    EXPECT_NEAR(frag->Width(), length, 1e-12);
 }
 
 }  // namespace
