@@ -3,11 +3,14 @@
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
 #include "drawing/MyText.h"
+#include "drawing/BmpRectFrag.h"
+#include "project/ui/FragSetDlg.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/Shape.h"
+#include "model/xml/XmlValue.h"
 
 Manag* FrameTools::Shown(Side side) const {
     const ManagList& photos = frame_.Photos();
@@ -68,6 +71,28 @@ void FrameTools::StepTextSize(bool up) {
     if (frame_.ToolMode == ToolText && plan) text = dynamic_cast<MyText*>(plan->NewShapeTool()->GetShape());
     else text = MovingText();
     if (text) text->StepTextSize(up);
+}
+
+namespace {
+
+// The picture fragment being placed on the plan (never a vehicle), or null.
+BmpRectFrag* PendingFragment(const ManagPlan* plan) {
+    Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
+    return shape && shape->Kind() == ShapeKind::BmpRectFrag ? dynamic_cast<BmpRectFrag*>(shape) : nullptr;
+}
+
+}  // namespace
+
+bool FrameTools::FragmentScalable() const { return frame_.Data().bFragScale && PendingFragment(Plan()); }
+
+void FrameTools::ScaleFragment(bool up) {
+    BmpRectFrag* frag = PendingFragment(Plan());
+    if (!frag) return;
+    if (up) frag->ScaleUp();
+    else frag->ScaleDown();
+    // The library dialog's length text, spelt as the window has always shown it.
+    if (FragSetDlg* dialog = FragSetDlg::Instance())
+        dialog->SetLengthText(QString::fromStdString("Длинна: " + FormatDouble(frag->GetLengthMm(), 0) + " мм"));
 }
 
 float FrameTools::MarkerRadius() const { return frame_.Data().markerRadius; }

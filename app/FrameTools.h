@@ -27,8 +27,8 @@ public:
     bool IsMovingText() const override;
     bool PlanTextBeingWritten() const override;
     void StepTextSize(bool up) override;
-    bool FragmentScalable() const override { return false; }
-    void ScaleFragment(bool) override {}
+    bool FragmentScalable() const override;
+    void ScaleFragment(bool up) override;
 
     float MarkerRadius() const override;
     void SetMarkerRadius(float radius) override;

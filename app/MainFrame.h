@@ -178,6 +178,9 @@ public:
     void ToggleFocusRefinement();
     void ToggleAxisRotation();
     void ToggleFragmentDialog();
+    void FocusForFragment(std::unique_ptr<Shape> shape) override;
+    void CancelNewShape() override;
+    void OnCreateFragment() override;
     void ToggleCraterDialog();
     void OpenDeltaNodesDlg();
     void StartOrientirToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, 6); }

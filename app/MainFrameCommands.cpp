@@ -11,7 +11,9 @@
 #include "app/CommandTable.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
+#include "app/PlanView.h"
 #include "app/ShellView.h"
+#include "model/shape/Shape.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/FrameKeys.h"
 
@@ -422,6 +424,16 @@ void CMainFrame::ToggleAxisRotation() {
 }
 
 void CMainFrame::ToggleFragmentDialog() { ToggleDialog(ToolDlg::FragSetDlg); }
+
+void CMainFrame::FocusForFragment(std::unique_ptr<Shape> shape) {
+    if (PlanView* plan = Plans()) plan->FocusForFragment(std::move(shape));
+}
+
+void CMainFrame::CancelNewShape() {
+    if (PlanView* plan = Plans()) plan->CancelNewShape();
+}
+
+void CMainFrame::OnCreateFragment() { RunCommand(CmdCreateFragment); }
 
 void CMainFrame::ToggleCraterDialog() {
     if (ToggleDialog(ToolDlg::VoronkaDlg)) ToolMode = 19;

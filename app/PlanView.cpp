@@ -353,7 +353,9 @@ void PlanView::SetNewShapeColor(int r, int g, int b) {
 void PlanView::FocusForFragment(std::unique_ptr<Shape> shape) {
     if (!shape || !(shape->IsA(ShapeKind::BmpRectFrag) || shape->IsA(ShapeKind::CarFrag))) return;
     ManagPlan* plan = ShownPlan();
+    // The copy is laid out from its file or preview; on the plan it is placed afresh.
     shape->points.clear();
+    shape->complete = false;
     shape->SetOwner(&plan->list1);
     Frame().ToolMode = ToolFragment;
     plan->shapeUnderConstruction = shape.get();

@@ -3,6 +3,9 @@
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
 #include "drawing/ui/TextInsDlg.h"
+#include "project/ui/CarSetDlg.h"
+#include "project/ui/FragSetDlg.h"
+#include "project/ui/FragSheetDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -48,6 +51,14 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // The text labels ask for their text in the modal text dialog.
     RegisterTextInsDlg();
+    // Fragment library.
+    RegisterFragSetDlg(frame, frame.DataFolder());
+
+    // Vehicle templates.
+    RegisterCarSetDlg(frame, frame.DataFolder());
+
+    // Fragment creation.
+    RegisterFragSheetDlg(frame);
 
     (void)frame;
 }

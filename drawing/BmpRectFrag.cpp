@@ -53,23 +53,24 @@ void BmpRectFrag::SetSizeMm(double lengthMm, double widthMm) {
     corners_ = CornersOn(place1_, place2_);
 }
 
-void BmpRectFrag::ScaleUp() {
+void BmpRectFrag::ScaleBy(double factor) {
     const CommonData& data = Frame().Data();
-    if (data.bFragScaleX) length *= kScaleStep;
-    if (data.bFragScaleY) width *= kScaleStep;
-    // A width that is not set follows the picture's aspect ratio, so it is not scaled as a
-    // width in millimetres: the picture keeps its shape as the length grows.
-    const double w = width == 1.0 && IsLoaded() ? length / 1000.0 * bitmap_.height() / bitmap_.width() : width / 1000.0;
-    SetPictureSize(length / 1000.0, w);
+    // A length or width that is not set (1.0) stands for the picture's own size. Scaling
+    // it as millimetres would make the picture about 1 mm long or wide, so a press first
+    // takes the size the picture has now; a width not pressed keeps following the length.
+    if (data.bFragScaleX && length == 1.0) length = width_ * 1000.0;
+    if (data.bFragScaleY && width == 1.0) width = height_ * 1000.0;
+    const double oldLength = width_;
+    if (data.bFragScaleX) length *= factor;
+    if (data.bFragScaleY) width *= factor;
+    const double l = length == 1.0 ? width_ : length / 1000.0;
+    const double w = width == 1.0 ? (oldLength > 0.0 ? height_ * l / oldLength : height_) : width / 1000.0;
+    SetPictureSize(l, w);
 }
 
-void BmpRectFrag::ScaleDown() {
-    const CommonData& data = Frame().Data();
-    if (data.bFragScaleX) length /= kScaleStep;
-    if (data.bFragScaleY) width /= kScaleStep;
-    const double w = width == 1.0 && IsLoaded() ? length / 1000.0 * bitmap_.height() / bitmap_.width() : width / 1000.0;
-    SetPictureSize(length / 1000.0, w);
-}
+void BmpRectFrag::ScaleUp() { ScaleBy(kScaleStep); }
+
+void BmpRectFrag::ScaleDown() { ScaleBy(1.0 / kScaleStep); }
 
 double BmpRectFrag::GetLengthMm() const { return length / PlanScale(); }
 
@@ -155,7 +156,12 @@ void BmpRectFrag::LoadFromStream(PictureBytes bytes, const std::string& key, con
     redoPoints.clear();
     points = {first, second};
     complete = true;
-    LayFromPoints();
+    // Equal axis points (both ends on one node) give no direction; the picture is then
+    // laid unrotated, so a read fragment is never left without corners.
+    if (first.x == second.x && first.y == second.y)
+        LayFromAxis({first.x, first.y}, {first.x + 1.0, first.y});
+    else
+        LayFromPoints();
     pictureKey_ = key;
 }
 
@@ -169,7 +175,11 @@ bool BmpRectFrag::ChoosePictureFile() {
         Host().MessageBox("Неправильный путь");
         return false;
     }
-    LoadPictureFile(chosen->string());
+    // A file that decodes to nothing leaves no picture to size, show or save.
+    if (!LoadPictureFile(chosen->string())) {
+        Host().MessageBox(kFailedToLoad);
+        return false;
+    }
     return true;
 }
 
@@ -215,14 +225,18 @@ Shape* BmpRectFrag::Clone() const {
     copy->boundNode1 = boundNode1;
     copy->boundNode2 = boundNode2;
     copy->CopyBase(*this);
-    // The copy's picture follows the picture's aspect ratio until it is next sized; its
-    // corners stay the source's until they are next laid.
+    // The copy's picture size follows the length and width as set (a width not set follows
+    // the picture's aspect ratio); its corners stay the source's until they are next laid.
     const int w = bitmap_.width(), h = bitmap_.height();
     if (w != 0 && h != 0) {
-        if (length != 1.0)
-            copy->SetPictureSize(length / 1000.0, h * (length / 1000.0) / w);
-        else
-            copy->SetPictureSize(w, h);
+        double l = w, across = h;
+        if (length != 1.0) {
+            l = length / 1000.0;
+            across = h * l / w;
+        }
+        // An explicit width is kept, as reading the fragment from a stream keeps it.
+        if (width != 1.0) across = width / 1000.0;
+        copy->SetPictureSize(l, across);
     }
     return copy.release();
 }
@@ -305,8 +319,8 @@ void BmpRectFrag::DrawCreating(Graphics* g, ViewPort* vp) {
     } else {
         ComputeBaseLine({points[0].x, points[0].y}, m, s, d);
     }
-    SetCorners(s, d);
-    DrawOn(g, vp, corners_);
+    // Drawn where the click would lay it; the fragment itself changes only on the clicks.
+    DrawOn(g, vp, CornersOn(s, d));
     SnapToNode(g, vp, true, false);
 }
 
@@ -331,32 +345,32 @@ bool BmpRectFrag::HitTest(Graphics* g, ViewPort* vp) {
 
 // --- clicks ---
 
-DimPoint BmpRectFrag::ClickPoint(ViewPort* vp, bool forEdit, Shape*& bound) const {
+DimPoint BmpRectFrag::ClickPoint(ViewPort* vp, Shape*& bound) const {
     if (snapped && nodeUnderCursor) {
-        DimPoint p = snapPoint;
-        if (forEdit) {
-            p.page3 = kNotSet;
-        } else {
-            bound = nodeUnderCursor;
-        }
-        return p;
+        bound = nodeUnderCursor;
+        return snapPoint;
     }
-    if (!forEdit) bound = nullptr;
+    bound = nullptr;
     return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
 }
 
 void BmpRectFrag::OnCreateClick(ViewPort* vp) {
     if (points.empty()) {
         redoPoints.clear();
-        points.push_back(ClickPoint(vp, false, boundNode1));
+        points.push_back(ClickPoint(vp, boundNode1));
         if (!Frame().Data().bFragNoRotate) return;
         DimPoint second = points[0];
         second.x += 1.0;
         points.push_back(second);
         boundNode2 = boundNode1;
     } else if (points.size() == 1) {
+        Shape* bound = nullptr;
+        const DimPoint p = ClickPoint(vp, bound);
+        // A second point on the first gives no direction: the click is not taken.
+        if (p.x == points[0].x && p.y == points[0].y) return;
         redoPoints.clear();
-        points.push_back(ClickPoint(vp, false, boundNode2));
+        points.push_back(p);
+        boundNode2 = bound;
     } else {
         return;
     }
@@ -366,7 +380,6 @@ void BmpRectFrag::OnCreateClick(ViewPort* vp) {
 
 void BmpRectFrag::OnEditClick(ViewPort* vp) {
     const PointD m = vp->mouseWorld;
-    Shape* unused = nullptr;
     if (editState == kEditIdle) {
         if (!hover) return;
         editBackup_.reset(static_cast<BmpRectFrag*>(Clone()));
@@ -379,19 +392,24 @@ void BmpRectFrag::OnEditClick(ViewPort* vp) {
         // The move drawn so far becomes the fragment's; the click is the new anchor.
         Move(m.x - lastMouse_.x, m.y - lastMouse_.y, 0.0);
         lastMouse_ = m;
-        const DimPoint p = ClickPoint(vp, true, unused);
+        // The new first point follows the node it snapped to, as a placing click does.
+        Shape* bound = nullptr;
+        const DimPoint p = ClickPoint(vp, bound);
         if (points.empty())
             points.push_back(p);
         else
             points[0] = p;
+        boundNode1 = bound;
         const PointD at(p.x, p.y);
         anchor.SetPosition(DistanceToLine(at, corners_[0], corners_[3]), DistanceToLine(at, corners_[0], corners_[1]));
         editState = kFragTurning;
         return;
     }
-    const DimPoint p = ClickPoint(vp, true, unused);
+    Shape* bound = nullptr;
+    const DimPoint p = ClickPoint(vp, bound);
     while (points.size() < 2) points.push_back(p);
     points[1] = p;
+    boundNode2 = bound;
     LayFromPoints();
     editState = kEditIdle;
     editBackup_.reset();
@@ -458,6 +476,13 @@ Shape* BoundNodeOf(const DimPoint& p, ManagPlan* plan) {
 
 }  // namespace
 
+int StoredPictureOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    double v = 0.0;
+    if (!doc.GetNumber(object, "orientNumber", v)) return 1;
+    if (!std::isfinite(v) || v < 1.0 || v >= 7.0) return 0;
+    return static_cast<int>(v);
+}
+
 std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::LineRange& element,
                                              const StgFile& file, ManagPlan* plan) {
     std::string name;
@@ -487,7 +512,13 @@ std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::Li
     frag->width = scaley;
     if (hasFsc) frag->fsc = fsc;
     frag->anchor.SetPosition(smx, smy);
-    frag->LoadFromStream(std::move(bytes), name, first, second);
+    // A picture that does not decode loses this fragment only; the plan's later shapes
+    // are still read.
+    try {
+        frag->LoadFromStream(std::move(bytes), name, first, second);
+    } catch (const Err&) {
+        return nullptr;
+    }
     frag->boundNode1 = BoundNodeOf(first, plan);
     frag->boundNode2 = BoundNodeOf(second, plan);
     if (hasOrient) frag->orientNumber = ClampToInt(orient);

@@ -92,9 +92,11 @@ private:
     // The axis points as Move would leave them, and the corners laid from them.
     std::array<PointD, 4> CornersMovedBy(double dx, double dy) const;
     std::array<PointD, 4> CornersTurnedTo(PointD mouse) const;
-    // The point a placing or editing click makes; binds `bound` to the snapped node when
-    // `bind` is set.
-    DimPoint ClickPoint(ViewPort* vp, bool forEdit, Shape*& bound) const;
+    // The point a placing or editing click makes; `bound` becomes the node it snapped to,
+    // or null for a free point.
+    DimPoint ClickPoint(ViewPort* vp, Shape*& bound) const;
+    // One + or - press by `factor` on the sides bFragScaleX and bFragScaleY select.
+    void ScaleBy(double factor);
     void DrawOn(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& corners);
     double PlanScale() const;
 
@@ -104,11 +106,14 @@ private:
 
 // Reads one fragment element ("Object" of type "BmpRect", or a vehicle's "BmpRect") of a
 // plan document: its picture comes from `file`, its bound nodes from `plan` (may be null:
-// every point stays free). Nothing (no message) without "name", "vecBeg" or "vecEnd", or
-// when the picture stream cannot be opened; Err "Failed to load picture." when it does
-// not decode.
+// every point stays free). Nothing (no message) without "name", "vecBeg" or "vecEnd", when
+// the picture stream cannot be opened or when it does not decode.
 std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::LineRange& element,
                                              const StgFile& file, ManagPlan* plan);
+
+// The measuring object a stored fragment or vehicle belongs to, read before the object:
+// 1 without the element; a value out of 1..6 gives 0, which names no plan.
+int StoredPictureOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object);
 
 inline constexpr const char* kPictureFileFilter =
     "GIF|*.GIF|JPEG|*.JPG;*.JPEG;*.JPE;*.JFIF|BMP|*.BMP;*.DIB;*.RLE|TIFF|*.TIF;*.TIFF|PNG (*.PNG)|*.PNG|";

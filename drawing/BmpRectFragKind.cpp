@@ -1,5 +1,6 @@
-// The picture fragment in the shape-kind table.
+// The picture fragment in the shape-kind table, with its plan reader.
 #include "drawing/BmpRectFrag.h"
+#include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
 
@@ -11,12 +12,22 @@ std::unique_ptr<Shape> CopyFragment(const Shape& from) {
     return frag ? std::unique_ptr<Shape>(frag->Clone()) : nullptr;
 }
 
+// A fragment of the plan: its picture from the file being read, its nodes from the plan
+// that reads it. Without the file there is no picture, so no fragment.
+std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
+    if (!at.file) return nullptr;
+    return ReadBmpRectFrag(doc, object, *at.file, dynamic_cast<ManagPlan*>(&at.owner));
+}
+
 ShapeKindEntry BmpRectFragEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKind::BmpRectFrag;
     e.codes = {ToolFragment};
     e.create = CreateAs<BmpRectFrag>;
     e.clone = CopyFragment;
+    e.xmlType = "BmpRect";
+    e.planReader = ReadOnPlan;
+    e.storedPlan = StoredPictureOrientNumber;
     return e;
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "drawing/BmpRectFrag.h"
+#include "drawing/CarFrag.h"
+#include "model/nodes/MapNode.h"
 #include "model/manag/Tools.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
@@ -83,6 +85,29 @@ void ManagS::ReadXml(const std::string& path) {
         return;
     }
     FillPreview();
+}
+
+void ManagS::RefreshDisplayList() {
+    previewList_.DeleteAndClear();
+    FillPreview();
+}
+
+void ManagS::AddShape(std::unique_ptr<Shape> shape) {
+    if (!shape) return;
+    list1.Append(shape.release());
+    RefreshDisplayList();
+}
+
+void ManagS::PlaceAnchor(PointD at) {
+    if (!HasPicture()) return;
+    RemoveAnchor();
+    auto node = std::make_unique<MapNode>();
+    node->SetPosition(at.x, at.y);
+    node->complete = true;
+    list1.Append(node.release());
+    // Marked before the preview copies it.
+    HighlightAnchor();
+    RefreshDisplayList();
 }
 
 void ManagS::FillPreview() {
@@ -182,6 +207,18 @@ std::unique_ptr<BmpRectFrag> ManagS::AnchoredFrag() {
     frag->SetAnchorNode(*node);
     frag->anchorSet = true;
     return std::unique_ptr<BmpRectFrag>(static_cast<BmpRectFrag*>(frag->Clone()));
+}
+
+std::unique_ptr<Shape> ManagS::AnchoredCar() {
+    auto* car = dynamic_cast<CarFrag*>(GetCarFrag());
+    if (!car) return nullptr;
+    auto* node = dynamic_cast<MapNode*>(FirstAnchor());
+    if (!node) {
+        Host().MessageBox(kSetAnchorMessage, "ZKV", MsgButtons::Ok);
+        return nullptr;
+    }
+    car->SetAnchorNode(*node);
+    return std::make_unique<CarFrag>(*car);
 }
 
 void ManagS::SetFragSize(double lengthMm, double widthMm) {

@@ -43,11 +43,23 @@ public:
     // The first fragment takes the first node of list 1 as its anchor and a copy of it is
     // returned; without a node the user is told to set one and null is returned.
     std::unique_ptr<BmpRectFrag> AnchoredFrag();
+    // The first vehicle of list 1 takes the first node of list 1 as its anchor and a copy
+    // of it is returned; without a node the user is told to set one and null is returned.
+    std::unique_ptr<Shape> AnchoredCar();
     // The first fragment's length (mm) and, when above 0, width; its placement points
     // become (0, 0) and (10, 0).
     void SetFragSize(double lengthMm, double widthMm);
     // Length in millimetres of the first fragment of list 1; 0 without one.
     double FragLength() const;
+
+    // Appends the shape to list 1 and rebuilds the preview as copies of list 1.
+    void AddShape(std::unique_ptr<Shape> shape);
+    // Rebuilds the preview as copies of list 1, pictures first (ascending hit priority,
+    // equal ones in list order).
+    void RefreshDisplayList();
+    // The anchor node at the world point `at` (y up) of the preview: replaces any previous
+    // anchor, is highlighted and shown. Nothing when the preview shows no picture.
+    void PlaceAnchor(PointD at);
 
     const ShapeList& PreviewList() const { return previewList_; }
     StgFile& FragFile() { return fragFile_; }

@@ -21,7 +21,7 @@ void KeepOnPlan(ManagPlan& plan, std::unique_ptr<Shape> shape, bool all) {
 
 // An object of a class with a plan reader; other classes are passed over.
 void ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& object, bool all,
-                const ManagList& photos) {
+                const ManagList& photos, const StgFile* file) {
     std::string type;
     doc.GetAttr(object.begin, "type", type);
     const ShapeKindEntry* kind = ShapeKindTable::Program().PlanReaderOf(type);
@@ -31,7 +31,7 @@ void ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& obj
     if (kind->storedPlan && !all && kind->storedPlan(doc, object) != plan.orientNumber) return;
     static const std::vector<int> kNoneSkipped;
     // A shape the plan does not keep is deleted here, with the unique_ptr.
-    std::unique_ptr<Shape> shape = kind->planReader(doc, object, ShapeReadContext{plan, photos, kNoneSkipped});
+    std::unique_ptr<Shape> shape = kind->planReader(doc, object, ShapeReadContext{plan, photos, kNoneSkipped, file});
     if (shape && (all || kind->storedPlan || shape->orientNumber == plan.orientNumber))
         KeepOnPlan(plan, std::move(shape), all);
 }
@@ -48,22 +48,24 @@ std::string SavePlansXml(const PlanSet& plans) {
     return doc.ToString();
 }
 
-bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos) {
+bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
+                 const StgFile* file) {
     if (text.empty()) return true;  // plans without drawings
     try {
         XmlDoc doc;
         doc.LoadStream(text);
         for (const XmlDoc::LineRange& object : doc.FindChildren(doc.Lines(), "Object"))
-            ReadObject(plan, doc, object, all, photos);
+            ReadObject(plan, doc, object, all, photos, file);
     } catch (const Err&) {
         return false;
     }
     return true;
 }
 
-bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos) {
+bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
+                  const StgFile* file) {
     bool complete = true;
     for (ManagPlan* plan : plans)
-        if (plan && !ReadPlanXml(*plan, text, false, photos)) complete = false;
+        if (plan && !ReadPlanXml(*plan, text, false, photos, file)) complete = false;
     return complete;
 }

@@ -13,6 +13,7 @@ class Manag;
 class ManagList;
 class ManagPlan;
 class Shape;
+class StgFile;
 
 // The plan view's plans in its order: 0 the general plan, then the plans of measuring
 // objects 1 to 6. A missing plan is null.
@@ -25,9 +26,12 @@ std::string SavePlansXml(const PlanSet& plans);
 // Reads the objects of `plan` from the whole "Plan" text into its drawing. A plan keeps
 // the objects of its own measuring object (a DimLine without "orientNumber" belongs to
 // plan 1); with `all` it keeps every object and gives each its own number. Stored
-// photograph numbers go through `photos`' translation of the last sort. False when an Err
-// ended the reading; the objects read until then stay.
-bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos);
+// photograph numbers go through `photos`' translation of the last sort. Pictures of the
+// plan's fragments come from `file` (none without it). False when an Err ended the
+// reading; the objects read until then stay.
+bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
+                 const StgFile* file = nullptr);
 
 // Every plan reads the text in plan order; false when any plan's reading was cut short.
-bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos);
+bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
+                  const StgFile* file = nullptr);

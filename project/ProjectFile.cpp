@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "drawing/CarFrag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
@@ -143,10 +144,16 @@ bool SaveProject(ProjectScene& scene, const std::string& path, const std::vector
     content.plansXml = [&scene] { return SavePlansXml(scene.plans); };
     for (ManagPlan* plan : scene.plans) {
         if (!plan) continue;
-        for (Shape* shape : plan->list2)
+        for (Shape* shape : plan->list2) {
             // A fragment without an image has no bytes to store; its element still names it.
-            if (auto* picture = dynamic_cast<BmpRect*>(shape); picture && (picture->IsFromFile() || picture->GetPictureStream()))
-                content.planPictures.push_back(picture);
+            auto keep = [&content](BmpRect* picture) {
+                if (picture && (picture->IsFromFile() || picture->GetPictureStream())) content.planPictures.push_back(picture);
+            };
+            keep(dynamic_cast<BmpRect*>(shape));
+            // A vehicle's three pieces are stored as pictures of their own.
+            if (auto* car = dynamic_cast<CarFrag*>(shape))
+                for (BmpRectFrag* piece : car->Pieces()) keep(piece);
+        }
     }
     return SaveProject(scene.data, content, path);
 }

@@ -87,7 +87,7 @@ void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, Orie
     try {
         const std::string text = stg.ReadStream("Plan");
         plan->RefreshNodes();
-        ReadPlanXml(*plan, text, true, merged);
+        ReadPlanXml(*plan, text, true, merged, &stg);
     } catch (const Err&) {
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);

@@ -124,7 +124,7 @@ bool ReadPlans(ProjectScene& scene, StgFile& stg) {
         const std::string text = stg.ReadStream("Plan");
         for (ManagPlan* plan : scene.plans)
             if (plan) plan->RefreshNodes();
-        complete = LoadPlansXml(scene.plans, text, scene.photos);
+        complete = LoadPlansXml(scene.plans, text, scene.photos, &stg);
         if (scene.solver) scene.solver->Recompute(false);
     } catch (const Err&) {
         complete = false;

@@ -18,6 +18,7 @@
 class Manag;
 class ManagList;
 class Shape;
+class StgFile;
 
 // What a stored object is read into: the photograph or plan manager that will hold it, the
 // photo set that translates stored photograph numbers, and the stored numbers of the
@@ -26,6 +27,9 @@ struct ShapeReadContext {
     Manag& owner;
     const ManagList& photos;
     const std::vector<int>& skippedPhotos;
+    // The file being read, for objects whose pictures are stored in streams of their own;
+    // null when the text is read without its file.
+    const StgFile* file = nullptr;
 };
 
 // Reads one stored "Object" element into a new shape; null when the element does not make

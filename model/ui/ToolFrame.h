@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class FrameState;
 class QWidget;
+class Shape;
 
 // The modeless tool dialogs, in the order in which CloseAllTools closes them.
 enum class ToolDlg {
@@ -41,6 +43,13 @@ public:
     virtual void StartOrientLineToolOnRight() = 0;
     // All three views shown, in the default layout.
     virtual void OnViewAll() = 0;
+
+    // The plan view: a fragment or vehicle handed over to be placed by clicks (tool mode
+    // 10), and the dropping of the shape being placed. A frame without a plan ignores them.
+    virtual void FocusForFragment(std::unique_ptr<Shape> shape);
+    virtual void CancelNewShape() {}
+    // The frame's command "Создание фрагмента".
+    virtual void OnCreateFragment() {}
 };
 
 // The main frame as the tool dialogs see it, or null while there is none.

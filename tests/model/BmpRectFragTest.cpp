@@ -136,9 +136,9 @@ TEST_F(Fragment, CopyIsAlwaysANewFragmentAndLeavesTheSourceAlone) {
     EXPECT_EQ(c->orientNumber, 3);
     EXPECT_EQ(c->anchor.drawPoint, PointD(1.5, 0.5));
     EXPECT_EQ(c->fsc, 1.0);
-    // The width set explicitly gives way to the picture's aspect ratio in the copy.
+    // The width set explicitly is kept by the copy.
     EXPECT_DOUBLE_EQ(c->Width(), 4.0);
-    EXPECT_DOUBLE_EQ(c->Height(), 2.0);
+    EXPECT_DOUBLE_EQ(c->Height(), 3.0);
     EXPECT_DOUBLE_EQ(source.Height(), 3.0);
     EXPECT_EQ(c->Corners(), source.Corners());
 

@@ -71,6 +71,10 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
             EXPECT_EQ(copy, nullptr);
         }
     }
+    // The vehicle has no tool code: the vehicle dialog makes it. It is copied.
+    expected.insert(ShapeKind::CarFrag);
+    ASSERT_NE(table.ByKind(ShapeKind::CarFrag), nullptr);
+    EXPECT_TRUE(table.ByKind(ShapeKind::CarFrag)->clone);
     // No class is missing (a registration the linker dropped) and none is unaccounted for.
     std::set<ShapeKind> registered;
     for (const ShapeKindEntry& e : table.Entries()) registered.insert(e.kind);
@@ -101,6 +105,11 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
     ASSERT_NE(table.PlanReaderOf("MyText"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("MyText")->storedPlan);
+    // A plan's "BmpRect" objects are fragments; vehicles have their own type.
+    for (const auto& [type, kind] : {std::pair{"BmpRect", ShapeKind::BmpRectFrag}, std::pair{"CarFrag", ShapeKind::CarFrag}}) {
+        ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
+        EXPECT_EQ(table.PlanReaderOf(type)->kind, kind) << type;
+    }
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }

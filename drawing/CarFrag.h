@@ -1,0 +1,97 @@
+// CarFrag: a vehicle on the plan, seen from above or from the side: three picture pieces
+// (front, centre, rear) laid end to end along one axis and sized by the vehicle's length,
+// width, wheelbase and front overhang. Owned by a plan's drawing list, a fragment manager
+// or the caller of a copy; it owns its pieces.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "drawing/BmpRectFrag.h"
+#include "model/nodes/MapNode.h"
+
+class ManagPlan;
+class StgFile;
+
+inline constexpr const char* kBadCarSizes = "Некорректные размеры.";
+
+class CarFrag : public Shape {
+public:
+    CarFrag();
+    CarFrag(const CarFrag& other);
+    CarFrag& operator=(const CarFrag&) = delete;
+    ~CarFrag() override;
+
+    ShapeKind Kind() const override { return ShapeKind::CarFrag; }
+
+    // --- Shape operations ---
+    void Draw(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    void OnEditClick(ViewPort* vp) override;
+    void CancelEdit() override;
+    // The corners of the front, the centre and the rear piece (none for a piece without
+    // a picture).
+    std::vector<PointD> GetPoints() const override;
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void Rotate(double angle, double cx, double cy) override;
+    void Move(double dx, double dy, double dz) override;
+    Shape* Clone() const override;
+
+    // --- templates and sizes ---
+    // Loads the three pieces of `view` (1 top, 2 side) from the template folder; false,
+    // with nothing changed, when a file is missing or cannot be read.
+    bool LoadTemplate(int view, const std::filesystem::path& folder);
+    // Sizes in mm. Refused with "Некорректные размеры." (false, nothing changed) for a
+    // length, width or wheelbase of 0, any negative size, or wheelbase + front overhang
+    // longer than the vehicle.
+    bool Resize(double length, double width, double base, double front);
+    static bool SizesValid(double length, double width, double base, double front);
+
+    // --- geometry ---
+    void PlacePieces(double x, double y);
+    void ComputeBaseLine(PointD a, PointD b, PointD& s, PointD& d) const;
+    void LayPieces(PointD s, PointD d);
+    void SetAnchorNode(const MapNode& node) { anchor.Assign(node); }
+    // Lays the pieces from the two axis points through the anchor.
+    void LayFromPoints();
+
+    // Takes the pieces read from a file or a template (sizes from the pieces).
+    void SetPieces(std::unique_ptr<BmpRectFrag> front, std::unique_ptr<BmpRectFrag> centre,
+                   std::unique_ptr<BmpRectFrag> rear);
+    std::array<BmpRectFrag*, 3> Pieces() const { return {pered.get(), center.get(), zad.get()}; }
+    const std::array<PointD, 4>& Outline() const { return outline; }
+    double CentreOffset() const { return centreOffset_; }
+    double RearOffset() const { return rearOffset_; }
+
+    // --- fields ---
+    MapNode anchor;
+    std::unique_ptr<BmpRectFrag> pered, center, zad;
+    std::array<PointD, 4> outline{};
+    PointD baseStart, baseDir;
+    double dlina = 0.0, shirina = 0.0, baza = 0.0, kapot = 0.0;  // mm
+    int vid = 1;
+    int type = 1, kyzov = 1;
+    bool loaded = false;
+    static constexpr double kOverlap = 0.005;
+
+private:
+    // Sizes the pieces from dlina, shirina, baza, kapot and lays them from the origin.
+    void ApplySizes();
+    void SizePieces();
+    // The vehicle as the edit shows it under the mouse (a copy, laid there).
+    std::unique_ptr<CarFrag> EditGhost(PointD mouse) const;
+    void DrawPieces(Graphics* g, ViewPort* vp);
+    DimPoint ClickPoint(ViewPort* vp) const;
+
+    double centreOffset_ = 0.0, rearOffset_ = 0.0;
+    double worldLength_ = 0.0, worldWidth_ = 0.0;
+    PointD lastMouse_;
+};
+
+// Reads one "Object" element of type "CarFrag": its pieces' pictures come from `file`.
+// Nothing without "vecBeg", a piece, or a piece's picture. Stored sizes that fail the
+// resize check leave the pieces' own sizes, without a message.
+std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file);

@@ -1,0 +1,61 @@
+// FragShowDlg: the preview page of the fragment library dialog and the vehicle dialog. It
+// owns the fragment manager that holds what is shown and the anchor the user clicks, draws
+// it to scale through its own view, pans with the middle button and zooms when its owner
+// routes the wheel. Owned by its dialog (as the Qt child of its tab).
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "model/shape/ViewPort.h"
+#include "project/ManagS.h"
+
+class BmpRectFrag;
+
+class FragShowDlg : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FragShowDlg(QWidget* parent = nullptr);
+    ~FragShowDlg() override;
+
+    // Shows a fragment file (the reader reports its errors) and fits the view.
+    void LoadFragment(const std::filesystem::path& path);
+    // Shows a vehicle, which the manager takes over, and fits the view.
+    void ShowVehicle(std::unique_ptr<Shape> vehicle);
+    // Fits the view to what is shown; "Укажите фрагмент из списка" when nothing is.
+    void FitView();
+    // One wheel step about the last mouse point over the page.
+    void Zoom(bool in);
+    // The anchor at a client point of the page (a left click); only over a picture.
+    void SetAnchorAt(QPointF client);
+    // The anchored copy of the fragment or the vehicle shown; none without one, and none
+    // with a message without an anchor.
+    std::unique_ptr<BmpRectFrag> TakeFragment();
+    std::unique_ptr<Shape> TakeVehicle();
+
+    ManagS& Fragments() { return manag_; }
+    ViewPort& View() { return view_; }
+    // Called with "x:" X "  y:" Y " мм" on every mouse move; the vehicle dialog sets none.
+    std::function<void(const QString&)> onPosition;
+
+    // The position text of a world point (metres, y up).
+    static QString PositionText(PointD world);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void ResetView();
+
+    ManagS manag_;
+    ViewPort view_;
+    bool panning_ = false;
+    QPointF lastMouse_;
+};

@@ -1,0 +1,229 @@
+// Fragments and vehicles through the real main window: the library dialog hands an anchored
+// library fragment to the plan, two clicks on plan nodes place it, the vehicle dialog's
+// sedan template is placed by two clicks, the project is saved and opened in a fresh frame, and both are
+// there, drawn where they were.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "ProgramRig.h"
+#include "app/CommandTable.h"
+#include "app/PlanView.h"
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "drawing/CarFrag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
+#include "model/picture/BmpRect.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/FrameKeys.h"
+#include "project/ui/CarSetDlg.h"
+#include "project/ui/FragSetDlg.h"
+#include "project/ui/FragShowDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void MarkTriangle(Manag& m, const PointD (&at)[3]) {
+    auto o = std::make_unique<Orientir>();
+    static const char* const names[3] = {"A", "B", "C"};
+    for (int k = 0; k < 3; ++k) o->AddVertex(std::make_unique<MapNodeOrient>(names[k], at[k]));
+    m.list1.Append(o.release());
+}
+
+MapNode* PutNode(ManagPlan& plan, int number, double x, double y) {
+    auto node = std::make_unique<MapNode>();
+    node->number = number;
+    node->page1 = 1;
+    node->page2 = 2;
+    node->SetXYZ(x, y, 0);
+    MapNode* kept = node.get();
+    plan.list1.Append(node.release());
+    return kept;
+}
+
+// The mouse goes to the world point (the fragment snaps while it is drawn), then clicks.
+void ClickPlanAt(PlanView& view, PointD world) {
+    // Offscreen a tool window keeps the activation: the view's focus arrives as an event.
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(&view, &in);
+    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    view.repaint();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    ProgramRig::Settle();
+}
+
+// The drawing shapes of plan 1 under one fixed view, on white.
+QImage RenderDrawing(ManagPlan& plan) {
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    ViewPort vp;
+    vp.CreateMatrix();
+    vp.SetMatrix(Matrix(40, 0, 0, 40, 20, 260));
+    {
+        Graphics g(image);
+        for (Shape* s : plan.list2) s->Draw(&g, &vp);
+    }
+    return image;
+}
+
+double MeanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+int Inked(const QImage& a) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+// The frame's clock runs a second on per call, so the plan takes every fragment click.
+void FastClock(PlanView& view) {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    view.SetClock([now] { return *now += std::chrono::seconds(2); });
+}
+
+TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
+    TempFolder dir("zkv-fragframe");
+    FakeHost host;
+    const auto project = dir / "scene.zkv";
+    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
+    ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
+
+    QImage before;
+    std::string pieceBytes;
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
+        ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
+        MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
+        MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+        PlanView& view = *frame.Plans();
+        ManagPlan& plan = *view.ShownPlan();
+        MapNode* a = PutNode(plan, 1, 1.0, 1.0);
+        PutNode(plan, 2, 4.0, 3.0);
+        view.Port().SetMatrix(Matrix(40, 0, 0, 40, 20, 260));
+        FastClock(view);
+
+        // The library dialog: a fragment, its anchor, "Установить фрагмент".
+        frame.ToggleFragmentDialog();
+        FragSetDlg* library = FragSetDlg::Instance();
+        ASSERT_TRUE(library);
+        const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        library->Tree()->setCurrentItem(found.front());
+        EXPECT_EQ(library->LengthLabel()->text().toStdString(), "Длина: 700 мм");
+        library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
+        library->OnSetFragment();
+        ASSERT_EQ(frame.ToolMode, 10);
+        frame.SetActiveView(&view);
+        ClickPlanAt(view, {1.0, 1.0});
+        ClickPlanAt(view, {4.0, 3.0});
+        ASSERT_EQ(plan.list2.Size(), 1u) << host.LastMessage();
+        auto* frag = dynamic_cast<BmpRectFrag*>(plan.list2.Front());
+        ASSERT_TRUE(frag);
+        EXPECT_EQ(frag->boundNode1, a);
+        ASSERT_EQ(frag->points.size(), 2u);
+        EXPECT_EQ(frag->points[1].nodeNumber, 2);
+        EXPECT_NEAR(frag->Corners()[0].x, 1.0, 1e-9);
+        EXPECT_NEAR(frag->Corners()[0].y, 1.0, 1e-9);
+
+        // The vehicle dialog opens on the sedan seen from above.
+        frame.RunCommand(CmdParametricCar);
+        EXPECT_EQ(frame.ToolMode, 29);
+        auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
+        ASSERT_TRUE(cars);
+        ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << host.LastMessage();
+        cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
+        cars->OnSetFragment();
+        ASSERT_EQ(frame.ToolMode, 10);
+        ClickPlanAt(view, {6.0, 1.0});
+        ClickPlanAt(view, {6.0, 5.0});
+        ASSERT_EQ(plan.list2.Size(), 2u);
+        auto* car = dynamic_cast<CarFrag*>(plan.list2.Back());
+        ASSERT_TRUE(car);
+        EXPECT_DOUBLE_EQ(car->dlina, 4100);
+        pieceBytes = *car->zad->GetPictureStream();
+        before = RenderDrawing(plan);
+
+        rig.prompts->saveChoice = project;
+        frame.RunCommand(CmdFileSave);
+        ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
+    }
+
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    rig.prompts->openChoice = project;
+    frame.RunCommand(CmdFileOpen);
+    ManagPlan* plan = dynamic_cast<ManagPlan*>(frame.PlanOf(1));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->list2.Size(), 2u) << host.LastMessage();
+    int frags = 0, cars = 0;
+    for (Shape* s : plan->list2) {
+        frags += s->Kind() == ShapeKind::BmpRectFrag;
+        if (auto* car = dynamic_cast<CarFrag*>(s)) {
+            ++cars;
+            EXPECT_EQ(*car->zad->GetPictureStream(), pieceBytes);
+        }
+    }
+    EXPECT_EQ(frags, 1);
+    EXPECT_EQ(cars, 1);
+    const QImage after = RenderDrawing(*plan);
+    EXPECT_GT(Inked(before), 2000);
+    EXPECT_LT(MeanDifference(before, after), 0.5);
+}
+
+TEST(FragmentFrame, PlusAndMinusResizeThePendingLibraryFragment) {
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    frame.ToggleFragmentDialog();
+    FragSetDlg* library = FragSetDlg::Instance();
+    ASSERT_TRUE(library);
+    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    library->Tree()->setCurrentItem(found.front());
+    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
+    library->OnSetFragment();
+    auto* frag = dynamic_cast<BmpRectFrag*>(frame.Plans()->ShownPlan()->NewShapeTool()->GetShape());
+    ASSERT_TRUE(frag);
+    const double length = frag->Width(), width = frag->Height();
+
+    // Scaling off: the keys change nothing.
+    frame.OnKeyDown(FrameKey::Plus);
+    EXPECT_DOUBLE_EQ(frag->Width(), length);
+    library->ScaleCheck()->setChecked(true);
+    for (int i = 0; i < 10; ++i) frame.OnKeyDown(FrameKey::Plus);
+    EXPECT_NEAR(frag->Width() / length, 1.0840, 1e-4);
+    EXPECT_NEAR(frag->Height() / width, 1.0840, 1e-4) << "the aspect is kept";
+    EXPECT_EQ(library->LengthLabel()->text().toStdString(), "Длинна: 759 мм");
+    for (int i = 0; i < 10; ++i) frame.OnKeyDown(FrameKey::Minus);
+    EXPECT_NEAR(frag->Width(), length, 1e-12);
+}
+
+}  // namespace
