@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <memory>
 
 namespace {
@@ -31,6 +32,20 @@ void ForceLandscape() {
 void PrintSetup(QWidget* parent) {
     QPrintDialog dialog(&AppPrinter(), parent);
     dialog.exec();
+}
+
+bool PrepareAppPrinter(QWidget* parent) {
+    QPrinter& printer = AppPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) return true;
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid() && !printer.printerName().isEmpty())
+        return true;
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    if (!standard.isNull()) {
+        printer.setPrinterName(standard.printerName());
+        if (printer.isValid()) return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void ReleaseAppPrinter() {

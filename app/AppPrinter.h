@@ -10,4 +10,8 @@ QPrinter& AppPrinter();
 void ForceLandscape();
 // The standard printer choice on the application's printer.
 void PrintSetup(QWidget* parent);
+// Makes the application's printer ready for a job without a dialog: a file output already
+// chosen, the printer chosen before, or else the default printer. Without any, the print
+// dialog asks; false when it is cancelled.
+bool PrepareAppPrinter(QWidget* parent);
 void ReleaseAppPrinter();

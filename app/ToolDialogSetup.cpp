@@ -2,6 +2,8 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "app/MyPrintDlg.h"
+#include "app/TextDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -41,6 +43,12 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Axis rotation.
     RegisterRotAxisDlg(frame);
+
+    // Notes.
+    RegisterTextDlg(frame, frame.DataFolder());
+
+    // Printing.
+    RegisterMyPrintDlg(frame);
 
     // Node discrepancies.
     RegisterDeltaNodesDlg(frame);

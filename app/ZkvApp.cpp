@@ -11,6 +11,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppPrinter.h"
+#include "app/FrameOutput.h"
 #include "app/FrameProject.h"
 #include "app/FramePrompts.h"
 #include "app/FrameTools.h"
@@ -177,6 +178,7 @@ int RunZkv(int argc, char** argv) {
     if (!EchoPromptsRequested()) {
         host = std::make_unique<QtHostServices>(&frame);
         host->SetRedrawHandler([&frame](unsigned targets) { frame.RedrawViews(targets); });
+        host->SetHelpHandler([&frame](const std::string& topic) { ShowHelpTopic(frame.DataFolder(), topic); });
         SetHost(host.get());
     }
     if (!qEnvironmentVariableIsEmpty("ZKV_TEST_QUIT_AFTER_START")) ReportAndQuit(frame);

@@ -55,4 +55,7 @@ void MarkSceneTriangle(ProgramRig& rig, const SceneShots& scene, FakeHost& host)
 // Marks each point on the left photograph, then on the right one, with the stereo tool.
 void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<Point3>& points);
 
+// The three steps above with every point of the scene: a measured scene.
+void MeasureScene(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
+
 std::string Joined(const std::vector<std::string>& texts);
