@@ -50,7 +50,10 @@ PointD ExtentUnder(const ViewPort& vp, const RectD& bounds) {
 
 void FitToPage(ViewPort& vp, const RectD& bounds, PrintPage page) {
     const PointD origin(0.0, 0.0);
-    if (Fits(vp, bounds, page)) {
+    const PointD extent = ExtentUnder(vp, bounds);
+    if (!(extent.x > 0.0 || extent.y > 0.0)) {
+        // A single point has no size to fill the sheet with: it keeps the screen's scale.
+    } else if (Fits(vp, bounds, page)) {
         for (int i = 0; i < kMaxFitSteps; ++i) {
             vp.ZoomAt(kWheelIn, origin);
             if (!Fits(vp, bounds, page)) {

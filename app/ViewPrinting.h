@@ -26,7 +26,8 @@ PrintPage PageOf(const QPrinter& printer);
 PointD ExtentUnder(const ViewPort& vp, const RectD& bounds);
 
 // The fit to the page: zoom steps about (0, 0) while the content still fits, then one step
-// back; or out until it fits; then the content moves by (3, 3). Both loops are bounded.
+// back; or out until it fits; then the content moves by (3, 3). Both loops are bounded;
+// content without extent (one point) keeps its scale.
 void FitToPage(ViewPort& vp, const RectD& bounds, PrintPage page);
 
 // What one view does for its sheet.

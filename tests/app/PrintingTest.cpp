@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +19,7 @@
 #include "app/PlanView.h"
 #include "app/ViewPrinting.h"
 #include "common/FakeHost.h"
+#include "common/ModalWatch.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/manag/ManagPlan.h"
@@ -83,6 +85,23 @@ TEST(Printing, ContentIsZoomedToFillTheSheetThenShifted) {
         EXPECT_NEAR(origin.x(), 3.0, 1e-9);
         EXPECT_NEAR(origin.y(), 3.0, 1e-9);
     }
+}
+
+TEST(Printing, ContentWithoutExtentKeepsItsScaleAndNoPrinterAsksThePrintDialog) {
+    ViewPort vp;
+    vp.CreateMatrix();
+    vp.SetMatrix(Matrix(2, 0, 0, 2, 10, 20));
+    vp.zoomStep = ViewPort::kPrintZoomStep;
+    FitToPage(vp, RectD(5, 5, 5, 5), {1128.6, 798});
+    EXPECT_EQ(vp.GetMatrix().ToQTransform(), QTransform(2, 0, 0, 2, 13, 23));
+
+    // Without a chosen file or printer the print dialog asks; cancelling it prints nothing.
+    ReleaseAppPrinter();
+    if (AppPrinter().outputFormat() == QPrinter::NativeFormat && AppPrinter().isValid()) GTEST_SKIP() << "a printer is installed";
+    ModalWatch cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_FALSE(PrepareAppPrinter(nullptr));
+    EXPECT_TRUE(cancel.Fired());
+    ReleaseAppPrinter();
 }
 
 TEST(Printing, MeasuredSceneFromTheMenuGivesThreeLandscapePagesAndTheScreenComesBack) {

@@ -126,6 +126,20 @@ TEST_F(PlanDxf, SmallPlanMatchesTheGoldenFileAndReadsBackWithEzdxf) {
         EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
 }
 
+TEST_F(PlanDxf, AnotherCadProgramConvertsTheFile) {
+    FillSmallPlan();
+    const auto file = dir / "plan.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const auto pdf = dir / "plan.pdf";
+    std::string output;
+    const int status = RunCommand("cd '" + dir.Path().string() + "' && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -o '" +
+                                      pdf.string() + "' '" + file.string() + "' 2>&1",
+                                  output);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DONE"), std::string::npos) << output;
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+}
+
 TEST_F(PlanDxf, BytesAreCrLfLinesWithFixedGroupLayoutAndNoHandles) {
     FillSmallPlan();
     plan.list2.Append(new DxfLineShape({{0, 0, 0}, {1, 1, 0}}));
