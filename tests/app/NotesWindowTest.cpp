@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include "ProgramRig.h"
+#include "app/AppPrinter.h"
 #include "app/CommandTable.h"
 #include "app/TextDlg.h"
 #include "common/FakeHost.h"
@@ -113,6 +114,22 @@ TEST(NotesWindow, TextIsStoredOncePerOpeningByEveryWayOfClosing) {
     rig.frame->Data().notes = "changed since";
     notes->StoreText();
     EXPECT_EQ(rig.frame->Data().notes, "changed since");
+}
+
+TEST(NotesWindow, PrintButtonPrintsOnTheApplicationsPrinter) {
+    TempFolder dir{"notes-button"};
+    FakeHost host;
+    ProgramRig rig;
+    rig.frame->Data().notes = "одна строка";
+    TextDlg* notes = OpenNotes(rig);
+    ASSERT_NE(notes, nullptr);
+    const auto file = dir / "button.pdf";
+    AppPrinter().setOutputFormat(QPrinter::PdfFormat);
+    AppPrinter().setOutputFileName(QString::fromStdString(file.string()));
+    notes->printButton->click();
+    EXPECT_EQ(PdfPages(file), 1);
+    EXPECT_EQ(AppPrinter().docName(), "text");
+    ReleaseAppPrinter();
 }
 
 TEST(NotesWindow, LongNotesPrintOnSeveralPagesAndTheLoopEnds) {

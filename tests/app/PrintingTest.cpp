@@ -10,9 +10,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
+#include "ShellFakes.h"
 #include "app/AppPrinter.h"
 #include "app/CommandTable.h"
 #include "app/MyPrintDlg.h"
@@ -101,6 +103,51 @@ TEST(Printing, ContentWithoutExtentKeepsItsScaleAndNoPrinterAsksThePrintDialog) 
     ModalWatch cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_FALSE(PrepareAppPrinter(nullptr));
     EXPECT_TRUE(cancel.Fired());
+    ReleaseAppPrinter();
+}
+
+TEST(Printing, PrintDialogKeepsItsOptionsForTheSessionAndOpensTheVisibilityPage) {
+    FrameRig rig;
+    rig.project->hasPhotos = true;
+    CMainFrame& frame = *rig.frame;
+    frame.RunCommand(CmdPrint);
+    auto* dialog = qobject_cast<MyPrintDlg*>(frame.ToolDialog(ToolDlg::MyPrintDlg));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Печать");
+    EXPECT_EQ(dialog->setupButton->text(), "Настройка печати");
+    EXPECT_EQ(dialog->visibilityButton->text(), "Видимость объектов при печати");
+    EXPECT_EQ(dialog->leftBox->text(), "Левый снимок");
+    EXPECT_EQ(dialog->colourBox->text(), "Печать в цвете");
+    EXPECT_EQ(AppPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+
+    // Cancel stores nothing; OK with no view chosen stores the choices and prints nothing.
+    dialog->colourBox->setChecked(true);
+    dialog->cancelButton->click();
+    EXPECT_EQ(frame.ToolDialog(ToolDlg::MyPrintDlg), nullptr);
+    EXPECT_FALSE(frame.Data().printColor);
+    frame.RunCommand(CmdPrint);
+    dialog = qobject_cast<MyPrintDlg*>(frame.ToolDialog(ToolDlg::MyPrintDlg));
+    ASSERT_NE(dialog, nullptr);
+    for (QCheckBox* box : {dialog->leftBox, dialog->rightBox, dialog->planBox}) box->setChecked(false);
+    dialog->colourBox->setChecked(true);
+    frame.bModified = false;
+    dialog->okButton->click();
+    EXPECT_EQ(frame.ToolDialog(ToolDlg::MyPrintDlg), nullptr);
+    EXPECT_FALSE(frame.Data().printLeft || frame.Data().printRight || frame.Data().printPlan);
+    EXPECT_TRUE(frame.Data().printColor);
+    EXPECT_FALSE(frame.bModified);  // closing the print tool is no change of the project
+
+    // The next opening shows the stored choices; the visibility button closes it and asks
+    // the property sheet for its second page.
+    frame.RunCommand(CmdPrint);
+    dialog = qobject_cast<MyPrintDlg*>(frame.ToolDialog(ToolDlg::MyPrintDlg));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->leftBox->isChecked());
+    EXPECT_TRUE(dialog->colourBox->isChecked());
+    dialog->visibilityButton->click();
+    ProgramRig::Settle();
+    EXPECT_EQ(frame.Data().iPageTab1, 1);
+    EXPECT_EQ(frame.ToolDialog(ToolDlg::MyPrintDlg), nullptr);
     ReleaseAppPrinter();
 }
 
