@@ -13,8 +13,6 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
     return printer;
 }
 
-bool landscapeForced = false;
-
 }  // namespace
 
 QPrinter& AppPrinter() {
@@ -24,8 +22,6 @@ QPrinter& AppPrinter() {
 }
 
 void ForceLandscape() {
-    if (landscapeForced) return;
-    landscapeForced = true;
     AppPrinter().setPageOrientation(QPageLayout::Landscape);
 }
 
@@ -50,5 +46,4 @@ bool PrepareAppPrinter(QWidget* parent) {
 
 void ReleaseAppPrinter() {
     PrinterSlot().reset();
-    landscapeForced = false;
 }

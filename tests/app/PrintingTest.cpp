@@ -120,6 +120,14 @@ TEST(Printing, PrintDialogKeepsItsOptionsForTheSessionAndOpensTheVisibilityPage)
     EXPECT_EQ(dialog->colourBox->text(), "Печать в цвете");
     EXPECT_EQ(AppPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 
+    // Set back to landscape at every opening.
+    AppPrinter().setPageOrientation(QPageLayout::Portrait);
+    dialog->cancelButton->click();
+    frame.RunCommand(CmdPrint);
+    dialog = qobject_cast<MyPrintDlg*>(frame.ToolDialog(ToolDlg::MyPrintDlg));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(AppPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+
     // Cancel stores nothing; OK with no view chosen stores the choices and prints nothing.
     dialog->colourBox->setChecked(true);
     dialog->cancelButton->click();
