@@ -26,13 +26,13 @@ std::vector<FakeHost::Call> CallsOf(const FakeHost& host, FakeHost::CallKind kin
 }
 
 TEST(OutputCommands, MeasuredSceneExportsDxfAndBothCoordinateFilesFromTheMenu) {
-    TempFolder folder("zkv-exports");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
-    ProgramRig rig;
-    CMainFrame& frame = *rig.frame;
-    ASSERT_NO_FATAL_FAILURE(MeasureScene(rig, scene, host));
+    SceneProgram program("zkv-exports");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    ProgramRig& rig = program.rig;
+    const TempFolder& folder = program.folder;
+    const SceneShots& scene = program.scene;
     frame.bModified = false;
     host.calls.clear();
 

@@ -160,13 +160,11 @@ TEST(Printing, PrintDialogKeepsItsOptionsForTheSessionAndOpensTheVisibilityPage)
 }
 
 TEST(Printing, MeasuredSceneFromTheMenuGivesThreeLandscapePagesAndTheScreenComesBack) {
-    TempFolder folder("zkv-print");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
-    ProgramRig rig;
-    CMainFrame& frame = *rig.frame;
-    ASSERT_NO_FATAL_FAILURE(MeasureScene(rig, scene, host));
+    SceneProgram program("zkv-print");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    ProgramRig& rig = program.rig;
+    const TempFolder& folder = program.folder;
 
     const auto pdf = folder / "print.pdf";
     ToPdf(AppPrinter(), pdf);

@@ -143,3 +143,6 @@ void MeasureScene(ProgramRig& rig, const SceneShots& scene, FakeHost& host) {
     ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
     ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, scene.points));
 }
+
+SceneProgram::SceneProgram(const std::string& label)
+    : folder(label), home(folder.Path()), scene(MakeSceneShots(folder.Path())), frame(*rig.frame) {}
