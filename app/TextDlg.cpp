@@ -70,7 +70,8 @@ bool TextDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* target = static_cast<QWidget*>(watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (target == editor || editor->isAncestorOf(target)))
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && editor &&
+            (target == editor || editor->isAncestorOf(target)))
             return false;
         // F1 in the window: its own topic, once (the event goes no further).
         if (key == Qt::Key_F1 && (target == this || isAncestorOf(target))) {
