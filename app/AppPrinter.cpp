@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <memory>
 
 namespace {
@@ -11,8 +12,6 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
     static std::unique_ptr<QPrinter> printer;
     return printer;
 }
-
-bool landscapeForced = false;
 
 }  // namespace
 
@@ -23,8 +22,6 @@ QPrinter& AppPrinter() {
 }
 
 void ForceLandscape() {
-    if (landscapeForced) return;
-    landscapeForced = true;
     AppPrinter().setPageOrientation(QPageLayout::Landscape);
 }
 
@@ -33,7 +30,20 @@ void PrintSetup(QWidget* parent) {
     dialog.exec();
 }
 
+bool PrepareAppPrinter(QWidget* parent) {
+    QPrinter& printer = AppPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) return true;
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid() && !printer.printerName().isEmpty())
+        return true;
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    if (!standard.isNull()) {
+        printer.setPrinterName(standard.printerName());
+        if (printer.isValid()) return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ReleaseAppPrinter() {
     PrinterSlot().reset();
-    landscapeForced = false;
 }

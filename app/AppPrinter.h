@@ -6,8 +6,13 @@ class QPrinter;
 class QWidget;
 
 QPrinter& AppPrinter();
-// Makes the application's printer landscape once; later choices of the user stay.
+// Makes the application's printer landscape; the printing dialog calls it whenever it
+// opens, so a choice made in its printer set-up lasts until the next opening.
 void ForceLandscape();
 // The standard printer choice on the application's printer.
 void PrintSetup(QWidget* parent);
+// Makes the application's printer ready for a job without a dialog: a file output already
+// chosen, the printer chosen before, or else the default printer. Without any, the print
+// dialog asks; false when it is cancelled.
+bool PrepareAppPrinter(QWidget* parent);
 void ReleaseAppPrinter();

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/CommandTable.h"
+#include "app/FrameOutput.h"
 #include "app/FramePrompts.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
@@ -68,6 +69,7 @@ CMainFrame::CMainFrame(FrameParts parts)
     BuildToolbar();
     BuildHandlers();
     RegisterProgramToolDialogs(*this);
+    RegisterOutputCommands(*this);
     RefreshRecentFiles();
     SyncCheckMarks();
 }

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/AppPrinter.h"
 #include "app/CommandTable.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "model/shape/Shape.h"
+#include "app/ViewPrinting.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/FrameKeys.h"
 
@@ -140,7 +142,7 @@ void CMainFrame::BuildHandlers() {
     on(CmdToolbar, [this] { toolbar_->setVisible(!toolbar_->isVisible()); });
     on(CmdNextPane, [this] { NextView(true); });
     on(CmdPrevPane, [this] { NextView(false); });
-    // Help, the video lessons and the exports get their handlers with their subsystems.
+    // The exports, help and the video lessons: RegisterOutputCommands (app/FrameOutput.h).
     for (const auto& [id, action] : actions_)
         if (id != CmdRecentFirst) action->setEnabled(HasHandler(id));
 }
@@ -472,9 +474,12 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
     // The choices were read by the caller: CloseAllTools deletes the print dialog.
     CloseAllTools(false);
     ShowAllViews();
-    if (left) View(ViewKind::Bmp1View)->Print();
-    if (right) View(ViewKind::Bmp2View)->Print();
-    if (plan) View(ViewKind::PlanView)->Print();
+    if (!left && !right && !plan) return;
+    if (!PrepareAppPrinter(this)) return;
+    PrintSession session(AppPrinter());
+    if (left) View(ViewKind::Bmp1View)->Print(session);
+    if (right) View(ViewKind::Bmp2View)->Print(session);
+    if (plan) View(ViewKind::PlanView)->Print(session);
 }
 
 void CMainFrame::UndoPlan() {

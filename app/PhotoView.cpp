@@ -13,11 +13,13 @@
 #include "app/Bmp1View.h"
 #include "app/Bmp2View.h"
 #include "app/MainFrame.h"
+#include "app/ViewPrinting.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/Tools.h"
 #include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/settings/SystemHelpers.h"
 #include "model/shape/Shape.h"
@@ -178,8 +180,28 @@ void PhotoView::ShutDown() {
     if (Manag* m = ShownManag()) m->ClearShapes();
 }
 
-void PhotoView::Print() {
-    // Printing of the photographs comes with the printing dialog; nothing is printed yet.
+bool PhotoView::Print(PrintSession& session) {
+    Manag* m = ShownManag();
+    if (!m || !m->picture) return false;
+    const bool colour = Frame().Data().printColor;
+    ViewPrintSteps steps;
+    steps.vp = &viewPort_;
+    steps.bounds = [m]() -> std::optional<RectD> {
+        try {
+            return m->EstimateBounds(m->picture.get());
+        } catch (const Err&) {
+            return std::nullopt;  // nothing to fit: the view is not printed
+        }
+    };
+    SetPaperState(steps, printing_, *m, colour);
+    steps.fit = [this] { FitPhoto(); };
+    steps.corner = [m] {
+        const std::vector<PointD> corners = m->picture->GetPoints();
+        const PointD c = corners.size() > 3 ? corners[3] : (corners.empty() ? PointD() : corners.back());
+        return PointD(c.x, -c.y);
+    };
+    steps.draw = [this](Graphics& g) { DrawContent(g); };
+    return PrintViewSheet(session, steps);
 }
 
 // --- painting ---
@@ -210,14 +232,15 @@ void PhotoView::paintEvent(QPaintEvent* event) {
 }
 
 void PhotoView::DrawContent(Graphics& g) {
-    g.Clear(kBackground);
+    g.Clear(printing_ ? QColor(Qt::white) : kBackground);
     if (Manag* m = ShownManag()) {
         if (m->picture) m->picture->Draw(&g, &viewPort_);
         m->Paint(&g, &viewPort_);
         if (Frame().ToolMode == ToolNone) m->DrawSelectionMarks(&g, &viewPort_);
     }
     g.ResetTransform();
-    if (IsActive() && focus_) DrawActiveFrame(g);
+    // The focus frame belongs to the screen, not to the sheet.
+    if (!printing_ && IsActive() && focus_) DrawActiveFrame(g);
     DrawCaptionText(g);
 }
 

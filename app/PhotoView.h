@@ -68,7 +68,7 @@ public:
     void ClearHoldFit() override { holdFit_ = false; }
     void ArmFit() override {}
     void ShutDown() override;
-    void Print() override;
+    bool Print(PrintSession& session) override;
 
     // Draws the whole content (background, picture, shapes, frame, caption) on g.
     void DrawContent(Graphics& g);
@@ -125,6 +125,7 @@ private:
     bool focus_ = false;
     bool focusFollowsPress_ = false;  // a press came before the focus it brings
     bool holdFit_ = false;
+    bool printing_ = false;   // drawing for paper: white background, no focus frame
     int lastNodeNumber_ = 0;
     QString caption_;
     QString liveText_;

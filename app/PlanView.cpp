@@ -9,6 +9,7 @@
 
 #include "app/MainFrame.h"
 #include "drawing/MyText.h"
+#include "app/ViewPrinting.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
@@ -389,6 +390,7 @@ void PlanView::DrawContent(Graphics& g) {
     ManagPlan* plan = ShownPlan();
     g.Clear(Qt::white);
     plan->PaintPlan(&g, &vp_);
+    if (printing_) return;  // the sheet shows the plan only
     FrameState& frame = Frame();
     if (frame.ToolMode == ToolNone) plan->DrawSelectionMarks(&g, &vp_);
 
@@ -412,6 +414,25 @@ void PlanView::DrawContent(Graphics& g) {
         const double width = g.MeasureString(name, font).width();
         g.DrawString(name, font, Brush(Highlight(255)), {w - width, 0});
     }
+}
+
+bool PlanView::Print(PrintSession& session) {
+    ManagPlan* plan = ShownPlan();
+    const bool colour = Data().printColor;
+    std::optional<RectD> bounds;
+    try {
+        bounds = plan->EstimateBounds(nullptr);
+    } catch (const Err&) {
+        return false;  // an empty plan is not printed
+    }
+    ViewPrintSteps steps;
+    steps.vp = &vp_;
+    steps.bounds = [bounds] { return bounds; };
+    SetPaperState(steps, printing_, *plan, colour);
+    steps.fit = [this] { FitPlan(); };
+    steps.corner = [bounds] { return PointD(bounds->minX, -bounds->maxY); };
+    steps.draw = [this](Graphics& g) { DrawContent(g); };
+    return PrintViewSheet(session, steps);
 }
 
 void PlanView::paintEvent(QPaintEvent*) {

@@ -55,7 +55,7 @@ public:
     void ClearHoldFit() override {}
     void ArmFit() override { fitArmed_ = true; }
     void ShutDown() override;
-    void Print() override {}
+    bool Print(PrintSession& session) override;
     void EndPan() override;
 
     // The photo set the plans mirror (not owned); EnsurePlanTriangles and the stations read it.
@@ -184,6 +184,7 @@ private:
     bool fitArmed_ = false;
     bool focus_ = false;
     bool painting_ = false;
+    bool printing_ = false;  // drawing for paper: white, the plan only
     PointD lastMouse_;
     PointD cursorPoint_;
     int wheelRemainder_ = 0;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Manag;
+class PrintSession;
 
 enum class ViewKind { Bmp1View, Bmp2View, PlanView };
 
@@ -22,7 +23,8 @@ public:
     virtual void ClearHoldFit() = 0;
     virtual void ArmFit() = 0;            // the plan fits on its next paint
     virtual void ShutDown() = 0;          // clears its manager before the frame closes
-    virtual void Print() = 0;
+    // Prints the view on the next sheet of the session; false when nothing was printed.
+    virtual bool Print(PrintSession& session) = 0;
     // A photograph view is told which manager it shows now (the photo set decides; the
     // frame's ViewManag answers the same manager). The plan view ignores it.
     virtual void SetManag(Manag*) {}
@@ -50,7 +52,10 @@ public:
     void ClearHoldFit() override {}
     void ArmFit() override { fitArmed = true; }
     void ShutDown() override { shutDown = true; }
-    void Print() override { ++prints; }
+    bool Print(PrintSession&) override {
+        ++prints;
+        return false;
+    }
 
     int fits = 0;
     int captionClears = 0;

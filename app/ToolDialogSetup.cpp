@@ -6,6 +6,8 @@
 #include "project/ui/CarSetDlg.h"
 #include "project/ui/FragSetDlg.h"
 #include "project/ui/FragSheetDlg.h"
+#include "app/MyPrintDlg.h"
+#include "app/TextDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -45,6 +47,12 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Axis rotation.
     RegisterRotAxisDlg(frame);
+
+    // Notes.
+    RegisterTextDlg(frame, frame.DataFolder());
+
+    // Printing.
+    RegisterMyPrintDlg(frame);
 
     // Node discrepancies.
     RegisterDeltaNodesDlg(frame);

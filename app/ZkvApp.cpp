@@ -10,6 +10,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppPrinter.h"
+#include "app/FrameOutput.h"
 #include "app/FrameProject.h"
 #include "app/FramePrompts.h"
 #include "app/FrameTools.h"
@@ -163,6 +164,7 @@ public:
         if (!host_) return;
         host_->SetParent(&frame);
         host_->SetRedrawHandler([&frame](unsigned targets) { frame.RedrawViews(targets); });
+        host_->SetHelpHandler([&frame](const std::string& topic) { ShowHelpTopic(frame.DataFolder(), topic); });
     }
     void Remove() {
         if (!host_) return;

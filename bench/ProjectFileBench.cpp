@@ -1,6 +1,9 @@
 // Saving and reopening a project of four photographs of about 8 MB each, side by side
 // with copying the same bytes as plain files; the counters give the ratios to the copy.
+// A save is flushed to the disk, so it is set against a copy flushed too (cp, then sync
+// of the copy); the goal is a save/copy ratio of at most 1.5.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -64,6 +67,19 @@ struct Scene {
             std::filesystem::copy_file(sources[i], dir / ("copy" + std::to_string(i)),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    // The same copy made as durable as a save: each copy and the folder flushed to the disk
+    // (what `cp` followed by `sync` of the copy does).
+    void CopyPhotosAndSync() const {
+        CopyPhotos();
+        for (std::size_t i = 0; i < sources.size(); ++i) SyncPath(dir / ("copy" + std::to_string(i)), O_RDONLY);
+        SyncPath(dir, O_RDONLY | O_DIRECTORY);
+    }
+    static void SyncPath(const std::filesystem::path& path, int flags) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    }
     std::filesystem::path dir;
     ManagList photos;
     CommonData data;
@@ -77,7 +93,7 @@ void BM_SaveProjectAgainstCopy(benchmark::State& state) {
     double save = 0, copy = 0;
     for (auto _ : state) {
         save += Seconds([&] { SaveProject(scene.data, scene.content, file); });
-        copy += Seconds([&] { scene.CopyPhotos(); });
+        copy += Seconds([&] { scene.CopyPhotosAndSync(); });
     }
     state.counters["save/copy"] = save / copy;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/host/DurableFile.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/text/Numbers.h"
 
@@ -27,24 +28,7 @@ std::string CalibPrintoutText(const OrientSolver& solver) {
 std::optional<std::filesystem::path> WriteCalibPrintout(const OrientSolver& solver,
                                                         const std::filesystem::path& folder, std::string& error) {
     const std::filesystem::path target = folder / kCalibPrintoutName;
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    const std::string text = CalibPrintoutText(solver);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = CannotWrite(target);
-            return std::nullopt;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    if (!WriteFileDurably(target, CalibPrintoutText(solver))) {
         error = CannotWrite(target);
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/host/DurableFile.h"
 #include "platform/host/FileSystem.h"
 #include "platform/text/Numbers.h"
 
@@ -34,11 +35,7 @@ std::optional<MeasuringSides> ParseSideLengths(const std::string& text) {
 }
 
 bool WriteSideLengthFile(const std::filesystem::path& file, const MeasuringSides& sides) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << SideLengthText(sides);
-    out.close();
-    return static_cast<bool>(out);
+    return WriteFileDurably(file, SideLengthText(sides));
 }
 
 std::optional<MeasuringSides> ReadSideLengthFile(const std::filesystem::path& file) {

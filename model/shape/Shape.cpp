@@ -30,6 +30,8 @@ void Shape::SetColor(int r_, int g_, int b_) {
     b = b_;
 }
 
+void Shape::AddToDxf(DxfDrawing&) const {}
+
 Shape* Shape::GetVertexByNumber(int) { return nullptr; }
 bool Shape::FindVertexUnderCursor(PointD&, int&) { return false; }
 void Shape::SetVertexMarkerSize(double) {}

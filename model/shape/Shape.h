@@ -12,6 +12,7 @@
 
 class Graphics;
 class NodePoint;
+struct DxfDrawing;
 class ShapeList;
 class ViewPort;
 
@@ -54,6 +55,9 @@ public:
     // A new copy of the same class, or null when the class cannot be copied.
     virtual Shape* Clone() const;
     virtual void SetColor(int r_, int g_, int b_);
+    // A drawing shape of a plan adds its entities to the plan's DXF export; the base adds
+    // nothing (nodes and the measuring triangle are written by the export itself).
+    virtual void AddToDxf(DxfDrawing& dxf) const;
 
     // --- Class identity. ---
     virtual ShapeKind Kind() const { return ShapeKind::Shape; }

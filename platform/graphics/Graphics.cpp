@@ -45,6 +45,10 @@ Status Graphics::GetLastStatus() {
     return last;
 }
 
+QTransform Graphics::DeviceTransform() const {
+    return world_.ToQTransform() * QTransform::fromScale(pageScale_, pageScale_);
+}
+
 Status Graphics::SetTransform(const Matrix& matrix) {
     world_ = matrix;
     return Status::Ok;
@@ -88,7 +92,7 @@ Status Graphics::Clear(const QColor& color) {
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
-    const DeviceStroke stroke(path, pen, world_.ToQTransform());
+    const DeviceStroke stroke(path, pen, DeviceTransform());
     painter_->setWorldTransform(QTransform());
     painter_->strokePath(stroke.body, stroke.pen);
     if (!stroke.caps.empty()) {
@@ -102,7 +106,7 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
     painter_->setWorldTransform(QTransform());
-    painter_->fillPath(world_.ToQTransform().map(path.ToQPainterPath()), brush.GetColor());
+    painter_->fillPath(DeviceTransform().map(path.ToQPainterPath()), brush.GetColor());
     return Status::Ok;
 }
 
@@ -192,7 +196,7 @@ Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& de
     const QTransform place(across.x(), across.y(), down.x(), down.y(), origin.x(), origin.y());
     // QPainter puts pixel i between i and i + 1; its centre is to sit on i.
     const QTransform centres = QTransform::fromTranslate(-0.5, -0.5);
-    painter_->setWorldTransform(centres * place * world_.ToQTransform());
+    painter_->setWorldTransform(centres * place * DeviceTransform());
     painter_->drawImage(source, image, source);
     return Status::Ok;
 }
@@ -210,7 +214,7 @@ Status Graphics::DrawString(const QString& text, const Font& font, const Brush& 
     const double k = font.ReferenceScale();
     for (const Font::LaidLine& line : font.Layout(text, layout, format)) {
         const QTransform at = QTransform::fromScale(k, k) * QTransform::fromTranslate(line.baseline.x(), line.baseline.y());
-        painter_->setWorldTransform(at * world_.ToQTransform());
+        painter_->setWorldTransform(at * DeviceTransform());
         painter_->drawText(QPointF(0, 0), line.text);
     }
     return Status::Ok;

@@ -47,6 +47,10 @@ public:
     Status ScaleTransform(double sx, double sy, MatrixOrder order = MatrixOrder::Prepend);
     // Degrees, clockwise on a y-down screen.
     Status RotateTransform(double degrees, MatrixOrder order = MatrixOrder::Prepend);
+    // Page scale: page units to device pixels, applied after the world transform and kept
+    // by ResetTransform (a printer draws in hundredths of an inch at any resolution).
+    void SetPageScale(double scale) { pageScale_ = scale; }
+    double PageScale() const { return pageScale_; }
 
     // Fills the whole surface, whatever the transform.
     Status Clear(const QColor& color);
@@ -89,6 +93,8 @@ public:
     QRectF MeasureString(const QString& text, const Font& font, QPointF origin = {}) const;
 
 private:
+    // The world transform followed by the page scale.
+    QTransform DeviceTransform() const;
     Status Record(Status status);
     void PrepareHints();
 
@@ -96,5 +102,6 @@ private:
     QPainter* painter_ = nullptr;
     bool borrowed_ = false;
     Matrix world_;
+    double pageScale_ = 1.0;
     Status lastStatus_ = Status::Ok;
 };

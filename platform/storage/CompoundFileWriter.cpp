@@ -11,38 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "platform/Err.h"
+#include "platform/host/DurableFile.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/storage/StreamName.h"
 
-namespace {
-
-// Opens a new file "<folder>/.<name>.<random>" that did not exist before; the mode 0666
-// goes through the user's umask as for any newly saved file.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[20];
-        std::snprintf(suffix, sizeof suffix, ".%012llx",
-                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-        std::string name = ".";
-        name += target.filename().string();
-        name += suffix;
-        const std::filesystem::path candidate = target.parent_path() / name;
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            made = candidate;
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
-}
-
-}  // namespace
 
 CompoundFileWriter::CompoundFileWriter(const std::filesystem::path& target) : target_(target) {
     if (target_.filename().empty()) throw Err(kStorageCannotCreate);
@@ -135,18 +109,14 @@ void CompoundFileWriter::Commit() {
     ok = ok && gsf_output_error(sink_.get()) == nullptr;
     ReleaseLibraryObjects();
 
-    // Keep the mode of the file being replaced; a new file keeps the umask's mode.
-    struct stat old {};
-    if (ok && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = ::fchmod(::fileno(file_), old.st_mode & 07777) == 0;
-    // No fsync before the rename: the rename alone replaces the old file in one step, and
-    // file systems that delay allocation (ext4, btrfs) write a file that is renamed over
-    // another before the rename is committed. Forcing the whole file to disk first made
-    // saving several times slower than copying the same bytes.
+    // The whole file reaches the disk before it replaces the old one, and the folder
+    // after the rename: a save that a power cut can undo is worse for a measurement
+    // record than a save that takes a few more milliseconds.
     ok = ok && std::fflush(file_) == 0 && !std::ferror(file_);
+    ok = ok && SyncTemporary(::fileno(file_), target_);
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
-    ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    ok = ok && ReplaceWithTemporary(temporary_, target_);
     if (!ok) {
         ::unlink(temporary_.c_str());
         temporary_.clear();

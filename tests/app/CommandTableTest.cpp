@@ -92,15 +92,16 @@ TEST(CommandTable, CheckMarksFollowTheStateWhenAMenuOpens) {
     EXPECT_TRUE(dims->isChecked());
 }
 
-TEST(CommandTable, LaterCommandsAreDisabledUntilTheirHandlersExist) {
+TEST(CommandTable, EveryMenuCommandHasAHandler) {
     FrameRig rig;
-    for (int id : {57664, 32820, 32790, 32791, 32788}) {
-        EXPECT_FALSE(rig.frame->HasHandler(id)) << id;
-        EXPECT_FALSE(rig.frame->Action(id)->isEnabled()) << id;
+    for (const CommandText& command : CommandTexts()) {
+        if (command.id == CmdRecentFirst) continue;  // the placeholder of an empty recent list
+        EXPECT_TRUE(rig.frame->HasHandler(command.id)) << command.id;
+        EXPECT_TRUE(rig.frame->Action(command.id)->isEnabled()) << command.id;
     }
+    // A later handler replaces the one there.
     bool ran = false;
     rig.frame->SetCommandHandler(32788, [&ran] { ran = true; });
-    EXPECT_TRUE(rig.frame->Action(32788)->isEnabled());
     rig.frame->Action(32788)->trigger();
     EXPECT_TRUE(ran);
 }

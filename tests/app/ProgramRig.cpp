@@ -137,3 +137,12 @@ std::string Joined(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) all += t + " | ";
     return all;
 }
+
+void MeasureScene(ProgramRig& rig, const SceneShots& scene, FakeHost& host) {
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, scene.points));
+}
+
+SceneProgram::SceneProgram(const std::string& label)
+    : folder(label), home(folder.Path()), scene(MakeSceneShots(folder.Path())), frame(*rig.frame) {}

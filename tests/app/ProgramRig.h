@@ -11,8 +11,8 @@
 #include "ShellFakes.h"
 #include "app/MainFrame.h"
 #include "app/PhotoView.h"
-
-class FakeHost;
+#include "common/FakeHost.h"
+#include "common/TempFolder.h"
 
 // Points HOME at a folder for the scope of a test.
 class HomeFolder {
@@ -54,5 +54,22 @@ void LoadScenePhotos(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
 void MarkSceneTriangle(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
 // Marks each point on the left photograph, then on the right one, with the stereo tool.
 void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<Point3>& points);
+
+// The three steps above with every point of the scene: a measured scene.
+void MeasureScene(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
+
+// The real main window over the synthetic scene, with its own folder as HOME and a
+// recording host; Measure() loads, fits and marks everything.
+struct SceneProgram {
+    explicit SceneProgram(const std::string& label);
+    void Measure() { MeasureScene(rig, scene, host); }
+
+    TempFolder folder;
+    HomeFolder home;
+    SceneShots scene;
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame;
+};
 
 std::string Joined(const std::vector<std::string>& texts);

@@ -1,0 +1,75 @@
+// ViewPrinting: how a view goes onto a printed sheet. The view's content is fitted to the
+// printable area with the fine zoom step, in hundredths of an inch, and drawn with a page
+// scale of the printer's dots per hundredth of an inch; the view's screen state comes back
+// afterwards whatever happens. PrintSession hands out the pages of one print command.
+#pragma once
+
+#include <QPainter>
+#include <functional>
+#include <optional>
+
+#include "geometry/PointD.h"
+
+class QPrinter;
+class Graphics;
+class Manag;
+class ViewPort;
+
+// The printable area in the units the page fit works in: millimetres × 3.8.
+struct PrintPage {
+    double width = 0.0;
+    double height = 0.0;
+};
+PrintPage PageOf(const QPrinter& printer);
+
+// Width and height of `bounds` (world, y up) under the view matrix.
+PointD ExtentUnder(const ViewPort& vp, const RectD& bounds);
+
+// The fit to the page: zoom steps about (0, 0) while the content still fits, then one step
+// back; or out until it fits; then the content moves by (3, 3). Both loops are bounded;
+// content without extent (one point) keeps its scale.
+void FitToPage(ViewPort& vp, const RectD& bounds, PrintPage page);
+
+// What one view does for its sheet.
+struct ViewPrintSteps {
+    ViewPort* vp = nullptr;
+    // The content's bounds, or nothing: the view is then not printed.
+    std::function<std::optional<RectD>()> bounds;
+    // Paper state on (white background, black pens unless colour, the printing flag) and
+    // back off.
+    std::function<void()> prepare;
+    std::function<void()> restore;
+    // The fit on the screen.
+    std::function<void()> fit;
+    // The drawing point of the content's top-left corner, moved to the device origin.
+    std::function<PointD()> corner;
+    std::function<void(Graphics& g)> draw;
+};
+
+// The paper state both kinds of view take: `printing` set, and unless `colour` the pens of
+// the manager's list 1 black; restore undoes both.
+void SetPaperState(ViewPrintSteps& steps, bool& printing, Manag& manag, bool colour);
+
+// The pages of one print command on one printer: a printer gets one job per view; a PDF
+// file, which holds one job only, gets one page per view.
+class PrintSession {
+public:
+    explicit PrintSession(QPrinter& printer) : printer_(printer) {}
+    ~PrintSession();
+    PrintSession(const PrintSession&) = delete;
+    PrintSession& operator=(const PrintSession&) = delete;
+
+    QPrinter& Printer() { return printer_; }
+    // The painter of the next sheet, or null when the printer cannot start.
+    QPainter* NextSheet();
+    int Sheets() const { return sheets_; }
+
+private:
+    QPrinter& printer_;
+    QPainter painter_;
+    int sheets_ = 0;
+};
+
+// Prints one view on the next sheet of the session; false when the view has nothing to
+// print or the printer failed. The view's screen state is restored in every case.
+bool PrintViewSheet(PrintSession& session, const ViewPrintSteps& steps);

@@ -1,0 +1,18 @@
+// PlanDxf: the plan on show as an ASCII DXF drawing of release AC1006: its nodes and
+// camera stations as points with their labels as texts, the measuring triangle and the
+// drawing's lines as lines, on the layers POINTS, TEXT and LINES. windows-1251 text with
+// CR LF line ends and C-locale numbers. Free functions over a plan manager.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class Manag;
+
+// The file's bytes; `textHeight` is the height of the labels (the point size is a quarter
+// of it).
+std::string PlanDxfBytes(const Manag& plan, double textHeight);
+
+// Writes the file through a temporary renamed into place; "" on success, else the message
+// to show (the old file then stays).
+std::string ExportDxf(const Manag& plan, const std::filesystem::path& target, double textHeight);

@@ -1,0 +1,68 @@
+// The default notes read from "report.txt" (windows-1251, line ends, the 255-byte line
+// limit, a missing file) and the help page a topic opens.
+#include <gtest/gtest.h>
+
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "model/settings/DefaultNotes.h"
+#include "model/settings/HelpPages.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+TEST(DefaultNotes, LinesEachEndWithALineFeedAndOneMoreFollows) {
+    struct Case {
+        std::string bytes, want;
+    };
+    const Case cases[] = {
+        {Utf8ToCp1251("a\r\nб\r\n"), "a\nб\n\n"},
+        {"a\nb\n", "a\nb\n\n"},
+        {"a\r\n\r\nb", "a\n\nb\n\n"},  // an empty line stays; no line end after the last
+        {"", "\n"},
+        {std::string(300, 'x') + "\r\nnext\r\n", std::string(255, 'x') + "\n"},  // too long: reading ends
+        {std::string(255, 'y') + "\r\nnext\r\n", std::string(255, 'y') + "\nnext\n\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir{"notes"};
+        WriteFileBytes(dir / "report.txt", c.bytes);
+        EXPECT_EQ(LoadDefaultNotes(dir.Path()), c.want) << c.bytes.substr(0, 20);
+    }
+    TempFolder empty{"notes"};
+    EXPECT_EQ(LoadDefaultNotes(empty.Path()), "");
+}
+
+TEST(DefaultNotes, TheInstalledTemplateReads) {
+    const std::string notes = LoadDefaultNotes(ZKV_DATA_DIR);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.find('\r'), std::string::npos);
+    EXPECT_EQ(notes.substr(notes.size() - 2), "\n\n");
+    EXPECT_TRUE(FitsCp1251(notes));
+}
+
+TEST(HelpPages, TopicsNamePagesOfTheHelpFolder) {
+    const std::pair<const char*, const char*> names[] = {
+        {"", "index.htm"},
+        {"::/begin.htm", "begin.htm"},
+        {"ZKV.chm::/text.htm", "text.htm"},
+        {"::/../../etc/passwd", "index.htm"},  // never outside the help folder
+        {"::/a\\b.htm", "index.htm"},
+        {"::/..", "index.htm"},
+    };
+    for (const auto& [topic, page] : names) EXPECT_EQ(HelpPageName(topic), page) << topic;
+
+    TempFolder dir{"help"};
+    EXPECT_FALSE(HelpPageFor(dir.Path(), "::/begin.htm"));  // nothing installed
+    std::filesystem::create_directory(dir / "help");
+    WriteFileBytes(dir / "help" / "index.htm", "<html></html>");
+    EXPECT_EQ(HelpPageFor(dir.Path(), "::/begin.htm"), dir / "help" / "index.htm");  // no page of its own
+    WriteFileBytes(dir / "help" / "begin.htm", "<html></html>");
+    EXPECT_EQ(HelpPageFor(dir.Path(), "::/begin.htm"), dir / "help" / "begin.htm");
+    EXPECT_EQ(HelpPageFor(dir.Path(), ""), dir / "help" / "index.htm");
+    // The installed index names every topic of the program.
+    const std::string index = ReadFileBytes(std::filesystem::path(ZKV_DATA_DIR) / "help" / "index.htm");
+    for (const char* topic : {"begin.htm", "Calib.htm", "Dimens.htm", "svva.htm", "text.htm", "NewFocus.htm",
+                              "Fragment.htm", "FragCreate.htm", "voronka2.htm", "voronka3.htm", "LineCreate.htm"})
+        EXPECT_NE(index.find(topic), std::string::npos) << topic;
+}
+
+}  // namespace

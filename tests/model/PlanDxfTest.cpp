@@ -1,0 +1,238 @@
+// The plan's DXF export: a golden file for a small plan, the file read back with ezdxf
+// (layers, counts, coordinates, Cyrillic labels, recover and audit clean), the bytes
+// (CR LF only, C-locale numbers, no handles), labels, lines added by drawing shapes, and a
+// plan without a measuring triangle.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/FakeFrame.h"
+#include "common/LocaleGuard.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
+#include "model/nodes/TsNode.h"
+#include "model/shape/DxfDrawing.h"
+#include "platform/text/Codepage.h"
+#include "project/PlanDxf.h"
+
+namespace {
+
+template <typename T>
+T* AddNode(ManagPlan& plan, int number, PointD planPoint, Point3 p, const std::string& label = "",
+           const std::string& info = "") {
+    auto* n = new T();
+    n->number = number;
+    n->SetXYZ(p.x, p.y, p.z);
+    n->drawPoint = planPoint;  // the plan point differs from (x, y) once the plan is turned
+    n->SetName(label);
+    n->SetInfoText(info);
+    plan.list1.Append(n);
+    return n;
+}
+
+Orientir* AddTriangle(ManagPlan& plan, PointD a, PointD b, PointD c) {
+    auto o = std::make_unique<Orientir>();
+    o->AddVertex(std::make_unique<MapNodeOrient>("A", a));
+    o->AddVertex(std::make_unique<MapNodeOrient>("B", b));
+    o->AddVertex(std::make_unique<MapNodeOrient>("C", c));
+    Orientir* raw = o.get();
+    plan.list1.Append(o.release());
+    return raw;
+}
+
+// A drawing shape that adds what a straight line adds: its line, and its two points to the
+// extents when it has exactly two.
+class DxfLineShape : public Shape {
+public:
+    DxfLineShape(std::vector<Point3> pts) : pts_(std::move(pts)) {}
+    ShapeKind Kind() const override { return ShapeKind::BaseDraw; }
+    void AddToDxf(DxfDrawing& dxf) const override {
+        if (pts_.size() == 2)
+            for (const Point3& p : pts_) dxf.AddExtentPoint(p);
+        if (pts_.size() >= 2) dxf.AddLine(pts_[0], pts_[1]);
+    }
+
+private:
+    std::vector<Point3> pts_;
+};
+
+// Runs ezdxf on the file; its printed lines, or a failure with the reader's output.
+std::string ReadWithEzdxf(const TempFolder& dir, const std::filesystem::path& file) {
+    WriteFileBytes(dir / "read.py",
+                   "import sys, ezdxf\n"
+                   "from ezdxf import recover\n"
+                   "doc = ezdxf.readfile(sys.argv[1], encoding='cp1251')\n"
+                   "msp = doc.modelspace()\n"
+                   "kinds = [e.dxftype() for e in msp]\n"
+                   "print('counts', kinds.count('POINT'), kinds.count('TEXT'), kinds.count('LINE'))\n"
+                   "print('extmin', *doc.header['$EXTMIN'])\n"
+                   "print('extmax', *doc.header['$EXTMAX'])\n"
+                   "print('pdsize', doc.header['$PDSIZE'])\n"
+                   "for l in doc.layers:\n"
+                   "    if l.dxf.name in ('POINTS', 'TEXT', 'LINES'): print('layer', l.dxf.name, l.dxf.color)\n"
+                   "for e in msp:\n"
+                   "    if e.dxftype() == 'POINT': print('point', e.dxf.layer, *e.dxf.location)\n"
+                   "    if e.dxftype() == 'TEXT': print('text', e.dxf.layer, e.dxf.text, e.dxf.height, *e.dxf.insert)\n"
+                   "    if e.dxftype() == 'LINE': print('line', e.dxf.layer, *e.dxf.start, *e.dxf.end)\n"
+                   "print('audit', len(doc.audit().errors))\n"
+                   "rdoc, auditor = recover.readfile(sys.argv[1])\n"
+                   "print('recover', len(rdoc.modelspace()), len(auditor.errors))\n");
+    std::string output;
+    const int status = RunCommand("PYTHONIOENCODING=utf-8 " + std::string(ZKV_PYTHON) + " '" + (dir / "read.py").string() + "' '" +
+                                      file.string() + "' 2>&1",
+                                  output);
+    EXPECT_EQ(status, 0) << output;
+    return output;  // UTF-8: ezdxf decodes the windows-1251 labels
+}
+
+class PlanDxf : public ::testing::Test {
+protected:
+    // The Part's small plan: two stereo nodes (one with a two-line description), a camera
+    // station numbered 2 and the triangle A (0, 0), B (1.7, 0), C (0.85, 1.47).
+    void FillSmallPlan() {
+        AddNode<MapNode>(plan, 1, {2.5, 0.5}, {2.5, 0.5, 0.125}, "1", "Столб\r\nу дороги");
+        AddNode<MapNode>(plan, 2, {1, 3}, {1, 3, -0.0625}, "2");
+        AddNode<TsNode>(plan, 2, {-1.25, 4}, {-1.25, 4, 1.5}, "2", "станция");
+        AddTriangle(plan, {0, 0}, {1.7, 0}, {0.85, 1.47});
+    }
+
+    FakeFrame frame;
+    FrameScope scope{frame};
+    ManagPlan plan{1};
+    TempFolder dir{"dxf"};
+};
+
+TEST_F(PlanDxf, SmallPlanMatchesTheGoldenFileAndReadsBackWithEzdxf) {
+    LocaleGuard comma("ru_RU.UTF-8");  // a decimal comma would break every number
+    FillSmallPlan();
+    const std::string bytes = PlanDxfBytes(plan, 0.3);
+    EXPECT_EQ(bytes, ReadFileBytes(std::filesystem::path(ZKV_TEST_SOURCE_DIR) / "model/golden/plan.dxf"));
+
+    const auto file = dir / "plan.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const std::string read = ReadWithEzdxf(dir, file);
+    for (const char* want : {
+             "counts 6 6 3\n", "extmin -1.25 0.0 -0.0625\n", "extmax 2.5 4.0 1.5\n", "pdsize 0.075\n",
+             "layer POINTS 1\n", "layer TEXT 3\n", "layer LINES 4\n",
+             "point POINTS 2.5 0.5 0.125\n",          // plan x, y with the 3-D z
+             "text TEXT Столб у дороги 0.3 2.5 0.5 0.125\n", "text TEXT 2 0.3 1.0 3.0 -0.0625\n",
+             "text TEXT TC2 0.3 -1.25 4.0 1.5\n",     // a station by its number, in Latin letters
+             "point POINTS 0.0 0.0 0.0\n", "text TEXT C 0.3 0.85 1.47 0.0\n",
+             "line LINES 0.0 0.0 0.0 1.7 0.0 0.0\n", "line LINES 1.7 0.0 0.0 0.85 1.47 0.0\n",
+             "line LINES 0.0 0.0 0.0 0.85 1.47 0.0\n", "audit 0\n", "recover 15 0\n"})
+        EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
+}
+
+TEST_F(PlanDxf, AnotherCadProgramConvertsTheFile) {
+    FillSmallPlan();
+    const auto file = dir / "plan.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const auto pdf = dir / "plan.pdf";
+    std::string output;
+    const int status = RunCommand("cd '" + dir.Path().string() + "' && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -o '" +
+                                      pdf.string() + "' '" + file.string() + "' 2>&1",
+                                  output);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DONE"), std::string::npos) << output;
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+}
+
+TEST_F(PlanDxf, BytesAreCrLfLinesWithFixedGroupLayoutAndNoHandles) {
+    FillSmallPlan();
+    plan.list2.Append(new DxfLineShape({{0, 0, 0}, {1, 1, 0}}));
+    const std::string bytes = PlanDxfBytes(plan, 0.3);
+    ASSERT_EQ(bytes.substr(0, 7), "    0\r\n");
+    EXPECT_EQ(bytes.find("\n    0\r\n"), std::string::npos);  // only the first group 0 has four spaces
+    EXPECT_NE(bytes.find("\n  0\r\nSECTION\r\n"), std::string::npos);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
+        }
+        if (bytes[i] == '\r') {
+            ASSERT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << i;
+        }
+    }
+    EXPECT_EQ(bytes.find("\r\n  5\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find(','), std::string::npos);
+    // The last entity's closing group 0, then the end of the section and of the file.
+    const std::string end = "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+}
+
+TEST_F(PlanDxf, LabelsFollowTheNodeKind) {
+    struct Case {
+        std::string label, info, want;
+    };
+    const Case cases[] = {
+        {"7", "", "7"},                 // no description: the label
+        {"7", "a\r\nb", "a b"},         // CR dropped, LF a space
+        {"7", "a\nb\nc", "a b c"},
+        {"x\r\ny", "", "x y"},          // a label too is one line
+        {"8", "Дерево", "Дерево"},
+    };
+    for (const Case& c : cases) AddNode<MapNode>(plan, 1, {0, 0}, {0, 0, 0}, c.label, c.info);
+    AddNode<TsNode>(plan, 12, {0, 0}, {0, 0, 0}, "", "описание станции");
+    const std::string text = Cp1251ToUtf8(PlanDxfBytes(plan, 0.5));
+    for (const Case& c : cases) EXPECT_NE(text.find("  1\r\n" + c.want + "\r\n"), std::string::npos) << c.want;
+    EXPECT_NE(text.find("  1\r\nTC12\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" 40\r\n0.5\r\n  1\r\n"), std::string::npos);
+}
+
+TEST_F(PlanDxf, DrawingLinesGoFirstToSecondPointAndOnlyTwoPointLinesCountForTheExtents) {
+    AddTriangle(plan, {0, 0}, {1.7, 0}, {0.85, 1.47});
+    plan.list2.Append(new DxfLineShape({{-3, -2, 0}, {4, 5, 0}}));
+    plan.list2.Append(new DxfLineShape({{10, 20, 0}, {11, 21, 0}, {30, 40, 0}}));
+    plan.list2.Append(new DxfLineShape({{99, 99, 0}}));  // one point: no line
+    const auto file = dir / "lines.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const std::string read = ReadWithEzdxf(dir, file);
+    for (const char* want : {"counts 3 3 5\n", "extmin -3.0 -2.0 0.0\n", "extmax 4.0 5.0 0.0\n",
+                             "line LINES -3.0 -2.0 0.0 4.0 5.0 0.0\n", "line LINES 10.0 20.0 0.0 11.0 21.0 0.0\n",
+                             "recover 11 0\n", "audit 0\n"})
+        EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
+}
+
+TEST_F(PlanDxf, TriangleVertexAIsWrittenAtTheOriginAndTheLastTriangleCounts) {
+    AddTriangle(plan, {5, 5}, {6, 5}, {5, 6});
+    AddTriangle(plan, {0.25, 0.5}, {2, 0}, {1, 1.5});
+    const std::string text = PlanDxfBytes(plan, 0.3);
+    EXPECT_NE(text.find("POINT\r\n  8\r\nPOINTS\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" 10\r\n2\r\n 20\r\n0\r\n 30\r\n0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(" 10\r\n6\r\n"), std::string::npos);
+    // The extents take the stored vertex A.
+    EXPECT_NE(text.find("$EXTMIN\r\n 10\r\n0.25\r\n 20\r\n0\r\n"), std::string::npos);
+}
+
+TEST_F(PlanDxf, PlanWithoutTriangleOrAnythingGivesAReadableDrawing) {
+    const auto empty = dir / "empty.dxf";
+    ASSERT_EQ(ExportDxf(plan, empty, 0.3), "");
+    std::string read = ReadWithEzdxf(dir, empty);
+    for (const char* want : {"counts 0 0 0\n", "extmin 0.0 0.0 0.0\n", "extmax 0.0 0.0 0.0\n", "recover 0 0\n"})
+        EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
+
+    // The general plan may hold nodes but no triangle: no vertex entities, extents from the nodes.
+    AddNode<MapNode>(plan, 1, {3, 4}, {3, 4, 2}, "1");
+    AddNode<MapNode>(plan, 2, {5, -1}, {5, -1, 1}, "2");
+    const auto nodes = dir / "nodes.dxf";
+    ASSERT_EQ(ExportDxf(plan, nodes, 0.3), "");
+    read = ReadWithEzdxf(dir, nodes);
+    for (const char* want : {"counts 2 2 0\n", "extmin 3.0 -1.0 1.0\n", "extmax 5.0 4.0 2.0\n", "recover 4 0\n"})
+        EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
+}
+
+TEST_F(PlanDxf, NodesWithoutFiniteCoordinatesAreLeftOut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    AddNode<MapNode>(plan, 1, {1, 2}, {1, 2, 3}, "1");
+    AddNode<MapNode>(plan, 2, {nan, 2}, {nan, 2, 3}, "2");
+    const std::string text = PlanDxfBytes(plan, 0.3);
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+    const auto file = dir / "nan.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    EXPECT_NE(ReadWithEzdxf(dir, file).find("counts 1 1 0\n"), std::string::npos);
+}
+
+}  // namespace
