@@ -10,11 +10,18 @@ ToolPanelSet::ToolPanelSet(std::unique_ptr<PanelHost> host) : host_(std::move(ho
 
 ToolPanelSet::~ToolPanelSet() = default;
 
+// The stepping panels stay shown over their photograph views from the start.
+SmallButtDlg* ToolPanelSet::MakeStepper(QWidget* frame, SmallButtDlg::Side side) {
+    auto* panel = new SmallButtDlg(frame, *host_, side);
+    panel->show();
+    return panel;
+}
+
 QWidget* ToolPanelSet::CreatePanel(PanelId id, QWidget* frame) {
     switch (id) {
         case PanelId::ButtDlg: return single_ = new ButtDlg(frame, *host_);
-        case PanelId::RightSmallButtDlg: return right_ = new SmallButtDlg(frame, *host_, SmallButtDlg::Side::Right);
-        case PanelId::LeftSmallButtDlg: return left_ = new SmallButtDlg(frame, *host_, SmallButtDlg::Side::Left);
+        case PanelId::RightSmallButtDlg: return right_ = MakeStepper(frame, SmallButtDlg::Side::Right);
+        case PanelId::LeftSmallButtDlg: return left_ = MakeStepper(frame, SmallButtDlg::Side::Left);
         case PanelId::ButtDlg2:
             palette_ = new ButtDlg2(frame, *host_);
             for (int n = 3; n <= 6; ++n) {

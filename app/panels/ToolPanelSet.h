@@ -35,6 +35,8 @@ public:
     SmallButtDlg* Stepper(bool left) const { return left ? left_ : right_; }
 
 private:
+    SmallButtDlg* MakeStepper(QWidget* frame, SmallButtDlg::Side side);
+
     std::unique_ptr<PanelHost> host_;
     QPointer<ButtDlg> single_;
     QPointer<ButtDlg2> palette_;

@@ -74,6 +74,13 @@ TEST(ToolPanels, PlacedOverTheViewsPaletteShownSinglePanelAndFlyOutsHidden) {
     EXPECT_FALSE(r.Palette().isHidden());
     EXPECT_TRUE(r.Single().isHidden());
     EXPECT_EQ(r.Palette().pos(), planTopLeft);
+    // The stepping panels sit in the bottom-right corners of the photograph views.
+    for (auto [kind, left] : {std::pair{ViewKind::Bmp1View, true}, std::pair{ViewKind::Bmp2View, false}}) {
+        QWidget* view = r.frame.View(kind);
+        SmallButtDlg& stepper = *r.panels->Stepper(left);
+        EXPECT_FALSE(stepper.isHidden());
+        EXPECT_EQ(stepper.geometry().bottomRight(), QRect(view->mapTo(&r.frame, QPoint(0, 0)), view->size()).bottomRight());
+    }
     EXPECT_EQ(r.Single().height(), plan->height());
     const std::pair<int, int> offsets[] = {{3, 38}, {4, 78}, {5, 76}, {6, 114}};
     for (const auto& [n, dy] : offsets) {
