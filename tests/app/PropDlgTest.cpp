@@ -255,3 +255,16 @@ TEST(PropDlg, ColoursAreStoredAtOnce) {
     EXPECT_EQ(std::make_tuple(data.rDimLine, data.gDimLine, data.bDimLine), std::make_tuple(10, 20, 30));
     EXPECT_EQ(std::make_tuple(data.rDimLineP, data.gDimLineP, data.bDimLineP), std::make_tuple(200, 100, 50));
 }
+
+TEST(PropDlg, HelpKeyOpensTheSheetTopicFromAnyPage) {
+    SheetRig r;
+    PropDlg& sheet = r.Open();
+    for (QWidget* inside : {static_cast<QWidget*>(sheet.Page1()->DecimalsEdit()),
+                            static_cast<QWidget*>(sheet.Page3()->SizeEdit()), static_cast<QWidget*>(sheet.Page1b())}) {
+        r.host.Clear();
+        SendKey(*inside, Qt::Key_F1);
+        const auto calls = r.host.CallsOf(FakeHost::CallKind::ShowHelp);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].text, "::/svva.htm");
+    }
+}

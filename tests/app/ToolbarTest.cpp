@@ -190,3 +190,16 @@ TEST(ToolbarImages, StripHoldsElevenImagesOnTheFaceGrey) {
     EXPECT_EQ(strip.size(), QSize(264, 24));
     for (int i = 0; i < 11; ++i) EXPECT_EQ(strip.pixel(i * 24, 0) & 0xFFFFFF, 0xC0C0C0u) << i;
 }
+
+TEST_F(ToolbarTest, NewThemeColoursRedrawTheImages) {
+    FrameRig rig;
+    CToolBarEx& bar = Bar(rig);
+    QAction* save = rig.frame->Action(CmdFileSave);
+    const QRgb before = save->icon().pixmap(24, 24).toImage().pixel(0, 0);
+    QPalette palette = bar.palette();
+    palette.setColor(QPalette::Button, QColor(12, 34, 56));
+    bar.setPalette(palette);
+    const QRgb after = save->icon().pixmap(24, 24).toImage().pixel(0, 0);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after & 0xFFFFFF, qRgb(12, 34, 56) & 0xFFFFFF);  // the face grey follows the theme
+}
