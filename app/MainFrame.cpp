@@ -45,7 +45,7 @@ CMainFrame::CMainFrame(FrameParts parts)
       solver_(std::make_unique<OrientSolver>()),
       project_(std::move(parts.project)),
       tools_(std::move(parts.tools)),
-      panelSource_(parts.panels ? std::move(parts.panels) : std::make_unique<NoToolPanels>()),
+      panelSource_(std::move(parts.panels)),
       prompts_(parts.prompts ? std::move(parts.prompts) : MakeFramePrompts(this)) {
     theFrame = this;
     SetFrame(this);
@@ -64,6 +64,8 @@ CMainFrame::CMainFrame(FrameParts parts)
     if (!project_) project_ = std::make_unique<EmptyProject>();
     if (!tools_ && parts.makeTools) tools_ = parts.makeTools(*this);
     if (!tools_) tools_ = std::make_unique<IdleToolModel>();
+    if (!panelSource_ && parts.makePanels) panelSource_ = parts.makePanels(*this);
+    if (!panelSource_) panelSource_ = std::make_unique<NoToolPanels>();
     BuildActions();
     BuildMenus();
     BuildToolbar();

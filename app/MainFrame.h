@@ -42,6 +42,7 @@ struct FrameParts {
     // Made once the frame's model and views exist, when `project` / `tools` are not given.
     std::function<std::unique_ptr<ProjectDocument>(CMainFrame& frame)> makeProject;
     std::function<std::unique_ptr<ToolModel>(CMainFrame& frame)> makeTools;
+    std::function<std::unique_ptr<ToolPanels>(CMainFrame& frame)> makePanels;
     // The data folder with the camera database; empty: no database is loaded.
     std::filesystem::path dataFolder;
 };

@@ -16,6 +16,8 @@
 #include "app/ShellView.h"
 #include "model/shape/Shape.h"
 #include "app/ViewPrinting.h"
+#include "app/toolbar/CToolBarEx.h"
+#include "app/toolbar/ToolbarImages.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/FrameKeys.h"
 
@@ -80,15 +82,17 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::BuildToolbar() {
-    toolbar_ = addToolBar("Standard");
-    toolbar_->setObjectName("Standard");
-    toolbar_->setWindowTitle("Standard");
-    toolbar_->setFont(QFont("Tohama", 9));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (int id : ToolbarButtons()) {
-        if (id == 0) toolbar_->addSeparator();
-        else toolbar_->addAction(actions_.at(id));
-    }
+    auto* bar = new CToolBarEx(this, ToolbarButtons(), [this](int id) { return Action(id); });
+    toolbar_ = bar;
+    addToolBar(bar);
+    bar->setObjectName("Standard");
+    bar->SetBitmapResource(ToolbarStrip());
+    bar->setFont(QFont("Tohama", 9));
+    bar->setWindowTitle("Standard");
+    bar->Initialize();
+    bar->SetTextOptions(1, true);
+    bar->MarkDefaultButtons();
+    bar->RestoreState();
 }
 
 void CMainFrame::BuildHandlers() {

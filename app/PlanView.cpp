@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "drawing/MyText.h"
 #include "app/ViewPrinting.h"
+#include "app/panels/ButtDlg.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
@@ -527,6 +528,7 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
     PointD world = p;
     vp_.ScreenToWorld(world);
     cursorPoint_ = world;
+    ShowPlanCoordinates(world.x, world.y);
     // A copy being placed on the general plan follows the cursor or turns towards it.
     if (IsGeneralPlanShown() && General().state != ManagPlanSum::Idle) General().OnMouseMove(world);
 }

@@ -8,6 +8,7 @@
 #include "project/ui/FragSheetDlg.h"
 #include "app/MyPrintDlg.h"
 #include "app/TextDlg.h"
+#include "app/props/PropDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -67,6 +68,8 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Fragment creation.
     RegisterFragSheetDlg(frame);
+    // Property sheet.
+    RegisterPropDlg(frame);
 
     (void)frame;
 }

@@ -19,6 +19,8 @@
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "app/StartupReport.h"
+#include "app/panels/FramePanelHost.h"
+#include "app/panels/ToolPanelSet.h"
 #include "platform/host/ModulePath.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
@@ -42,6 +44,9 @@ FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder) {
     };
     parts.makeProject = [](CMainFrame& frame) { return std::make_unique<FrameProject>(frame); };
     parts.makeTools = [](CMainFrame& frame) { return std::make_unique<FrameTools>(frame); };
+    parts.makePanels = [](CMainFrame& frame) {
+        return std::make_unique<ToolPanelSet>(std::make_unique<FramePanelHost>(frame));
+    };
     return parts;
 }
 

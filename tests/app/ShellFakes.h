@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,7 +175,8 @@ struct FrameRig {
     FakePrompts* prompts = nullptr;
     std::unique_ptr<CMainFrame> frame;
 
-    FrameRig() {
+    // `extra` may add parts (the tool panels) before the frame is built.
+    explicit FrameRig(const std::function<void(FrameParts&)>& extra = {}) {
         FrameParts parts;
         auto p = std::make_unique<FakeProject>(log);
         auto t = std::make_unique<FakeTools>(log);
@@ -185,6 +187,7 @@ struct FrameRig {
         parts.project = std::move(p);
         parts.tools = std::move(t);
         parts.prompts = std::move(q);
+        if (extra) extra(parts);
         frame = std::make_unique<CMainFrame>(std::move(parts));
     }
 

@@ -1,0 +1,16 @@
+#include "app/props/PageTargets.h"
+
+#include "app/PlanView.h"
+#include "model/manag/ManagList.h"
+#include "model/settings/FrameState.h"
+
+ManagPlan* PageShownPlan() {
+    PlanView* view = PlanView::Instance();
+    return view ? view->ShownPlan() : nullptr;
+}
+
+Manag* PageShownPhoto(bool left) {
+    ManagList* photos = Frame().PhotoSet();
+    if (!photos) return nullptr;
+    return left ? photos->LeftManag() : photos->RightManag();
+}
