@@ -13,7 +13,6 @@
 #include "model/settings/FrameState.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
-#include "platform/text/TypedNumber.h"
 
 namespace {
 

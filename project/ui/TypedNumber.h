@@ -1,19 +1,16 @@
-// TypedNumber: a number typed into a field of the fragment and vehicle dialogs: '.' or ','
-// as the decimal separator (a Russian keyboard types commas), blanks around, nothing else.
+// TypedNumber: a number typed into a field of the fragment and vehicle dialogs, read as
+// every typed number is ('.' or ',' as the decimal separator, ParseTypedNumber).
 #pragma once
 
 #include <QString>
-#include <cmath>
-#include <string>
+#include <optional>
 
 #include "platform/text/Numbers.h"
 
+// False, `out` unchanged, when the field's text is not one number.
 inline bool ParseTypedNumber(const QString& typed, double& out) {
-    std::string text = typed.trimmed().toStdString();
-    for (char& c : text)
-        if (c == ',') c = '.';
-    const NumberPrefix number = ReadNumberPrefix(text);
-    if (number.length == 0 || number.length != text.size() || !std::isfinite(number.value)) return false;
-    out = number.value;
+    const std::optional<double> value = ParseTypedNumber(typed.toStdString());
+    if (!value) return false;
+    out = *value;
     return true;
 }
