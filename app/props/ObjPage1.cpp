@@ -42,7 +42,9 @@ ObjPage1::ObjPage1(QWidget* parent) : QWidget(parent) {
         edit = new UpDownEdit(this);
         edit->setObjectName(name);
         auto* text = new QLabel(QString::fromUtf8(label), this);
-        text->setWordWrap(true);
+        // Only the long decimals caption wraps: a wrapped short caption is given the row
+        // height of its field and loses its second line.
+        text->setWordWrap(&edit == &decimalsEdit_);
         form->addRow(text, edit);
         connect(edit, &UpDownEdit::Stepped, this, step);
     };
