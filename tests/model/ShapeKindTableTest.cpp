@@ -10,6 +10,8 @@
 #include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
 #include "drawing/LineView.h"
+#include "drawing/Sline.h"
+#include "drawing/SlineHide.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
@@ -42,6 +44,8 @@ const KindCase kProgramKinds[] = {
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
     {ToolViewLine, ShapeKind::LineView, typeid(LineView), false},
     {ToolPlacePlan, ShapeKind::PointMulti2, typeid(PointMulti2), true},
+    {ToolLine, ShapeKind::Sline, typeid(Sline), true},
+    {ToolHiddenLine, ShapeKind::SlineHide, typeid(SlineHide), false},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
@@ -87,6 +91,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
         {"BmpRect", ShapeKind::BmpRectStream, PhotoReadPass::Nodes},
         {"DimLine", ShapeKind::DimLine, PhotoReadPass::Lines},
         {"OrientLine", ShapeKind::OrientLine, PhotoReadPass::Lines},
+        {"SlineHide", ShapeKind::SlineHide, PhotoReadPass::Lines},
     };
     for (const auto& c : photo) {
         const ShapeKindEntry* entry = table.PhotoReaderOf(c.type);
@@ -96,6 +101,11 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
+    for (const char* type : {"Sline"}) {
+        ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
+        EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
+    }
+    EXPECT_EQ(table.PlanReaderOf("SlineHide"), nullptr) << "hidden lines live on photographs";
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }
