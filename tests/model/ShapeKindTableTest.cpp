@@ -10,6 +10,7 @@
 #include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
 #include "drawing/LineView.h"
+#include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/SlineHide.h"
 #include "model/nodes/MapNode.h"
@@ -46,6 +47,7 @@ const KindCase kProgramKinds[] = {
     {ToolPlacePlan, ShapeKind::PointMulti2, typeid(PointMulti2), true},
     {ToolLine, ShapeKind::Sline, typeid(Sline), true},
     {ToolHiddenLine, ShapeKind::SlineHide, typeid(SlineHide), false},
+    {ToolRect, ShapeKind::RectShape, typeid(RectShape), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
@@ -101,7 +103,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
-    for (const char* type : {"Sline"}) {
+    for (const char* type : {"Sline", "RectShape"}) {
         ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
         EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
     }
