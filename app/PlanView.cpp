@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/MainFrame.h"
+#include "drawing/PlanCurveTools.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
@@ -312,13 +313,7 @@ void PlanView::StartCraterTool() {
 }
 
 void PlanView::FinishSpline() {
-    if (Frame().ToolMode == ToolCurve && NewShapePresent()) {
-        ManagPlan* plan = ShownPlan();
-        plan->NewShapeTool()->GetShape()->complete = true;
-        FinishTool();
-        plan->PushUndoSnapshot();
-        plan->StartNewShape(ToolCurve);
-    }
+    if (NewShapePresent()) ::FinishSpline(*ShownPlan());
     Redraw();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "drawing/ui/SplineDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -44,6 +45,9 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Node discrepancies.
     RegisterDeltaNodesDlg(frame);
+
+    // Curves.
+    RegisterSplineDlg(frame);
 
     (void)frame;
 }

@@ -13,6 +13,7 @@
 #include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/SlineHide.h"
+#include "drawing/Spline.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
@@ -48,6 +49,7 @@ const KindCase kProgramKinds[] = {
     {ToolLine, ShapeKind::Sline, typeid(Sline), true},
     {ToolHiddenLine, ShapeKind::SlineHide, typeid(SlineHide), false},
     {ToolRect, ShapeKind::RectShape, typeid(RectShape), true},
+    {ToolCurve, ShapeKind::Spline, typeid(Spline), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
@@ -103,7 +105,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
-    for (const char* type : {"Sline", "RectShape"}) {
+    for (const char* type : {"Sline", "RectShape", "Spline"}) {
         ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
         EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
     }
