@@ -9,6 +9,7 @@
 #include "drawing/BmpRectFrag.h"
 #include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
+#include "drawing/DimSpline.h"
 #include "drawing/LineView.h"
 #include "drawing/RectShape.h"
 #include "drawing/Sline.h"
@@ -50,6 +51,7 @@ const KindCase kProgramKinds[] = {
     {ToolHiddenLine, ShapeKind::SlineHide, typeid(SlineHide), false},
     {ToolRect, ShapeKind::RectShape, typeid(RectShape), true},
     {ToolCurve, ShapeKind::Spline, typeid(Spline), true},
+    {ToolCurveDim, ShapeKind::DimSpline, typeid(DimSpline), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
@@ -105,7 +107,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
-    for (const char* type : {"Sline", "RectShape", "Spline"}) {
+    for (const char* type : {"Sline", "RectShape", "Spline", "DimSpline"}) {
         ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
         EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
     }
