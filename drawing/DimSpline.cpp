@@ -129,7 +129,7 @@ void DimSpline::DrawCreating(Graphics* g, ViewPort* vp) {
 
 bool DimSpline::HitTest(Graphics*, ViewPort* vp) {
     if (!Frame().Data().bShowDimLine || !vp) return false;
-    const double x = vp->mouseDraw.x, y = vp->mouseDraw.y;
+    const double x = vp->mouseWorld.x, y = -vp->mouseWorld.y;
     hover = points.size() >= 2 && x > box_.x() && x < box_.x() + box_.width() && y > box_.y() - box_.height() &&
             y < box_.y();
     return hover;

@@ -227,7 +227,7 @@ Shape* Sline::HitTestHighlight(Graphics*, ViewPort* vp) {
     // The test runs in the view's device pixels whatever the painting surface is.
     Graphics probe;
     vp->ApplyTransform(probe);
-    highlighted = path.IsOutlineVisible(QPointF(vp->mouseDraw.x, vp->mouseDraw.y), LinePen(true), &probe);
+    highlighted = path.IsOutlineVisible(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y), LinePen(true), &probe);
     return highlighted ? this : nullptr;
 }
 

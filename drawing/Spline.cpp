@@ -116,7 +116,7 @@ void Spline::DrawHandles(Graphics& g, ViewPort* vp) const {
     const Pen green(kGreen, 0.8 * picsPlan), red(kRed, 0.8 * picsPlan);
     std::optional<std::size_t> redOne;
     if (editState == kEditDragHandle && selectedHandle >= 0) redOne = static_cast<std::size_t>(selectedHandle);
-    if (editState == kEditHandlesShown) redOne = HandleAt(vp->mouseDraw);
+    if (editState == kEditHandlesShown) redOne = HandleAt(FlipY(vp->mouseWorld));
     for (std::size_t i = 0; i < handles.size(); ++i) {
         const CurveHandle& h = handles[i];
         g.DrawEllipse(redOne == i ? red : green, QRectF(h.left, h.top, h.size, h.size));
@@ -127,7 +127,7 @@ void Spline::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
     std::vector<QPointF> pts = DrawnPoints();
     if (editState == kEditDragHandle && selectedHandle >= 0 && static_cast<std::size_t>(selectedHandle) < pts.size())
-        pts[selectedHandle] = QPointF(vp->mouseDraw.x, vp->mouseDraw.y);
+        pts[selectedHandle] = QPointF(vp->mouseWorld.x, -vp->mouseWorld.y);
     vp->ApplyTransform(*g);
     if ((hover || highlighted) && editState == kEditIdle) DrawCurve(*g, Pen(kRed, 2.0 * picsPlan), pts, bOpenSpline);
     DrawCurve(*g, CurvePen(), pts, bOpenSpline);
@@ -141,7 +141,7 @@ void Spline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (points.empty()) return;
     std::vector<QPointF> pts = DrawnPoints();
     const std::vector<QPointF> placed = pts;
-    pts.push_back(QPointF(vp->mouseDraw.x, vp->mouseDraw.y));
+    pts.push_back(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y));
     vp->ApplyTransform(*g);
     // A closed curve of one point and the cursor is the segment between them.
     DrawCurve(*g, CurvePen(), pts, bOpenSpline);
@@ -177,7 +177,7 @@ Shape* Spline::HitTestHighlight(Graphics*, ViewPort* vp) {
     const GraphicsPath path = CurvePath(DrawnPoints(), bOpenSpline);
     Graphics probe;
     vp->ApplyTransform(probe);
-    highlighted = path.IsOutlineVisible(QPointF(vp->mouseDraw.x, vp->mouseDraw.y), CurvePen(), &probe);
+    highlighted = path.IsOutlineVisible(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y), CurvePen(), &probe);
     return highlighted ? this : nullptr;
 }
 
@@ -214,7 +214,7 @@ void Spline::OnEditClick(ViewPort* vp) {
         return;
     }
     if (editState == kEditHandlesShown) {
-        const auto hit = HandleAt(vp->mouseDraw);
+        const auto hit = HandleAt(FlipY(vp->mouseWorld));
         if (!hit) {
             Host().MessageBox("Укажите точку для редактирования кривой.");
             return;
