@@ -1,10 +1,11 @@
 #include "drawing/RectShape.h"
 
+#include "drawing/ViewCulling.h"
+
 #include <QPointF>
 
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
-#include "model/shape/NodePoint.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
@@ -113,6 +114,8 @@ void RectShape::Fill(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& at)
 void RectShape::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp || step < kStepDone) return;
     const std::array<PointD, 4> at = {Pos(corners_[0]), Pos(corners_[1]), Pos(corners_[2]), Pos(corners_[3])};
+    const std::array<QPointF, 4> drawn = {Drawn(at[0]), Drawn(at[1]), Drawn(at[2]), Drawn(at[3])};
+    if (OutsideView(*vp, BoundsOf(drawn), 2.0 * Frame().Data().dimWid * DeviceScale(*vp) + 2.0)) return;
     Fill(g, vp, at);
     if (hover) {
         const std::array<QPointF, 4> outline = {Drawn(at[0]), Drawn(at[1]), Drawn(at[2]), Drawn(at[3])};

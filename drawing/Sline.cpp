@@ -1,5 +1,7 @@
 #include "drawing/Sline.h"
 
+#include "drawing/ViewCulling.h"
+
 #include <QPointF>
 #include <cmath>
 
@@ -204,6 +206,8 @@ void Sline::Draw(Graphics* g, ViewPort* vp) {
         return;
     }
     if (points.size() < 2) return;
+    const QRectF bounds(Drawn(End(0)), Drawn(End(1)));
+    if (OutsideView(*vp, bounds, 2.0 * penWidth * DeviceScale(*vp) + 2.0)) return;
     if (hover || highlighted)
         DrawSegment(g, vp, End(0), End(1), Pen(QColor(255, 0, 0, 255), penWidth * 2.0));
     DrawSegment(g, vp, End(0), End(1), LinePen(false));
@@ -222,12 +226,16 @@ void Sline::DrawCreating(Graphics* g, ViewPort* vp) {
 Shape* Sline::HitTestHighlight(Graphics*, ViewPort* vp) {
     highlighted = false;
     if (points.size() < 2 || !vp || SamePlace(points[0], points[1])) return nullptr;
+    const QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
+    // Plainly away from the segment: the exact outline test could only say no.
+    if (CursorAwayFrom(*vp, QRectF(Drawn(End(0)), Drawn(End(1))), cursor, penWidth * DeviceScale(*vp) + 2.0))
+        return nullptr;
     GraphicsPath path;
     path.AddLine(Drawn(End(0)), Drawn(End(1)));
     // The test runs in the view's device pixels whatever the painting surface is.
     Graphics probe;
     vp->ApplyTransform(probe);
-    highlighted = path.IsOutlineVisible(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y), LinePen(true), &probe);
+    highlighted = path.IsOutlineVisible(cursor, LinePen(true), &probe);
     return highlighted ? this : nullptr;
 }
 

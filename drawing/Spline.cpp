@@ -1,5 +1,8 @@
 #include "drawing/Spline.h"
 
+#include "drawing/ViewCulling.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Geometry.h"
@@ -16,6 +19,14 @@ namespace {
 QPointF Drawn(const DimPoint& p) { return QPointF(static_cast<float>(p.x), -static_cast<float>(p.y)); }
 
 const QColor kRed(255, 0, 0, 255);
+
+// A box that holds the whole curve: cardinal curves keep within the control points' box
+// grown by a third of its larger side.
+QRectF CurveBounds(const std::vector<QPointF>& pts) {
+    const QRectF box = BoundsOf(pts);
+    const double grow = std::max(box.width(), box.height()) / 3.0;
+    return box.adjusted(-grow, -grow, grow, grow);
+}
 const QColor kGreen(0, 255, 0, 255);
 
 }  // namespace
@@ -128,6 +139,7 @@ void Spline::Draw(Graphics* g, ViewPort* vp) {
     std::vector<QPointF> pts = DrawnPoints();
     if (editState == kEditDragHandle && selectedHandle >= 0 && static_cast<std::size_t>(selectedHandle) < pts.size())
         pts[selectedHandle] = QPointF(vp->mouseWorld.x, -vp->mouseWorld.y);
+    if (editState == kEditIdle && OutsideView(*vp, CurveBounds(pts), 2.0 * picsPlan * DeviceScale(*vp) + 2.0)) return;
     vp->ApplyTransform(*g);
     if ((hover || highlighted) && editState == kEditIdle) DrawCurve(*g, Pen(kRed, 2.0 * picsPlan), pts, bOpenSpline);
     DrawCurve(*g, CurvePen(), pts, bOpenSpline);
@@ -174,10 +186,13 @@ Shape* Spline::HitTestHighlight(Graphics*, ViewPort* vp) {
     highlighted = false;
     if (!vp || points.size() < 2) return nullptr;
     // The outline tested is the one drawn (closed curves at their own tension).
-    const GraphicsPath path = CurvePath(DrawnPoints(), bOpenSpline);
+    const std::vector<QPointF> pts = DrawnPoints();
+    const QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
+    if (CursorAwayFrom(*vp, CurveBounds(pts), cursor, picsPlan * DeviceScale(*vp) + 2.0)) return nullptr;
+    const GraphicsPath path = CurvePath(pts, bOpenSpline);
     Graphics probe;
     vp->ApplyTransform(probe);
-    highlighted = path.IsOutlineVisible(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y), CurvePen(), &probe);
+    highlighted = path.IsOutlineVisible(cursor, CurvePen(), &probe);
     return highlighted ? this : nullptr;
 }
 

@@ -110,3 +110,17 @@ TEST_F(LineRender, TheHitZoneEndsWithTheLine) {
     Cursor({2, 0.2});
     EXPECT_TRUE(line.HitTest(nullptr, &vp));
 }
+
+TEST_F(LineRender, ALineReachingIntoTheViewFromFarAwayIsDrawn) {
+    vp.clientWidth = 600;
+    vp.clientHeight = 200;
+    // From far left of the view to its middle, and one wholly beyond its right edge.
+    line.SetEnds(DimPoint::DimPointXY(-500, 0.2), DimPoint::DimPointXY(2, 0.2));
+    EXPECT_GT(InkRuns(Paint(line, vp), 80, 0, 300), 0);
+    Sline beyond;
+    beyond.penWidth = 0.05;
+    beyond.SetEnds(DimPoint::DimPointXY(6, 0.2), DimPoint::DimPointXY(9, 0.2));
+    EXPECT_EQ(InkRuns(Paint(beyond, vp), 80, 0, 600), 0);
+    Cursor({-100, 0.2});
+    EXPECT_TRUE(line.HitTest(nullptr, &vp)) << "the hit test does not depend on the view's size";
+}
