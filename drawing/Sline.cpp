@@ -154,6 +154,11 @@ void Sline::UpdateFromNodes() {
     RecomputeFromEnds();
 }
 
+void Sline::ForgetReferencesTo(const Shape* gone) {
+    Shape::ForgetReferencesTo(gone);
+    if (editBackup) editBackup->ForgetReferencesTo(gone);
+}
+
 void Sline::Move(double dx, double dy, double) {
     if (points.size() < 2 || (boundNode1 && boundNode2)) return;
     for (int k = 0; k < 2; ++k) {

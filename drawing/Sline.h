@@ -65,6 +65,8 @@ public:
     void SetLineWidth(double w) override { penWidth = w; }
     void SetLineDashType(int t) override { dashType = t; }
     void UpdateFromNodes() override;
+    // The drag backup lets go of the node as well.
+    void ForgetReferencesTo(const Shape* gone) override;
 
     // --- ends and strip ---
     void SetStripWidth(double w);

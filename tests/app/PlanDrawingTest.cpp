@@ -1,5 +1,5 @@
 // Drawing on the plan through the real main window: a line between two nodes of a measured
-// scene, a rectangle and a closed curve; the project saved and opened in a fresh frame
+// scene, a rectangle, a closed curve and its length; the project saved and opened in a fresh frame
 // holds them with the same numbers; a refit moves the nodes and the bound line follows.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "drawing/DimSpline.h"
 #include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
@@ -25,6 +26,7 @@
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/xml/XmlValue.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
     const std::filesystem::path projectFile = folder / "drawn.zkv";
     PointD lineA, lineB;
     std::vector<DimPoint> rectCorners, curvePoints;
+    double curveLength = 0.0;
     {
         ProgramRig rig;
         CMainFrame& frame = *rig.frame;
@@ -136,6 +139,17 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
         ASSERT_EQ(curvePoints.size(), 3u);
         frame.CloseAllTools(false);
 
+        // Its length dimension from the menu: pick the curve, place the label.
+        frame.RunCommand(CmdSplineLength);
+        ASSERT_EQ(frame.ToolMode, ToolCurveDim);
+        ClickPlan(view, {curvePoints[1].x, curvePoints[1].y});
+        ClickPlan(view, {base.x + 2, base.y - 1});
+        DimSpline* dim = OnlyOf<DimSpline>(plan.list2);
+        ASSERT_NE(dim, nullptr) << Joined(host.Messages());
+        curveLength = curve->GetLength();
+        EXPECT_EQ(dim->Label(), "L=" + FormatDouble(curveLength, 1));
+        frame.CloseAllTools(false);
+
         rig.prompts->saveChoice = projectFile;
         frame.RunCommand(CmdFileSaveAs);
         ASSERT_TRUE(std::filesystem::exists(projectFile));
@@ -152,7 +166,7 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
                          types),
               0)
         << types;
-    EXPECT_EQ(types, "Sline RectShape Spline\n");
+    EXPECT_EQ(types, "Sline RectShape Spline DimSpline\n");
 
     ProgramRig again;
     again.frame->OpenDocumentPath(projectFile);
@@ -174,6 +188,9 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
     for (int i = 0; i < 3; ++i) ExpectAt(curve->points[i], {curvePoints[i].x, curvePoints[i].y}, "curve point");
     EXPECT_FALSE(curve->bOpenSpline);
     EXPECT_EQ(curve->number, 1);
+    DimSpline* dim = OnlyOf<DimSpline>(plan.list2);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->Label(), "L=" + FormatDouble(curveLength, 2) + "м");
 
     // Moving vertex C on the left photograph refits every photograph: the nodes move on the
     // plan and the line's ends go with them.
