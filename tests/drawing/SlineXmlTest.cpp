@@ -232,3 +232,21 @@ TEST(SlineHideXml, AHiddenLineIsNeverHitMovedOrCopied) {
     EXPECT_EQ(CloneShape(line), nullptr);
     EXPECT_NE(std::unique_ptr<Shape>(line->Clone()), nullptr);
 }
+
+TEST_F(Reader, AnEndOnAMonoNodeOrAVertexIsBoundAgain) {
+    auto mono = std::make_unique<MapNodeMono>();
+    mono->SetNumberAndPage(4, 2);
+    mono->SetXYZ(3, -2, 0);
+    MapNodeMono* planMono = mono.get();
+    plan->list1.Append(mono.release());
+    Sline line;
+    line.SetEnds(planMono->GetDimPoint(), DimPoint(0, 0, 0, -1, kNotSet, kNotSet, kNotSet));
+    EXPECT_EQ(line.points[0].page3, 2);
+    auto back = Read(Written(line));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->boundNode1, planMono);
+    EXPECT_EQ(back->boundNode2, plan->FirstOrientir()->Vertex(-1));
+    planMono->SetXYZ(4, -3, 0);
+    back->UpdateFromNodes();
+    EXPECT_DOUBLE_EQ(back->points[0].x, 4);
+}
