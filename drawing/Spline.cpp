@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/Geometry.h"
 #include "model/manag/Manag.h"
@@ -16,7 +17,13 @@
 
 namespace {
 
-QPointF Drawn(const DimPoint& p) { return QPointF(static_cast<float>(p.x), -static_cast<float>(p.y)); }
+// Single precision, as the curve is drawn; values beyond its range saturate.
+float ToFloat(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return std::isnan(v) ? 0.0f : static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
+QPointF Drawn(const DimPoint& p) { return QPointF(ToFloat(p.x), -ToFloat(p.y)); }
 
 const QColor kRed(255, 0, 0, 255);
 
@@ -34,9 +41,9 @@ const QColor kGreen(0, 255, 0, 255);
 // --- handles ---
 
 CurveHandle::CurveHandle(PointD p, double w) : width(w) {
-    size = static_cast<float>(w * 1.7 * 2.0);
-    left = static_cast<float>(p.x) - size / 2.0f;
-    top = -static_cast<float>(p.y) - size / 2.0f;
+    size = ToFloat(w * 1.7 * 2.0);
+    left = ToFloat(p.x) - size / 2.0f;
+    top = -ToFloat(p.y) - size / 2.0f;
 }
 
 bool CurveHandle::IsHit(PointD c) const { return std::hypot(c.x - left, c.y - top) < size; }
