@@ -11,6 +11,7 @@
 #include "drawing/MyText.h"
 #include "app/ViewPrinting.h"
 #include "app/panels/ButtDlg.h"
+#include "drawing/PlanCurveTools.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
@@ -321,13 +322,7 @@ void PlanView::StartCraterTool() {
 }
 
 void PlanView::FinishSpline() {
-    if (Frame().ToolMode == ToolCurve && NewShapePresent()) {
-        ManagPlan* plan = ShownPlan();
-        plan->NewShapeTool()->GetShape()->complete = true;
-        FinishTool();
-        plan->PushUndoSnapshot();
-        plan->StartNewShape(ToolCurve);
-    }
+    if (NewShapePresent()) ::FinishSpline(*ShownPlan());
     Redraw();
 }
 

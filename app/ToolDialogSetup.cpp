@@ -9,6 +9,7 @@
 #include "app/MyPrintDlg.h"
 #include "app/TextDlg.h"
 #include "app/props/PropDlg.h"
+#include "drawing/ui/SplineDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -70,6 +71,8 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     RegisterFragSheetDlg(frame);
     // Property sheet.
     RegisterPropDlg(frame);
+    // Curves.
+    RegisterSplineDlg(frame);
 
     (void)frame;
 }

@@ -11,6 +11,8 @@
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
 #include "drawing/ChangeParam.h"
+#include "drawing/Sline.h"
+#include "drawing/Spline.h"
 #include "model/manag/Manag.h"
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
@@ -187,4 +189,33 @@ TEST_F(ChangeParamTest, AShapeDeletedAfterThePreviewIsNotOpened) {
     plan.CurrentTool()->OnClick(&vp);
     EXPECT_TRUE(frame.edits.empty());
     EXPECT_EQ(host.LastMessage(), kPickObjectToEdit);
+}
+
+TEST_F(ChangeParamTest, ARealLineAndCurveAreFoundAndTheirStyleEdited) {
+    auto line = std::make_unique<Sline>();
+    line->penWidth = 2.0;
+    line->SetEnds(DimPoint::DimPointXY(100, 100), DimPoint::DimPointXY(180, 100));
+    Sline* rawLine = line.get();
+    plan.list2.PushBack(line.release());
+    auto curve = std::make_unique<Spline>();
+    curve->picsPlan = 2.0;
+    for (PointD p : {PointD(100, 20), PointD(180, 20)}) curve->points.push_back(DimPoint::DimPointXY(p.x, p.y));
+    Spline* rawCurve = curve.get();
+    plan.list2.PushBack(curve.release());
+    ClickAt({140, 100.5});
+    ASSERT_EQ(frame.edits.size(), 1u);
+    EXPECT_EQ(frame.edits[0].second, rawLine);
+    ClickAt({140, 20});
+    ASSERT_EQ(frame.edits.size(), 2u);
+    EXPECT_EQ(frame.edits[1].second, rawCurve);
+    // The four style virtuals of the parameter dialog reach the real shapes.
+    for (Shape* s : {static_cast<Shape*>(rawLine), static_cast<Shape*>(rawCurve)}) {
+        EXPECT_DOUBLE_EQ(s->LineWidth(), 2.0);
+        s->SetLineWidth(0.5);
+        s->SetLineDashType(3);
+        EXPECT_DOUBLE_EQ(s->LineWidth(), 0.5);
+        EXPECT_EQ(s->LineDashType(), 3);
+    }
+    EXPECT_EQ(rawLine->dashType, 3);
+    EXPECT_EQ(rawCurve->dashType, 3);
 }

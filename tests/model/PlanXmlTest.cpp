@@ -22,7 +22,7 @@ const std::string kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n
 // A stored drawing shape: counts its instances, and its element can carry "orientNumber".
 class StoredLine : public TiedLine {
 public:
-    explicit StoredLine(int orient) : TiedLine(nullptr, nullptr, ShapeKind::Sline) {
+    explicit StoredLine(int orient) : TiedLine(nullptr, nullptr, ShapeKind::ModifLine) {
         orientNumber = orient;
         ++alive;
     }
@@ -30,7 +30,7 @@ public:
     XmlDoc::Position WriteXml(XmlDoc& doc) override {
         if (failWrite) throw Err("Failed WriteStream");
         XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
-        doc.AddAttr(end, "type", "Sline");
+        doc.AddAttr(end, "type", "StoredLine");
         XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
         return end;
     }
@@ -38,11 +38,11 @@ public:
     bool failWrite = false;
 };
 
-// "Sline" elements come back as StoredLines; "orientNumber" 99 stands for a damaged element.
+// "StoredLine" elements come back as StoredLines (a kind the program does not store); "orientNumber" 99 stands for a damaged element.
 void RegisterStoredLine() {
     ShapeKindEntry entry;
-    entry.kind = ShapeKind::Sline;
-    entry.xmlType = "Sline";
+    entry.kind = ShapeKind::ModifLine;
+    entry.xmlType = "StoredLine";
     entry.planReader = [](const XmlDoc& doc, const XmlDoc::LineRange& object,
                           const ShapeReadContext&) -> std::unique_ptr<Shape> {
         double orient = 1.0;
@@ -54,7 +54,7 @@ void RegisterStoredLine() {
 }
 
 std::string Sline(int orient) {
-    return "<Object type=\"Sline\">\n<orientNumber>" + std::to_string(orient) + "</orientNumber>\n</Object>\n";
+    return "<Object type=\"StoredLine\">\n<orientNumber>" + std::to_string(orient) + "</orientNumber>\n</Object>\n";
 }
 
 // A dimension line between plan nodes 1 and 2 of the photograph pair (1, 2).
@@ -76,7 +76,7 @@ struct PlanFixture {
         }
         RegisterStoredLine();
     }
-    ~PlanFixture() { ShapeKindTable::Program().Remove(ShapeKind::Sline); }
+    ~PlanFixture() { ShapeKindTable::Program().Remove(ShapeKind::ModifLine); }
     ManagPlan& Plan(int n) { return *views.ownPlans[n]; }
     PlanSceneViews views;
     ManagList photos;

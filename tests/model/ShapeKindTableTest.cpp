@@ -9,8 +9,13 @@
 #include "drawing/BmpRectFrag.h"
 #include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
+#include "drawing/DimSpline.h"
 #include "drawing/LineView.h"
 #include "drawing/MyText.h"
+#include "drawing/RectShape.h"
+#include "drawing/Sline.h"
+#include "drawing/SlineHide.h"
+#include "drawing/Spline.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
@@ -44,6 +49,11 @@ const KindCase kProgramKinds[] = {
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
     {ToolViewLine, ShapeKind::LineView, typeid(LineView), false},
     {ToolPlacePlan, ShapeKind::PointMulti2, typeid(PointMulti2), true},
+    {ToolLine, ShapeKind::Sline, typeid(Sline), true},
+    {ToolHiddenLine, ShapeKind::SlineHide, typeid(SlineHide), false},
+    {ToolRect, ShapeKind::RectShape, typeid(RectShape), true},
+    {ToolCurve, ShapeKind::Spline, typeid(Spline), true},
+    {ToolCurveDim, ShapeKind::DimSpline, typeid(DimSpline), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
@@ -94,6 +104,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
         {"DimLine", ShapeKind::DimLine, PhotoReadPass::Lines},
         {"MyText", ShapeKind::MyText, PhotoReadPass::Nodes},
         {"OrientLine", ShapeKind::OrientLine, PhotoReadPass::Lines},
+        {"SlineHide", ShapeKind::SlineHide, PhotoReadPass::Lines},
     };
     for (const auto& c : photo) {
         const ShapeKindEntry* entry = table.PhotoReaderOf(c.type);
@@ -110,6 +121,11 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
         ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
         EXPECT_EQ(table.PlanReaderOf(type)->kind, kind) << type;
     }
+    for (const char* type : {"Sline", "RectShape", "Spline", "DimSpline"}) {
+        ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
+        EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
+    }
+    EXPECT_EQ(table.PlanReaderOf("SlineHide"), nullptr) << "hidden lines live on photographs";
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }

@@ -1,0 +1,72 @@
+// DimSpline: the length label of a curve on the plan: an arrow from a point picked on the
+// curve to the label "L=" and the length, written on an underline. Owned by a plan's
+// drawing list (or by the tool that builds it).
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <memory>
+#include <string>
+
+#include "geometry/PointD.h"
+#include "model/shape/Shape.h"
+
+class Spline;
+
+// Edit state while the label follows the cursor.
+inline constexpr int kEditMoveLabel = 1;
+
+class DimSpline : public Shape {
+public:
+    // Steps: pick the curve, place the label, done.
+    static constexpr int kStepPick = 0, kStepLabel = 1, kStepDone = 2;
+
+    // The photograph dimension colour of the settings; hit priority 100, layer 90.
+    DimSpline();
+    DimSpline(const DimSpline& other);
+    DimSpline& operator=(const DimSpline&) = delete;
+    ~DimSpline() override;
+
+    ShapeKind Kind() const override { return ShapeKind::DimSpline; }
+    void Draw(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    void OnEditClick(ViewPort* vp) override;
+    bool UndoPoint() override { return UndoLastPoint(); }
+    bool RedoPoint() override { return RedoLastPoint(); }
+    void UpdateComplete() override;
+    void CancelEdit() override;
+    bool IsComplete() const override { return points.size() >= 2; }
+    std::vector<PointD> GetPoints() const override;
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void SetPrintColors(bool black) override;
+    void Rotate(double angle, double cx, double cy) override;
+    Shape* Clone() const override { return new DimSpline(*this); }
+    void SetColor(int r_, int g_, int b_) override;
+
+    // The curve's length and number now; the label with one decimal.
+    void UpdateLength(const Spline& curve);
+    // A stored length: the label with two decimals and the metre sign.
+    void SetStoredLength(double length);
+    double Length() const { return length_; }
+    int SplineNumber() const { return splNum; }
+    void SetSplineNumber(int n) { splNum = n; }
+    const std::string& Label() const { return label_; }
+    // The label's box in drawing coordinates (y negated) for the anchor point 1.
+    QRectF LabelBox() const { return box_; }
+    // Lays the label out at an anchor (world); the hit test and the bounds use it.
+    void LayOut(PointD anchor);
+
+private:
+    void DrawAt(Graphics* g, ViewPort* vp, PointD anchor) const;
+    QColor InkColor() const;
+
+    double length_ = 0.0;
+    int splNum = -1;
+    std::string label_;
+    bool black_ = false;
+    QRectF box_;
+    PointD underlineEnd_;
+    std::unique_ptr<DimSpline> editBackup_;
+};

@@ -1,0 +1,51 @@
+#include "drawing/PlanObjectXml.h"
+
+#include <cmath>
+
+
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/Orientir.h"
+#include "model/shape/NodePoint.h"
+#include "platform/text/Numbers.h"
+
+Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const ManagList* photos) {
+    const int n = p.nodeNumber;
+    if (n == kNotSet) return nullptr;
+    if (n >= -3 && n <= -1) {
+        const Orientir* o = plan.FirstOrientir();
+        return o ? o->Vertex(n) : nullptr;
+    }
+    if (n < 0) return nullptr;
+    auto photo = [&](int stored) { return stored > 0 && photos ? photos->TranslateStoredNumber(stored) : stored; };
+    if (IsStoredPage3(p.page3)) return plan.FindMapNodeMonoByNumber(n, photo(p.page3));
+    return plan.FindMapNodeByNumber(n, photo(p.page1), photo(p.page2));
+}
+
+DimPoint WithIdsOf(const DimPoint& p, const Shape* node) {
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    if (!n) return p;
+    DimPoint ids = n->GetDimPoint();
+    ids.x = p.x;
+    ids.y = p.y;
+    ids.z = p.z;
+    return ids;
+}
+
+std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
+    double v = 0.0;
+    if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> IntNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
+    const auto v = FiniteNumberOf(doc, e, key);
+    return v ? std::optional<int>(ClampToInt(*v)) : std::nullopt;
+}
+
+int StoredPlanNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    double v = 0.0;
+    if (!doc.GetNumber(object, "orientNumber", v)) return 1;
+    if (!std::isfinite(v) || v < 0.0 || v >= 7.0) return -1;
+    return static_cast<int>(v);
+}

@@ -1,0 +1,378 @@
+#include "drawing/Sline.h"
+
+#include "drawing/ViewCulling.h"
+
+#include <QPointF>
+#include <cmath>
+
+#include "geometry/Geometry.h"
+#include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/ViewPort.h"
+#include "model/xml/XmlValue.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/GraphicsPath.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr float kAboveFivePattern[] = {5.0f, 1.0f};
+constexpr const char* kOtherCoordinate = "Введите другую координату";
+
+QPointF Drawn(PointD world) { return QPointF(world.x, -world.y); }
+
+bool SamePlace(const DimPoint& a, const DimPoint& b) { return a.x == b.x && a.y == b.y; }
+
+void PlaceMarker(MapNode& marker, const DimPoint& p) { marker.SetPosition(p.x, p.y); }
+
+void SetUpMarker(MapNode& marker, bool onPlan) {
+    marker.number = kNotSet;
+    marker.label = "-1000";
+    if (onPlan) marker.ApplyMarkerSize();
+}
+
+}  // namespace
+
+std::array<PointD, 4> StripCorners(PointD p, PointD q, double w) {
+    const double h = w / 2.0;
+    if (p.y == q.y) return {PointD(p.x, p.y + h), PointD(p.x, p.y - h), PointD(q.x, q.y + h), PointD(q.x, q.y - h)};
+    // The perpendicular's slope; a vertical segment gives an infinite slope and so m = 0.
+    const double m = -1.0 / ((q.y - p.y) / (q.x - p.x));
+    auto pair = [&](PointD c) {
+        const std::vector<PointD> two = IntersectLineCircle(m, c.y - m * c.x, c.x, c.y, h);
+        return std::pair<PointD, PointD>(two[0], two[1]);
+    };
+    const auto [c1, c2] = pair(p);
+    const auto [c3, c4] = pair(q);
+    return {c1, c2, c3, c4};
+}
+
+// --- construction and copies ---
+
+Sline::Sline(double width, int layer_) : penWidth(width) {
+    const CommonData& data = Frame().Data();
+    TakeStripWidthSetting();
+    SetColor(data.lineR, data.lineG, data.lineB);
+    dashType = Frame().lineDashStyle;
+    layer = layer_;
+}
+
+Sline::Sline() : Sline(Frame().Data().lineWidth, kLineLayer) {
+    SetUpMarker(endMarker1, true);
+    SetUpMarker(endMarker2, true);
+}
+
+Sline::Sline(const Sline& other)
+    : Shape(),
+      bModify(other.bModify),
+      highlighted(other.highlighted),
+      wdt(other.wdt),
+      penWidth(other.penWidth),
+      dashType(other.dashType),
+      corners(other.corners),
+      brush(other.brush) {
+    CopyBase(other);
+    r = other.r;
+    g = other.g;
+    b = other.b;
+    boundNode1 = other.boundNode1;
+    boundNode2 = other.boundNode2;
+    endMarker1.Assign(other.endMarker1);
+    endMarker2.Assign(other.endMarker2);
+}
+
+Sline::~Sline() = default;
+
+void Sline::TakeStripWidthSetting() {
+    const CommonData& data = Frame().Data();
+    wdt = data.bLine1Pic ? kPlainLine : data.lineStripWidth;
+}
+
+void Sline::SetColor(int r_, int g_, int b_) {
+    Shape::SetColor(r_, g_, b_);
+    brush = Brush(QColor(r_, g_, b_, 255));
+}
+
+void Sline::ApplyLineWidthSetting() { penWidth = Frame().Data().lineWidth; }
+
+// --- ends, corners, markers ---
+
+void Sline::ComputeStripCorners(PointD p, PointD q) { corners = StripCorners(p, q, wdt); }
+
+void Sline::RecomputeFromEnds() {
+    if (points.size() < 2) return;
+    ComputeStripCorners(End(0), End(1));
+    PlaceMarker(endMarker1, points[0]);
+    PlaceMarker(endMarker2, points[1]);
+}
+
+void Sline::SetStripWidth(double w) {
+    wdt = w;
+    RecomputeFromEnds();
+}
+
+void Sline::SetEnds(const DimPoint& first, const DimPoint& second) {
+    points = {first, second};
+    redoPoints.clear();
+    RecomputeFromEnds();
+}
+
+std::vector<PointD> Sline::GetPoints() const {
+    if (points.size() < 2) return {};
+    if (wdt != kPlainLine) return {corners.begin(), corners.end()};
+    return {End(0), End(1)};
+}
+
+Shape* Sline::EndNode(int which) {
+    if (points.size() < 2) return nullptr;
+    return which == 0 ? &endMarker1 : which == 1 ? &endMarker2 : nullptr;
+}
+
+std::pair<Point3, Point3> Sline::GetEnds3D() const {
+    auto end = [&](int k, const Shape* node) {
+        if (const NodePoint* n = node ? node->AsNodePoint() : nullptr) {
+            const auto p = n->Point3d();
+            return Point3(p[0], p[1], p[2]);
+        }
+        return Point3(points[k].x, points[k].y, 0.0);
+    };
+    if (points.size() < 2) return {};
+    return {end(0, boundNode1), end(1, boundNode2)};
+}
+
+void Sline::UpdateFromNodes() {
+    if (bModify || points.size() < 2) return;
+    for (int k = 0; k < 2; ++k) {
+        const NodePoint* n = Bound(k) ? Bound(k)->AsNodePoint() : nullptr;
+        if (!n) continue;
+        const PointD p = n->DrawPoint();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        points[k].x = p.x;
+        points[k].y = p.y;
+    }
+    RecomputeFromEnds();
+}
+
+void Sline::ForgetReferencesTo(const Shape* gone) {
+    Shape::ForgetReferencesTo(gone);
+    if (editBackup) editBackup->ForgetReferencesTo(gone);
+}
+
+void Sline::Move(double dx, double dy, double) {
+    if (points.size() < 2 || (boundNode1 && boundNode2)) return;
+    for (int k = 0; k < 2; ++k) {
+        if (Bound(k)) continue;
+        points[k].x += dx;
+        points[k].y += dy;
+    }
+    RecomputeFromEnds();
+}
+
+void Sline::Rotate(double angle, double cx, double cy) {
+    if (points.size() < 2 || (boundNode1 && boundNode2)) return;
+    for (int k = 0; k < 2; ++k) {
+        if (Bound(k)) continue;
+        PointD p = End(k);
+        RotatePoint(p, angle, PointD(cx, cy));
+        points[k].x = p.x;
+        points[k].y = p.y;
+    }
+    RecomputeFromEnds();
+}
+
+// --- pens and drawing ---
+
+Pen Sline::LinePen(bool patternAboveFive) const {
+    Pen pen(brush, penWidth);
+    if (patternAboveFive && dashType > 5)
+        pen.SetDashPattern(kAboveFivePattern);
+    else
+        pen.SetDashStyle(dashType);  // a value outside 0..5 leaves the pen solid
+    return pen;
+}
+
+void Sline::DrawSegment(Graphics* g, ViewPort* vp, PointD a, PointD b, const Pen& pen) const {
+    vp->ApplyTransform(*g);
+    g->DrawLine(pen, Drawn(a), Drawn(b));
+}
+
+void Sline::DrawPickHighlight(Graphics* g, ViewPort* vp) const {
+    if (wdt != kPlainLine || points.size() < 2 || !g || !vp) return;
+    DrawSegment(g, vp, End(0), End(1), Pen(QColor(255, 0, 0, 255), penWidth * 2.0));
+}
+
+void Sline::Draw(Graphics* g, ViewPort* vp) {
+    if (!g || !vp) return;
+    if (editState == kEditDragEnd && points.size() >= 2) {
+        // The fixed end to the cursor; the drop snaps where it is clicked.
+        const PointD fixed = firstEndDragged ? End(1) : End(0);
+        DrawSegment(g, vp, fixed, vp->mouseWorld, LinePen(true));
+        return;
+    }
+    if (points.size() < 2) return;
+    const QRectF bounds(Drawn(End(0)), Drawn(End(1)));
+    if (OutsideView(*vp, bounds, 2.0 * penWidth * DeviceScale(*vp) + 2.0)) return;
+    if (hover || highlighted)
+        DrawSegment(g, vp, End(0), End(1), Pen(QColor(255, 0, 0, 255), penWidth * 2.0));
+    DrawSegment(g, vp, End(0), End(1), LinePen(false));
+}
+
+void Sline::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (!g || !vp) return;
+    if (points.size() == 1) DrawSegment(g, vp, End(0), vp->mouseWorld, LinePen(false));
+    // The snap target is shown while the cursor moves; the click snaps again where it is.
+    snapped = false;
+    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+}
+
+// --- hit test ---
+
+Shape* Sline::HitTestHighlight(Graphics*, ViewPort* vp) {
+    highlighted = false;
+    if (points.size() < 2 || !vp || SamePlace(points[0], points[1])) return nullptr;
+    const QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
+    // Plainly away from the segment: the exact outline test could only say no.
+    if (CursorAwayFrom(*vp, QRectF(Drawn(End(0)), Drawn(End(1))), cursor, penWidth * DeviceScale(*vp) + 2.0))
+        return nullptr;
+    GraphicsPath path;
+    path.AddLine(Drawn(End(0)), Drawn(End(1)));
+    // The test runs in the view's device pixels whatever the painting surface is.
+    Graphics probe;
+    vp->ApplyTransform(probe);
+    highlighted = path.IsOutlineVisible(cursor, LinePen(true), &probe);
+    return highlighted ? this : nullptr;
+}
+
+bool Sline::HitTest(Graphics* g, ViewPort* vp) {
+    if (!Frame().Data().bShowLine || editState != kEditIdle) return false;
+    hover = HitTestHighlight(g, vp) != nullptr;
+    return hover;
+}
+
+// --- creation ---
+
+Sline::Snap Sline::SnapAt(ViewPort* vp) {
+    Snap snap;
+    Graphics probe;
+    vp->ApplyTransform(probe);
+    snapped = false;
+    nodeUnderCursor = nullptr;
+    if (SnapToNode(&probe, vp, true, false) && nodeUnderCursor) {
+        snap.found = true;
+        snap.node = nodeUnderCursor;
+        if (const NodePoint* n = nodeUnderCursor->AsNodePoint()) snap.point = n->GetDimPoint();
+        snap.point.x = snapPoint.x;
+        snap.point.y = snapPoint.y;
+        snap.point.z = 0.0;
+    } else if (SnapToLineEnd(&probe, vp)) {
+        snap.found = true;
+        snap.onLineEnd = true;
+        snap.point = DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
+    }
+    return snap;
+}
+
+DimPoint Sline::PointOf(const Snap& snap, PointD cursor) const {
+    return snap.found ? snap.point : DimPoint::DimPointXY(cursor.x, cursor.y);
+}
+
+void Sline::OnCreateClick(ViewPort* vp) {
+    if (!vp || points.size() >= 2) return;
+    if (points.empty()) TakeStripWidthSetting();
+    const Snap snap = SnapAt(vp);
+    const DimPoint p = PointOf(snap, vp->mouseWorld);
+    // Both ends in one place make a line that cannot be seen, hovered or deleted.
+    if (points.size() == 1 && (SamePlace(points[0], p) || (snap.node && snap.node == boundNode1))) {
+        Host().MessageBox(kOtherCoordinate);
+        return;
+    }
+    Bound(static_cast<int>(points.size())) = snap.node;
+    redoPoints.clear();
+    points.push_back(p);
+    UpdateComplete();
+    RecomputeFromEnds();
+}
+
+bool Sline::AddPointByCoordinates(PointD p) {
+    if (points.size() >= 2 || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (points.size() == 1 && points[0].x == p.x && points[0].y == p.y) {
+        Host().MessageBox(kOtherCoordinate);
+        return false;
+    }
+    if (points.empty()) TakeStripWidthSetting();
+    Bound(static_cast<int>(points.size())) = nullptr;
+    redoPoints.clear();
+    points.push_back(DimPoint::DimPointXY(p.x, p.y));
+    UpdateComplete();
+    RecomputeFromEnds();
+    return true;
+}
+
+void Sline::UpdateComplete() {
+    editState = kEditIdle;
+    complete = points.size() >= 2;
+}
+
+// --- end drag ---
+
+void Sline::OnEditClick(ViewPort* vp) {
+    if (!vp || points.size() < 2) return;
+    FrameState& frame = Frame();
+    if (editState == kEditIdle) {
+        if (!hover) return;
+        editState = kEditDragEnd;
+        // A click midway drags the first end.
+        firstEndDragged = Distance2D(vp->mouseWorld, End(0)) <= Distance2D(vp->mouseWorld, End(1));
+        frame.bDragFree = false;
+        editBackup.reset(new Sline(*this));
+        return;
+    }
+    if (editState != kEditDragEnd) return;
+    const int moving = firstEndDragged ? 0 : 1;
+    const Snap snap = SnapAt(vp);
+    const DimPoint p = PointOf(snap, vp->mouseWorld);
+    const Shape* otherNode = Bound(1 - moving);
+    if (SamePlace(points[1 - moving], p) || (snap.node && snap.node == otherNode)) return;  // keeps dragging
+    points[moving] = p;
+    // A node binds the end; a line end or open ground frees it.
+    Bound(moving) = snap.node;
+    RecomputeFromEnds();
+    editBackup.reset();
+    editState = kEditIdle;
+    hover = false;
+    frame.bDragFree = true;
+    if (frame.ActiveView() == ViewSide::Plan)
+        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+}
+
+void Sline::CancelEdit() {
+    if (!editBackup) return;
+    points = editBackup->points;
+    redoPoints = editBackup->redoPoints;
+    fixedCount = editBackup->fixedCount;
+    boundNode1 = editBackup->boundNode1;
+    boundNode2 = editBackup->boundNode2;
+    editBackup.reset();
+    editState = kEditIdle;
+    Frame().bDragFree = true;
+    RecomputeFromEnds();
+}
+
+// --- XML ---
+
+XmlDoc::Position Sline::WriteXml(XmlDoc& doc) {
+    if (points.size() < 2) return XmlDoc::Position();
+    XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
+    doc.AddAttr(end, "type", "Sline");
+    XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
+    XmlAddValue<int>(doc, end, "r", r);
+    XmlAddValue<int>(doc, end, "g", g);
+    XmlAddValue<int>(doc, end, "b", b);
+    XmlAddValue<double>(doc, end, "picsPlan", penWidth);
+    XmlAddValue<int>(doc, end, "dashType", dashType);
+    XmlAddValue<bool>(doc, end, "bModify", bModify);
+    points[0].WriteXml(doc, doc.AddChild(end, "vecBeg"));
+    points[1].WriteXml(doc, doc.AddChild(end, "vecEnd"));
+    return end;
+}

@@ -1,0 +1,154 @@
+// Sline: the straight line of the plan between two points, each of which may follow a node,
+// optionally a strip of a given width; also the geometry the line construction tools apply
+// to copies of it. Owned by a plan's drawing list (or by the tool that builds it).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "geometry/Point3.h"
+#include "geometry/PointD.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/Shape.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Pen.h"
+
+// Edit state of a line while one of its ends follows the cursor.
+inline constexpr int kEditDragEnd = 1;
+// Drawing layer of every plan line.
+inline constexpr int kLineLayer = 50;
+// Strip width of a plain line.
+inline constexpr double kPlainLine = -1.0;
+
+// The strip outline of the segment p, q for a strip width w (see Sline::ComputeStripCorners).
+std::array<PointD, 4> StripCorners(PointD p, PointD q, double w);
+
+class Sline : public Shape {
+public:
+    // Settings of a new line: plain or strip (bLine1Pic, lineStripWidth), the line colour,
+    // lineWidth, the frame's line style; layer 50.
+    Sline();
+    // Copies everything drawn and the bound nodes; no edit backup.
+    Sline(const Sline& other);
+    Sline& operator=(const Sline&) = delete;
+    ~Sline() override;
+
+    ShapeKind Kind() const override { return ShapeKind::Sline; }
+    void Draw(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    void OnEditClick(ViewPort* vp) override;
+    bool AddPointByCoordinates(PointD p) override;
+    bool UndoPoint() override { return UndoLastPoint(); }
+    bool RedoPoint() override { return RedoLastPoint(); }
+    void UpdateComplete() override;
+    void CancelEdit() override;
+    // The four strip corners for a strip, else the two ends.
+    std::vector<PointD> GetPoints() const override;
+    // Null position for a line without two points.
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void Rotate(double angle, double cx, double cy) override;
+    void Move(double dx, double dy, double dz) override;
+    Shape* Clone() const override { return new Sline(*this); }
+    void SetColor(int r_, int g_, int b_) override;
+
+    Shape* EndNode(int which) override;
+    double StripWidth() const override { return wdt; }
+    Shape* HitTestHighlight(Graphics* g, ViewPort* vp) override;
+    Shape* GetIfHighlighted() override { return highlighted ? this : nullptr; }
+    void ApplyLineWidthSetting() override;
+    double LineWidth() const override { return penWidth; }
+    int LineDashType() const override { return dashType; }
+    void SetLineWidth(double w) override { penWidth = w; }
+    void SetLineDashType(int t) override { dashType = t; }
+    void UpdateFromNodes() override;
+    // The drag backup lets go of the node as well.
+    void ForgetReferencesTo(const Shape* gone) override;
+
+    // --- ends and strip ---
+    void SetStripWidth(double w);
+    // The two ends as given (points and redo list replaced), corners and markers recomputed.
+    void SetEnds(const DimPoint& first, const DimPoint& second);
+    void ComputeStripCorners(PointD p, PointD q);
+    const std::array<PointD, 4>& Corners() const { return corners; }
+    // End 0 or 1 of a line with two points.
+    PointD End(int which) const { return PointD(points[which].x, points[which].y); }
+    // The ends for the DXF: a bound end gives its node's 3-D point, a free end (x, y, 0).
+    std::pair<Point3, Point3> GetEnds3D() const;
+    // The plain segment in opaque red at twice the pen width (plain lines only).
+    void DrawPickHighlight(Graphics* g, ViewPort* vp) const;
+
+    // --- predicates (compared after rounding to 6 decimals) ---
+    bool IsVertical() const;
+    bool IsHorizontal() const;
+    // Slope and intercept of the line; meaningless for a vertical line.
+    void GetSlopeIntercept(double& k, double& bOut) const;
+
+    // --- constructions on copies (the line construction tools) ---
+    // Markers and corners from the ends, node numbers cleared.
+    void SyncEnds();
+    // The line stops following nodes: bModify, no bound nodes, no node numbers.
+    void MarkModified();
+    void OffsetParallel(double d);
+    void MoveParallelThrough(PointD t);
+    void SlideAlong(PointD t);
+    void TurnPerpendicular(std::optional<PointD> t);
+    // Step 0 is the pick at `click`, step 1 the drop (at t when given, else the click).
+    void Stretch(PointD click, int stepNumber, std::optional<PointD> t);
+    // Moves the nearer end of a picked line as a drop at the cursor would.
+    void StretchPreview(PointD cursor);
+    // The parallel through the cursor cut by the perpendiculars through the ends, and the
+    // signed distance the construction dialog shows.
+    struct ParallelPreview {
+        PointD from, to;
+        double distance = 0.0;
+    };
+    ParallelPreview ParallelThrough(PointD cursor) const;
+    void DrawParallelPreview(Graphics* g, ViewPort* vp) const;
+    void DrawSlidePreview(Graphics* g, ViewPort* vp) const;
+
+    // --- values ---
+    bool bModify = false;
+    bool highlighted = false;
+    double wdt = kPlainLine;
+    double penWidth = 0.02;
+    int dashType = 0;
+    bool firstEndDragged = true;
+    MapNode endMarker1;
+    MapNode endMarker2;
+
+protected:
+    // The shared constructor of the hidden line: pen width and layer given.
+    Sline(double width, int layer_);
+    Pen LinePen(bool patternAboveFive) const;
+    void DrawSegment(Graphics* g, ViewPort* vp, PointD a, PointD b, const Pen& pen) const;
+    void RecomputeFromEnds();
+    bool HasSegment() const;
+
+private:
+    void TakeStripWidthSetting();
+    // The snap at the cursor of `vp`: a node, a line end or nothing.
+    struct Snap {
+        DimPoint point;
+        Shape* node = nullptr;
+        bool onLineEnd = false;
+        bool found = false;
+    };
+    Snap SnapAt(ViewPort* vp);
+    DimPoint PointOf(const Snap& snap, PointD cursor) const;
+    Shape*& Bound(int which) { return which == 0 ? boundNode1 : boundNode2; }
+    // The end of a stretch pick that moves, as the pick recorded it.
+    void MoveNearerEnd(PointD target, double k, double bIntercept);
+
+    std::array<PointD, 4> corners{};
+    Brush brush;
+    std::unique_ptr<Sline> editBackup;
+    // Stretch pick: which end is nearer (0 first, 1 second), the line's slope, intercept
+    // and exact axis tests.
+    int stretchEnd = 0;
+    double stretchK = 0.0, stretchB = 0.0;
+    bool stretchVertical = false, stretchHorizontal = false;
+};

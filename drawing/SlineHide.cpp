@@ -1,0 +1,26 @@
+#include "drawing/SlineHide.h"
+
+#include "model/settings/FrameState.h"
+#include "model/xml/XmlValue.h"
+
+SlineHide::SlineHide() : Sline(Frame().Data().hideLineLength, 0) {
+    endMarker1.number = endMarker2.number = kNotSet;
+    endMarker1.label = endMarker2.label = "-1000";
+}
+
+XmlDoc::Position SlineHide::WriteXml(XmlDoc& doc) {
+    if (points.size() < 2) return XmlDoc::Position();
+    XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
+    doc.AddAttr(end, "type", "SlineHide");
+    XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
+    XmlAddValue<double>(doc, end, "wdt", wdt);
+    XmlAddValue<int>(doc, end, "r", r);
+    XmlAddValue<int>(doc, end, "g", g);
+    XmlAddValue<int>(doc, end, "b", b);
+    XmlAddValue<double>(doc, end, "picsHideLine", penWidth);
+    XmlAddValue<int>(doc, end, "dashType", dashType);
+    XmlAddValue<bool>(doc, end, "bModify", bModify);
+    points[0].WriteXml(doc, doc.AddChild(end, "vecBeg"));
+    points[1].WriteXml(doc, doc.AddChild(end, "vecEnd"));
+    return end;
+}

@@ -1,0 +1,66 @@
+#include "drawing/SlineXml.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "drawing/PlanObjectXml.h"
+#include "drawing/Sline.h"
+#include "drawing/SlineHide.h"
+#include "model/manag/ManagPlan.h"
+
+namespace {
+
+// The point of the first child `key`; none without the child or with a non-finite point.
+std::optional<DimPoint> EndOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const char* key) {
+    const std::vector<XmlDoc::LineRange> found = doc.FindChildren(e, key);
+    if (found.empty()) return std::nullopt;
+    const DimPoint p = ReadDimPoint(doc, found.front());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
+    return p;
+}
+
+// The values both kinds store under the same keys; missing ones keep the line's own.
+void ReadStyle(const XmlDoc& doc, const XmlDoc::LineRange& e, Sline& line, const char* widthKey) {
+    if (const auto n = IntNumberOf(doc, e, "orientNumber")) line.orientNumber = *n;
+    const auto r = IntNumberOf(doc, e, "r"), g = IntNumberOf(doc, e, "g"), b = IntNumberOf(doc, e, "b");
+    if (r && g && b) line.SetColor(*r, *g, *b);
+    if (const auto w = FiniteNumberOf(doc, e, widthKey)) line.penWidth = *w;
+    if (const auto t = IntNumberOf(doc, e, "dashType")) line.dashType = *t;
+    if (const auto m = FiniteNumberOf(doc, e, "bModify")) line.bModify = *m != 0.0;
+}
+
+}  // namespace
+
+std::unique_ptr<Sline> ReadSline(const XmlDoc& doc, const XmlDoc::LineRange& e, ManagPlan& plan,
+                                 const ManagList* photos) {
+    auto first = EndOf(doc, e, "vecBeg");
+    if (!first) return nullptr;
+    auto second = EndOf(doc, e, "vecEnd");
+    if (!second) return nullptr;
+    auto line = std::make_unique<Sline>();
+    ReadStyle(doc, e, *line, "picsPlan");
+    if (line->bModify) {
+        first->nodeNumber = second->nodeNumber = kNotSet;
+    } else {
+        line->boundNode1 = FindPlanNodeOfPoint(plan, *first, photos);
+        line->boundNode2 = FindPlanNodeOfPoint(plan, *second, photos);
+        *first = WithIdsOf(*first, line->boundNode1);
+        *second = WithIdsOf(*second, line->boundNode2);
+    }
+    line->SetEnds(*first, *second);
+    line->planFlag = true;
+    return line;
+}
+
+std::unique_ptr<SlineHide> ReadSlineHide(const XmlDoc& doc, const XmlDoc::LineRange& e) {
+    const auto first = EndOf(doc, e, "vecBeg");
+    if (!first) return nullptr;
+    const auto second = EndOf(doc, e, "vecEnd");
+    if (!second) return nullptr;
+    auto line = std::make_unique<SlineHide>();
+    if (const auto w = FiniteNumberOf(doc, e, "wdt")) line->SetStripWidth(*w);
+    ReadStyle(doc, e, *line, "picsHideLine");
+    line->SetEnds(*first, *second);
+    return line;
+}
