@@ -32,6 +32,8 @@ constexpr std::array<DashEntry, 3> kDashEntries = {{{"сплошная", 0}, {"�
 
 constexpr const char* kNotANumber = "Введите число.";
 constexpr const char* kNotAnInteger = "Введите целое число.";
+// A negative pen width would make the line invisible and impossible to pick again.
+constexpr const char* kNegativeThickness = "Толщина не может быть меньше 0.";
 
 // Repeated additions of 0.02 would drift off the decimal values the user sees (0.06 less
 // two steps would stop just below 0.02); every step lands on ten decimals.
@@ -216,6 +218,11 @@ void ParamDlg1::accept() {
     int newLayer = layer;
     if (!ReadThickness(newThickness)) {
         Host().MessageBox(kNotANumber, "ZKV", MsgButtons::Ok);
+        thicknessEdit->setFocus();
+        return;
+    }
+    if (newThickness < 0.0) {
+        Host().MessageBox(kNegativeThickness, "ZKV", MsgButtons::Ok);
         thicknessEdit->setFocus();
         return;
     }
