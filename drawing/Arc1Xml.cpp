@@ -1,6 +1,7 @@
 #include "drawing/Arc1Xml.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ std::optional<double> FiniteOf(const XmlDoc& doc, const XmlDoc::LineRange& e, co
     return v;
 }
 
+// The angles are kept as floats: a value beyond their range is no angle.
+bool FitsFloat(double v) { return std::abs(v) <= std::numeric_limits<float>::max(); }
+
 }  // namespace
 
 std::unique_ptr<Arc1> ReadArc1Xml(const XmlDoc& doc, const XmlDoc::LineRange& e) {
@@ -23,6 +27,7 @@ std::unique_ptr<Arc1> ReadArc1Xml(const XmlDoc& doc, const XmlDoc::LineRange& e)
     const auto cx = FiniteOf(doc, e, "cenx"), cy = FiniteOf(doc, e, "ceny"), rad = FiniteOf(doc, e, "rad");
     const auto start = FiniteOf(doc, e, "startAng"), sweep = FiniteOf(doc, e, "endAng");
     if (!r || !g || !b || !width || !cx || !cy || !rad || !start || !sweep) return nullptr;
+    if (!FitsFloat(*start) || !FitsFloat(*sweep)) return nullptr;
     const auto strel = FiniteOf(doc, e, "bStrel");
     const bool arrows = strel && *strel != 0.0;
     // Files written before angle arcs existed stored the width of a plain arc as a whole number.

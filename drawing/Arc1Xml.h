@@ -9,6 +9,6 @@
 class Arc1;
 
 // The arc of the element, or null when a required value (colour, width, centre, radius,
-// angles) is missing or not a finite number. Without bStrel the arc is plain and its width
+// angles) is missing or not a finite number, or an angle lies beyond the float range. Without bStrel the arc is plain and its width
 // the stored one cut to its integer part.
 std::unique_ptr<Arc1> ReadArc1Xml(const XmlDoc& doc, const XmlDoc::LineRange& object);

@@ -244,6 +244,9 @@ TEST_F(ArcFixture, ReadingTellsPlainFromAngleArcsAndRefusesMissingValues) {
     std::vector<std::string> huge = kRequired;
     huge[6] = "<rad>1e999</rad>";
     EXPECT_EQ(ReadBack(ArcElement(huge)), nullptr) << "a radius that is no finite number";
+    huge = kRequired;
+    huge[7] = "<startAng>1e300</startAng>";
+    EXPECT_EQ(ReadBack(ArcElement(huge)), nullptr) << "an angle beyond the float range";
 }
 
 TEST_F(ArcFixture, TheKindTableCopiesAndReadsArcsButMakesNone) {

@@ -8,7 +8,9 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "drawing/ChangeParam.h"
+#include "drawing/DimAngle.h"
 #include "drawing/DimLine.h"
+#include "drawing/DimPlan.h"
 #include "drawing/LineView.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
@@ -37,6 +39,8 @@ const KindCase kProgramKinds[] = {
     {ToolPictureStream, ShapeKind::BmpRectStream, typeid(BmpRectStream), false},
     {ToolFragment, ShapeKind::BmpRectFrag, typeid(BmpRectFrag), true},
     {ToolDimLine, ShapeKind::DimLine, typeid(DimLine), true},
+    {ToolDimPlan, ShapeKind::DimPlan, typeid(DimPlan), true},
+    {ToolDimAngle, ShapeKind::DimAngle, typeid(DimAngle), true},
     {ToolStation, ShapeKind::TsNode, typeid(TsNode), true},
     {ToolChangeParam, ShapeKind::ChangeParam, typeid(ChangeParam), false},
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
@@ -69,6 +73,14 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
             EXPECT_EQ(copy, nullptr);
         }
     }
+    // Classes that no code makes: the arc comes from the fillet and angle tools and from files.
+    for (ShapeKind codeless : {ShapeKind::Arc1}) {
+        expected.insert(codeless);
+        const ShapeKindEntry* entry = table.ByKind(codeless);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->codes.empty());
+        EXPECT_FALSE(entry->create);
+    }
     // No class is missing (a registration the linker dropped) and none is unaccounted for.
     std::set<ShapeKind> registered;
     for (const ShapeKindEntry& e : table.Entries()) registered.insert(e.kind);
@@ -96,6 +108,11 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     }
     ASSERT_NE(table.PlanReaderOf("DimLine"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("DimLine")->storedPlan);
+    for (const char* type : {"DimPlan", "Arc1"}) {
+        ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
+        EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
+        EXPECT_EQ(table.PhotoReaderOf(type), nullptr) << type;
+    }
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }
