@@ -327,3 +327,19 @@ TEST_F(DimPlanFixture, ReadingBindsInThePlanReadAndKnowsTheEarlierForm) {
     EXPECT_EQ(missingNode->boundNode1, nullptr) << "an end whose node is gone stays where it was stored";
     EXPECT_EQ(missingNode->points[0].x, 1.0);
 }
+
+TEST_F(DimPlanFixture, AnEndOnAMonoNodeNamesItsPhotographOnly) {
+    auto mono = std::make_unique<MapNodeMono>();
+    mono->SetNumberAndPage(4, 3);
+    mono->SetPosition(2, 2);
+    mono->ApplyMarkerSize();
+    MapNodeMono* node = mono.get();
+    plan.list1.Append(mono.release());
+    auto dim = Made({2.01, 2}, {5, 6}, {0, 4});
+    ASSERT_EQ(dim->boundNode1, node);
+    EXPECT_EQ(dim->points[0], DimPoint(2, 2, 0, 4, kNotSet, kNotSet, 3));
+    auto back = ReadInto(plan, Written(*dim));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->boundNode1, node);
+    EXPECT_EQ(back->Text(), "5.00*");
+}
