@@ -33,6 +33,8 @@ struct DashEntry {
 constexpr std::array<DashEntry, 3> kDashEntries = {{{"сплошная", 0}, {"осевая", 3}, {"прерывистая", 1}}};
 
 constexpr const char* kNotAnInteger = "Введите целое число.";
+// A negative pen width would make the line invisible and impossible to pick again.
+constexpr const char* kNegativeThickness = "Толщина не может быть меньше 0.";
 
 // Repeated additions of 0.02 would drift off the decimal values the user sees (0.06 less
 // two steps would stop just below 0.02); every step lands on ten decimals.
@@ -212,6 +214,11 @@ void ParamDlg1::accept() {
     const std::optional<double> newThickness = ReadNumberField(*thicknessEdit);
     if (!newThickness) return;
     int newLayer = layer;
+    if (*newThickness < 0.0) {
+        Host().MessageBox(kNegativeThickness, "ZKV", MsgButtons::Ok);
+        thicknessEdit->setFocus();
+        return;
+    }
     if (!ReadLayer(newLayer)) {
         Host().MessageBox(kNotAnInteger, "ZKV", MsgButtons::Ok);
         layerEdit->setFocus();

@@ -42,8 +42,8 @@ public:
     void StepThickness(int delta);
     void StepLayer(int delta);
 
-    // Takes the members from the controls (a text that is not a number is refused with a
-    // message and the dialog stays) and closes with OK.
+    // Takes the members from the controls (a text that is not a number, or a thickness
+    // below 0, is refused with a message and the dialog stays) and closes with OK.
     void accept() override;
 
     // The dash type of a list entry (0, 1, 2 give 0, 3, 1), -1 for any other entry; the

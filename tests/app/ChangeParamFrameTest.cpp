@@ -1,6 +1,6 @@
 // The parameter change mode through the real main window: a click on a photograph's node
 // opens the node's description dialog, a click on a plan shape the parameter dialog; what
-// they change lands in the shape, the tool stays and no undo snapshot is taken.
+// they change lands in the shape, the tool stays and the plan takes one undo snapshot.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -160,7 +160,7 @@ TEST(ChangeParamInFrame, ClickOnAPlanShapeOpensTheParameterDialogAndClickOnNothi
     ASSERT_TRUE(watch.Fired());
     EXPECT_EQ(rect->layer, 95);
     EXPECT_TRUE(host.Messages().empty());
-    EXPECT_EQ(plan->SnapshotCount(), snapshots);
+    EXPECT_EQ(plan->SnapshotCount(), snapshots + 1) << "the change is one undo step";
     EXPECT_NE(dynamic_cast<ChangeParam*>(plan->NewShapeTool()->GetShape()), nullptr);
     EXPECT_EQ(plan->list2.Size(), 1u);
 }

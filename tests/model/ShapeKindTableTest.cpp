@@ -8,8 +8,10 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "drawing/ChangeParam.h"
+#include "drawing/DimAngle.h"
 #include "drawing/DimLine.h"
 #include "drawing/DimSpline.h"
+#include "drawing/DimPlan.h"
 #include "drawing/LineView.h"
 #include "drawing/MyText.h"
 #include "drawing/RectShape.h"
@@ -44,6 +46,8 @@ const KindCase kProgramKinds[] = {
     {ToolFragment, ShapeKind::BmpRectFrag, typeid(BmpRectFrag), true},
     {ToolDimLine, ShapeKind::DimLine, typeid(DimLine), true},
     {ToolText, ShapeKind::MyText, typeid(MyText), true},
+    {ToolDimPlan, ShapeKind::DimPlan, typeid(DimPlan), true},
+    {ToolDimAngle, ShapeKind::DimAngle, typeid(DimAngle), true},
     {ToolStation, ShapeKind::TsNode, typeid(TsNode), true},
     {ToolChangeParam, ShapeKind::ChangeParam, typeid(ChangeParam), false},
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
@@ -85,6 +89,14 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
     expected.insert(ShapeKind::CarFrag);
     ASSERT_NE(table.ByKind(ShapeKind::CarFrag), nullptr);
     EXPECT_TRUE(table.ByKind(ShapeKind::CarFrag)->clone);
+    // Classes that no code makes: the arc comes from the fillet and angle tools and from files.
+    for (ShapeKind codeless : {ShapeKind::Arc1}) {
+        expected.insert(codeless);
+        const ShapeKindEntry* entry = table.ByKind(codeless);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->codes.empty());
+        EXPECT_FALSE(entry->create);
+    }
     // No class is missing (a registration the linker dropped) and none is unaccounted for.
     std::set<ShapeKind> registered;
     for (const ShapeKindEntry& e : table.Entries()) registered.insert(e.kind);
@@ -126,6 +138,11 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
         EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
     }
     EXPECT_EQ(table.PlanReaderOf("SlineHide"), nullptr) << "hidden lines live on photographs";
+    for (const char* type : {"DimPlan", "Arc1"}) {
+        ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
+        EXPECT_TRUE(table.PlanReaderOf(type)->storedPlan) << type;
+        EXPECT_EQ(table.PhotoReaderOf(type), nullptr) << type;
+    }
     EXPECT_EQ(table.PlanReaderOf("MapNode"), nullptr);
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }

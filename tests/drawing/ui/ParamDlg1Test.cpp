@@ -287,3 +287,28 @@ TEST_F(DialogTest, ModalRunAppliesOnOkAndChangesNothingOnCancel) {
         EXPECT_EQ(frame.modifiedCount - modifiedBefore, ok ? 1 : 0);
     }
 }
+
+TEST_F(DialogTest, AThicknessBelowZeroIsRefusedAndZeroIsTaken) {
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {{"-0.01", false}, {"-5", false}, {"0", true}, {"0.03", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.Clear();
+        ParamDlg1 dlg;
+        dlg.EnableLineParams();
+        dlg.thickness = 0.02;
+        dlg.InitDialog();
+        dlg.thicknessEdit->setText(QString::fromUtf8(c.typed));
+        dlg.accept();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(host.Messages().empty());
+            EXPECT_DOUBLE_EQ(dlg.thickness, StringToDouble(c.typed));
+        } else {
+            EXPECT_EQ(host.Messages(), std::vector<std::string>{"Толщина не может быть меньше 0."});
+            EXPECT_DOUBLE_EQ(dlg.thickness, 0.02);
+        }
+    }
+}

@@ -1,0 +1,160 @@
+#include "drawing/DimAngle.h"
+
+#include "drawing/Arc1.h"
+#include "geometry/Geometry.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Picking.h"
+#include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr const char* kPickLine = "Укажите прямую";
+
+// Direction of the ray from o through p, counter-clockwise from +x, in degrees [0, 360].
+double RayDirection(PointD o, PointD p) {
+    const double f = RadToDeg(AngleBetween(o, PointD(o.x + 1.0, o.y), p));
+    return o.y > p.y ? 360.0 - f : f;
+}
+
+}  // namespace
+
+DimAngle::DimAngle() {
+    const CommonData& data = Frame().Data();
+    r = data.rDimLine;
+    g = data.gDimLine;
+    b = data.bDimLine;
+    producesResults = true;
+    layer = 90;
+}
+
+DimAngle::DimAngle(const DimAngle& other)
+    : Shape(),
+      apex(other.apex),
+      radiusPoint(other.radiusPoint),
+      pointA(other.pointA),
+      pointB(other.pointB),
+      startAngle(other.startAngle),
+      sweepAngle(other.sweepAngle),
+      first_(other.first_),
+      second_(other.second_) {
+    CopyBase(other);
+    r = other.r;
+    g = other.g;
+    b = other.b;
+    producesResults = true;
+    step = other.step;
+    for (const auto& s : other.produced_)
+        if (Shape* copy = s->Clone()) produced_.emplace_back(copy);
+}
+
+DimAngle::~DimAngle() = default;
+
+void DimAngle::UpdateComplete() {
+    Shape::UpdateComplete();
+    complete = step == kDone;
+}
+
+std::vector<Shape*> DimAngle::GetResultShapes() {
+    std::vector<Shape*> handed;
+    for (auto& s : produced_) handed.push_back(s.release());
+    produced_.clear();
+    return handed;
+}
+
+void DimAngle::ForgetReferencesTo(const Shape* gone) {
+    Shape::ForgetReferencesTo(gone);
+    // A picked line that is deleted takes the picking back to its start.
+    if (step < kDone && ((first_ && first_->shape == gone) || (second_ && second_->shape == gone))) {
+        first_.reset();
+        second_.reset();
+        step = kPickFirst;
+    }
+}
+
+// --- clicks ---
+
+std::optional<LinePick> DimAngle::PickAtCursor(ViewPort* vp) const {
+    // The press may come without a move before it: the search runs again at its point.
+    Graphics probe;
+    HighlightLineUnderCursor(&probe, vp);
+    return PickStraightLine();
+}
+
+void DimAngle::OnCreateClick(ViewPort* vp) {
+    switch (step) {
+        case kPickFirst: PickFirst(vp); break;
+        case kPickSecond: PickSecond(vp); break;
+        case kPickRadius: MakeArc(vp); break;
+        default: break;
+    }
+}
+
+void DimAngle::PickFirst(ViewPort* vp) {
+    std::optional<LinePick> pick = PickAtCursor(vp);
+    if (!pick) {
+        Host().MessageBox(kPickLine);
+        return;
+    }
+    first_ = pick;
+    pointA = pick->line.Project(vp->mouseWorld);
+    step = kPickSecond;
+}
+
+void DimAngle::PickSecond(ViewPort* vp) {
+    std::optional<LinePick> pick = PickAtCursor(vp);
+    if (!pick) {
+        Host().MessageBox(kPickLine);
+        return;
+    }
+    if (!first_ || CheckSecondLine(*first_, *pick)) return;
+    second_ = pick;
+    pointB = pick->line.Project(vp->mouseWorld);
+    apex = IntersectPickedLines(first_->line, second_->line);
+    // A pick projected onto the apex gives no ray: the line's far end tells its direction.
+    if (pointA == apex) pointA = first_->line.FartherEnd(apex);
+    if (pointB == apex) pointB = second_->line.FartherEnd(apex);
+    ComputeAngles();
+    step = kPickRadius;
+}
+
+std::unique_ptr<Arc1> DimAngle::ArcThrough(PointD at) const {
+    auto arc = std::make_unique<Arc1>(apex, Distance2D(apex, at), static_cast<float>(startAngle),
+                                      static_cast<float>(sweepAngle), true);
+    arc->SetStyle(r, g, b, 1.0);
+    // The arc belongs to the plan it was drawn on.
+    arc->orientNumber = orientNumber;
+    arc->planFlag = planFlag;
+    arc->SetOwner(owner);
+    return arc;
+}
+
+void DimAngle::MakeArc(ViewPort* vp) {
+    radiusPoint = vp->mouseWorld;
+    produced_.push_back(ArcThrough(radiusPoint));
+    step = kDone;
+    UpdateComplete();
+}
+
+void DimAngle::ComputeAngles() {
+    sweepAngle = RadToDeg(AngleBetween(apex, pointA, pointB));
+    const double f = RayDirection(apex, pointA);
+    const double h = RayDirection(apex, pointB);
+    const bool startAtA = (f < h && h - f >= 180.0) || (f >= h && f - h < 180.0);
+    startAngle = 360.0 - (startAtA ? f : h);
+}
+
+// --- preview ---
+
+void DimAngle::DrawCreating(Graphics* g_, ViewPort* vp) {
+    switch (step) {
+        case kPickFirst: HighlightLineUnderCursor(g_, vp); break;
+        case kPickSecond:
+            if (first_) DrawPickedLine(g_, vp, *first_->shape);
+            HighlightLineUnderCursor(g_, vp);
+            break;
+        case kPickRadius: ArcThrough(vp->mouseWorld)->DrawCreating(g_, vp); break;
+        default: break;
+    }
+}

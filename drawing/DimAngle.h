@@ -1,0 +1,67 @@
+// DimAngle: the angle dimension tool of the plan. Three clicks (a first straight line, a
+// second one, a point that sets the radius) make an angle arc (Arc1 with arrow heads and
+// the angle in degrees), which the tool hands over; the tool itself is never stored.
+// Owned by the plan's new-shape tool; the arc is owned by the tool until it is taken.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "drawing/PickedLine.h"
+#include "model/shape/Shape.h"
+
+class Arc1;
+
+class DimAngle : public Shape {
+public:
+    // Construction steps: nothing picked, first line picked, both lines picked, done.
+    static constexpr int kPickFirst = 0;
+    static constexpr int kPickSecond = 1;
+    static constexpr int kPickRadius = 2;
+    static constexpr int kDone = 3;
+
+    // The photograph dimension colour of the settings; layer 90.
+    DimAngle();
+    // The lines are shared, a made arc is copied.
+    DimAngle(const DimAngle& other);
+    DimAngle& operator=(const DimAngle&) = delete;
+    ~DimAngle() override;
+
+    ShapeKind Kind() const override { return ShapeKind::DimAngle; }
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    // Complete exactly when the arc is made.
+    void UpdateComplete() override;
+    std::vector<PointD> GetPoints() const override { return {}; }
+    // The made arc; the caller takes it.
+    std::vector<Shape*> GetResultShapes() override;
+    void ForgetReferencesTo(const Shape* gone) override;
+
+    // The arc's start and sweep (degrees, clockwise on the screen) from the apex and the two
+    // picked points: it spans the angle between the rays from the apex through them.
+    void ComputeAngles();
+
+    Shape* FirstLine() const { return first_ ? first_->shape : nullptr; }
+    Shape* SecondLine() const { return second_ ? second_->shape : nullptr; }
+
+    PointD apex;         // the crossing of the two lines
+    PointD radiusPoint;  // the third click
+    PointD pointA;       // the first click projected on the first line
+    PointD pointB;       // the second click projected on the second line
+    double startAngle = 0.0;
+    double sweepAngle = 0.0;
+
+private:
+    void PickFirst(ViewPort* vp);
+    void PickSecond(ViewPort* vp);
+    void MakeArc(ViewPort* vp);
+    // The angle arc through the radius point `at` with the tool's colour and plan.
+    std::unique_ptr<Arc1> ArcThrough(PointD at) const;
+    // The line under the cursor as the highlighting search finds it at the cursor of `vp`.
+    std::optional<LinePick> PickAtCursor(ViewPort* vp) const;
+
+    std::optional<LinePick> first_;
+    std::optional<LinePick> second_;
+    std::vector<std::unique_ptr<Shape>> produced_;
+};

@@ -1,0 +1,104 @@
+// DimPlan: the plan dimension: the plane distance between two points of the plan (nodes,
+// line ends, ends of other plan dimensions, the foot on a line, free points), shown with a
+// trailing "*", its dimension line running through a label point. Owned by a plan's
+// drawing list (or by the new-shape tool while it is made).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "drawing/DimLeader.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/Shape.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Pen.h"
+
+// Edit state while the label point follows the cursor.
+inline constexpr int kEditMoveLabel = 1;
+
+class DimPlan : public Shape {
+public:
+    DimPlan();
+    DimPlan(const DimPlan& other);
+    DimPlan& operator=(const DimPlan&) = delete;
+    ~DimPlan() override;
+
+    ShapeKind Kind() const override { return ShapeKind::DimPlan; }
+    void Draw(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // First point, second point (or the foot on a line), label point.
+    void OnCreateClick(ViewPort* vp) override;
+    // Two clicks: take up the label, drop it at the cursor.
+    void OnEditClick(ViewPort* vp) override;
+    bool UndoPoint() override { return UndoLastPoint(); }
+    bool RedoPoint() override { return RedoLastPoint(); }
+    void UpdateComplete() override;
+    void CancelEdit() override;
+    bool IsComplete() const override { return points.size() > 2; }
+    std::vector<PointD> GetPoints() const override { return {leader.end1, leader.end2}; }
+    // Null position for a dimension without its three points.
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void SetPrintColors(bool printing) override;
+    void Rotate(double angle, double cx, double cy) override;
+    void Move(double dx, double dy, double dz) override;
+    Shape* Clone() const override { return new DimPlan(*this); }
+    void SetColor(int r_, int g_, int b_) override;
+
+    Shape* EndNode(int which) override;
+    void UpdateFromNodes() override;
+    void ComputeLeader() override;
+    // The value and its text: FormatDouble with iZnak decimals, then "*".
+    void SetValue(double v) override;
+    // A new dimension's three points, in order (the reader's form).
+    void SetPoints(const DimPoint& first, const DimPoint& second, const DimPoint& label);
+
+    double Value() const { return value; }
+    const std::string& Text() const { return text; }
+    const Pen& DimensionPen() const { return dimPen; }
+    // Corners B1..B4 of the value text (drawing coordinates) as the last hit test placed it.
+    const std::array<PointD, 4>& TextBox() const { return textBox; }
+
+    // What a drawing of the dimension puts where (drawing coordinates, y down): the
+    // dimension line, the extension line to a text outside the arrows, and the text.
+    struct Layout {
+        PointD q1, q2;            // the dimension line through the label point
+        bool textOutside = false; // the text is wider than the arrows' distance
+        PointD extFrom, extTo;    // extension line to the text outside
+        DimTextPlace text;
+    };
+    // The layout with the label point `label` (world, y up).
+    Layout LayoutAt(PointD label) const;
+
+    MapNode endMarker1;  // follow the two ends, so that other plan dimensions snap to them
+    MapNode endMarker2;
+    DimLeader leader;
+
+private:
+    // One snap step at the cursor of `vp` for a point to be picked.
+    struct Snap {
+        bool snapped = false;
+        DimPoint point;
+        Shape* node = nullptr;  // not owned
+        Shape* line = nullptr;  // a straight line under the cursor (second point only)
+    };
+    Snap SnapAt(Graphics* g, ViewPort* vp, bool withLines);
+    DimPoint SecondPointOf(const Snap& snap, PointD cursor) const;
+    // Ends bound to nodes take their nodes' drawn points.
+    void RefreshEnds();
+    PointD End(std::size_t k) const { return PointD(points[k].x, points[k].y); }
+    PointD LabelPoint() const { return PointD(points[2].x, points[2].y); }
+    double MeasuredValue(PointD p0, PointD p1) const;
+    void RebuildPens();
+    void DrawLayout(Graphics* g, ViewPort* vp, const Layout& layout) const;
+    void DrawRubberBand(Graphics* g, ViewPort* vp) const;
+
+    Pen dimPen;
+    Pen extPen;
+    Brush textBrush;
+    double value = 0.0;
+    std::string text;
+    std::array<PointD, 4> textBox{};
+    std::unique_ptr<DimPlan> editBackup;
+};
