@@ -2,6 +2,7 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
+#include "crater/ui/VoronkaDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -35,6 +36,9 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Focus refinement.
     RegisterNewFocusDlg(frame);
+
+    // Crater wizard.
+    RegisterVoronkaDlg(frame);
 
     // Matching points.
     RegisterMultiSetDlg(frame);

@@ -1,6 +1,4 @@
 // The dimension line in the shape-kind table, with its photograph and plan readers.
-#include <cmath>
-
 #include "drawing/DimLine.h"
 #include "drawing/DimLineXml.h"
 #include "model/manag/ManagPlan.h"
@@ -16,13 +14,6 @@ std::unique_ptr<Shape> ReadOnPhoto(const XmlDoc& doc, const XmlDoc::LineRange& o
 std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
     auto* plan = dynamic_cast<ManagPlan*>(&at.owner);
     return plan ? ReadDimLineOnPlan(doc, object, *plan, &at.photos) : nullptr;
-}
-
-// The measuring object a stored line belongs to; one without the element is plan 1's.
-int StoredOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
-    double v = 0.0;
-    if (!doc.GetNumber(object, "orientNumber", v) || !std::isfinite(v)) return 1;
-    return std::abs(v) < 1e9 ? static_cast<int>(v) : -1;
 }
 
 ShapeKindEntry DimLineEntry() {
