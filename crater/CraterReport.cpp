@@ -5,6 +5,7 @@
 
 #include "crater/ChargeWeight.h"
 #include "geometry/Geometry.h"
+#include "model/xml/XmlDoc.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/DurableWrite.h"
 #include "platform/text/Codepage.h"
@@ -33,16 +34,7 @@ std::string PictureLine(const CraterReportInput& in) {
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
+    for (char c : XmlDoc::Escape(text)) out += c == '"' ? std::string("&quot;") : std::string(1, c);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "../CraterScene.h"
+#include "../ReportHooks.h"
 #include "common/TempFolder.h"
 #include "crater/ChargeWeight.h"
 #include "crater/ui/Vor2Page1.h"
@@ -29,16 +30,12 @@ std::string S(const QString& q) { return q.toStdString(); }
 
 // The wizard over a crater scene; the report goes into a temporary home and is not shown.
 struct WizardFixture : ::testing::Test {
-    WizardFixture() {
-        VoronkaDlg::reportFolder = [this] { return home.Path(); };
-        VoronkaDlg::decimalSeparator = [] { return std::string(","); };
-        VoronkaDlg::showReport = [this](const std::filesystem::path& p) { shown.push_back(p); };
-    }
     ~WizardFixture() override { delete dlg; }
 
     CraterScene scene;
     TempFolder home;
-    std::vector<std::filesystem::path> shown;
+    ReportHooks hooks{home.Path(), ","};
+    std::vector<std::filesystem::path>& shown = hooks.shown;
     VoronkaDlg* dlg = new VoronkaDlg(nullptr);
 };
 
