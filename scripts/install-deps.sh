@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
   python3 python3-olefile python3-ezdxf python3-pil
+  chromium
   locales
 )
 

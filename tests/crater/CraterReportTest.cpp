@@ -38,6 +38,10 @@ CraterReportInput ThreeLayers() {
     in.H = 2.5;
     in.layers = {{3, 1.0, 1.08, true}, {8, 1.0, 1.46, false}, {16, 0.5, 6.8, false}};
     in.h = 2.0;
+    const ChargeResult r = CalculateCharge({in.R, in.H, in.h, in.layers});
+    in.C = r.C;
+    in.V = r.V;
+    in.P = r.P;
     return in;
 }
 
@@ -178,4 +182,22 @@ print('ok')
     while (std::fgets(buf, sizeof buf, pipe)) out += buf;
     EXPECT_EQ(::pclose(pipe), 0) << out;
     EXPECT_EQ(out, "ok\n");
+}
+
+TEST(CraterReport, MatchesTheGoldenFiles) {
+    struct Case {
+        const char* file;
+        CraterReportInput in;
+    };
+    CraterReportInput three = ThreeLayers();
+    three.decimalSeparator = ",";
+    const Case cases[] = {{"report-1-layer.htm", OneLayer()}, {"report-3-layers.htm", three}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempFolder dir;
+        const CraterReportWritten w = WriteCraterReport(c.in, dir.Path());
+        ASSERT_TRUE(w.path);
+        const std::filesystem::path golden = std::filesystem::path(ZKV_TEST_SOURCE_DIR) / "crater" / "golden" / c.file;
+        EXPECT_EQ(ReadBytes(*w.path), ReadBytes(golden));
+    }
 }
