@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "crater/Voronka.h"
 #include "drawing/BmpRectFrag.h"
 #include "drawing/ChangeParam.h"
 #include "drawing/DimLine.h"
@@ -42,6 +43,7 @@ const KindCase kProgramKinds[] = {
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
     {ToolViewLine, ShapeKind::LineView, typeid(LineView), false},
     {ToolPlacePlan, ShapeKind::PointMulti2, typeid(PointMulti2), true},
+    {ToolCrater, ShapeKind::Voronka, typeid(Voronka), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +22,8 @@
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaDlg.h"
 #include "crater/ui/VoronkaPage1.h"
+#include "crater/ui/VoronkaReportDlg.h"
+#include "crater/CraterReport.h"
 #include "model/xml/XmlValue.h"
 #include "platform/text/Codepage.h"
 
@@ -241,4 +244,23 @@ TEST_F(WizardFixture, NoReportWithoutAcceptedSize) {
     EXPECT_EQ(scene.host.LastMessage(), "Нет данных");
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(std::filesystem::exists(home.Path() / "report.htm"));
+}
+
+TEST(VoronkaReportDlg, ShowsTheReportDecodedFromWindows1251) {
+    TempFolder dir;
+    CraterReportInput in;
+    in.R = 2;
+    in.H = 1.5;
+    in.layers = {{2, 1.5, 0.95, false}};
+    in.photoText = "x<y.jpg";
+    const CraterReportWritten w = WriteCraterReport(in, dir.Path());
+    ASSERT_TRUE(w.path);
+    VoronkaReportDlg dialog;
+    ASSERT_TRUE(dialog.Load(*w.path));
+    const std::string text = dialog.Browser()->toPlainText().toStdString();
+    EXPECT_NE(text.find("Воронка №1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Снимки: x<y.jpg"), std::string::npos);
+    EXPECT_NE(text.find("Супесок"), std::string::npos);
+    EXPECT_EQ(S(dialog.windowTitle()), "Отчет");
+    EXPECT_FALSE(dialog.Load(dir / "none.htm"));
 }
