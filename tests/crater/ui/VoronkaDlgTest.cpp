@@ -246,6 +246,16 @@ TEST_F(WizardFixture, NoReportWithoutAcceptedSize) {
     EXPECT_FALSE(std::filesystem::exists(home.Path() / "report.htm"));
 }
 
+TEST_F(WizardFixture, UnwritableReportIsToldAndNeitherOpenedNorShown) {
+    scene.MakeCrater();
+    ReportHooks gone(home / "missing", ",");
+    dlg->Page3().ReportButton()->click();
+    EXPECT_TRUE(scene.host.LastMessage().starts_with("Не удается записать файл ")) << scene.host.LastMessage();
+    EXPECT_TRUE(scene.host.CallsOf(FakeHost::CallKind::ShellOpen).empty());
+    EXPECT_TRUE(gone.shown.empty());
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST(VoronkaReportDlg, ShowsTheReportDecodedFromWindows1251) {
     TempFolder dir;
     CraterReportInput in;
