@@ -10,6 +10,7 @@
 #include "app/TextDlg.h"
 #include "app/props/PropDlg.h"
 #include "drawing/ui/SplineDlg.h"
+#include "crater/ui/VoronkaDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -43,6 +44,9 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
 
     // Focus refinement.
     RegisterNewFocusDlg(frame);
+
+    // Crater wizard.
+    RegisterVoronkaDlg(frame);
 
     // Matching points.
     RegisterMultiSetDlg(frame);

@@ -2,7 +2,7 @@
 // read back from the plan's drawing.
 #include "drawing/Arc1.h"
 #include "drawing/Arc1Xml.h"
-#include "drawing/StoredPlan.h"
+#include "model/shape/ShapeKindTable.h"
 #include "model/shape/ShapeKindTable.h"
 
 namespace {

@@ -13,6 +13,7 @@ PACKAGES=(
   libjpeg-turbo-progs
   python3 python3-olefile python3-ezdxf python3-pil
   poppler-utils librecad
+  chromium
   locales
 )
 

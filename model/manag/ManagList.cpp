@@ -377,6 +377,20 @@ std::string ManagList::ComposeCameraText(const std::vector<std::string>& names, 
     return text;
 }
 
+std::string ManagList::CameraReportText() const {
+    std::vector<std::string> names;
+    for (const auto& m : photos)
+        if (m->FindOrientir()) names.push_back(m->picture->GetTitle());
+    if (names.empty() || photos.empty() || !photos.front()->picture->IsLoaded()) return ComposeCameraText(names, nullptr);
+    std::string make, model, date;
+    photos.front()->picture->ReadExifInfo(make, model, date);
+    CameraExif exif;
+    exif.make = make;
+    exif.model = model;
+    exif.date = date;
+    return ComposeCameraText(names, &exif);
+}
+
 // --- nodes ---
 
 namespace {

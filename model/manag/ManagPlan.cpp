@@ -32,7 +32,7 @@ MapNode* AsStereoNode(Shape* s) {
 
 bool SamePair(int a1, int a2, int b1, int b2) { return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1); }
 
-bool RefersTo(const Shape* s, const Shape* node) { return s->boundNode1 == node || s->boundNode2 == node; }
+bool RefersTo(const Shape* s, const Shape* node) { return s->DependsOnNode(node); }
 
 // Takes the first shape tied to the node out of the list, or unties a label, which stays
 // where it is; false when no shape of the list depends on the node any more. `owner`
@@ -98,10 +98,7 @@ void ManagPlan::CopyFrom(const ManagPlan& source) {
             list2.PushBack(copy);
         }
     auto retie = [this](const Shape* from, Shape* to) {
-        for (Shape* s : list2) {
-            if (s->boundNode1 == from) s->boundNode1 = to;
-            if (s->boundNode2 == from) s->boundNode2 = to;
-        }
+        for (Shape* s : list2) s->RetieNode(from, to);
     };
     for (const Shape* s : source.list1) {
         Shape* copy = s->Clone();
@@ -455,8 +452,14 @@ void ManagPlan::UpdateLinkedDimensions(const Shape* node) {
 }
 
 void ManagPlan::Recompute() {
-    for (Shape* s : list2)
+    bool craters = false;
+    for (Shape* s : list2) {
         if (s->IsA(ShapeKind::BmpRectFrag)) s->UpdateFromNodes();
+        craters = craters || s->IsA(ShapeKind::Voronka);
+    }
+    // The plan on show re-links its craters (a plan without them has nothing to do).
+    if (craters)
+        if (auto* shown = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan))) shown->RelinkVoronkas();
     for (Shape* s : list2) {
         if (!s->IsA(ShapeKind::DimPlan)) continue;
         // Each end is its node's drawn point, or the shape's own point where none is bound.
@@ -684,6 +687,11 @@ std::vector<Shape*> ManagPlan::CollectCarFrags() const {
     for (Shape* s : list2)
         if (s->IsA(ShapeKind::CarFrag)) found.push_back(s);
     return found;
+}
+
+void ManagPlan::RelinkVoronkas() {
+    for (Shape* s : list2)
+        if (s->IsA(ShapeKind::Voronka)) s->RelinkNodes(*this);
 }
 
 int ManagPlan::VoronkaIndex(const Shape* v) const {

@@ -117,6 +117,8 @@ public:
     std::vector<Shape*> CollectCarFrags() const;
     // 1-based position among the craters of the drawing; 0 when absent.
     int VoronkaIndex(const Shape* v) const;
+    // Every crater of the drawing finds its nodes again in this plan.
+    void RelinkVoronkas();
 
     // --- placing plans on the general plan; a plain plan places nothing ---
     // Takes a copy of `source` picked at `point`.

@@ -47,6 +47,13 @@ void Shape::SetNodes(Shape*, Shape*) {}
 void Shape::ComputeLeader() {}
 void Shape::SetValue(double) {}
 
+bool Shape::DependsOnNode(const Shape* node) const { return node && (boundNode1 == node || boundNode2 == node); }
+
+void Shape::RetieNode(const Shape* from, Shape* to) {
+    if (boundNode1 == from) boundNode1 = to;
+    if (boundNode2 == from) boundNode2 = to;
+}
+
 void Shape::ForgetReferencesTo(const Shape* gone) {
     if (!gone) return;
     if (nodeUnderCursor == gone) nodeUnderCursor = nullptr;

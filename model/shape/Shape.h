@@ -11,6 +11,7 @@
 #include "model/xml/XmlDoc.h"
 
 class Graphics;
+class ManagPlan;
 class NodePoint;
 struct DxfDrawing;
 class ShapeList;
@@ -104,6 +105,13 @@ public:
     virtual void SetValue(double value);
     // Drops every pointer this shape keeps to `gone`, which is about to be deleted.
     virtual void ForgetReferencesTo(const Shape* gone);
+    // Shapes tied to nodes: true when `node` is one of the nodes the shape follows; the
+    // plan removes such shapes with the node. The base looks at the two bound nodes.
+    virtual bool DependsOnNode(const Shape* node) const;
+    // Moves every tie to node `from` over to node `to` (a plan copied with its nodes).
+    virtual void RetieNode(const Shape* from, Shape* to);
+    // Craters: find their nodes again by number in `plan`; others do nothing.
+    virtual void RelinkNodes(ManagPlan& /*plan*/) {}
 
     // --- Copy forms. ---
     // The fields the class copy constructors take over (not owner, hit priority, hover,

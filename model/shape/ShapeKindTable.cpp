@@ -1,5 +1,7 @@
 #include "model/shape/ShapeKindTable.h"
 
+#include <cmath>
+
 #include <string>
 #include <utility>
 
@@ -85,3 +87,9 @@ void ShapeKindTable::Remove(ShapeKind kind) {
 }
 
 ShapeKindRegistration::ShapeKindRegistration(ShapeKindEntry entry) { RegisteredEntries().push_back(std::move(entry)); }
+
+int StoredOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
+    double v = 0.0;
+    if (!doc.GetNumber(object, "orientNumber", v) || !std::isfinite(v)) return 1;
+    return std::abs(v) < 1e9 ? static_cast<int>(v) : -1;
+}

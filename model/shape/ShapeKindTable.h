@@ -105,6 +105,10 @@ private:
     std::map<std::string, std::size_t> photoTypes_, planTypes_;
 };
 
+// The stored "orientNumber" of a plan object, the usual `storedPlan` of an entry: 1 when
+// the element is missing or not finite, -1 (no plan) when it is out of all range.
+int StoredOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object);
+
 // Registers an entry for the program's table; a static object of the class's own folder:
 //   const ShapeKindRegistration kDimLine{DimLineEntry()};
 // The entries are read when the table is first used, after every static object was made.

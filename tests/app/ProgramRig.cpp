@@ -44,8 +44,9 @@ PhotoView& ProgramRig::View(ViewKind kind) const {
 
 QPointF ClientOf(PhotoView& view, PointD pixel) { return view.Port().GetMatrix().Map(QPointF(pixel.x, -pixel.y)); }
 
-void ClickAt(PhotoView& view, PointD pixel) {
-    const QPointF at = ClientOf(view, pixel);
+void ClickAt(PhotoView& view, PointD pixel) { ClickClient(view, ClientOf(view, pixel)); }
+
+void ClickClient(QWidget& view, QPointF at) {
     const QPointF global = view.mapToGlobal(at);
     QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &move);

@@ -41,6 +41,8 @@ QPointF ClientOf(PhotoView& view, PointD pixel);
 // The mouse moves onto the pixel, the view repaints (its tool tests what lies under the
 // cursor), and the left button is pressed and released there.
 void ClickAt(PhotoView& view, PointD pixel);
+// The same at a client point of any view.
+void ClickClient(QWidget& view, QPointF at);
 // The view takes the focus as a click into it would, and the next click acts.
 PhotoView& Activate(CMainFrame& frame, PhotoView& view);
 

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "crater/Voronka.h"
 #include "drawing/BmpRectFrag.h"
 #include "drawing/ChangeParam.h"
 #include "drawing/DimAngle.h"
@@ -58,6 +59,7 @@ const KindCase kProgramKinds[] = {
     {ToolRect, ShapeKind::RectShape, typeid(RectShape), true},
     {ToolCurve, ShapeKind::Spline, typeid(Spline), true},
     {ToolCurveDim, ShapeKind::DimSpline, typeid(DimSpline), true},
+    {ToolCrater, ShapeKind::Voronka, typeid(Voronka), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {

@@ -1,0 +1,364 @@
+#include "crater/Voronka.h"
+
+#include <algorithm>
+
+#include "crater/ChargeWeight.h"
+#include "crater/CraterWizard.h"
+#include "model/manag/Manag.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
+#include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/GraphicsPath.h"
+#include "platform/host/HostServices.h"
+#include "platform/text/Numbers.h"
+#include "model/xml/XmlValue.h"
+
+namespace {
+
+constexpr double kDrawnTension = 0.8;  // the drawn rim
+constexpr double kPathTension = 0.5;   // previews, the hit path and the bounds
+constexpr double kThickFactor = 2.5;
+constexpr double kPrintThinWidth = 2.0;
+constexpr double kPrintThickWidth = 5.0;
+
+QColor CraterColor() { return QColor::fromRgba(kCraterColor); }
+
+QPointF Drawn(PointD p) { return QPointF(p.x, -p.y); }
+
+PointD NodeDrawPoint(const Shape* node) {
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    return n ? n->DrawPoint() : PointD();
+}
+
+ManagPlan* ShownPlan() { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
+
+// The plan's node that a stored point names: a vertex by its negative number, a mono node
+// by number and photograph, a stereo node by number and its two photographs.
+Shape* FindNodeInPlan(ManagPlan& plan, const DimPoint& p) {
+    if (p.nodeNumber == kNotSet) return nullptr;
+    if (p.nodeNumber < 0) {
+        for (Shape* s : plan.list1)
+            if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(p.nodeNumber);
+        return nullptr;
+    }
+    if (p.page3 > 0) return plan.FindMapNodeMonoByNumber(p.nodeNumber, p.page3);
+    return plan.FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2);
+}
+
+std::optional<double> NumberOf(const XmlDoc& doc, const XmlDoc::LineRange& range, const char* key) {
+    double v = 0.0;
+    if (!doc.GetNumber(range, key, v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+Voronka::Voronka() : thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(CraterColor(), 1.0) {
+    layer = 50;
+    thickPen.SetWidth(kThickFactor * thinPen.GetWidth());
+}
+
+Voronka::Voronka(const Voronka& other)
+    : Shape(), bSetParam(other.bSetParam), R(other.R), H(other.H), layers(other.layers), h(other.h),
+      number(other.number), nodeNumbers(other.nodeNumbers), moreNodes_(other.moreNodes_), thinPen(other.thinPen),
+      thickPen(other.thickPen) {
+    CopyBase(other);
+    layer = other.layer;
+    boundNode1 = other.boundNode1;
+    boundNode2 = other.boundNode2;
+}
+
+Voronka::~Voronka() {
+    if (CraterWizard* w = OpenCraterWizard()) w->CraterDeleted(this);
+}
+
+// --- nodes ---
+
+Shape* Voronka::Node(int i) const {
+    switch (i) {
+        case 0: return boundNode1;
+        case 1: return boundNode2;
+        case 2:
+        case 3:
+        case 4: return moreNodes_[static_cast<std::size_t>(i - 2)];
+        default: return nullptr;
+    }
+}
+
+void Voronka::SetNode(int i, Shape* node) {
+    if (i < 0 || i >= kCraterNodeCount) return;
+    if (i == 0)
+        boundNode1 = node;
+    else if (i == 1)
+        boundNode2 = node;
+    else
+        moreNodes_[static_cast<std::size_t>(i - 2)] = node;
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    nodeNumbers[static_cast<std::size_t>(i)] = n ? n->Number() : kNotSet;
+}
+
+bool Voronka::HasAllNodes() const {
+    for (int i = 0; i < kCraterNodeCount; ++i)
+        if (!Node(i) || !Node(i)->AsNodePoint()) return false;
+    return true;
+}
+
+std::array<Point3, kCraterNodeCount> Voronka::GetNodePoints() const {
+    std::array<Point3, kCraterNodeCount> out{};
+    for (int i = 0; i < kCraterNodeCount; ++i)
+        if (const NodePoint* n = Node(i) ? Node(i)->AsNodePoint() : nullptr) {
+            const auto p = n->Point3d();
+            out[static_cast<std::size_t>(i)] = {p[0], p[1], p[2]};
+        }
+    return out;
+}
+
+void Voronka::ForgetReferencesTo(const Shape* gone) {
+    for (int i = 0; i < kCraterNodeCount; ++i)
+        if (Node(i) == gone) {
+            const int keep = nodeNumbers[static_cast<std::size_t>(i)];
+            SetNode(i, nullptr);
+            nodeNumbers[static_cast<std::size_t>(i)] = keep;  // the number stays for re-linking
+        }
+    if (nodeUnderCursor == gone) nodeUnderCursor = nullptr;
+}
+
+bool Voronka::DependsOnNode(const Shape* node) const {
+    if (!node) return false;
+    for (int i = 0; i < kCraterNodeCount; ++i)
+        if (Node(i) == node) return true;
+    return false;
+}
+
+void Voronka::RetieNode(const Shape* from, Shape* to) {
+    Shape::RetieNode(from, to);
+    for (Shape*& n : moreNodes_)
+        if (n == from) n = to;
+}
+
+void Voronka::RelinkNodes(ManagPlan& plan) {
+    std::vector<DimPoint> found;
+    for (int number : nodeNumbers) {
+        Shape* s = plan.FindNodeByNumber(number);
+        const NodePoint* n = s ? s->AsNodePoint() : nullptr;
+        if (!n) return;
+        const PointD d = n->DrawPoint();
+        found.push_back(DimPoint(d.x, d.y, n->Point3d()[2], n->Number(), kNotSet, kNotSet, kNotSet));
+    }
+    points = std::move(found);
+}
+
+// --- drawing ---
+
+std::vector<QPointF> Voronka::RimForDrawing() const {
+    std::vector<QPointF> rim;
+    for (int i = 0; i < 4; ++i) rim.push_back(Drawn(NodeDrawPoint(Node(i))));
+    return rim;
+}
+
+void Voronka::DrawOutline(Graphics* g, const Pen& pen) const {
+    const std::vector<QPointF> rim = RimForDrawing();
+    g->DrawClosedCurve(pen, rim, kDrawnTension);
+    const QPointF bottom = Drawn(NodeDrawPoint(Node(4)));
+    for (const QPointF& p : rim) g->DrawLine(pen, p, bottom);
+}
+
+void Voronka::Draw(Graphics* g, ViewPort* vp) {
+    if (!g || !vp || !HasAllNodes()) return;
+    g->SetTransform(vp->GetMatrix());
+    DrawOutline(g, thinPen);
+    if (hover) DrawOutline(g, thickPen);
+}
+
+// The outline test at the thin pen, at least one device pixel wide under the view's
+// transform (the drawing frame is the world mirrored in y, which keeps distances).
+bool Voronka::OnOutline(Graphics* /*g*/, ViewPort* vp) const {
+    if (!vp || !HasAllNodes()) return false;
+    Graphics probe;
+    probe.SetTransform(vp->GetMatrix());
+    const std::vector<QPointF> rim = RimForDrawing();
+    GraphicsPath path;
+    path.AddClosedCurve(rim, kPathTension);
+    const QPointF bottom = Drawn(NodeDrawPoint(Node(4)));
+    for (const QPointF& p : rim) {
+        path.StartFigure();
+        path.AddLine(p, bottom);
+    }
+    return path.IsOutlineVisible(Drawn(vp->mouseWorld), thinPen, &probe);
+}
+
+bool Voronka::HitTest(Graphics* g, ViewPort* vp) {
+    if (editState != kEditIdle) return false;
+    hover = OnOutline(g, vp);
+    if (hover && g && g->HasSurface()) {
+        g->SetTransform(vp->GetMatrix());
+        DrawOutline(g, thickPen);
+    }
+    return hover;
+}
+
+void Voronka::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (!g || !vp) return;
+    g->SetTransform(vp->GetMatrix());
+    std::vector<QPointF> held;
+    for (const DimPoint& p : points) held.push_back(Drawn(PointD(p.x, p.y)));
+    const QPointF m = Drawn(vp->mouseWorld);
+    switch (held.size()) {
+        case 0: break;
+        case 1: g->DrawLine(thinPen, held[0], m); break;
+        case 2:
+        case 3: {
+            std::vector<QPointF> open = held;
+            open.push_back(m);
+            g->DrawCurve(thinPen, open, kPathTension);
+            break;
+        }
+        default: {
+            const std::vector<QPointF> rim(held.begin(), held.begin() + 4);
+            g->DrawClosedCurve(thinPen, rim, kDrawnTension);
+            for (const QPointF& p : rim) g->DrawLine(thinPen, p, m);
+            break;
+        }
+    }
+    SnapToNode(g, vp, true, true);
+}
+
+std::vector<PointD> Voronka::GetPoints() const {
+    if (!HasAllNodes()) return {};
+    std::vector<QPointF> rim;
+    for (int i = 0; i < 4; ++i) {
+        const PointD p = NodeDrawPoint(Node(i));
+        rim.emplace_back(p.x, p.y);
+    }
+    GraphicsPath path;
+    path.AddClosedCurve(rim, kPathTension);
+    const QRectF b = path.GetBounds();
+    return {{b.left(), b.top()}, {b.right(), b.top()}, {b.right(), b.bottom()}, {b.left(), b.bottom()}};
+}
+
+// --- creation and picking ---
+
+void Voronka::OnCreateClick(ViewPort* vp) {
+    if (!vp) return;
+    // The snap is taken at the click point itself, not left over from the last preview.
+    Graphics probe;
+    probe.SetTransform(vp->GetMatrix());
+    const bool onNode = SnapToNode(&probe, vp, true, true) && nodeUnderCursor && nodeUnderCursor->AsNodePoint();
+    if (points.size() >= 6 || !onNode) {
+        Host().MessageBox("Укажите точку.");
+        return;
+    }
+    const std::size_t held = points.size();
+    if (held >= kCraterNodeCount) return;
+    DimPoint p = snapPoint;
+    p.z = nodeUnderCursor->AsNodePoint()->Point3d()[2];
+    CraterWizard* wizard = OpenCraterWizard();
+    if (held == 0) redoPoints.clear();
+    SetNode(static_cast<int>(held), nodeUnderCursor);
+    points.push_back(p);
+    if (held == 0 && wizard) wizard->SetPrompt("Укажите соседнюю верхнюю точку воронки");
+    if (held == 3 && wizard) wizard->SetPrompt("Укажите нижнюю точку воронки");
+    if (held < 4) return;
+    complete = true;
+    if (wizard) wizard->ResetPrompt();
+    // The plan's creation tool finishes and appends this crater to the drawing: nothing
+    // below may touch the tool's shape again.
+    if (Manag* plan = Frame().ViewManag(ViewSide::Plan)) {
+        plan->CancelTool();
+        plan->PushUndoSnapshot();
+    }
+    OnComplete();
+}
+
+void Voronka::OnComplete() {
+    CraterWizard* wizard = OpenCraterWizard();
+    if (!wizard) return;
+    ManagPlan* plan = ShownPlan();
+    number = plan ? plan->VoronkaIndex(this) : 0;
+    wizard->LoadCrater(GetNodePoints(), *this);
+}
+
+void Voronka::OnEditClick(ViewPort* vp) {
+    // The hover flag is taken at the click point, as the paint left it there or not.
+    if (editState == kEditIdle) hover = OnOutline(nullptr, vp);
+    CraterWizard* wizard = OpenCraterWizard();
+    if (!hover || !wizard) return;
+    ManagPlan* plan = ShownPlan();
+    number = plan ? plan->VoronkaIndex(this) : 0;
+    wizard->LoadCrater(GetNodePoints(), *this);
+}
+
+void Voronka::SetPrintColors(bool black) {
+    const QColor c = black ? QColor::fromRgba(0xFF000000u) : CraterColor();
+    thinPen = Pen(c, kPrintThinWidth);
+    thickPen = Pen(c, kPrintThickWidth);
+}
+
+// --- XML ---
+
+XmlDoc::Position Voronka::WriteXml(XmlDoc& doc) {
+    if (!HasAllNodes()) return XmlDoc::Position();
+    XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
+    doc.AddAttr(end, "type", "Voronka");
+    XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
+    for (int i = 0; i < kCraterNodeCount; ++i) {
+        XmlDoc::Position n = doc.AddChild(end, "n" + std::to_string(i + 1));
+        Node(i)->AsNodePoint()->GetDimPoint().WriteXml(doc, n);
+    }
+    XmlAddValue<bool>(doc, end, "bSetParam", bSetParam);
+    if (!bSetParam) return end;
+    XmlAddValue<double>(doc, end, "rPrin", R);
+    XmlAddValue<double>(doc, end, "hPrin", H);
+    XmlAddValue<double>(doc, end, "glubina", h);
+    for (const CraterLayer& l : layers) {
+        XmlDoc::Position v = doc.AddChild(end, "vsloi");
+        XmlAddValue<int>(doc, v, "icomb", l.soil);
+        XmlAddValue<double>(doc, v, "z", l.height);
+        XmlAddValue<double>(doc, v, "k", l.q);
+        XmlAddValue<bool>(doc, v, "bMerz", l.frozen);
+    }
+    return end;
+}
+
+std::unique_ptr<Voronka> ReadVoronka(const XmlDoc& doc, const XmlDoc::LineRange& object, ManagPlan& plan,
+                                     const PhotoNumberMap& photoNumber) {
+    std::array<Shape*, kCraterNodeCount> nodes{};
+    for (int i = 0; i < kCraterNodeCount; ++i) {
+        const auto found = doc.FindChildren(object, "n" + std::to_string(i + 1));
+        if (found.empty()) return nullptr;
+        DimPoint p = ReadDimPoint(doc, found.front());
+        if (photoNumber) {
+            if (p.page1 > 0) p.page1 = photoNumber(p.page1);
+            if (p.page2 > 0) p.page2 = photoNumber(p.page2);
+            if (p.page3 > 0) p.page3 = photoNumber(p.page3);
+        }
+        nodes[static_cast<std::size_t>(i)] = FindNodeInPlan(plan, p);
+        if (!nodes[static_cast<std::size_t>(i)] || !nodes[static_cast<std::size_t>(i)]->AsNodePoint()) return nullptr;
+    }
+    std::vector<CraterLayer> layers;
+    for (const XmlDoc::LineRange& v : doc.FindChildren(object, "vsloi")) {
+        CraterLayer l;
+        const double soil = NumberOf(doc, v, "icomb").value_or(0.0);
+        if (!(soil >= 0.0 && soil < kSoilCount)) return nullptr;  // not a row of the soil table
+        l.soil = static_cast<int>(soil);
+        l.height = NumberOf(doc, v, "z").value_or(0.0);
+        l.q = NumberOf(doc, v, "k").value_or(0.0);
+        l.frozen = NumberOf(doc, v, "bMerz").value_or(0.0) != 0.0;
+        layers.push_back(l);
+    }
+    auto crater = std::make_unique<Voronka>();
+    if (const auto o = NumberOf(doc, object, "orientNumber")) crater->orientNumber = ClampToInt(*o);
+    for (int i = 0; i < kCraterNodeCount; ++i) crater->SetNode(i, nodes[static_cast<std::size_t>(i)]);
+    crater->planFlag = true;
+    if (const auto set = NumberOf(doc, object, "bSetParam")) {
+        crater->bSetParam = *set != 0.0;
+        crater->R = NumberOf(doc, object, "rPrin").value_or(0.0);
+        crater->H = NumberOf(doc, object, "hPrin").value_or(0.0);
+        crater->h = NumberOf(doc, object, "glubina").value_or(0.0);
+        crater->layers = std::move(layers);
+    }
+    return crater;
+}

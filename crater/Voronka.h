@@ -1,0 +1,86 @@
+// Voronka: the crater of an explosion as a shape of a plan: a closed rim curve through
+// four rim nodes with a line from each down to the bottom node, and what the crater
+// wizard computed for it. Lives in a plan manager's drawing list; its nodes are not owned.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "crater/CraterLayer.h"
+#include "geometry/Point3.h"
+#include "model/shape/Shape.h"
+#include "platform/graphics/Pen.h"
+
+class ManagPlan;
+
+inline constexpr int kCraterNodeCount = 5;
+// The crater's colour (ARGB).
+inline constexpr unsigned kCraterColor = 0xFFFC3CD9u;
+
+class Voronka : public Shape {
+public:
+    Voronka();
+    Voronka(const Voronka& other);
+    ~Voronka() override;
+    Voronka& operator=(const Voronka&) = delete;
+
+    ShapeKind Kind() const override { return ShapeKind::Voronka; }
+    void Draw(Graphics* g, ViewPort* vp) override;
+    bool HitTest(Graphics* g, ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    void OnEditClick(ViewPort* vp) override;
+    // Bounds of the rim curve (y up): (minX,minY), (maxX,minY), (maxX,maxY), (minX,maxY).
+    std::vector<PointD> GetPoints() const override;
+    // Skips (null position) a crater that lost a node: it could not be read back.
+    XmlDoc::Position WriteXml(XmlDoc& doc) override;
+    void SetPrintColors(bool black) override;
+    Shape* Clone() const override { return new Voronka(*this); }
+    void ForgetReferencesTo(const Shape* gone) override;
+    bool DependsOnNode(const Shape* node) const override;
+    void RetieNode(const Shape* from, Shape* to) override;
+    // Refills the point list from the nodes numbered as its own in `plan`; unless all five
+    // are found nothing changes. The node pointers stay.
+    void RelinkNodes(ManagPlan& plan) override;
+
+    // Node i (0..4: rim 1..4, bottom) in picking order; null until picked.
+    Shape* Node(int i) const;
+    // Sets node i and records its number.
+    void SetNode(int i, Shape* node);
+    bool HasAllNodes() const;
+    // The 3-D points of the five nodes in picking order (zeros for a missing node).
+    std::array<Point3, kCraterNodeCount> GetNodePoints() const;
+    // Loads the crater into the open wizard with its number on the plan on show.
+    void OnComplete();
+
+    const Pen& ThinPen() const { return thinPen; }
+    const Pen& ThickPen() const { return thickPen; }
+
+    bool bSetParam = false;  // calculated: the wizard stored its values
+    double R = 0.0;          // accepted radius, m
+    double H = 0.0;          // accepted depth, m
+    std::vector<CraterLayer> layers;  // top layer first
+    double h = 0.0;          // depth of the charge, m
+    int number = 0;          // ordinal among the craters of its plan, set when loaded into the wizard
+    std::array<int, kCraterNodeCount> nodeNumbers{kNotSet, kNotSet, kNotSet, kNotSet, kNotSet};
+
+private:
+    // The drawn plan positions of the four rim nodes, with y negated for drawing.
+    std::vector<QPointF> RimForDrawing() const;
+    void DrawOutline(Graphics* g, const Pen& pen) const;
+    bool OnOutline(Graphics* g, ViewPort* vp) const;
+
+    std::array<Shape*, 3> moreNodes_{};  // rim 3, rim 4, bottom; not owned
+    Pen thinPen;
+    Pen thickPen;
+};
+
+// Translates a stored photograph number into the photographs' current numbering.
+using PhotoNumberMap = std::function<int(int)>;
+
+// A crater from one stored "Object" element, its nodes found in `plan`, the plan being
+// read; null unless all five nodes are found and every stored soil index is in the table.
+std::unique_ptr<Voronka> ReadVoronka(const XmlDoc& doc, const XmlDoc::LineRange& object, ManagPlan& plan,
+                                     const PhotoNumberMap& photoNumber = {});

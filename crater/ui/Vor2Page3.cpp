@@ -1,0 +1,138 @@
+#include "crater/ui/Vor2Page3.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "crater/ChargeWeight.h"
+#include "crater/CraterReport.h"
+#include "crater/Voronka.h"
+#include "crater/ui/CraterSketch.h"
+#include "crater/ui/NumberEdit.h"
+#include "crater/ui/Vor2Page1.h"
+#include "crater/ui/Vor2Page2.h"
+#include "crater/ui/VoronkaDlg.h"
+#include "model/manag/ManagList.h"
+#include "model/settings/FrameState.h"
+#include "model/xml/XmlValue.h"
+#include "platform/host/HostServices.h"
+#include "platform/host/ModulePath.h"
+
+namespace {
+
+constexpr int kSliderMax = 100;
+
+std::string ChargeDepthLine(double h) { return "Глубина заложения заряда: " + FormatDouble(h, 3) + " м."; }
+
+// The slider position of depth h in a crater of depth H; 0 when H gives no share.
+int SliderPosition(double h, double H) {
+    const double share = h / H * kSliderMax;
+    if (!std::isfinite(share)) return 0;
+    return static_cast<int>(std::clamp(std::round(share), 0.0, static_cast<double>(kSliderMax)));
+}
+
+}  // namespace
+
+Vor2Page3::Vor2Page3(VoronkaDlg& wizard, QWidget* parent)
+    : QWidget(parent), wizard_(wizard), slider_(new QSlider(Qt::Vertical)),
+      depthText_(new QLabel(Q("Глубина заложения заряда: 0 м"))), result_(new QLabel),
+      report_(new QPushButton(Q("Отчет"))) {
+    slider_->setRange(0, kSliderMax);
+    // 0 (the surface) at the top, as the sketch beside it.
+    slider_->setInvertedAppearance(true);
+    slider_->setInvertedControls(true);
+    slider_->setMinimumHeight(220);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(slider_);
+    row->addWidget(new CraterSketch(*slider_), 1);
+    layout->addLayout(row);
+    layout->addWidget(depthText_);
+    result_->setWordWrap(true);
+    layout->addWidget(result_);
+    layout->addWidget(report_);
+    connect(slider_, &QSlider::valueChanged, this, [this](int position) { OnSliderMoved(position); });
+    connect(slider_, &QSlider::sliderReleased, this, [this] { OnSliderReleased(); });
+    connect(report_, &QPushButton::clicked, this, [this] { WriteReport(); });
+}
+
+void Vor2Page3::ShowChargeDepth() { depthText_->setText(Q(ChargeDepthLine(h))); }
+
+void Vor2Page3::OnSliderMoved(int position) {
+    h = position / static_cast<double>(kSliderMax) * wizard_.Page1().H;
+    ShowChargeDepth();
+    Calculate();
+}
+
+void Vor2Page3::OnSliderReleased() { OnSliderMoved(slider_->value()); }
+
+void Vor2Page3::SetChargeDepth(double depth) {
+    h = depth;
+    ShowChargeDepth();
+    Calculate();
+}
+
+bool Vor2Page3::Calculate() {
+    Voronka* crater = wizard_.Crater();
+    if (!crater) return false;
+    Vor2Page1& page1 = wizard_.Page1();
+    {
+        // Set from here, the slider must not feed h back rounded to its steps.
+        const QSignalBlocker block(slider_);
+        slider_->setValue(SliderPosition(h, page1.H));
+    }
+    ShowChargeDepth();
+    ChargeInput in{page1.R, page1.H, h, wizard_.Page2().Layers()};
+    const ChargeResult r = CalculateCharge(in);
+    if (!r.computed) {
+        Host().MessageBox(kChargeTooDeepMessage);
+        return false;
+    }
+    // The crater is marked calculated only together with the values it then keeps.
+    crater->bSetParam = true;
+    crater->R = page1.R;
+    crater->H = page1.H;
+    crater->h = h;
+    crater->layers = in.layers;
+    C = r.C;
+    V = r.V;
+    P = r.P;
+    result_->setText(Q(r.text));
+    return true;
+}
+
+void Vor2Page3::WriteReport() {
+    Vor2Page1& page1 = wizard_.Page1();
+    if (page1.R == 0.0 || page1.H == 0.0) {
+        Host().MessageBox(kNoDataMessage);
+        return;
+    }
+    // The report shows this crater's own charge, never a result left by another crater.
+    if (!Calculate()) return;
+    CraterReportInput in;
+    in.number = wizard_.Crater()->number;
+    in.computedRadius = wizard_.ComputedRadius();
+    in.computedDepth = wizard_.ComputedDepth();
+    in.R = page1.R;
+    in.H = page1.H;
+    in.layers = wizard_.Page2().Layers();
+    in.C = C;
+    in.h = h;
+    in.V = V;
+    in.P = P;
+    if (const ManagList* photos = Frame().PhotoSet()) in.photoText = photos->CameraReportText();
+    in.dataFolder = GetSourceFolder();
+    in.decimalSeparator = VoronkaDlg::decimalSeparator();
+    const CraterReportWritten written = WriteCraterReport(in, VoronkaDlg::reportFolder());
+    if (!written.path) {
+        Host().MessageBox(written.message);
+        return;
+    }
+    Host().ShellOpen(written.path->string());
+    VoronkaDlg::showReport(*written.path);
+}

@@ -1,0 +1,134 @@
+#include "crater/ui/VoronkaDlg.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "crater/ChargeWeight.h"
+#include "crater/Voronka.h"
+#include "crater/ui/NumberEdit.h"
+#include "crater/ui/Vor2Page1.h"
+#include "crater/ui/Vor2Page2.h"
+#include "crater/ui/Vor2Page3.h"
+#include "crater/ui/VoronkaReportDlg.h"
+#include "geometry/Geometry.h"
+#include "model/ui/ToolFrame.h"
+#include "model/xml/XmlValue.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+VoronkaDlg* gWizard = nullptr;
+}
+
+std::function<std::filesystem::path()> VoronkaDlg::reportFolder = [] {
+    return std::filesystem::path(QDir::homePath().toStdString());
+};
+std::function<std::string()> VoronkaDlg::decimalSeparator = [] {
+    return QLocale::system().decimalPoint().toStdString();
+};
+std::function<void(const std::filesystem::path&)> VoronkaDlg::showReport = [](const std::filesystem::path& path) {
+    VoronkaReportDlg dialog(VoronkaDlg::Instance());
+    dialog.ShowReport(path);
+};
+
+VoronkaDlg::VoronkaDlg(QWidget* frame)
+    : ToolWindow(frame, Q("Расчет воронки")), pages_(new QStackedWidget), page1_(new Vor2Page1),
+      page2_(new Vor2Page2([this] { return page1_->H; })), page3_(new Vor2Page3(*this)),
+      back_(new QPushButton(Q("<<Назад"))), next_(new QPushButton(Q("Далее>>"))) {
+    gWizard = this;
+    SetOpenCraterWizard(this);
+    auto* layout = new QVBoxLayout(this);
+    pages_->addWidget(page1_);
+    pages_->addWidget(page2_);
+    pages_->addWidget(page3_);
+    layout->addWidget(pages_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(back_);
+    buttons->addWidget(next_);
+    layout->addLayout(buttons);
+    back_->setAutoDefault(false);
+    next_->setAutoDefault(false);
+    connect(back_, &QPushButton::clicked, this, [this] { OnBack(); });
+    connect(next_, &QPushButton::clicked, this, [this] { OnNext(); });
+    ShowStep(1);
+}
+
+VoronkaDlg::~VoronkaDlg() {
+    if (OpenCraterWizard() == this) SetOpenCraterWizard(nullptr);
+    if (gWizard == this) gWizard = nullptr;
+}
+
+VoronkaDlg* VoronkaDlg::Instance() { return gWizard; }
+
+void VoronkaDlg::SetPrompt(const std::string& text) { page1_->SetPrompt(text); }
+
+void VoronkaDlg::ResetPrompt() { page1_->ResetPrompt(); }
+
+void VoronkaDlg::CraterDeleted(const Voronka* crater) {
+    if (crater_ == crater) crater_ = nullptr;
+}
+
+void VoronkaDlg::LoadCrater(const std::array<Point3, 5>& nodePoints, Voronka& crater) {
+    crater_ = &crater;
+    setWindowTitle(Q("Воронка №" + FormatInt(crater.number, 0)));
+    const CraterSize size = ComputeCraterSize(nodePoints);
+    computedDepth_ = size.depth;
+    computedRadius_ = size.radius;
+    if (crater.bSetParam)
+        page1_->ShowCraterSize(size.radius, size.depth, crater.R, crater.H);
+    else
+        page1_->ShowCraterSize(size.radius, size.depth, Round3(size.radius), Round3(size.depth));
+    if (!crater.bSetParam) return;
+    page2_->LoadLayers(crater.layers);
+    page3_->SetChargeDepth(crater.h);
+}
+
+// The steps: the layer rule runs when page 2 comes into view and when it leaves it.
+void VoronkaDlg::ShowStep(int step) {
+    step_ = step;
+    pages_->setCurrentIndex(step - 1);
+    back_->setEnabled(step > 1);
+    next_->setEnabled(step < 3);
+}
+
+void VoronkaDlg::OnNext() {
+    if (step_ == 1) {
+        page1_->ReadControls();
+        ShowStep(2);
+        page2_->Entered();
+    } else if (step_ == 2) {
+        if (page2_->CheckLayerHeights()) return;
+        page3_->Calculate();
+        ShowStep(3);
+        page2_->Left();
+    }
+}
+
+void VoronkaDlg::OnBack() {
+    if (step_ == 3) {
+        ShowStep(2);
+        page1_->ReadControls();
+        page2_->Entered();
+    } else if (step_ == 2) {
+        ShowStep(1);
+        page2_->Left();
+    }
+}
+
+void VoronkaDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        Host().ShowHelp("::/voronka2.htm");
+        event->accept();
+        return;
+    }
+    ToolWindow::keyPressEvent(event);
+}
+
+void RegisterVoronkaDlg(ToolFrame& frame) {
+    frame.RegisterToolDialog(ToolDlg::VoronkaDlg, {[](QWidget* parent) { return new VoronkaDlg(parent); }, {}});
+}

@@ -1,0 +1,147 @@
+// The crater road through the real main window: a measured scene with five nodes, the
+// crater wizard opened by its command, the crater clicked on the plan, the wizard run to
+// the report, the project saved, read back by an independent reader and reopened.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <fstream>
+
+#include "../ReportHooks.h"
+#include "ProgramRig.h"
+#include "SceneShots.h"
+#include "app/CommandTable.h"
+#include "app/PlanView.h"
+#include "common/FakeHost.h"
+#include "common/TempFolder.h"
+#include "crater/Voronka.h"
+#include "crater/ui/Vor2Page1.h"
+#include "crater/ui/Vor2Page2.h"
+#include "crater/ui/Vor2Page3.h"
+#include "crater/ui/VoronkaDlg.h"
+#include "crater/ui/VoronkaPage1.h"
+#include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
+
+namespace {
+
+// The stereo node of plan 1 numbered `number` (not a station, not a vertex).
+MapNode* PlanNode(CMainFrame& frame, int number) {
+    for (Shape* s : frame.PlanOf(1)->list1)
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
+    return nullptr;
+}
+
+Voronka* FirstCrater(CMainFrame& frame) {
+    for (Shape* s : frame.PlanOf(1)->list2)
+        if (auto* v = dynamic_cast<Voronka*>(s)) return v;
+    return nullptr;
+}
+
+// A click of the plan view at a world point, after a paint that fits it.
+void ClickPlan(PlanView& view, PointD world) {
+    view.repaint();
+    ClickClient(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
+}
+
+std::string RunPython(const std::string& script, const std::string& args) {
+    TempFolder dir("zkv-py");
+    std::ofstream(dir / "check.py") << script;
+    const std::string cmd = std::string(ZKV_PYTHON) + " " + (dir / "check.py").string() + " " + args + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (pipe && std::fgets(buf, sizeof buf, pipe)) out += buf;
+    if (pipe) ::pclose(pipe);
+    return out;
+}
+
+// The children of the stored crater in the plan stream, by an independent reader.
+const char* const kPlanChildren = R"(import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+text = ole.openstream('Plan').read().decode('cp1251')
+lines = text.split('\n')
+start = next(i for i, l in enumerate(lines) if 'type="Voronka"' in l)
+depth, names = 0, []
+for l in lines[start + 1:]:
+    if l.startswith('</Object>') and depth == 0: break
+    if l.startswith('</'): depth -= 1; continue
+    if l.startswith('<'):
+        name = l[1:l.index('>')]
+        if depth == 0: names.append(name)
+        if not l.endswith('</' + name + '>'): depth += 1
+print(' '.join(names))
+)";
+
+}  // namespace
+
+TEST(CraterEndToEnd, CraterOnMeasuredNodesToReportAndBackFromTheProject) {
+    TempFolder folder("zkv-crater");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    const std::filesystem::path projectFile = folder / "crater.zkv";
+    ReportHooks hooks(folder.Path(), ".");
+    const std::vector<std::filesystem::path>& shownReports = hooks.shown;
+
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, scene.points));
+
+        frame.RunCommand(CmdCrater);
+        ProgramRig::Settle();
+        VoronkaDlg* wizard = VoronkaDlg::Instance();
+        ASSERT_TRUE(wizard);
+        EXPECT_EQ(frame.ToolMode, 19);
+        wizard->Page1().CreateButton()->click();
+        PlanView& plan = *frame.Plans();
+        for (int n = 1; n <= 5; ++n) {
+            MapNode* node = PlanNode(frame, n);
+            ASSERT_TRUE(node) << n;
+            ClickPlan(plan, node->drawPoint);
+        }
+        Voronka* crater = FirstCrater(frame);
+        ASSERT_TRUE(crater) << Joined(host.Messages());
+        ASSERT_EQ(wizard->Crater(), crater);
+        EXPECT_GT(wizard->Page1().R, 0.0);
+        EXPECT_GT(wizard->Page1().H, 0.0);
+
+        // Three layers; the charge at the crater's full depth.
+        wizard->OnNext();
+        wizard->Page2().UpButton()->click();
+        wizard->Page2().UpButton()->click();
+        wizard->Page2().LayerPage(1)->HeightEdit()->setText(QString::number(wizard->Page1().H / 4));
+        wizard->Page2().LayerPage(2)->HeightEdit()->setText(QString::number(wizard->Page1().H / 4));
+        wizard->OnNext();
+        ASSERT_EQ(wizard->Step(), 3);
+        wizard->Page3().SetChargeDepth(wizard->Page1().H);
+        EXPECT_NE(wizard->Page3().ResultText()->text().toStdString().find(" кг"), std::string::npos)
+            << wizard->Page3().ResultText()->text().toStdString();
+        wizard->Page3().ReportButton()->click();
+        ASSERT_EQ(shownReports.size(), 1u) << Joined(host.Messages());
+        EXPECT_TRUE(std::filesystem::exists(folder / "report.htm"));
+        ASSERT_EQ(crater->layers.size(), 3u);
+
+        rig.prompts->saveChoice = projectFile;
+        frame.RunCommand(CmdFileSaveAs);
+        ASSERT_TRUE(std::filesystem::exists(projectFile));
+        frame.bModified = false;
+    }
+
+    EXPECT_EQ(RunPython(kPlanChildren, projectFile.string()),
+              "orientNumber n1 n2 n3 n4 n5 bSetParam rPrin hPrin glubina vsloi vsloi vsloi\n");
+
+    ProgramRig again;
+    again.frame->OpenDocumentPath(projectFile);
+    ProgramRig::Settle();
+    Voronka* back = FirstCrater(*again.frame);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->HasAllNodes());
+    EXPECT_TRUE(back->bSetParam);
+    EXPECT_EQ(back->layers.size(), 3u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(back->nodeNumbers[i], i + 1) << i;
+}

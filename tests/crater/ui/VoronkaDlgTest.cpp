@@ -1,0 +1,276 @@
+// The crater wizard offscreen: loading craters, the layer tabs and their rule, the
+// calculation stored in the crater, the slider, and the report from the last step.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <fstream>
+#include <iterator>
+
+#include "../CraterScene.h"
+#include "../ReportHooks.h"
+#include "common/TempFolder.h"
+#include "crater/ChargeWeight.h"
+#include "crater/ui/Vor2Page1.h"
+#include "crater/ui/Vor2Page2.h"
+#include "crater/ui/Vor2Page3.h"
+#include "crater/ui/VoronkaDlg.h"
+#include "crater/ui/VoronkaPage1.h"
+#include "crater/ui/VoronkaReportDlg.h"
+#include "crater/CraterReport.h"
+#include "model/xml/XmlValue.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+// The wizard over a crater scene; the report goes into a temporary home and is not shown.
+struct WizardFixture : ::testing::Test {
+    ~WizardFixture() override { delete dlg; }
+
+    CraterScene scene;
+    TempFolder home;
+    ReportHooks hooks{home.Path(), ","};
+    std::vector<std::filesystem::path>& shown = hooks.shown;
+    VoronkaDlg* dlg = new VoronkaDlg(nullptr);
+};
+
+}  // namespace
+
+TEST_F(WizardFixture, OpensAtStepOneWithOneLayer) {
+    EXPECT_EQ(dlg->Step(), 1);
+    EXPECT_FALSE(dlg->BackButton()->isEnabled());
+    EXPECT_TRUE(dlg->NextButton()->isEnabled());
+    EXPECT_TRUE(dlg->Page1().Prompt()->text().isEmpty());
+    EXPECT_EQ(dlg->Page2().LayerCount(), 1);
+    EXPECT_EQ(S(dlg->Page2().Tabs()->tabText(0)), "1 слой");
+    EXPECT_EQ(S(dlg->Page1().ComputedRadiusText()->text()), "Расчетное значение:");
+    EXPECT_EQ(S(dlg->Page3().ChargeDepthText()->text()), "Глубина заложения заряда: 0 м");
+}
+
+TEST_F(WizardFixture, NewCraterIsLoadedWithItsSize) {
+    dlg->Page1().CreateButton()->click();
+    EXPECT_EQ(S(dlg->Page1().Prompt()->text()), "Укажите 1 верхнюю точку воронки");
+    EXPECT_FALSE(dlg->Page1().CreateButton()->isEnabled());
+    for (int i = 0; i < 5; ++i) scene.ClickNode(i);
+    ASSERT_TRUE(dlg->Crater());
+    EXPECT_EQ(S(dlg->windowTitle()), "Воронка №1");
+    EXPECT_TRUE(dlg->Page1().Prompt()->text().isEmpty());
+    EXPECT_TRUE(dlg->Page1().CreateButton()->isEnabled());
+    EXPECT_EQ(S(dlg->Page1().ComputedRadiusText()->text()), "Расчетное значение:   4.000 м.");
+    EXPECT_EQ(S(dlg->Page1().ComputedDepthText()->text()), "Расчетное значение:   5.200 м.");
+    EXPECT_EQ(dlg->Page1().R, 4.0);
+    EXPECT_EQ(dlg->Page1().H, 5.2);
+}
+
+TEST_F(WizardFixture, StepsRunTheLayerRuleAndStoreTheCalculation) {
+    Voronka* crater = scene.MakeCrater();
+    ASSERT_EQ(dlg->Crater(), crater);
+    dlg->Page1().RadiusEdit()->setText("2");
+    dlg->Page1().DepthEdit()->setText("1,5");  // a typed comma
+    dlg->OnNext();
+    EXPECT_EQ(dlg->Step(), 2);
+    VoronkaPage1* first = dlg->Page2().LayerPage(0);
+    EXPECT_EQ(first->Height(), 1.5);
+    EXPECT_FALSE(first->HeightEdit()->isEnabled());
+    first->SoilCombo()->setCurrentIndex(3);
+    first->OnSoilChange(3);
+    first->ChargeEdit()->setText("1.08");
+    first->FrozenCheck()->setChecked(true);
+    dlg->OnNext();
+    EXPECT_EQ(dlg->Step(), 3);
+    EXPECT_FALSE(dlg->NextButton()->isEnabled());
+    dlg->Page3().SetChargeDepth(1.0);
+    EXPECT_EQ(S(dlg->Page3().ResultText()->text()), "Вес сосредоточенного заряда: 9.056 кг");
+    EXPECT_EQ(S(dlg->Page3().ChargeDepthText()->text()), "Глубина заложения заряда: 1.000 м.");
+    EXPECT_EQ(dlg->Page3().Slider()->value(), 67);
+    EXPECT_TRUE(crater->bSetParam);
+    EXPECT_EQ(crater->R, 2.0);
+    EXPECT_EQ(crater->H, 1.5);
+    EXPECT_EQ(crater->h, 1.0);
+    ASSERT_EQ(crater->layers.size(), 1u);
+    EXPECT_EQ(crater->layers[0], (CraterLayer{3, 1.5, 1.08, true}));  // q as typed
+    EXPECT_TRUE(scene.host.Messages().empty());
+}
+
+TEST_F(WizardFixture, ChargeBelowOneLayerCraterIsToldAndLeavesTheCraterUncalculated) {
+    Voronka* crater = scene.MakeCrater();
+    dlg->Page1().DepthEdit()->setText("1");
+    dlg->OnNext();
+    dlg->OnNext();
+    dlg->Page3().SetChargeDepth(0.5);
+    const std::string before = S(dlg->Page3().ResultText()->text());
+    crater->bSetParam = false;
+    dlg->Page3().SetChargeDepth(1.2);
+    EXPECT_EQ(scene.host.LastMessage(), kChargeTooDeepMessage);
+    EXPECT_EQ(S(dlg->Page3().ResultText()->text()), before);
+    EXPECT_FALSE(crater->bSetParam);
+}
+
+TEST_F(WizardFixture, LayerCountArrowsStopAtOneAndTen) {
+    dlg->Page2().DownButton()->click();
+    EXPECT_EQ(dlg->Page2().LayerCount(), 1);
+    for (int i = 0; i < 9; ++i) dlg->Page2().UpButton()->click();
+    EXPECT_EQ(dlg->Page2().LayerCount(), 10);
+    EXPECT_EQ(S(dlg->Page2().Tabs()->tabText(9)), "10 слой");
+    EXPECT_EQ(dlg->Page2().Tabs()->currentIndex(), 9);
+    EXPECT_TRUE(scene.host.Messages().empty());
+    dlg->Page2().UpButton()->click();
+    EXPECT_EQ(scene.host.LastMessage(), "Максимальное количество слоев - 10");
+    EXPECT_EQ(dlg->Page2().LayerCount(), 10);
+    EXPECT_EQ(S(dlg->Page2().CountEdit()->text()), "10");
+}
+
+TEST_F(WizardFixture, FirstLayerTakesWhatTheLowerLayersLeave) {
+    scene.MakeCrater();
+    dlg->Page1().DepthEdit()->setText("2.5");
+    dlg->OnNext();
+    dlg->Page2().UpButton()->click();
+    dlg->Page2().UpButton()->click();
+    dlg->Page2().LayerPage(1)->HeightEdit()->setText("1.0");
+    dlg->Page2().LayerPage(2)->HeightEdit()->setText("0.5");
+    dlg->Page2().Tabs()->setCurrentIndex(0);  // a change of tab runs the rule
+    EXPECT_DOUBLE_EQ(dlg->Page2().LayerPage(0)->Height(), 1.0);
+    dlg->OnBack();
+    dlg->Page1().DepthEdit()->setText("1.5");
+    scene.host.Clear();
+    dlg->OnNext();
+    EXPECT_EQ(scene.host.LastMessage(), "Суммарный размер слоев превышает высоту воронки.");
+    EXPECT_DOUBLE_EQ(dlg->Page2().LayerPage(0)->Height(), 1.0);
+}
+
+TEST_F(WizardFixture, ZeroLayerHeightKeepsTheWizardAtStepTwo) {
+    scene.MakeCrater();
+    dlg->OnNext();
+    dlg->Page2().UpButton()->click();
+    dlg->Page2().LayerPage(1)->HeightEdit()->setText("0");
+    scene.host.Clear();
+    dlg->OnNext();
+    EXPECT_EQ(scene.host.LastMessage(), "Высота одного из слоев равна нулю. Измените значение.");
+    EXPECT_EQ(dlg->Step(), 2);
+}
+
+TEST_F(WizardFixture, ReloadKeepsStoredValuesAndPopsNoBox) {
+    Voronka* crater = scene.MakeCrater();
+    crater->bSetParam = true;
+    crater->R = 2.0;
+    crater->H = 1.5;
+    crater->h = 0.537;
+    crater->layers = {{2, 0.5, 0.95, false}, {5, 0.6, 1.234567890123, false}, {1, 0.4, 0.5, true}};
+    scene.plan().SetCurrentTool(scene.plan().EditVoronkaTool());
+    scene.Click(PointD((-4 + 1.2) / 2, 0.8));
+    ASSERT_EQ(dlg->Crater(), crater);
+    EXPECT_TRUE(scene.host.Messages().empty());
+    EXPECT_EQ(dlg->Page2().LayerCount(), 3);
+    EXPECT_EQ(dlg->Page2().Tabs()->currentIndex(), 2);
+    EXPECT_EQ(dlg->Page3().h, 0.537);  // not fed back through the slider's steps
+    EXPECT_EQ(dlg->Page3().Slider()->value(), 36);
+    EXPECT_EQ(dlg->Page1().R, 2.0);
+    // Stored q stays (not the soil's middle value) and survives the recalculation.
+    EXPECT_EQ(crater->layers[1].q, 1.234567890123);
+    EXPECT_EQ(S(dlg->Page2().LayerPage(1)->RangeText()->text()), "Глина: 1.17 - 1.28 кг/м^3");
+    EXPECT_TRUE(dlg->Page2().LayerPage(2)->FrozenCheck()->isChecked());
+}
+
+TEST_F(WizardFixture, CalculatedCraterWithoutLayersGetsOneLayer) {
+    Voronka* crater = scene.MakeCrater();
+    crater->bSetParam = true;
+    crater->R = 2;
+    crater->H = 1.5;
+    crater->layers.clear();
+    dlg->LoadCrater(crater->GetNodePoints(), *crater);
+    EXPECT_EQ(dlg->Page2().LayerCount(), 1);
+}
+
+TEST_F(WizardFixture, ZeroDepthGivesSliderTop) {
+    Voronka* crater = scene.MakeCrater();
+    crater->bSetParam = true;
+    crater->R = 2;
+    crater->H = 0;
+    crater->h = 0;
+    crater->layers = {{0, 0, 0.42, false}};
+    dlg->LoadCrater(crater->GetNodePoints(), *crater);
+    EXPECT_EQ(dlg->Page3().Slider()->value(), 0);
+}
+
+TEST_F(WizardFixture, DeletedCraterIsDropped) {
+    scene.MakeCrater();
+    ASSERT_TRUE(dlg->Crater());
+    scene.plan().Undo();
+    EXPECT_EQ(dlg->Crater(), nullptr);
+    dlg->Page3().SetChargeDepth(0.5);  // nothing to calculate, nothing written through
+    EXPECT_TRUE(dlg->Page3().ResultText()->text().isEmpty());
+}
+
+TEST_F(WizardFixture, ReportIsWrittenForTheLoadedCraterOnly) {
+    Voronka* first = scene.MakeCrater();
+    dlg->Page1().RadiusEdit()->setText("2");
+    dlg->Page1().DepthEdit()->setText("1.5");
+    dlg->OnNext();
+    dlg->OnNext();
+    dlg->Page3().SetChargeDepth(1.0);
+    ASSERT_TRUE(first->bSetParam);
+    // A second, uncalculated crater loaded at step 3: the report recomputes its charge.
+    Voronka* second = scene.MakeCrater({1, 2, 3, 0, 4});
+    ASSERT_EQ(dlg->Crater(), second);
+    EXPECT_EQ(dlg->Step(), 3);
+    dlg->Page1().RadiusEdit()->setText("2,5");
+    dlg->Page1().ReadControls();
+    dlg->Page3().ReportButton()->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], home.Path() / "report.htm");
+    ASSERT_EQ(scene.host.CallsOf(FakeHost::CallKind::ShellOpen).size(), 1u);
+    std::ifstream f(shown[0], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string html = Cp1251ToUtf8(bytes);
+    EXPECT_NE(html.find("Воронка №2 "), std::string::npos);
+    EXPECT_NE(html.find("принятый- 2,5м."), std::string::npos);
+    const double C = CalculateCharge({2.5, 5.2, 1.0, second->layers}).C;
+    EXPECT_NE(html.find("C = " + FormatDouble(C, 3) + " кг"), std::string::npos);
+}
+
+TEST_F(WizardFixture, NoReportWithoutAcceptedSize) {
+    scene.MakeCrater();
+    dlg->Page1().RadiusEdit()->setText("0");
+    dlg->Page1().ReadControls();
+    dlg->Page3().ReportButton()->click();
+    EXPECT_EQ(scene.host.LastMessage(), "Нет данных");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "report.htm"));
+}
+
+TEST_F(WizardFixture, UnwritableReportIsToldAndNeitherOpenedNorShown) {
+    scene.MakeCrater();
+    ReportHooks gone(home / "missing", ",");
+    dlg->Page3().ReportButton()->click();
+    EXPECT_TRUE(scene.host.LastMessage().starts_with("Не удается записать файл ")) << scene.host.LastMessage();
+    EXPECT_TRUE(scene.host.CallsOf(FakeHost::CallKind::ShellOpen).empty());
+    EXPECT_TRUE(gone.shown.empty());
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST(VoronkaReportDlg, ShowsTheReportDecodedFromWindows1251) {
+    TempFolder dir;
+    CraterReportInput in;
+    in.R = 2;
+    in.H = 1.5;
+    in.layers = {{2, 1.5, 0.95, false}};
+    in.photoText = "x<y.jpg";
+    const CraterReportWritten w = WriteCraterReport(in, dir.Path());
+    ASSERT_TRUE(w.path);
+    VoronkaReportDlg dialog;
+    ASSERT_TRUE(dialog.Load(*w.path));
+    const std::string text = dialog.Browser()->toPlainText().toStdString();
+    EXPECT_NE(text.find("Воронка №1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Снимки: x<y.jpg"), std::string::npos);
+    EXPECT_NE(text.find("Супесок"), std::string::npos);
+    EXPECT_EQ(S(dialog.windowTitle()), "Отчет");
+    EXPECT_FALSE(dialog.Load(dir / "none.htm"));
+}
