@@ -2,15 +2,15 @@
 
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
-#include "drawing/MyText.h"
 #include "drawing/BmpRectFrag.h"
-#include "project/ui/FragSetDlg.h"
+#include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
-#include "model/shape/ShapeFactory.h"
 #include "model/shape/Shape.h"
+#include "model/shape/ShapeFactory.h"
 #include "model/xml/XmlValue.h"
+#include "project/ui/FragSetDlg.h"
 
 Manag* FrameTools::Shown(Side side) const {
     const ManagList& photos = frame_.Photos();

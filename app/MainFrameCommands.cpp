@@ -14,10 +14,10 @@
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
-#include "model/shape/Shape.h"
 #include "app/ViewPrinting.h"
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/ToolbarImages.h"
+#include "model/shape/Shape.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/FrameKeys.h"
 

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "app/MainFrame.h"
-#include "drawing/MyText.h"
 #include "app/ViewPrinting.h"
 #include "app/panels/ButtDlg.h"
+#include "drawing/MyText.h"
 #include "drawing/PlanCurveTools.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

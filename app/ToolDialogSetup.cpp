@@ -2,15 +2,12 @@
 
 #include "app/BmpPathDlg.h"
 #include "app/MainFrame.h"
-#include "drawing/ui/TextInsDlg.h"
-#include "project/ui/CarSetDlg.h"
-#include "project/ui/FragSetDlg.h"
-#include "project/ui/FragSheetDlg.h"
 #include "app/MyPrintDlg.h"
 #include "app/TextDlg.h"
 #include "app/props/PropDlg.h"
-#include "drawing/ui/SplineDlg.h"
 #include "crater/ui/VoronkaDlg.h"
+#include "drawing/ui/SplineDlg.h"
+#include "drawing/ui/TextInsDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
 #include "photogrammetry/ui/DeltaNodesDlg.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
@@ -19,6 +16,9 @@
 #include "photogrammetry/ui/NewFocusDlg.h"
 #include "photogrammetry/ui/OrientDlg.h"
 #include "photogrammetry/ui/RotAxisDlg.h"
+#include "project/ui/CarSetDlg.h"
+#include "project/ui/FragSetDlg.h"
+#include "project/ui/FragSheetDlg.h"
 
 // Each dialog's own file offers a Register...Dlg(CMainFrame&) function; they are called
 // here in the order of the ToolDlg list.

@@ -10,11 +10,11 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/ViewPort.h"
+#include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
-#include "model/xml/XmlValue.h"
 
 namespace {
 

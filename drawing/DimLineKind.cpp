@@ -1,9 +1,9 @@
 // The dimension line in the shape-kind table, with its photograph and plan readers.
 #include "drawing/DimLine.h"
 #include "drawing/DimLineXml.h"
-#include "model/shape/ShapeKindTable.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
 #include "model/shape/ShapeKindTable.h"
 
 namespace {

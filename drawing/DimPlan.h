@@ -14,8 +14,6 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 
-// Edit state while the label point follows the cursor.
-inline constexpr int kEditMoveLabel = 1;
 
 class DimPlan : public Shape {
 public:

@@ -1,9 +1,9 @@
 // The plan dimension in the shape-kind table, with its plan reader.
 #include "drawing/DimPlan.h"
 #include "drawing/DimPlanXml.h"
-#include "model/shape/ShapeKindTable.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
 #include "model/shape/ShapeKindTable.h"
 
 namespace {

@@ -13,8 +13,6 @@
 
 class Spline;
 
-// Edit state while the label follows the cursor.
-inline constexpr int kEditMoveLabel = 1;
 
 class DimSpline : public Shape {
 public:

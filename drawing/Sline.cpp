@@ -1,5 +1,7 @@
 #include "drawing/Sline.h"
 
+#include "model/shape/DxfDrawing.h"
+
 #include "drawing/ViewCulling.h"
 
 #include <QPointF>
@@ -139,6 +141,14 @@ std::pair<Point3, Point3> Sline::GetEnds3D() const {
     };
     if (points.size() < 2) return {};
     return {end(0, boundNode1), end(1, boundNode2)};
+}
+
+void Sline::AddToDxf(DxfDrawing& dxf) const {
+    if (points.size() == 2)
+        for (const DimPoint& p : points) dxf.AddExtentPoint(Point3(p.x, p.y, p.z));
+    if (points.size() < 2) return;
+    const auto [first, second] = GetEnds3D();
+    dxf.AddLine(first, second);
 }
 
 void Sline::UpdateFromNodes() {

@@ -78,6 +78,8 @@ public:
     PointD End(int which) const { return PointD(points[which].x, points[which].y); }
     // The ends for the DXF: a bound end gives its node's 3-D point, a free end (x, y, 0).
     std::pair<Point3, Point3> GetEnds3D() const;
+    // The export takes the line from its 3-D ends; a two-point line also bounds the drawing.
+    void AddToDxf(DxfDrawing& dxf) const override;
     // The plain segment in opaque red at twice the pen width (plain lines only).
     void DrawPickHighlight(Graphics* g, ViewPort* vp) const;
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/host/DurableFile.h"
 #include "photogrammetry/OrientSolver.h"
+#include "platform/host/DurableFile.h"
 #include "platform/text/Numbers.h"
 
 namespace {

@@ -21,6 +21,7 @@ class ViewPort;
 inline constexpr int kEditIdle = 0;       // not being edited
 inline constexpr int kEditMoveShape = 1;  // the whole shape follows the mouse
 inline constexpr int kEditDragPoint = 2;  // one of its points is dragged
+inline constexpr int kEditMoveLabel = 1;  // a dimension's label follows the cursor
 
 class Shape {
 public:

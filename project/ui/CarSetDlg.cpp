@@ -9,10 +9,10 @@
 #include <cmath>
 
 #include "drawing/CarFrag.h"
-#include "project/ui/FragShowDlg.h"
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
+#include "project/ui/FragShowDlg.h"
 #include "project/ui/TypedNumber.h"
 
 namespace {

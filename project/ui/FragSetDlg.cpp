@@ -13,10 +13,10 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "drawing/FragLibrary.h"
-#include "project/ui/FragShowDlg.h"
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
+#include "project/ui/FragShowDlg.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "common/TempFolder.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
-#include "platform/graphics/Graphics.h"
 #include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
 
 namespace {
 

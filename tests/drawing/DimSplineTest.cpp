@@ -10,8 +10,8 @@
 #include "drawing/DimSpline.h"
 #include "drawing/DimSplineXml.h"
 #include "drawing/Spline.h"
-#include "platform/graphics/Font.h"
 #include "model/shape/ViewPort.h"
+#include "platform/graphics/Font.h"
 
 namespace {
 

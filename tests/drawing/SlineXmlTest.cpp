@@ -11,9 +11,9 @@
 #include "drawing/SlineHide.h"
 #include "drawing/SlineXml.h"
 #include "geometry/Geometry.h"
-#include "model/shape/ViewPort.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
+#include "model/shape/ViewPort.h"
 #include "project/PlanXml.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "drawing/Sline.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
@@ -236,3 +237,21 @@ TEST_F(PlanDxf, NodesWithoutFiniteCoordinatesAreLeftOut) {
 }
 
 }  // namespace
+
+TEST_F(PlanDxf, AStraightLineIsWrittenFromItsEndsAndABoundEndTakesItsNodesHeight) {
+    AddTriangle(plan, {0, 0}, {1.7, 0}, {0.85, 1.47});
+    // A node at height 2.5: the line's end bound to it is exported at that height.
+    auto node = std::make_unique<MapNode>();
+    node->SetPosition(6.0, 7.0);
+    node->point3d = Point3(6.0, 7.0, 2.5);
+    auto line = std::make_unique<Sline>();
+    line->points = {DimPoint::DimPointXY(-1.0, -2.0), DimPoint::DimPointXY(6.0, 7.0)};
+    line->boundNode2 = node.get();
+    plan.list1.Append(node.release());
+    plan.list2.Append(line.release());
+    const auto file = dir / "sline.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const std::string read = ReadWithEzdxf(dir, file);
+    for (const char* want : {"line LINES -1.0 -2.0 0.0 6.0 7.0 2.5\n", "extmin -1.0 -2.0 0.0\n", "audit 0\n"})
+        EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
+}
