@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "drawing/MyText.h"
 #include "model/settings/FrameState.h"
+#include "platform/host/HostServices.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 
@@ -194,6 +196,15 @@ void TextInsDlg::accept() {
 void TextInsDlg::closeEvent(QCloseEvent* event) {
     closedByBox_ = true;
     QDialog::closeEvent(event);
+}
+
+void TextInsDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        Host().ShowHelp("");
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TextValues TextInsDlg::Result() const {

@@ -55,6 +55,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // F1 opens the program's help, as the help command does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ChooseColor();

@@ -129,7 +129,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 TEST(Startup, MessagesOfTheStartUpAreTheProgramsOwnMessageBoxes) {
     // A project file that cannot be opened: the frame stays empty and the open's message
     // stands over it.
-    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 24);
+    static constexpr char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9";
+    const std::string jpeg(kJpeg, sizeof kJpeg - 1);
     const std::string truncatedCompound = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(56, '\0');
     struct BoxCase {
         const char* name;

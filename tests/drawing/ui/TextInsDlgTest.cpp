@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "common/FakeFrame.h"
+#include "common/FakeHost.h"
 #include "common/ModalWatch.h"
 #include "drawing/ui/TextInsDlg.h"
 
@@ -159,4 +160,17 @@ TEST_F(TextDialog, OkThroughTheModalRunGivesTheValues) {
     EXPECT_EQ(answer.chosen->text, "две\nстроки");
     EXPECT_EQ(answer.chosen->anchor, 6);
     EXPECT_FALSE(answer.closedByBox);
+}
+
+TEST_F(TextDialog, F1OpensTheProgramsHelpOnceAndChangesNothing) {
+    FakeHost host;
+    TextInsDlg dialog;
+    dialog.InitDialog();
+    dialog.textBox->setPlainText("a");
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(dialog.textBox, &f1);
+    ASSERT_EQ(host.CallsOf(FakeHost::CallKind::ShowHelp).size(), 1u);
+    EXPECT_EQ(host.CallsOf(FakeHost::CallKind::ShowHelp)[0].text, "");
+    EXPECT_EQ(dialog.textBox->toPlainText(), QString("a"));
+    EXPECT_FALSE(dialog.ClosedByBox());
 }
