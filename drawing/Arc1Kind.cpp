@@ -3,7 +3,6 @@
 #include "drawing/Arc1.h"
 #include "drawing/Arc1Xml.h"
 #include "model/shape/ShapeKindTable.h"
-#include "model/shape/ShapeKindTable.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
-#include "model/shape/ShapeKindTable.h"
 
 namespace {
 

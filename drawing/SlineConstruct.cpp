@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "drawing/PickedLine.h"
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
@@ -23,15 +24,18 @@ std::pair<PointD, PointD> AlongSlope(double k, PointD c, double r) {
 
 bool Above(PointD p, double k, double b) { return p.y - (k * p.x + b) > 0.0; }
 
+// The rounded predicates are those of a picked line through the two ends.
+PickedLine EndsOf(const std::vector<DimPoint>& points) {
+    return {PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y)};
+}
+
 }  // namespace
 
-bool Sline::IsVertical() const { return points.size() >= 2 && Round6(points[0].x) == Round6(points[1].x); }
-bool Sline::IsHorizontal() const { return points.size() >= 2 && Round6(points[0].y) == Round6(points[1].y); }
+bool Sline::IsVertical() const { return points.size() >= 2 && EndsOf(points).IsVertical(); }
+bool Sline::IsHorizontal() const { return points.size() >= 2 && EndsOf(points).IsHorizontal(); }
 
 void Sline::GetSlopeIntercept(double& k, double& bOut) const {
-    if (points.size() < 2) return;
-    k = (points[1].y - points[0].y) / (points[1].x - points[0].x);
-    bOut = points[0].y - points[0].x * k;
+    if (points.size() >= 2) EndsOf(points).GetSlopeIntercept(k, bOut);
 }
 
 void Sline::SyncEnds() {

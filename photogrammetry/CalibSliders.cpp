@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kMicro = 1e6;
 
-const CalibSliderSpec kSpecs[kCalibValueCount] = {
+const CalibSliderRange kSliderRanges[kCalibValueCount] = {
     {"diag = ", 5000, 50000, kMicro}, {"focus = ", 15000, 40000, kMicro}, {"xf = ", -2000, 2000, kMicro},
     {"yf = ", -2000, 2000, kMicro},   {"distor = ", -1000, 1000, 1.0},    {"xm = ", -2000, 2000, kMicro},
     {"ym = ", -2000, 2000, kMicro},
@@ -25,25 +25,25 @@ double GuardedTrunc(double product) {
 
 }  // namespace
 
-const CalibSliderSpec& SliderSpec(CalibValue which) { return kSpecs[static_cast<int>(which)]; }
+const CalibSliderRange& SliderRange(CalibValue which) { return kSliderRanges[static_cast<int>(which)]; }
 
 int SliderPosition(CalibValue which, double value) {
-    const CalibSliderSpec& range = SliderSpec(which);
+    const CalibSliderRange& range = SliderRange(which);
     if (std::isnan(value)) return range.minimum;
     const double position = GuardedTrunc(value * range.scale);
     return static_cast<int>(std::clamp(position, double(range.minimum), double(range.maximum)));
 }
 
-double SliderValue(CalibValue which, int position) { return position / SliderSpec(which).scale; }
+double SliderValue(CalibValue which, int position) { return position / SliderRange(which).scale; }
 
 bool InSliderRange(CalibValue which, double value) {
-    const CalibSliderSpec& range = SliderSpec(which);
+    const CalibSliderRange& range = SliderRange(which);
     const double position = GuardedTrunc(value * range.scale);
     return position >= range.minimum && position <= range.maximum;
 }
 
 std::string SliderLabel(CalibValue which, double value) {
-    return std::string(SliderSpec(which).label) + FormatFixed(value, 6) + " М";
+    return std::string(SliderRange(which).label) + FormatFixed(value, 6) + " М";
 }
 
 double& CameraValue(OrientSolver& solver, CalibValue which) {

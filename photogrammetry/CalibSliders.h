@@ -13,14 +13,14 @@ inline constexpr CalibValue kCalibValues[kCalibValueCount] = {CalibValue::Diag, 
                                                               CalibValue::Yf,   CalibValue::Distor, CalibValue::Xm,
                                                               CalibValue::Ym};
 
-struct CalibSliderSpec {
+struct CalibSliderRange {
     const char* label;  // "diag = "
     int minimum;
     int maximum;
     double scale;       // position = value * scale
 };
 
-const CalibSliderSpec& SliderSpec(CalibValue which);
+const CalibSliderRange& SliderRange(CalibValue which);
 
 // The position that stands for `value`: value * scale truncated toward zero, where a
 // product a rounding error below a whole number counts as that number (0.007817 m is

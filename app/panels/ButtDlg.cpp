@@ -21,7 +21,7 @@ std::function<void(PanelHost&)> Command(int id) {
     return [id](PanelHost& host) { host.RunCommand(id); };
 }
 
-std::vector<ToggleButtonSpec> Toggles() {
+std::vector<ToggleButtonEntry> Toggles() {
     return {
         {10180, 177, "Построение линии", Command(CmdLine)},
         {1035, 176, "Установка фрагмента на План", [](PanelHost& h) { h.ToggleFragmentDialog(); }},

@@ -13,12 +13,12 @@ constexpr QSize kPanelSize(65, 354);
 constexpr QSize kGroupSize(60, 39);
 constexpr QSize kUndoSize(30, 30);
 
-struct GroupSpec {
+struct GroupEntry {
     int control;
     int image;
     const char* tooltip;
 };
-constexpr GroupSpec kGroups[ButtDlg2::kGroupCount] = {
+constexpr GroupEntry kGroups[ButtDlg2::kGroupCount] = {
     {10286, 209, "Графические примитивы"},
     {10287, 210, "Фрагменты"},
     {10288, 211, "Размеры"},
@@ -47,9 +47,9 @@ ButtDlg2::ButtDlg2(QWidget* frame, PanelHost& host) : ToolPanel(frame, host, Esc
     WatchPresses(redo_);
 
     for (int i = 0; i < kGroupCount; ++i) {
-        const GroupSpec& spec = kGroups[i];
-        auto* button = new PanelButton(this, QString::fromUtf8(spec.tooltip), PanelImage(spec.image), kGroupSize);
-        button->setObjectName(QString::number(spec.control));
+        const GroupEntry& entry = kGroups[i];
+        auto* button = new PanelButton(this, QString::fromUtf8(entry.tooltip), PanelImage(entry.image), kGroupSize);
+        button->setObjectName(QString::number(entry.control));
         button->move(2, 38 + i * kGroupSize.height());
         // The fifth group exists but is never offered.
         if (i == 4) button->hide();

@@ -16,7 +16,7 @@ std::function<void(PanelHost&)> Command(int id) {
     return [id](PanelHost& host) { host.RunCommand(id); };
 }
 
-std::vector<ToggleButtonSpec> Buttons(int number) {
+std::vector<ToggleButtonEntry> Buttons(int number) {
     switch (number) {
         case 3:
             return {{10291, 177, "Линия", Command(CmdLine), true},
@@ -42,7 +42,7 @@ FlyOutPanel::FlyOutPanel(QWidget* frame, PanelHost& host, int number)
     : TogglePanel(frame, host, Kind::FlyOut), number_(number) {
     g_instances[number - 3] = this;
     setObjectName(QString("ButtDlg%1").arg(number));
-    std::vector<ToggleButtonSpec> buttons = Buttons(number);
+    std::vector<ToggleButtonEntry> buttons = Buttons(number);
     const int count = static_cast<int>(buttons.size());
     AddToggles(std::move(buttons), kButtonSize, QPoint(2, 2), 1);
     resize(kButtonSize.width() + 4, count * kButtonSize.height() + 4);

@@ -7,13 +7,13 @@
 TogglePanel::TogglePanel(QWidget* frame, PanelHost& host, Kind kind)
     : ToolPanel(frame, host, kind == Kind::FlyOut ? EscapeRule::CloseTools : EscapeRule::Nothing), kind_(kind) {}
 
-void TogglePanel::AddToggles(std::vector<ToggleButtonSpec> specs, QSize size, QPoint origin, int columns) {
+void TogglePanel::AddToggles(std::vector<ToggleButtonEntry> entries, QSize size, QPoint origin, int columns) {
     int shown = 0;
-    for (ToggleButtonSpec& spec : specs) {
-        auto* button = new PanelButton(this, QString::fromUtf8(spec.tooltip), PanelImage(spec.image), size);
-        button->setObjectName(QString::number(spec.control));
-        if (spec.caption) button->setText(QString::fromUtf8(spec.caption));
-        if (spec.hidden) {
+    for (ToggleButtonEntry& entry : entries) {
+        auto* button = new PanelButton(this, QString::fromUtf8(entry.tooltip), PanelImage(entry.image), size);
+        button->setObjectName(QString::number(entry.control));
+        if (entry.caption) button->setText(QString::fromUtf8(entry.caption));
+        if (entry.hidden) {
             button->hide();
         } else {
             button->move(origin.x() + (shown % columns) * size.width(), origin.y() + (shown / columns) * size.height());
@@ -24,13 +24,13 @@ void TogglePanel::AddToggles(std::vector<ToggleButtonSpec> specs, QSize size, QP
         connect(button, &QToolButton::clicked, this, [this, index] { OnToggle(index); });
         buttons_.push_back(button);
         pressed_.push_back(0);
-        specs_.push_back(std::move(spec));
+        entries_.push_back(std::move(entry));
     }
 }
 
 int TogglePanel::IndexOf(int control) const {
     for (int i = 0; i < ToggleCount(); ++i)
-        if (specs_[i].control == control) return i;
+        if (entries_[i].control == control) return i;
     return -1;
 }
 
@@ -43,15 +43,15 @@ void TogglePanel::OnToggle(int index) {
     }
     if (pressed_[index]) {
         if (flyOut) Host().SetKeepFlyOuts(false);
-        specs_[index].command(Host());  // closes this tool
+        entries_[index].command(Host());  // closes this tool
         button->SetPushed(false);
         pressed_[index] = 0;
         return;
     }
     if (flyOut) Host().SetKeepFlyOuts(true);
-    specs_[index].command(Host());  // closes any other tool and opens this one
+    entries_[index].command(Host());  // closes any other tool and opens this one
     for (PanelButton* other : buttons_) other->SetPushed(other == button);
-    if (specs_[index].activatesPlan) Host().ActivatePlanView();
+    if (entries_[index].activatesPlan) Host().ActivatePlanView();
     pressed_[index] = 1;
 }
 

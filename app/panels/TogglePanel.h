@@ -12,7 +12,7 @@
 
 class PanelButton;
 
-struct ToggleButtonSpec {
+struct ToggleButtonEntry {
     int control;                         // the button's control number
     int image;                           // picture resource; 0: a caption instead
     const char* tooltip;
@@ -43,11 +43,11 @@ public:
 
 protected:
     // Adds the buttons, each `size` large, in a column from `top` at `left`.
-    void AddToggles(std::vector<ToggleButtonSpec> specs, QSize size, QPoint origin, int columns);
+    void AddToggles(std::vector<ToggleButtonEntry> entries, QSize size, QPoint origin, int columns);
 
 private:
     Kind kind_;
-    std::vector<ToggleButtonSpec> specs_;
+    std::vector<ToggleButtonEntry> entries_;
     std::vector<PanelButton*> buttons_;
     std::vector<int> pressed_;
 };

@@ -16,12 +16,12 @@
 
 namespace {
 
-struct VisibilitySpec {
+struct VisibilityEntry {
     const char* text;
     const char* control;
     bool CommonData::*setting;
 };
-constexpr VisibilitySpec kVisibility[6] = {
+constexpr VisibilityEntry kVisibility[6] = {
     {"Точки съемки", "10240", &CommonData::bShowTsNode}, {"Мерный обект", "1095", &CommonData::bShowOrient},
     {"Ситуационные точки", "1096", &CommonData::bShowNode}, {"Размерные линии", "1097", &CommonData::bShowDimLine},
     {"Текст", "10126", &CommonData::bShowText},          {"Линии", "10242", &CommonData::bShowLine},

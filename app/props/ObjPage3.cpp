@@ -8,7 +8,6 @@
 #include "model/settings/FrameState.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
-#include "platform/text/Numbers.h"
 
 ObjPage3::ObjPage3(QWidget* parent, std::function<void()> exportDxf)
     : QWidget(parent), exportDxf_(std::move(exportDxf)) {

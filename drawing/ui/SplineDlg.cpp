@@ -20,7 +20,6 @@
 #include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
-#include "platform/text/Numbers.h"
 
 namespace {
 

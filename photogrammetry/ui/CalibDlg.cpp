@@ -82,7 +82,7 @@ void CalibDlg::BuildControls() {
 
     for (CalibValue which : kCalibValues) {
         auto* slider = new CalibSlider(Qt::Horizontal, this);
-        const CalibSliderSpec& range = SliderSpec(which);
+        const CalibSliderRange& range = SliderRange(which);
         slider->SetRangeQuietly(range.minimum, range.maximum);
         sliders_[static_cast<int>(which)] = slider;
         labels_[static_cast<int>(which)] = new QLabel(this);
