@@ -188,7 +188,9 @@ public:
     void StartOrientirToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, 6); }
     void StartOrientLineToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, 30); }
     void StartOrientLineToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, 30); }
-    void SwitchLineTool(int kind);
+    void SwitchLineTool(int kind) override;
+    void AddTypedLinePoint(PointD p) override;
+    void SetNewShapeColor(int r, int g, int b) override;
     void SaveUndoState();
     void DeleteSelected();
     void EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond) override;

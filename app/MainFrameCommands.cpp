@@ -464,6 +464,14 @@ void CMainFrame::SwitchLineTool(int kind) {
     }
 }
 
+void CMainFrame::AddTypedLinePoint(PointD p) {
+    if (PlanView* plan = Plans()) plan->AddTypedLinePoint(p);
+}
+
+void CMainFrame::SetNewShapeColor(int r, int g, int b) {
+    if (PlanView* plan = Plans()) plan->SetNewShapeColor(r, g, b);
+}
+
 void CMainFrame::SaveUndoState() {
     if (activeView_ == View(ViewKind::PlanView)) tools_->PushPlanUndo();
 }

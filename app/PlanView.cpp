@@ -515,6 +515,8 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (focus_) {
         SetClientPoint(p);
+        // The shape under construction works out its preview before the repaint draws it.
+        if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
         Redraw();
     }
     const int mode = Frame().ToolMode;

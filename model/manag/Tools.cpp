@@ -12,6 +12,7 @@
 // --- Draw: the idle tool ---
 
 void Draw::DrawOverlay(Graphics*, ViewPort*) {}
+void Draw::OnMouseMove(ViewPort*) {}
 void Draw::OnClick(ViewPort*) {}
 bool Draw::OnPointByCoordinates(PointD) { return false; }
 bool Draw::DeleteSelection() { return false; }
@@ -31,6 +32,9 @@ void NewShape::SetShape(std::unique_ptr<Shape> shape) {
 }
 
 void NewShape::DrawOverlay(Graphics* g, ViewPort* vp) { shape_->DrawCreating(g, vp); }
+void NewShape::OnMouseMove(ViewPort* vp) {
+    if (shape_) shape_->OnCreateMove(vp);
+}
 void NewShape::OnClick(ViewPort* vp) { shape_->OnCreateClick(vp); }
 bool NewShape::OnPointByCoordinates(PointD p) { return shape_->AddPointByCoordinates(p); }
 bool NewShape::UndoPoint() { return shape_->UndoPoint(); }

@@ -21,6 +21,8 @@ public:
     Draw& operator=(const Draw&) = delete;
 
     virtual void DrawOverlay(Graphics* g, ViewPort* vp);
+    // The cursor moved (the view's mouse point is already set); before the view repaints.
+    virtual void OnMouseMove(ViewPort* vp);
     virtual void OnClick(ViewPort* vp);
     virtual bool OnPointByCoordinates(PointD p);
     // True when something was removed; the caller then pushes an undo snapshot.
@@ -53,6 +55,7 @@ public:
     State GetState() const { return shape_ ? State::Building : State::Idle; }
 
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
+    void OnMouseMove(ViewPort* vp) override;
     void OnClick(ViewPort* vp) override;
     bool OnPointByCoordinates(PointD p) override;
     // A complete shape (or the shapes a construction tool produced) goes to the end of the

@@ -7,6 +7,7 @@ Shape::~Shape() {
 void Shape::Draw(Graphics*, ViewPort*) {}
 bool Shape::HitTest(Graphics*, ViewPort*) { return false; }
 void Shape::DrawCreating(Graphics*, ViewPort*) {}
+void Shape::OnCreateMove(ViewPort*) {}
 void Shape::OnCreateClick(ViewPort*) {}
 void Shape::OnEditClick(ViewPort*) {}
 bool Shape::AddPointByCoordinates(PointD) { return false; }

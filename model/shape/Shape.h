@@ -33,6 +33,10 @@ public:
     // Is the view's mouse point on the shape; overrides set the hover flag to the answer.
     virtual bool HitTest(Graphics* g, ViewPort* vp);
     virtual void DrawCreating(Graphics* g, ViewPort* vp);
+    // The mouse-move step of a shape under construction: what its preview shows (hover
+    // picks, snaps, a moved end, the distance read-out) is worked out here, so that paint
+    // only draws it. The base does nothing.
+    virtual void OnCreateMove(ViewPort* vp);
     virtual void OnCreateClick(ViewPort* vp);
     virtual void OnEditClick(ViewPort* vp);
     virtual bool AddPointByCoordinates(PointD p);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "geometry/PointD.h"
+
 class FrameState;
 class QWidget;
 class Shape;
@@ -50,6 +52,13 @@ public:
     virtual void CancelNewShape() {}
     // The frame's command "Создание фрагмента".
     virtual void OnCreateFragment() {}
+
+    // The line-construction window: the plan tool of a construction kind (1..8) replaces
+    // the running one; a typed point goes to the line under construction; a colour to the
+    // line, rectangle or curve under construction. A frame without a plan ignores them.
+    virtual void SwitchLineTool(int /*kind*/) {}
+    virtual void AddTypedLinePoint(PointD /*p*/) {}
+    virtual void SetNewShapeColor(int /*r*/, int /*g*/, int /*b*/) {}
 };
 
 // The main frame as the tool dialogs see it, or null while there is none.
