@@ -21,8 +21,25 @@ ManagPlan* FrameTools::Plan() const { return frame_.Plans() ? frame_.Plans()->Sh
 
 void FrameTools::ResetToolAll() { frame_.Photos().ResetToolAll(); }
 
+namespace {
+
+// A line construction ended after its pick keeps its copy (or its stretched line) in the
+// drawing: like every change of the drawing, it takes an undo snapshot.
+bool KeepsAbandonedConstruction(const ManagPlan& plan) {
+    const NewShape* tool = plan.NewShapeTool();
+    if (!tool || plan.CurrentTool() != tool) return false;
+    const Shape* shape = tool->GetShape();
+    return shape && shape->IsA(ShapeKind::ModifLine) && shape->step >= 1;
+}
+
+}  // namespace
+
 void FrameTools::EndPlanTool() {
-    if (ManagPlan* plan = Plan()) plan->CancelTool();
+    ManagPlan* plan = Plan();
+    if (!plan) return;
+    const bool keeps = KeepsAbandonedConstruction(*plan);
+    plan->CancelTool();
+    if (keeps) plan->PushUndoSnapshot();
 }
 
 void FrameTools::EndPhotoTools() {

@@ -6,6 +6,7 @@
 #include "app/TextDlg.h"
 #include "app/props/PropDlg.h"
 #include "crater/ui/VoronkaDlg.h"
+#include "drawing/ui/ParallDlg.h"
 #include "drawing/ui/SplineDlg.h"
 #include "drawing/ui/TextInsDlg.h"
 #include "photogrammetry/ui/CalibDlg.h"
@@ -77,6 +78,8 @@ void RegisterProgramToolDialogs(CMainFrame& frame) {
     RegisterPropDlg(frame);
     // Curves.
     RegisterSplineDlg(frame);
+    // Line constructions.
+    RegisterParallDlg(frame);
 
     (void)frame;
 }

@@ -1,0 +1,85 @@
+#include "drawing/ModifLine.h"
+
+#include "drawing/Sline.h"
+#include "drawing/Spline.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Picking.h"
+#include "model/shape/ShapeList.h"
+#include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+
+void ClearLineHighlights(const Shape* keep) {
+    ShapeList* list = Frame().PlanDrawingList();
+    if (!list) return;
+    for (Shape* s : *list) {
+        if (s == keep) continue;
+        if (auto* line = dynamic_cast<Sline*>(s)) line->highlighted = false;
+        if (auto* curve = dynamic_cast<Spline*>(s)) curve->highlighted = false;
+    }
+}
+
+ModifLine::ModifLine() {
+    producesResults = true;
+    step = kPick;
+}
+
+void ModifLine::UpdateComplete() {
+    Shape::UpdateComplete();
+    complete = step == kPlace;
+    ClearLineHighlights();
+    if (complete) {
+        Enable(LinePanelControl::ParallelRadio, true);
+        Enable(LinePanelControl::PerpendicularRadio, true);
+        Enable(LinePanelControl::StretchRadio, true);
+    }
+}
+
+Shape* ModifLine::HoverLine(ViewPort* vp) {
+    if (!vp) return nullptr;
+    Graphics probe;
+    vp->ApplyTransform(probe);
+    // The search stops at its first hit: the marks of the shapes after it are stale.
+    Shape* hit = HighlightLineUnderCursor(&probe, vp);
+    ClearLineHighlights(hit);
+    return hit;
+}
+
+Shape* ModifLine::PickAt(ViewPort* vp) {
+    HoverLine(vp);
+    return PickLineUnderCursor();
+}
+
+std::optional<PointD> ModifLine::SnapTargetAt(ViewPort* vp) {
+    snapped = false;
+    nodeUnderCursor = nullptr;
+    if (!vp) return std::nullopt;
+    Graphics probe;
+    vp->ApplyTransform(probe);
+    if (!SnapToNode(&probe, vp, true, false)) SnapToLineEnd(&probe, vp);
+    if (!snapped) return std::nullopt;
+    return PointD(snapPoint.x, snapPoint.y);
+}
+
+std::optional<PointD> ModifLine::LineEndAt(ViewPort* vp) {
+    snapped = false;
+    if (!vp) return std::nullopt;
+    Graphics probe;
+    vp->ApplyTransform(probe);
+    if (!SnapToLineEnd(&probe, vp)) return std::nullopt;
+    return PointD(snapPoint.x, snapPoint.y);
+}
+
+void ModifLine::DrawSnap(Graphics* g, ViewPort* vp) {
+    if (!g || !vp) return;
+    // The snap target is shown while the cursor moves; the click snaps again where it is.
+    snapped = false;
+    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+}
+
+void ModifLine::Enable(LinePanelControl control, bool on) {
+    if (LineToolPanel* panel = OpenLineToolPanel()) panel->EnableControl(control, on);
+}
+
+void ModifLine::ShowDistance(double v) {
+    if (LineToolPanel* panel = OpenLineToolPanel()) panel->ShowDistance(v);
+}

@@ -1,0 +1,44 @@
+// ParalLine: the parallel tool of the plan. A pick on a plain line makes a copy that a
+// second click places parallel through a point (or, in slide mode, slides along the
+// line's own direction); a pick on a curve makes a translated copy. A typed distance
+// offsets the copy, or a copy of the line drawn last. Owned by the plan's new-shape tool;
+// the copy is owned by the tool until the plan takes it as the result.
+#pragma once
+
+#include <memory>
+
+#include "drawing/ModifLine.h"
+
+class Sline;
+class Spline;
+
+class ParalLine : public ModifLine {
+public:
+    ParalLine();
+    ~ParalLine() override;
+
+    ShapeKind Kind() const override { return ShapeKind::ParalLine; }
+    void OnCreateMove(ViewPort* vp) override;
+    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void OnCreateClick(ViewPort* vp) override;
+    // The line copy when there is one, else the curve copy; the caller takes it.
+    std::vector<Shape*> GetResultShapes() override;
+
+    // The line window's typed distance: 0 turns slide mode on; another value offsets the
+    // line copy by it, or, before any pick, a copy of `lastShape` when that is a straight
+    // line (anything else: nothing happens).
+    void ApplyTypedDistance(double d, const Shape* lastShape);
+
+    bool slide = false;
+    const Sline* LineCopy() const { return lineCopy_.get(); }
+    const Spline* SplineCopy() const { return splineCopy_.get(); }
+
+private:
+    void Pick(ViewPort* vp);
+    void Place(ViewPort* vp);
+    // The copy of a picked or last line: it follows no node and is no longer marked.
+    void TakeLineCopy(const Sline& line);
+
+    std::unique_ptr<Sline> lineCopy_;
+    std::unique_ptr<Spline> splineCopy_;
+};

@@ -1,0 +1,77 @@
+#include "drawing/PerpenLine.h"
+
+#include "drawing/Sline.h"
+#include "model/shape/ViewPort.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr const char* kPickLine = "Укажите прямую";
+
+}  // namespace
+
+PerpenLine::PerpenLine() = default;
+PerpenLine::~PerpenLine() = default;
+
+void PerpenLine::OnCreateMove(ViewPort* vp) {
+    if (!vp) return;
+    if (step == kPick) {
+        hovering_ = HoverLine(vp) != nullptr;
+        return;
+    }
+    if (lineCopy_) ShowDistance(lineCopy_->ParallelThrough(vp->mouseWorld).distance);
+}
+
+void PerpenLine::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (!g || !vp) return;
+    if (step == kPick) {
+        // A pick near an end of the hovered line snaps to that end.
+        snapped = false;
+        if (hovering_) SnapToLineEnd(g, vp);
+        return;
+    }
+    if (lineCopy_) lineCopy_->DrawParallelPreview(g, vp);
+    DrawSnap(g, vp);
+}
+
+void PerpenLine::OnCreateClick(ViewPort* vp) {
+    if (!vp) return;
+    if (step == kPick)
+        Pick(vp);
+    else if (step == kPlace && !complete)
+        Place(vp);
+}
+
+void PerpenLine::Pick(ViewPort* vp) {
+    auto* line = dynamic_cast<Sline*>(PickAt(vp));
+    if (!line) {
+        Host().MessageBox(kPickLine);
+        return;
+    }
+    const std::optional<PointD> end = LineEndAt(vp);
+    lineCopy_ = std::make_unique<Sline>(*line);
+    lineCopy_->MarkModified();
+    lineCopy_->highlighted = false;
+    lineCopy_->hover = false;
+    lineCopy_->SetOwner(owner);
+    lineCopy_->planFlag = true;
+    lineCopy_->TurnPerpendicular(end);
+    step = kPlace;
+    ClearLineHighlights();
+    Enable(LinePanelControl::DistanceEdit, false);
+    Enable(LinePanelControl::DistanceOk, false);
+    Enable(LinePanelControl::ParallelRadio, false);
+    Enable(LinePanelControl::StretchRadio, false);
+    Enable(LinePanelControl::PerpendicularRadio, true);
+}
+
+void PerpenLine::Place(ViewPort* vp) {
+    const std::optional<PointD> target = SnapTargetAt(vp);
+    lineCopy_->MoveParallelThrough(target.value_or(vp->mouseWorld));
+    UpdateComplete();
+}
+
+std::vector<Shape*> PerpenLine::GetResultShapes() {
+    if (lineCopy_) return {lineCopy_.release()};
+    return {};
+}
