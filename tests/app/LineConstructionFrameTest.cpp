@@ -1,0 +1,215 @@
+// The line-construction window through the real main window: the "Линия" command opens
+// it, a line is clicked between two nodes, a parallel is placed by a typed distance and a
+// rectangle by clicks; undo and redo keep them; a save and an opening in a fresh frame
+// show them with the same numbers, the parallel free of the nodes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <vector>
+
+#include "ProgramRig.h"
+#include "SceneShots.h"
+#include "app/CommandTable.h"
+#include "app/PlanView.h"
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "drawing/ParalLine.h"
+#include "drawing/RectShape.h"
+#include "drawing/Sline.h"
+#include "drawing/ui/ParallDlg.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/MapNode.h"
+#include "model/shape/ShapeFactory.h"
+
+namespace {
+
+MapNode* PlanNode(CMainFrame& frame, int number) {
+    for (Shape* s : frame.PlanOf(1)->list1) {
+        auto* n = dynamic_cast<MapNode*>(s);
+        if (n && !n->IsA(ShapeKind::MapNodeOrient) && !n->IsA(ShapeKind::TsNode) && n->number == number) return n;
+    }
+    return nullptr;
+}
+
+void ClickPlan(PlanView& view, PointD world) {
+    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    ProgramRig::Settle();
+}
+
+template <class T>
+std::vector<T*> All(const ShapeList& list) {
+    std::vector<T*> found;
+    for (Shape* s : list)
+        if (auto* t = dynamic_cast<T*>(s)) found.push_back(t);
+    return found;
+}
+
+// The plan's drawing as numbers: every line's ends and every rectangle's corners, in order.
+std::vector<double> Numbers(const ShapeList& list) {
+    std::vector<double> out;
+    for (Shape* s : list) {
+        if (auto* line = dynamic_cast<Sline*>(s))
+            for (const DimPoint& p : line->points) out.insert(out.end(), {p.x, p.y});
+        if (auto* rect = dynamic_cast<RectShape*>(s))
+            for (const DimPoint& p : rect->Corners()) out.insert(out.end(), {p.x, p.y});
+    }
+    return out;
+}
+
+void ExpectSameNumbers(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    // Stored numbers keep six significant digits.
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-5 * std::max(1.0, std::abs(want[i]))) << what << " at " << i;
+}
+
+double DistanceToLine(PointD p, PointD a, PointD b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::abs(dy * (p.x - a.x) - dx * (p.y - a.y)) / std::hypot(dx, dy);
+}
+
+}  // namespace
+
+TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
+    TempFolder folder("zkv-line-window");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    const std::filesystem::path projectFile = folder / "lines.zkv";
+    std::vector<double> drawn;
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {scene.points[0], scene.points[1]}));
+        PlanView& view = *frame.Plans();
+        ManagPlan& plan = *view.ShownPlan();
+        view.FitPlan();
+        MapNode* n1 = PlanNode(frame, 1);
+        MapNode* n2 = PlanNode(frame, 2);
+        ASSERT_TRUE(n1 && n2);
+
+        // "Линия" from the command table opens the window with the stored kind, a new line.
+        frame.RunCommand(CmdLine);
+        ParallDlg* dlg = ParallDlg::Instance();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(frame.ToolDialog(ToolDlg::ParallDlg), dlg);
+        EXPECT_TRUE(dlg->kindButtons[ParallDlg::kNewLine]->isChecked());
+        ASSERT_EQ(frame.ToolMode, ToolLine);
+        ClickPlan(view, n1->drawPoint);
+        ClickPlan(view, n2->drawPoint);
+        ASSERT_EQ(All<Sline>(plan.list2).size(), 1u) << Joined(host.Messages());
+        Sline* line = All<Sline>(plan.list2)[0];
+        EXPECT_EQ(line->boundNode1, n1);
+        EXPECT_EQ(line->boundNode2, n2);
+        const PointD a = line->End(0), b = line->End(1);
+
+        // A parallel: pick the line, type the distance with a decimal comma.
+        dlg->kindButtons[ParallDlg::kParallel]->click();
+        ASSERT_EQ(frame.ToolMode, ToolParallel);
+        ClickPlan(view, {(a.x + b.x) / 2, (a.y + b.y) / 2});
+        ASSERT_TRUE(dlg->distanceOk->isEnabled()) << Joined(host.Messages());
+        dlg->distanceEdit->setText(QStringLiteral("1,5"));
+        dlg->distanceOk->click();
+        ProgramRig::Settle();
+        ASSERT_EQ(All<Sline>(plan.list2).size(), 2u) << Joined(host.Messages());
+        Sline* parallel = All<Sline>(plan.list2)[1];
+        EXPECT_NEAR(DistanceToLine(parallel->End(0), a, b), 1.5, 1e-9);
+        EXPECT_NEAR(DistanceToLine(parallel->End(1), a, b), 1.5, 1e-9);
+        EXPECT_TRUE(parallel->bModify);
+        EXPECT_EQ(parallel->boundNode1, nullptr);
+        EXPECT_TRUE(dynamic_cast<ParalLine*>(plan.NewShapeTool()->GetShape())) << "the next parallel runs";
+
+        // A rectangle on open ground beside the nodes.
+        dlg->kindButtons[ParallDlg::kRectangle]->click();
+        ASSERT_EQ(frame.ToolMode, ToolRect);
+        const PointD base(n1->drawPoint.x + 0.5, n1->drawPoint.y - 3);
+        ClickPlan(view, base);
+        ClickPlan(view, {base.x + 1, base.y});
+        ClickPlan(view, {base.x + 0.3, base.y + 0.6});
+        ASSERT_EQ(All<RectShape>(plan.list2).size(), 1u);
+        drawn = Numbers(plan.list2);
+        ASSERT_EQ(drawn.size(), 16u);
+
+        // Undo takes back the rectangle, then the parallel; redo brings both back.
+        frame.UndoPlan();
+        EXPECT_EQ(plan.list2.Size(), 2u);
+        frame.UndoPlan();
+        EXPECT_EQ(plan.list2.Size(), 1u);
+        frame.RedoPlan();
+        frame.RedoPlan();
+        ExpectSameNumbers(Numbers(plan.list2), drawn, "after undo and redo");
+        EXPECT_EQ(All<Sline>(plan.list2)[0]->boundNode1, PlanNode(frame, 1)) << "the line still follows its node";
+
+        rig.prompts->saveChoice = projectFile;
+        frame.RunCommand(CmdFileSaveAs);
+        ASSERT_TRUE(std::filesystem::exists(projectFile));
+        frame.bModified = false;
+    }
+
+    ProgramRig again;
+    again.frame->OpenDocumentPath(projectFile);
+    ProgramRig::Settle();
+    CMainFrame& frame = *again.frame;
+    ManagPlan& plan = *frame.Plans()->ShownPlan();
+    ExpectSameNumbers(Numbers(plan.list2), drawn, "after reopening");
+    const auto lines = All<Sline>(plan.list2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->boundNode1, PlanNode(frame, 1));
+    EXPECT_EQ(lines[0]->boundNode2, PlanNode(frame, 2));
+    EXPECT_TRUE(lines[1]->bModify);
+    EXPECT_EQ(lines[1]->boundNode1, nullptr);
+    EXPECT_EQ(lines[1]->boundNode2, nullptr);
+}
+
+TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
+    TempFolder folder("zkv-line-window-undo");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {scene.points[0], scene.points[1]}));
+    PlanView& view = *frame.Plans();
+    ManagPlan& plan = *view.ShownPlan();
+    view.FitPlan();
+    MapNode* n1 = PlanNode(frame, 1);
+    MapNode* n2 = PlanNode(frame, 2);
+    ASSERT_TRUE(n1 && n2);
+    frame.RunCommand(CmdLine);
+    ParallDlg* dlg = ParallDlg::Instance();
+    ASSERT_NE(dlg, nullptr);
+    ClickPlan(view, n1->drawPoint);
+    ClickPlan(view, n2->drawPoint);
+    ASSERT_EQ(plan.list2.Size(), 1u);
+    const PointD a = All<Sline>(plan.list2)[0]->End(0), b = All<Sline>(plan.list2)[0]->End(1);
+    const PointD mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+
+    // A perpendicular picked, then another kind chosen: its turned copy stays, undoably.
+    dlg->kindButtons[ParallDlg::kPerpendicular]->click();
+    ClickPlan(view, mid);
+    dlg->kindButtons[ParallDlg::kNewLine]->click();
+    ASSERT_EQ(plan.list2.Size(), 2u);
+    frame.UndoPlan();
+    EXPECT_EQ(plan.list2.Size(), 1u) << "the undo takes back the copy only";
+    frame.RedoPlan();
+    EXPECT_EQ(plan.list2.Size(), 2u) << "and the redo brings it back";
+}
