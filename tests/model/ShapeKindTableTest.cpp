@@ -15,10 +15,13 @@
 #include "drawing/DimSpline.h"
 #include "drawing/LineView.h"
 #include "drawing/MyText.h"
+#include "drawing/ParalLine.h"
+#include "drawing/PerpenLine.h"
 #include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/SlineHide.h"
 #include "drawing/Spline.h"
+#include "drawing/StretchLine.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
@@ -49,6 +52,9 @@ const KindCase kProgramKinds[] = {
     {ToolText, ShapeKind::MyText, typeid(MyText), true},
     {ToolDimPlan, ShapeKind::DimPlan, typeid(DimPlan), true},
     {ToolDimAngle, ShapeKind::DimAngle, typeid(DimAngle), true},
+    {ToolParallel, ShapeKind::ParalLine, typeid(ParalLine), false},
+    {ToolPerpendicular, ShapeKind::PerpenLine, typeid(PerpenLine), false},
+    {ToolStretch, ShapeKind::StretchLine, typeid(StretchLine), false},
     {ToolStation, ShapeKind::TsNode, typeid(TsNode), true},
     {ToolChangeParam, ShapeKind::ChangeParam, typeid(ChangeParam), false},
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
