@@ -4,6 +4,7 @@
 // line they were made from, also after a save and reopen.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 
@@ -476,4 +478,49 @@ TEST_F(NodeLines, CopiesNeverFollowTheNodesOfTheirLine) {
         EXPECT_EQ(lines[i]->boundNode2, nullptr);
     }
     ExpectEnds(*lines[1], {1, 3}, {6, 3}, "the parallel after reopening");
+}
+
+TEST_F(LineTools, TheHoverMarksOnlyTheLineUnderTheCursor) {
+    Sline* first = AddLine({0, 0}, {4, 0});
+    Sline* second = AddLine({0, 2}, {4, 2});
+    Start<ParalLine>(ToolParallel);
+    MoveTo({2, 2});
+    EXPECT_FALSE(first->highlighted);
+    EXPECT_TRUE(second->highlighted);
+    // The search stops at the first line: the second one's mark must not stay behind.
+    MoveTo({2, 0});
+    EXPECT_TRUE(first->highlighted);
+    EXPECT_FALSE(second->highlighted);
+    ClickAt({2, 0});
+    EXPECT_FALSE(first->highlighted) << "a picked line is not left marked";
+    plan->CancelTool();
+}
+
+TEST_F(LineTools, ThePreviewsDrawWhereTheNextClickPlaces) {
+    AddLine({0, 0}, {4, 0})->penWidth = 0.1;  // 4 pixels
+    auto inked = [](const QImage& image, PointD world) {
+        const int x = static_cast<int>(40 * world.x + 400), y = static_cast<int>(-40 * world.y + 400);
+        return image.pixel(x, y) != qRgb(255, 255, 255);
+    };
+    auto paint = [&](PointD cursor) {
+        QImage image(1000, 800, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        Graphics g(image);
+        MoveTo(cursor);
+        Tool()->DrawCreating(&g, At(cursor));
+        return image;
+    };
+    auto* tool = Start<ParalLine>(ToolParallel);
+    ClickAt({2, 0});
+    QImage image = paint({1, 3});
+    EXPECT_TRUE(inked(image, {3, 3})) << "the parallel through the cursor";
+    EXPECT_FALSE(inked(image, {3, 0})) << "the picked line itself is the plan's to draw";
+    ASSERT_FALSE(panel.distances.empty());
+    EXPECT_DOUBLE_EQ(panel.distances.back(), 3.0);
+    tool->slide = true;
+    image = paint({10, 3});
+    EXPECT_TRUE(inked(image, {11, 0})) << "the slid segment (8, 0)-(12, 0)";
+    EXPECT_FALSE(inked(image, {7, 0}));
+    EXPECT_FALSE(inked(image, {11, 3}));
+    plan->CancelTool();
 }
