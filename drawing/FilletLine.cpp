@@ -89,10 +89,7 @@ void FilletLine::ForgetReferencesTo(const Shape* gone) {
 // --- picking ---
 
 std::optional<LinePick> FilletLine::PickAtCursor(ViewPort* vp) const {
-    // The press may come without a move before it: the search runs again at its point.
-    Graphics probe;
-    HighlightLineUnderCursor(&probe, vp);
-    std::optional<LinePick> pick = PickStraightLine();
+    std::optional<LinePick> pick = PickStraightLineAt(vp);
     if (pick && !dynamic_cast<Sline*>(pick->shape)) return std::nullopt;
     return pick;
 }
