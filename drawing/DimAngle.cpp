@@ -75,13 +75,6 @@ void DimAngle::ForgetReferencesTo(const Shape* gone) {
 
 // --- clicks ---
 
-std::optional<LinePick> DimAngle::PickAtCursor(ViewPort* vp) const {
-    // The press may come without a move before it: the search runs again at its point.
-    Graphics probe;
-    HighlightLineUnderCursor(&probe, vp);
-    return PickStraightLine();
-}
-
 void DimAngle::OnCreateClick(ViewPort* vp) {
     switch (step) {
         case kPickFirst: PickFirst(vp); break;
@@ -92,7 +85,7 @@ void DimAngle::OnCreateClick(ViewPort* vp) {
 }
 
 void DimAngle::PickFirst(ViewPort* vp) {
-    std::optional<LinePick> pick = PickAtCursor(vp);
+    std::optional<LinePick> pick = PickStraightLineAt(vp);
     if (!pick) {
         Host().MessageBox(kPickLine);
         return;
@@ -103,7 +96,7 @@ void DimAngle::PickFirst(ViewPort* vp) {
 }
 
 void DimAngle::PickSecond(ViewPort* vp) {
-    std::optional<LinePick> pick = PickAtCursor(vp);
+    std::optional<LinePick> pick = PickStraightLineAt(vp);
     if (!pick) {
         Host().MessageBox(kPickLine);
         return;

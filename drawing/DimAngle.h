@@ -58,8 +58,6 @@ private:
     void MakeArc(ViewPort* vp);
     // The angle arc through the radius point `at` with the tool's colour and plan.
     std::unique_ptr<Arc1> ArcThrough(PointD at) const;
-    // The line under the cursor as the highlighting search finds it at the cursor of `vp`.
-    std::optional<LinePick> PickAtCursor(ViewPort* vp) const;
 
     std::optional<LinePick> first_;
     std::optional<LinePick> second_;

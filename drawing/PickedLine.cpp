@@ -45,6 +45,12 @@ std::optional<LinePick> PickStraightLine() {
     return pick;
 }
 
+std::optional<LinePick> PickStraightLineAt(ViewPort* vp) {
+    Graphics probe;
+    HighlightLineUnderCursor(&probe, vp);
+    return PickStraightLine();
+}
+
 void DrawPickedLine(Graphics* g, ViewPort* vp, const Shape& line) {
     if (!g || line.points.size() < 2) return;
     g->SetTransform(vp->GetMatrix());

@@ -36,6 +36,9 @@ struct LinePick {
     PickedLine line;
 };
 std::optional<LinePick> PickStraightLine();
+// The same at the cursor of `vp`, the highlighting search run there first: a press may come
+// without a move before it.
+std::optional<LinePick> PickStraightLineAt(ViewPort* vp);
 
 // The line's segment in opaque red at twice its pen width: the mark of a picked line.
 void DrawPickedLine(Graphics* g, ViewPort* vp, const Shape& line);

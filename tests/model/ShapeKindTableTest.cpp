@@ -13,6 +13,7 @@
 #include "drawing/DimLine.h"
 #include "drawing/DimPlan.h"
 #include "drawing/DimSpline.h"
+#include "drawing/FilletLine.h"
 #include "drawing/LineView.h"
 #include "drawing/MyText.h"
 #include "drawing/ParalLine.h"
@@ -57,6 +58,7 @@ const KindCase kProgramKinds[] = {
     {ToolStretch, ShapeKind::StretchLine, typeid(StretchLine), false},
     {ToolStation, ShapeKind::TsNode, typeid(TsNode), true},
     {ToolChangeParam, ShapeKind::ChangeParam, typeid(ChangeParam), false},
+    {ToolFillet, ShapeKind::FilletLine, typeid(FilletLine), false},
     {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
     {ToolViewLine, ShapeKind::LineView, typeid(LineView), false},
     {ToolPlacePlan, ShapeKind::PointMulti2, typeid(PointMulti2), true},

@@ -1,0 +1,263 @@
+#include "drawing/FilletLine.h"
+
+#include <cmath>
+
+#include "drawing/Arc1.h"
+#include "drawing/PointRules.h"
+#include "drawing/Sline.h"
+#include "geometry/Geometry.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Picking.h"
+#include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
+
+namespace {
+
+constexpr const char* kPickLine = "Укажите прямую";
+constexpr const char* kChooseFirst = "Choose first line.";
+constexpr const char* kChooseSecond = "Choose second line.";
+// The radius the geometry uses when the setting is not above 0.
+constexpr double kJoinRadius = 0.001;
+
+PickedLine LineOf(const Sline& line) { return PickedLine{line.End(0), line.End(1)}; }
+
+bool SameRounded(PointD a, PointD b) { return Round6(a.x) == Round6(b.x) && Round6(a.y) == Round6(b.y); }
+
+// The coordinate along which the line runs farther: its x unless it is steeper than 45°.
+double Along(const Sline& line, PointD p) {
+    const PointD a = line.End(0), b = line.End(1);
+    return std::abs(b.x - a.x) >= std::abs(b.y - a.y) ? p.x : p.y;
+}
+
+// Does p lie on the segment from e to the corner (the three on one line, compared along the
+// line after rounding to 6 decimals)?
+bool OnSegmentToCorner(const Sline& line, PointD e, PointD corner, PointD p) {
+    const double v = Round6(Along(line, p)), from = Round6(Along(line, e)), to = Round6(Along(line, corner));
+    return (from <= v && v <= to) || (to <= v && v <= from);
+}
+
+// Does e lie beyond the corner, on the other side from the tangent point?
+bool BeyondCorner(const Sline& line, PointD e, PointD corner, PointD tangent) {
+    const double v = Round6(Along(line, e)), at = Round6(Along(line, corner)), t = Round6(Along(line, tangent));
+    return v != at && (v - at) * (t - at) < 0.0;
+}
+
+// A pick projected onto the corner gives no ray: the line's far end tells its direction.
+PointD AwayFromCorner(const Sline& line, PointD foot, PointD corner) {
+    return SameRounded(foot, corner) ? LineOf(line).FartherEnd(corner) : foot;
+}
+
+void EnableRadiusControls() {
+    if (LineToolPanel* panel = OpenLineToolPanel()) {
+        panel->EnableControl(LinePanelControl::RadiusEdit, true);
+        panel->EnableControl(LinePanelControl::RadiusOk, true);
+    }
+}
+
+}  // namespace
+
+FilletLine::FilletLine() {
+    producesResults = true;
+    RegisterFilletTool(this);
+}
+
+FilletLine::~FilletLine() { UnregisterFilletTool(this); }
+
+void FilletLine::UpdateComplete() {
+    Shape::UpdateComplete();
+    CompleteAtStepTwo(*this);
+}
+
+std::vector<Shape*> FilletLine::GetResultShapes() {
+    std::vector<Shape*> handed;
+    for (auto& s : results) handed.push_back(s.release());
+    results.clear();
+    return handed;
+}
+
+void FilletLine::ForgetReferencesTo(const Shape* gone) {
+    Shape::ForgetReferencesTo(gone);
+    // A picked line that is deleted takes the picking back to its start.
+    if (!filleted_ && gone && (gone == firstLine || gone == secondLine)) {
+        firstLine = secondLine = nullptr;
+        angle_.reset();
+        step = kPickFirst;
+    }
+}
+
+// --- picking ---
+
+std::optional<LinePick> FilletLine::PickAtCursor(ViewPort* vp) const {
+    std::optional<LinePick> pick = PickStraightLineAt(vp);
+    if (pick && !dynamic_cast<Sline*>(pick->shape)) return std::nullopt;
+    return pick;
+}
+
+void FilletLine::OnCreateClick(ViewPort* vp) {
+    switch (step) {
+        case kPickFirst: PickFirst(vp); break;
+        case kPickSecond: PickSecond(vp); break;
+        case kPickRadius: TakeCursorRadius(vp); break;
+        default: break;
+    }
+}
+
+void FilletLine::PickFirst(ViewPort* vp) {
+    const std::optional<LinePick> pick = PickAtCursor(vp);
+    if (!pick) {
+        Host().MessageBox(kPickLine);
+        return;
+    }
+    firstLine = static_cast<Sline*>(pick->shape);
+    firstFoot = pick->line.Project(vp->mouseWorld);
+    step = kPickSecond;
+}
+
+void FilletLine::PickSecond(ViewPort* vp) {
+    const std::optional<LinePick> pick = PickAtCursor(vp);
+    if (!pick) {
+        Host().MessageBox(kPickLine);
+        return;
+    }
+    if (!firstLine) return;
+    const LinePick first{firstLine, LineOf(*firstLine)};
+    if (CheckSecondLine(first, *pick)) return;
+    auto* second = static_cast<Sline*>(pick->shape);
+    const PointD at = IntersectPickedLines(first.line, pick->line);
+    const PointD foot1 = AwayFromCorner(*firstLine, firstFoot, at);
+    const PointD foot2 = AwayFromCorner(*second, pick->line.Project(vp->mouseWorld), at);
+    const std::optional<FilletAngle> angle = MakeFilletAngle(at, foot1, foot2);
+    if (!angle) {
+        Host().MessageBox(kPickLine);
+        return;
+    }
+    secondLine = second;
+    corner = at;
+    firstFoot = foot1;
+    secondFoot = foot2;
+    sectorPoint = PointD(firstFoot.x + secondFoot.x - corner.x, firstFoot.y + secondFoot.y - corner.y);
+    angle_ = angle;
+    step = kPickRadius;
+}
+
+void FilletLine::TakeCursorRadius(ViewPort* vp) {
+    const double r = ComputeRadiusFromCursor(vp->mouseWorld.x, vp->mouseWorld.y, nullptr);
+    Frame().Data().filletValue = r;
+    if (LineToolPanel* panel = OpenLineToolPanel()) panel->ShowRadius(r);
+    Finish();
+}
+
+void FilletLine::ApplyTypedRadius() {
+    switch (step) {
+        case kPickFirst: Host().MessageBox(kChooseFirst); break;
+        case kPickSecond: Host().MessageBox(kChooseSecond); break;
+        default: Finish(); break;
+    }
+}
+
+void FilletLine::Finish() {
+    ComputeFillet();
+    UpdateComplete();
+    EnableRadiusControls();
+}
+
+// --- radius and fillet ---
+
+double FilletLine::ComputeRadiusFromCursor(double x, double y, PointD* centreOut) const {
+    if (!angle_) return kJoinRadius;
+    const CursorCircle circle = CircleThroughCursor(*angle_, PointD(x, y));
+    if (circle.centre && centreOut) *centreOut = *circle.centre;
+    return circle.radius;
+}
+
+void FilletLine::ComputeFillet() {
+    if (filleted_ || !angle_ || !firstLine || !secondLine) return;
+    filleted_ = true;
+    const double setting = Frame().Data().filletValue;
+    const bool withArc = setting > 0.0;
+    radius = withArc ? setting : kJoinRadius;
+    const FilletCircle circle = CircleOfRadius(*angle_, radius);
+    centre = circle.centre;
+    firstTangent = circle.tangent1;
+    secondTangent = circle.tangent2;
+    CutLine(*firstLine, firstTangent, withArc);
+    CutLine(*secondLine, secondTangent, withArc);
+    if (withArc) AppendArc(circle, setting);
+}
+
+void FilletLine::CutLine(Sline& line, PointD tangent, bool withArc) {
+    if (line.points.size() < 2) return;
+    // Of the ends whose segment to the corner holds the tangent point, the farther one is
+    // kept; a line that holds it on neither stays as it is.
+    std::optional<int> kept;
+    for (int k = 0; k < 2; ++k) {
+        if (!OnSegmentToCorner(line, line.End(k), corner, tangent)) continue;
+        if (!kept || Distance2D(line.End(k), corner) > Distance2D(line.End(*kept), corner)) kept = k;
+    }
+    if (!kept) return;
+    const int other = 1 - *kept;
+    const DimPoint keptEnd = line.points[*kept], otherEnd = line.points[other];
+    Shape* keptNode = *kept == 0 ? line.boundNode1 : line.boundNode2;
+    Shape* otherNode = other == 0 ? line.boundNode1 : line.boundNode2;
+    const PointD start = withArc ? tangent : corner;
+    // The new end is a plain point: it follows no node, whatever the old end followed.
+    line.SetEnds(DimPoint::DimPointXY(start.x, start.y), keptEnd);
+    line.boundNode1 = nullptr;
+    line.boundNode2 = keptNode;
+    if (!withArc || !BeyondCorner(line, PointD(otherEnd.x, otherEnd.y), corner, tangent)) return;
+    // The part beyond the corner stays as a line of its own, from the corner outward.
+    auto piece = std::make_unique<Sline>(line);
+    piece->SetEnds(DimPoint::DimPointXY(corner.x, corner.y), otherEnd);
+    piece->boundNode1 = nullptr;
+    piece->boundNode2 = otherNode;
+    piece->highlighted = false;
+    piece->SetOwner(line.owner);
+    results.push_back(std::move(piece));
+}
+
+const Sline& FilletLine::StyleLine() const {
+    const PickedLine a = LineOf(*firstLine), b = LineOf(*secondLine);
+    auto sloped = [](const PickedLine& l) { return !l.IsVertical() && !l.IsHorizontal(); };
+    // An axis line beside a sloped one lends the arc its style.
+    if (sloped(a) && (b.IsHorizontal() || b.IsVertical())) return *secondLine;
+    return *firstLine;
+}
+
+void FilletLine::AppendArc(const FilletCircle& circle, double r) {
+    auto arc = std::make_unique<Arc1>(circle.centre, r, static_cast<float>(circle.startAngle),
+                                      static_cast<float>(circle.sweepAngle), false);
+    const Sline& style = StyleLine();
+    arc->SetStyle(style.r, style.g, style.b, style.penWidth);
+    // The arc belongs to the plan it was drawn on.
+    arc->orientNumber = orientNumber;
+    arc->planFlag = planFlag;
+    arc->SetOwner(owner);
+    results.push_back(std::move(arc));
+}
+
+// --- preview ---
+
+void FilletLine::OnCreateMove(ViewPort* vp) {
+    if (step == kPickFirst || step == kPickSecond) {
+        Graphics probe;
+        HighlightLineUnderCursor(&probe, vp);
+        return;
+    }
+    if (step != kPickRadius || filleted_) return;
+    // Outside the picked angle the preview keeps the centre at the origin.
+    previewCentre_ = PointD();
+    previewRadius_ = ComputeRadiusFromCursor(vp->mouseWorld.x, vp->mouseWorld.y, &previewCentre_);
+    if (LineToolPanel* panel = OpenLineToolPanel()) panel->ShowRadius(previewRadius_);
+}
+
+void FilletLine::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (step == kPickSecond && firstLine) {
+        DrawPickedLine(g, vp, *firstLine);
+        return;
+    }
+    if (step != kPickRadius || filleted_ || !firstLine) return;
+    Arc1 circle(previewCentre_, previewRadius_, 0.0f, 360.0f, false);
+    circle.SetStyle(firstLine->r, firstLine->g, firstLine->b, firstLine->penWidth);
+    circle.DrawCreating(g, vp);
+}
