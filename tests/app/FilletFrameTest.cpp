@@ -4,6 +4,9 @@
 // moves the nodes all keep the cut lines, their pieces and the arc.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "drawing/FilletGeometry.h"
 #include "drawing/FilletLine.h"
 #include "drawing/Sline.h"
+#include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
@@ -195,4 +199,59 @@ TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
               1e-6)
         << "the refit moved node 2";
     EXPECT_EQ(refitted[4].values, reopened[4].values) << "the arc stays";
+}
+
+// The radius typed in the line window ("0,5" with a comma) rounds the corner of the two
+// picked lines at once; the whole fillet is one undo step.
+TEST(FilletInFrame, TheLineWindowsTypedRadiusRoundsTheCornerAsOneUndoStep) {
+    TempFolder folder("zkv-fillet-typed");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(
+        MarkSceneNodes(rig, scene, {scene.points[0], scene.points[1], scene.points[2], scene.points[4]}));
+    PlanView& view = *frame.Plans();
+    ManagPlan& plan = *view.ShownPlan();
+    view.FitPlan();
+    MapNode* n[5] = {nullptr, PlanNode(frame, 1), PlanNode(frame, 2), PlanNode(frame, 3), PlanNode(frame, 4)};
+    for (int i = 1; i <= 4; ++i) ASSERT_NE(n[i], nullptr) << i;
+
+    frame.RunCommand(CmdLine);
+    ParallDlg* dlg = ParallDlg::Instance();
+    ASSERT_NE(dlg, nullptr);
+    dlg->kindButtons[ParallDlg::kNewLine]->click();
+    ASSERT_EQ(frame.ToolMode, ToolLine);
+    for (int i = 1; i <= 4; ++i) ClickPlan(view, n[i]->drawPoint);
+    ASSERT_EQ(plan.list2.Size(), 2u) << Joined(host.Messages());
+    const std::vector<Drawn> uncut = DrawingOf(plan);
+
+    dlg->kindButtons[ParallDlg::kFillet]->click();
+    ASSERT_EQ(frame.ToolMode, ToolFillet);
+    EXPECT_TRUE(dlg->radiusOk->isEnabled());
+    ClickPlan(view, Between(n[1]->drawPoint, n[2]->drawPoint, 0.75));
+    ClickPlan(view, Between(n[3]->drawPoint, n[4]->drawPoint, 0.75));
+    ASSERT_EQ(plan.NewShapeTool()->GetShape()->step, FilletLine::kPickRadius) << Joined(host.Messages());
+    dlg->radiusEdit->setText(QStringLiteral("0,5"));
+    dlg->radiusOk->click();
+    ProgramRig::Settle();
+
+    EXPECT_TRUE(host.Messages().empty()) << Joined(host.Messages());
+    EXPECT_DOUBLE_EQ(frame.Data().filletValue, 0.5);
+    const std::vector<Drawn> filleted = DrawingOf(plan);
+    ASSERT_EQ(filleted.size(), 5u);
+    EXPECT_EQ(filleted[4].kind, "Arc1");
+    EXPECT_DOUBLE_EQ(filleted[4].values[2], 0.5);
+    auto* next = dynamic_cast<FilletLine*>(plan.NewShapeTool()->GetShape());
+    ASSERT_NE(next, nullptr) << "a new fillet tool waits";
+    EXPECT_EQ(next->step, FilletLine::kPickFirst);
+
+    frame.UndoPlan();
+    ExpectSame(DrawingOf(plan), uncut, "after undo");
+    frame.RedoPlan();
+    ExpectSame(DrawingOf(plan), filleted, "after redo");
+    frame.CloseAllTools(false);
 }
