@@ -171,6 +171,8 @@ void ManagPlanSum::ClearSubPlans() {
     pointList.Clear();
     planList.Clear();
     selected = nullptr;
+    // Nothing of the general plan may keep pointing at the copies' nodes.
+    for (const auto& sub : subPlans) ForgetCopyNodes(*sub);
     subPlans.clear();
     state = Idle;
 }
@@ -222,7 +224,6 @@ void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
     // The fresh nodes stand where the old ones stood, but a moved source node has moved.
     if (fresh)
         for (const NodeCopy& n : fresh->nodes) UpdateLinkedDimensions(n.copy);
-    RelinkVoronkas();
 }
 
 void ManagPlanSum::SourceNodeGone(const ManagPlan& source, const Shape* node) {
@@ -246,7 +247,10 @@ void ManagPlanSum::RetieEverywhere(const Shape* from, Shape* to) {
 }
 
 void ManagPlanSum::ForgetCopyNodes(const SubPlan& sub) {
+    // The copy's drawing goes with it as well: the general plan's tools and the frame may
+    // point at its shapes (they are picked and hovered on the general plan).
     std::vector<const Shape*> gone(sub.copy->list1.begin(), sub.copy->list1.end());
+    gone.insert(gone.end(), sub.copy->list2.begin(), sub.copy->list2.end());
     for (const NodeCopy& n : sub.nodes) gone.push_back(n.copy);
     ForgetShapes(gone);
     for (std::size_t i = 0; i < SnapshotCount(); ++i)

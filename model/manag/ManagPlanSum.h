@@ -94,7 +94,7 @@ private:
     // under construction.
     void RetieEverywhere(const Shape* from, Shape* to);
     // Drops every pointer the general plan, its snapshots and the frame keep to the
-    // nodes of `sub`'s copy, which is about to be deleted.
+    // nodes and shapes of `sub`'s copy, which is about to be deleted.
     void ForgetCopyNodes(const SubPlan& sub);
     // Turns `copy` about the pivot towards `point` by what it lacks since the last step.
     void TurnTowards(ManagPlan& copy, PointD point);

@@ -19,13 +19,6 @@ bool Holds(const ShapeList& list, const Shape* s) {
     return false;
 }
 
-std::vector<Voronka*> CratersOf(const ShapeList& list) {
-    std::vector<Voronka*> out;
-    for (Shape* s : list)
-        if (auto* v = dynamic_cast<Voronka*>(s)) out.push_back(v);
-    return out;
-}
-
 // Plan 1 of the crater scene placed on a general plan, turned a quarter about (10, 0).
 struct GeneralCraterScene : CraterScene {
     GeneralCraterScene() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <fstream>
 
+#include "../CraterScene.h"
 #include "../ReportHooks.h"
 #include "ProgramRig.h"
 #include "SceneShots.h"
@@ -33,13 +34,6 @@ MapNode* PlanNode(CMainFrame& frame, int number) {
     for (Shape* s : frame.PlanOf(1)->list1)
         if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
     return nullptr;
-}
-
-std::vector<Voronka*> CratersOf(const ShapeList& list) {
-    std::vector<Voronka*> out;
-    for (Shape* s : list)
-        if (auto* v = dynamic_cast<Voronka*>(s)) out.push_back(v);
-    return out;
 }
 
 Voronka* FirstCrater(CMainFrame& frame) {
