@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "CraterScene.h"
+#include "drawing/Sline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlanSum.h"
 #include "platform/graphics/Graphics.h"
@@ -117,6 +118,27 @@ TEST(GeneralPlanCrater, ACopyMadeAgainCarriesTheDrawingSnapshotsAndTheShapeBeing
     scene.sum.Undo();
     ASSERT_EQ(CratersOf(scene.sum.list2).size(), 1u);
     ExpectCraterOnCopy(scene, *CratersOf(scene.sum.list2).front(), points);
+}
+
+TEST(GeneralPlanCrater, ALineBeingEditedWhenTheCopyIsMadeAgainKeepsItsTiesOnCancel) {
+    GeneralCraterScene scene;
+    MapNode* a = scene.CopyNode(1);
+    MapNode* b = scene.CopyNode(2);
+    auto* line = scene.AddOwn(new Sline());
+    line->SetEnds(a->GetDimPoint(), b->GetDimPoint());
+    line->boundNode1 = a;
+    line->boundNode2 = b;
+    line->planFlag = true;
+    line->hover = true;
+    scene.MoveTo(a->AsNodePoint()->DrawPoint());
+    line->OnEditClick(&scene.vp);  // an end is being dragged
+    ASSERT_NE(line->editState, kEditIdle);
+
+    AddPair(scene.photoA, scene.photoB, 6, scene.plan(), {7, 7, 0});
+    scene.sum.RebuildSubPlan(scene.plan());
+    line->CancelEdit();
+    EXPECT_EQ(line->boundNode1, scene.CopyNode(1));
+    EXPECT_EQ(line->boundNode2, scene.CopyNode(2));
 }
 
 TEST(GeneralPlanCrater, ADeletedNodeTakesItsShapesAndLeavesTheOthersOnTheirNodes) {
