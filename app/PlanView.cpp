@@ -232,21 +232,11 @@ void PlanView::RebuildGeneralCopy(ManagPlan& plan) {
     // The general plan shows a copy of the plan: a node added to or taken from the plan
     // reaches it only by a fresh copy, placed where the old one stood. The placement
     // ends the tool mode, which the node tool keeps.
-    ManagPlanSum& general = General();
-    const SubPlan* sub = general.FindSubPlan(&plan);
-    if (!sub || !sub->copy->placed) return;
-    MultiObjectRecord placement;
-    placement.number = plan.orientNumber;
-    placement.initPointx = plan.initPoint.x;
-    placement.initPointy = plan.initPoint.y;
-    placement.rotPointx = sub->copy->rotPoint.x;
-    placement.rotPointy = sub->copy->rotPoint.y;
-    placement.endPointx = sub->copy->endPoint.x;
-    placement.endPointy = sub->copy->endPoint.y;
     FrameState& frame = Frame();
     const int mode = frame.ToolMode;
-    general.RemoveSubPlan(&plan);
-    general.ReplayPlacement(plan, placement);
+    const SubPlan* sub = General().FindSubPlan(&plan);
+    if (!sub || !sub->copy->placed) return;
+    General().RebuildSubPlan(plan);
     frame.ToolMode = mode;
 }
 

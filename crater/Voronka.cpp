@@ -223,7 +223,15 @@ void Voronka::DrawCreating(Graphics* g, ViewPort* vp) {
             break;
         }
     }
-    SnapToNode(g, vp, true, true);
+    SnapToCraterNode(g, vp);
+}
+
+bool Voronka::SnapToCraterNode(Graphics* g, ViewPort* vp) {
+    if (!SnapToNode(g, vp, true, true)) return false;
+    if (nodeUnderCursor && nodeUnderCursor->AsNodePoint() && !nodeUnderCursor->IsA(ShapeKind::TsNode)) return true;
+    snapped = false;
+    nodeUnderCursor = nullptr;
+    return false;
 }
 
 std::vector<PointD> Voronka::GetPoints() const {
@@ -246,7 +254,7 @@ void Voronka::OnCreateClick(ViewPort* vp) {
     // The snap is taken at the click point itself, not left over from the last preview.
     Graphics probe;
     probe.SetTransform(vp->GetMatrix());
-    const bool onNode = SnapToNode(&probe, vp, true, true) && nodeUnderCursor && nodeUnderCursor->AsNodePoint();
+    const bool onNode = SnapToCraterNode(&probe, vp);
     if (points.size() >= 6 || !onNode) {
         Host().MessageBox("Укажите точку.");
         return;

@@ -67,6 +67,10 @@ public:
     std::array<int, kCraterNodeCount> nodeNumbers{kNotSet, kNotSet, kNotSet, kNotSet, kNotSet};
 
 private:
+    // Snaps to a node of the plan the crater may stand on: a plan node or a vertex, not a
+    // camera station (a station is stored without photographs and could not be found
+    // again when the project is opened).
+    bool SnapToCraterNode(Graphics* g, ViewPort* vp);
     // The drawn plan positions of the four rim nodes, with y negated for drawing.
     std::vector<QPointF> RimForDrawing() const;
     void DrawOutline(Graphics* g, const Pen& pen) const;

@@ -222,7 +222,11 @@ void DimLine::OnCreateClick(ViewPort* vp) {
         return;
     }
     Graphics probe;
-    if (!SnapToNode(&probe, vp, true, planFlag) || !nodeUnderCursor) {
+    // On a plan the ends are plan nodes: a camera station is stored without photographs
+    // and could not be found again when the project is opened.
+    const bool onNode = SnapToNode(&probe, vp, true, planFlag) && nodeUnderCursor &&
+                        !(planFlag && nodeUnderCursor->IsA(ShapeKind::TsNode));
+    if (!onNode) {
         Host().MessageBox("Укажите точку");
         return;
     }

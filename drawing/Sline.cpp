@@ -164,6 +164,11 @@ void Sline::UpdateFromNodes() {
     RecomputeFromEnds();
 }
 
+void Sline::RetieNode(const Shape* from, Shape* to) {
+    Shape::RetieNode(from, to);
+    if (editBackup) editBackup->RetieNode(from, to);
+}
+
 void Sline::ForgetReferencesTo(const Shape* gone) {
     Shape::ForgetReferencesTo(gone);
     if (editBackup) editBackup->ForgetReferencesTo(gone);

@@ -67,6 +67,8 @@ public:
     void UpdateFromNodes() override;
     // The drag backup lets go of the node as well.
     void ForgetReferencesTo(const Shape* gone) override;
+    // The ties of the edit backup move as well, so that a cancelled edit keeps them.
+    void RetieNode(const Shape* from, Shape* to) override;
 
     // --- ends and strip ---
     void SetStripWidth(double w);

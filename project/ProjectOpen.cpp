@@ -118,19 +118,33 @@ void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
 
 // The plans' drawings; every plan's undo history starts at its loaded drawing. False when
 // the stream is missing or a plan's reading was cut short.
-bool ReadPlans(ProjectScene& scene, StgFile& stg) {
+bool ReadPlans(ProjectScene& scene, StgFile& stg, std::string& text) {
     bool complete = true;
     try {
-        const std::string text = stg.ReadStream("Plan");
+        text = stg.ReadStream("Plan");
         for (ManagPlan* plan : scene.plans)
             if (plan) plan->RefreshNodes();
-        complete = LoadPlansXml(scene.plans, text, scene.photos, &stg);
+        // The general plan's own drawing is tied to the nodes of its copies, which exist
+        // only once the plans are placed on it: it is read after the placement.
+        PlanSet plans = scene.plans;
+        plans[0] = nullptr;
+        complete = LoadPlansXml(plans, text, scene.photos, &stg);
         if (scene.solver) scene.solver->Recompute(false);
     } catch (const Err&) {
         complete = false;
     }
     for (ManagPlan* plan : scene.plans)
         if (plan) plan->ResetUndoHistory();
+    return complete;
+}
+
+// The general plan's own drawing, read when its copies stand; false when the reading
+// was cut short.
+bool ReadGeneralPlanDrawing(ProjectScene& scene, const std::string& text, const StgFile& stg) {
+    ManagPlan* general = scene.plans[0];
+    if (!general) return true;
+    const bool complete = ReadPlanXml(*general, text, false, scene.photos, &stg);
+    general->ResetUndoHistory();
     return complete;
 }
 
@@ -147,16 +161,20 @@ void ShowOpenedProject(ProjectScene& scene) {
     if (scene.viewHooks.fitViews) scene.viewHooks.fitViews();
 }
 
-// The plans of further measuring objects go back onto the general plan.
-void PlaceOnGeneralPlan(ProjectScene& scene) {
+// The plans of further measuring objects go back onto the general plan, then the general
+// plan's own drawing is read onto them; false when that reading was cut short.
+bool PlaceOnGeneralPlan(ProjectScene& scene, const std::string& planText, const StgFile& stg) {
     const CommonData& data = scene.data;
-    if (data.iMultiOrient < 2 || data.multiObjectRecords.empty()) return;
-    if (auto* general = dynamic_cast<ManagPlanSum*>(scene.plans[0])) {
-        for (const MultiObjectRecord& rec : data.multiObjectRecords)
-            if (rec.number >= 1 && rec.number < static_cast<int>(scene.plans.size()) && scene.plans[rec.number])
-                general->ReplayPlacement(*scene.plans[rec.number], rec);
-    }
-    if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(0);
+    const bool place = data.iMultiOrient >= 2 && !data.multiObjectRecords.empty();
+    if (place)
+        if (auto* general = dynamic_cast<ManagPlanSum*>(scene.plans[0])) {
+            for (const MultiObjectRecord& rec : data.multiObjectRecords)
+                if (rec.number >= 1 && rec.number < static_cast<int>(scene.plans.size()) && scene.plans[rec.number])
+                    general->ReplayPlacement(*scene.plans[rec.number], rec);
+        }
+    const bool complete = ReadGeneralPlanDrawing(scene, planText, stg);
+    if (place && scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(0);
+    return complete;
 }
 
 std::string SkippedMessage(const std::vector<int>& skipped, bool plansFailed) {
@@ -242,6 +260,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     }
     std::vector<int> skipped;
     bool plansComplete = true;
+    std::string planText;
     try {
         CameraSettings camera = CameraOf(scene.solver);
         data.ReadXml(stg.ReadStream("commonData"), photos, camera, scene.cameraBase, scene.dataFolder);
@@ -264,16 +283,16 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
             data.notes = stg.ReadTextStream("info");
         } catch (const Err&) {
         }
-        plansComplete = ReadPlans(scene, stg);
+        plansComplete = ReadPlans(scene, stg, planText);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
         Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
         return false;
     }
-    stg.Close();
     data.filePath = path;
     data.defaultNodeSizeDone = true;
-    PlaceOnGeneralPlan(scene);
+    if (!PlaceOnGeneralPlan(scene, planText, stg)) plansComplete = false;
+    stg.Close();
     data.loadedFiles.push_back(path);
     if (!skipped.empty() || !plansComplete)
         Host().MessageBox(SkippedMessage(skipped, !plansComplete), "ZKV", MsgButtons::Ok);

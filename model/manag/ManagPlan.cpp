@@ -10,6 +10,7 @@
 #include "geometry/Geometry.h"
 #include "geometry/PlanTriangle.h"
 #include "model/manag/ManagList.h"
+#include "model/manag/ManagPlanSum.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
@@ -87,7 +88,7 @@ ManagPlan::~ManagPlan() = default;
 
 // --- copying ---
 
-void ManagPlan::CopyFrom(const ManagPlan& source) {
+std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
     orientNumber = source.orientNumber;
     initPoint = source.initPoint;
     // The insertion point is the point picked on the source plan.
@@ -97,8 +98,10 @@ void ManagPlan::CopyFrom(const ManagPlan& source) {
             copy->SetOwner(&list1);  // plan shapes snap to the plan's nodes
             list2.PushBack(copy);
         }
-    auto retie = [this](const Shape* from, Shape* to) {
+    std::vector<NodeCopy> nodes;
+    auto retie = [this, &nodes](const Shape* from, Shape* to) {
         for (Shape* s : list2) s->RetieNode(from, to);
+        nodes.push_back({from, to});
     };
     for (const Shape* s : source.list1) {
         Shape* copy = s->Clone();
@@ -114,6 +117,7 @@ void ManagPlan::CopyFrom(const ManagPlan& source) {
         }
     }
     MoveBy(-refPoint.x, -refPoint.y, 0.0, true);
+    return nodes;
 }
 
 // --- drawing ---
@@ -356,15 +360,17 @@ bool ManagPlan::HasNodeOf(const MapNode* node) const {
 }
 
 MapNode* ManagPlan::FindMapNodeByNumber(int number, int page1, int page2) const {
-    for (Shape* s : list1)
-        if (MapNode* n = AsStereoNode(s); n && n->number == number && SamePair(n->page1, n->page2, page1, page2))
-            return n;
+    for (const ShapeList* list : NodeSearchLists())
+        for (Shape* s : *list)
+            if (MapNode* n = AsStereoNode(s); n && n->number == number && SamePair(n->page1, n->page2, page1, page2))
+                return n;
     return nullptr;
 }
 
 MapNodeMono* ManagPlan::FindMapNodeMonoByNumber(int number, int page3) const {
-    for (Shape* s : list1)
-        if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->number == number && m->photoNumber == page3) return m;
+    for (const ShapeList* list : NodeSearchLists())
+        for (Shape* s : *list)
+            if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->number == number && m->photoNumber == page3) return m;
     return nullptr;
 }
 
@@ -416,6 +422,8 @@ void ManagPlan::PurgeNodeRefs(const Shape* node) {
     for (std::size_t i = 0; i < SnapshotCount(); ++i)
         while (PurgeOne(SnapshotList(i), node, nullptr)) {
         }
+    // The general plan's copy of this node goes with it.
+    if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->SourceNodeGone(*this, node);
 }
 
 void ManagPlan::DeleteFromPointList(Shape* node) { DiscardShape(node); }

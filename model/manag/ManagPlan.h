@@ -19,6 +19,12 @@ class MapNodeMono;
 class Orientir;
 class TsNode;
 
+// A node or vertex of a plan copy with the node of the plan it was copied from.
+struct NodeCopy {
+    const Shape* source = nullptr;  // a node of the source plan; not owned
+    Shape* copy = nullptr;          // its clone in the copy; not owned
+};
+
 class ManagPlan : public Manag {
 public:
     explicit ManagPlan(int planNumber);
@@ -26,8 +32,9 @@ public:
 
     // Builds this plan as a deep copy of `source` (the general plan's copy of a plan):
     // drawing and point list cloned, the drawing's ties moved onto the cloned nodes and
-    // vertices, then moved so that the insertion point lands on the origin.
-    void CopyFrom(const ManagPlan& source);
+    // vertices, then moved so that the insertion point lands on the origin. Answers each
+    // cloned node and vertex with the node it copies.
+    std::vector<NodeCopy> CopyFrom(const ManagPlan& source);
 
     // --- drawing ---
     // The tool overlay, then the drawing, then the point list over it, each in layer order
@@ -74,6 +81,8 @@ public:
     void UpdateMapNodeMono(const MapNodeMono* node, const Point3& p);
     Shape* FindPlanNode(MapNode* node) const;
     bool HasNodeOf(const MapNode* node) const;
+    // A stereo node by number and photograph pair, a mono node by number and photograph,
+    // searched in the point lists of NodeSearchLists.
     MapNode* FindMapNodeByNumber(int number, int page1, int page2) const;
     MapNodeMono* FindMapNodeMonoByNumber(int number, int page3) const;
     // Remove a photograph node's plan counterpart with every shape that depends on it;
@@ -130,6 +139,10 @@ public:
     PointD refPoint;
     PointD lastMovePoint;
     bool moved = false;
+
+protected:
+    // The point lists whose nodes the finders by number search: list 1 of a plan.
+    virtual std::vector<const ShapeList*> NodeSearchLists() const { return {&list1}; }
 
 private:
     void DeleteFromPointList(Shape* node);

@@ -80,7 +80,7 @@ void ManagPlanSum::AddSubPlan(ManagPlan& source, PointD point) {
     // The copy arrives with the picked point on the origin; tracking starts there, so
     // the first cursor point already carries the picked point to the cursor, and a stored
     // placement replays from its points alone.
-    sub->copy->CopyFrom(source);
+    sub->nodes = sub->copy->CopyFrom(source);
     sub->copy->lastMovePoint = {0.0, 0.0};
     sub->copy->moved = true;
     subPlans.push_back(std::move(sub));
@@ -171,6 +171,8 @@ void ManagPlanSum::ClearSubPlans() {
     pointList.Clear();
     planList.Clear();
     selected = nullptr;
+    // Nothing of the general plan may keep pointing at the copies' nodes.
+    for (const auto& sub : subPlans) ForgetCopyNodes(*sub);
     subPlans.clear();
     state = Idle;
 }
@@ -183,8 +185,90 @@ void ManagPlanSum::RemoveSubPlan(const ManagPlan* source) {
     planList.Clear();
     if (selected == it->get()) selected = nullptr;
     const bool newest = std::next(it) == subPlans.end();
+    std::unique_ptr<SubPlan> gone = std::move(*it);
     subPlans.erase(it);
     if (newest && state != Idle) state = Idle;
+    for (const NodeCopy& n : gone->nodes) PurgeNodeRefs(n.copy);
+    ForgetCopyNodes(*gone);
+}
+
+void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
+    auto it = std::find_if(subPlans.begin(), subPlans.end(), [&](const auto& sub) { return sub->source == &source; });
+    if (it == subPlans.end() || !(*it)->copy->placed) return;
+    const ManagPlan& was = *(*it)->copy;
+    MultiObjectRecord placement;
+    placement.number = source.orientNumber;
+    placement.initPointx = source.initPoint.x;
+    placement.initPointy = source.initPoint.y;
+    placement.rotPointx = was.rotPoint.x;
+    placement.rotPointy = was.rotPoint.y;
+    placement.endPointx = was.endPoint.x;
+    placement.endPointy = was.endPoint.y;
+    // The old copy stays alive until every tie has moved off it.
+    pointList.Clear();
+    planList.Clear();
+    if (selected == it->get()) selected = nullptr;
+    std::unique_ptr<SubPlan> old = std::move(*it);
+    subPlans.erase(it);
+    state = Idle;
+    ReplayPlacement(source, placement);
+    const SubPlan* fresh = FindSubPlan(&source);
+    for (const NodeCopy& n : old->nodes) {
+        if (Shape* successor = fresh ? fresh->CopyOf(n.source) : nullptr)
+            RetieEverywhere(n.copy, successor);
+        else
+            PurgeNodeRefs(n.copy);
+    }
+    ForgetCopyNodes(*old);
+    old.reset();
+    // The fresh nodes stand where the old ones stood, but a moved source node has moved.
+    if (fresh)
+        for (const NodeCopy& n : fresh->nodes) UpdateLinkedDimensions(n.copy);
+}
+
+void ManagPlanSum::SourceNodeGone(const ManagPlan& source, const Shape* node) {
+    for (const auto& sub : subPlans) {
+        if (sub->source != &source) continue;
+        auto it = std::find_if(sub->nodes.begin(), sub->nodes.end(), [&](const NodeCopy& n) { return n.source == node; });
+        if (it == sub->nodes.end()) return;
+        // The copy keeps its clone until it is rebuilt; only the ties to it go now. The
+        // entry stays, without a source, so that the clone is still let go of then.
+        PurgeNodeRefs(it->copy);
+        it->source = nullptr;
+        return;
+    }
+}
+
+void ManagPlanSum::RetieEverywhere(const Shape* from, Shape* to) {
+    for (Shape* s : list2) s->RetieNode(from, to);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i)) s->RetieNode(from, to);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->RetieNode(from, to);
+}
+
+void ManagPlanSum::ForgetCopyNodes(const SubPlan& sub) {
+    // The copy's drawing goes with it as well: the general plan's tools and the frame may
+    // point at its shapes (they are picked and hovered on the general plan).
+    std::vector<const Shape*> gone(sub.copy->list1.begin(), sub.copy->list1.end());
+    gone.insert(gone.end(), sub.copy->list2.begin(), sub.copy->list2.end());
+    for (const NodeCopy& n : sub.nodes) gone.push_back(n.copy);
+    ForgetShapes(gone);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i))
+            for (const Shape* g : gone) s->ForgetReferencesTo(g);
+}
+
+std::vector<const ShapeList*> ManagPlanSum::NodeSearchLists() const {
+    std::vector<const ShapeList*> lists{&list1};
+    for (const auto& sub : subPlans) lists.push_back(&sub->copy->list1);
+    return lists;
+}
+
+Shape* SubPlan::CopyOf(const Shape* node) const {
+    if (!node) return nullptr;
+    for (const NodeCopy& n : nodes)
+        if (n.source == node) return n.copy;
+    return nullptr;
 }
 
 ShapeList& ManagPlanSum::GatherPointLists() {

@@ -14,6 +14,10 @@
 struct SubPlan {
     ManagPlan* source = nullptr;         // a plan of the plan view; not owned
     std::unique_ptr<ManagPlan> copy;     // what the general plan shows, moves and turns
+    std::vector<NodeCopy> nodes;         // the copy's nodes and vertices with the source's
+
+    // The copy's clone of the source node `node`; null when the copy holds none.
+    Shape* CopyOf(const Shape* node) const;
 };
 
 class ManagPlanSum : public ManagPlan {
@@ -49,7 +53,18 @@ public:
     void ReplayPlacement(ManagPlan& source, const MultiObjectRecord& record);
 
     void ClearSubPlans();
+    // Takes the copy of `source` off the general plan. Its nodes go for good: the general
+    // plan's shapes tied to them go as shapes tied to a deleted node do.
     void RemoveSubPlan(const ManagPlan* source);
+    // Replaces the placed copy of `source` by a fresh copy placed where the old one stood
+    // (a node was added to or taken from the plan). The general plan's shapes tied to the
+    // old copy's nodes, in the drawing, in the undo snapshots and under construction, are
+    // tied to the fresh copies of the same nodes; a copy without a successor leaves no
+    // pointer behind. Nothing happens for a plan without a placed copy.
+    void RebuildSubPlan(ManagPlan& source);
+    // Node `node` of `source` is about to be deleted: the general plan's shapes tied to
+    // its copy go with it, as the source plan's own do.
+    void SourceNodeGone(const ManagPlan& source, const Shape* node);
     // Every copy's point list, in placement order (the plan view's point list).
     ShapeList& GatherPointLists();
     // Every copy's drawing, then the general plan's own (the plan view's drawing list).
@@ -69,8 +84,18 @@ public:
     ShapeList planList;
     SubPlan* selected = nullptr;  // the copy the modes 37 and 38 act on
 
+protected:
+    // The general plan's own point list, then every copy's.
+    std::vector<const ShapeList*> NodeSearchLists() const override;
+
 private:
     ManagPlan* NewestCopy() const;
+    // Moves every tie to `from` over to `to`: the drawing, the snapshots, the shape
+    // under construction.
+    void RetieEverywhere(const Shape* from, Shape* to);
+    // Drops every pointer the general plan, its snapshots and the frame keep to the
+    // nodes and shapes of `sub`'s copy, which is about to be deleted.
+    void ForgetCopyNodes(const SubPlan& sub);
     // Turns `copy` about the pivot towards `point` by what it lacks since the last step.
     void TurnTowards(ManagPlan& copy, PointD point);
     void FinishTurn(ManagPlan& copy, PointD point);

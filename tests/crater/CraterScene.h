@@ -40,6 +40,14 @@ public:
     std::array<Point3, 5> lastPoints{};
 };
 
+// The craters of a list, in list order.
+inline std::vector<Voronka*> CratersOf(const ShapeList& list) {
+    std::vector<Voronka*> out;
+    for (Shape* s : list)
+        if (auto* v = dynamic_cast<Voronka*>(s)) out.push_back(v);
+    return out;
+}
+
 struct CraterScene {
     CraterScene() {
         photoA.photoNumber = 1;

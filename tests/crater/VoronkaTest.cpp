@@ -61,6 +61,33 @@ TEST(Voronka, ClickBesideEveryNodeIsRefused) {
     EXPECT_EQ(scene.plan().NewShapeTool()->GetShape()->points.size(), 1u);
 }
 
+TEST(Voronka, ClickOnACameraStationIsRefused) {
+    // A station has no photograph pair to be found by when the project is opened again:
+    // the crater does not stand on one.
+    CraterScene scene;
+    scene.plan().UpdateCameraPoints(scene.photoA, {2, 2, 1.5}, 1, 0.0);
+    TsNode* station = scene.plan().FindCameraPoint(&scene.photoA.list1);
+    ASSERT_TRUE(station);
+    scene.plan().StartNewShape(ToolCrater);
+    scene.ClickNode(0);
+    scene.Click(PointD(2, 2));
+    EXPECT_EQ(scene.host.Messages(), std::vector<std::string>{"Укажите точку."});
+    Shape* building = scene.plan().NewShapeTool()->GetShape();
+    ASSERT_TRUE(building);
+    EXPECT_EQ(building->points.size(), 1u);
+    EXPECT_FALSE(building->DependsOnNode(station));
+    // The preview does not offer the station either.
+    scene.MoveTo(PointD(2, 2));
+    QImage image(800, 600, QImage::Format_ARGB32);
+    Graphics g(image);
+    building->DrawCreating(&g, &scene.vp);
+    EXPECT_FALSE(building->snapped);
+    EXPECT_EQ(building->nodeUnderCursor, nullptr);
+    // The plan nodes are still taken.
+    for (int i = 1; i < 5; ++i) scene.ClickNode(i);
+    EXPECT_EQ(CountCraters(scene.plan().list2), 1);
+}
+
 TEST(Voronka, ClosingAfterThreeClicksAppendsNothing) {
     CraterScene scene;
     scene.plan().StartNewShape(ToolCrater);

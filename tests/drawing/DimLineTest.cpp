@@ -8,6 +8,7 @@
 #include "drawing/DimLine.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
@@ -20,6 +21,19 @@ public:
         number = n;
         drawPoint = at;
         point3d = p;
+    }
+    bool HitTest(Graphics*, ViewPort* vp) override {
+        hover = std::hypot(vp->mouseWorld.x - drawPoint.x, vp->mouseWorld.y - drawPoint.y) < 2.0;
+        return hover;
+    }
+};
+
+// A camera station that answers the hit test as HitNode does.
+class HitStation : public TsNode {
+public:
+    HitStation(int n, PointD at) {
+        number = n;
+        drawPoint = at;
     }
     bool HitTest(Graphics*, ViewPort* vp) override {
         hover = std::hypot(vp->mouseWorld.x - drawPoint.x, vp->mouseWorld.y - drawPoint.y) < 2.0;
@@ -90,6 +104,20 @@ TEST_F(DimLineFixture, ThreeClicksOnNodesMakeAPlanLine) {
     EXPECT_EQ(line->Text(), "50.00");
     EXPECT_GT(line->leader.legZn, 0.0);  // above a horizontal segment
     EXPECT_NEAR(line->leader.legDist, 10.0, 1e-12);
+}
+
+TEST_F(DimLineFixture, APlanLineDoesNotEndOnACameraStation) {
+    // A station end would be stored without photographs and lost on reopening.
+    plan.list1.Append(new HitStation(3, {0, 20}));
+    auto line = std::make_unique<DimLine>();
+    line->planFlag = true;
+    ClickAt(*line, {0.5, 0.5});
+    ClickAt(*line, {0, 20});
+    EXPECT_EQ(Messages(), 1u);
+    EXPECT_EQ(line->points.size(), 1u);
+    EXPECT_EQ(line->boundNode2, nullptr);
+    ClickAt(*line, {39.5, 0});
+    EXPECT_EQ(line->boundNode2, b);
 }
 
 TEST_F(DimLineFixture, HiddenDimensionsIgnoreTheTool) {

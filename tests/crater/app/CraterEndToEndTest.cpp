@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <fstream>
 
+#include "../CraterScene.h"
 #include "../ReportHooks.h"
 #include "ProgramRig.h"
 #include "SceneShots.h"
@@ -21,7 +22,9 @@
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaDlg.h"
 #include "crater/ui/VoronkaPage1.h"
+#include "drawing/Sline.h"
 #include "model/manag/ManagPlan.h"
+#include "model/manag/ManagPlanSum.h"
 #include "model/nodes/MapNode.h"
 
 namespace {
@@ -37,6 +40,22 @@ Voronka* FirstCrater(CMainFrame& frame) {
     for (Shape* s : frame.PlanOf(1)->list2)
         if (auto* v = dynamic_cast<Voronka*>(s)) return v;
     return nullptr;
+}
+
+// The general plan's copy of the stereo node numbered `number` of plan 1.
+MapNode* GeneralNode(PlanView& view, int number) {
+    const SubPlan* sub = view.General().FindSubPlan(view.Plan(1));
+    if (!sub) return nullptr;
+    for (Shape* s : sub->copy->list1)
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
+    return nullptr;
+}
+
+// True when `node` is one of the nodes the general plan shows now.
+bool OnGeneralPlan(PlanView& view, const Shape* node) {
+    for (const Shape* s : view.General().GatherPointLists())
+        if (s == node) return true;
+    return false;
 }
 
 // A click of the plan view at a world point, after a paint that fits it.
@@ -144,4 +163,92 @@ TEST(CraterEndToEnd, CraterOnMeasuredNodesToReportAndBackFromTheProject) {
     EXPECT_TRUE(back->bSetParam);
     EXPECT_EQ(back->layers.size(), 3u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(back->nodeNumbers[i], i + 1) << i;
+}
+
+TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) {
+    TempFolder folder("zkv-crater-general");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    const std::filesystem::path projectFile = folder / "general.zkv";
+    std::array<Point3, 5> craterPoints{};
+
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, scene.points));
+        // Plan 1 placed on the general plan where it stands, and the general plan shown.
+        frame.Data().iMultiOrient = 2;
+        PlanView& view = *frame.Plans();
+        view.AddSubPlanToGeneral({0.0, 0.0}, 1);
+        view.GeneralPlanBeginRotate({0.0, 0.0});
+        view.GeneralPlanEndRotate({1.0, 0.0});
+        view.SelectPlan(0);
+        view.FitPlan();
+
+        // The crater on the general plan's nodes, then a line between two of them.
+        frame.RunCommand(CmdCrater);
+        ProgramRig::Settle();
+        VoronkaDlg* wizard = VoronkaDlg::Instance();
+        ASSERT_TRUE(wizard);
+        wizard->Page1().CreateButton()->click();
+        for (int n = 1; n <= 5; ++n) {
+            MapNode* node = GeneralNode(view, n);
+            ASSERT_TRUE(node) << n;
+            ClickPlan(view, node->drawPoint);
+        }
+        ASSERT_EQ(CratersOf(view.General().list2).size(), 1u) << Joined(host.Messages());
+        Voronka* crater = CratersOf(view.General().list2).front();
+        ASSERT_TRUE(crater->HasAllNodes());
+        craterPoints = crater->GetNodePoints();
+        wizard->close();
+        ProgramRig::Settle();
+        frame.SwitchLineTool(4);
+        ClickPlan(view, GeneralNode(view, 1)->drawPoint);
+        ClickPlan(view, GeneralNode(view, 3)->drawPoint);
+        Sline* line = nullptr;
+        for (Shape* s : view.General().list2)
+            if (auto* l = dynamic_cast<Sline*>(s)) line = l;
+        ASSERT_TRUE(line) << Joined(host.Messages());
+        ASSERT_TRUE(line->boundNode1 && line->boundNode2);
+        frame.CloseAllTools(false);
+
+        // A sixth node: plan 1 changes and the general plan takes a fresh copy of it.
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {Point3(1.0, 1.5, 0.0)}));
+        ASSERT_TRUE(GeneralNode(view, 6));
+        view.SelectPlan(0);
+        view.repaint();
+        for (int i = 0; i < kCraterNodeCount; ++i) EXPECT_TRUE(OnGeneralPlan(view, crater->Node(i))) << i;
+        EXPECT_EQ(crater->GetNodePoints(), craterPoints);
+        EXPECT_TRUE(OnGeneralPlan(view, line->boundNode1));
+        EXPECT_TRUE(OnGeneralPlan(view, line->boundNode2));
+        EXPECT_EQ(line->boundNode2, GeneralNode(view, 3));
+
+        rig.prompts->saveChoice = projectFile;
+        frame.RunCommand(CmdFileSaveAs);
+        ASSERT_TRUE(std::filesystem::exists(projectFile));
+        frame.bModified = false;
+    }
+
+    ProgramRig again;
+    again.frame->OpenDocumentPath(projectFile);
+    ProgramRig::Settle();
+    PlanView& view = *again.frame->Plans();
+    ASSERT_EQ(view.General().SubPlanCount(), 1u);
+    const auto craters = CratersOf(view.General().list2);
+    ASSERT_EQ(craters.size(), 1u) << Joined(host.Messages());
+    ASSERT_TRUE(craters.front()->HasAllNodes());
+    for (int i = 0; i < kCraterNodeCount; ++i) {
+        EXPECT_TRUE(OnGeneralPlan(view, craters.front()->Node(i))) << i;
+        EXPECT_EQ(craters.front()->nodeNumbers[i], i + 1) << i;
+    }
+    Sline* line = nullptr;
+    for (Shape* s : view.General().list2)
+        if (auto* l = dynamic_cast<Sline*>(s)) line = l;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->boundNode1, GeneralNode(view, 1));
+    EXPECT_EQ(line->boundNode2, GeneralNode(view, 3));
+    view.repaint();
 }
