@@ -72,18 +72,6 @@ void ExpectSame(const std::vector<Drawn>& got, const std::vector<Drawn>& want, c
     }
 }
 
-// The stereo node `number` on plan 1.
-MapNode* PlanNode(CMainFrame& frame, int number) {
-    for (Shape* s : frame.PlanOf(1)->list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
-    return nullptr;
-}
-
-// A click of the plan view at a world point.
-void ClickPlan(PlanView& view, PointD world) {
-    ClickClient(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
-}
-
 PointD Between(PointD a, PointD b, double t) { return PointD(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); }
 
 MapNodeOrient& VertexC(PhotoView& view) {
@@ -112,7 +100,7 @@ TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
         PlanView& view = *frame.Plans();
         ManagPlan& plan = *view.ShownPlan();
         view.FitPlan();
-        MapNode* n[5] = {nullptr, PlanNode(frame, 1), PlanNode(frame, 2), PlanNode(frame, 3), PlanNode(frame, 4)};
+        MapNode* n[5] = {nullptr, PlanStereoNode(frame, 1), PlanStereoNode(frame, 2), PlanStereoNode(frame, 3), PlanStereoNode(frame, 4)};
         for (int i = 1; i <= 4; ++i) ASSERT_NE(n[i], nullptr) << i;
 
         frame.SwitchLineTool(4);
@@ -187,7 +175,7 @@ TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
     const int keptNode[4] = {2, 4, 1, 3};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        const MapNode* node = PlanNode(frame, keptNode[i]);
+        const MapNode* node = PlanStereoNode(frame, keptNode[i]);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(refitted[i].nodes, filleted[i].nodes);
         EXPECT_EQ(refitted[i].values[0], reopened[i].values[0]) << "the free end stays";
@@ -217,7 +205,7 @@ TEST(FilletInFrame, TheLineWindowsTypedRadiusRoundsTheCornerAsOneUndoStep) {
     PlanView& view = *frame.Plans();
     ManagPlan& plan = *view.ShownPlan();
     view.FitPlan();
-    MapNode* n[5] = {nullptr, PlanNode(frame, 1), PlanNode(frame, 2), PlanNode(frame, 3), PlanNode(frame, 4)};
+    MapNode* n[5] = {nullptr, PlanStereoNode(frame, 1), PlanStereoNode(frame, 2), PlanStereoNode(frame, 3), PlanStereoNode(frame, 4)};
     for (int i = 1; i <= 4; ++i) ASSERT_NE(n[i], nullptr) << i;
 
     frame.RunCommand(CmdLine);

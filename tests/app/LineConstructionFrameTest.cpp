@@ -30,27 +30,6 @@
 
 namespace {
 
-MapNode* PlanNode(CMainFrame& frame, int number) {
-    for (Shape* s : frame.PlanOf(1)->list1) {
-        auto* n = dynamic_cast<MapNode*>(s);
-        if (n && !n->IsA(ShapeKind::MapNodeOrient) && !n->IsA(ShapeKind::TsNode) && n->number == number) return n;
-    }
-    return nullptr;
-}
-
-void ClickPlan(PlanView& view, PointD world) {
-    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&view, &release);
-    ProgramRig::Settle();
-}
-
 template <class T>
 std::vector<T*> All(const ShapeList& list) {
     std::vector<T*> found;
@@ -101,8 +80,8 @@ TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
         PlanView& view = *frame.Plans();
         ManagPlan& plan = *view.ShownPlan();
         view.FitPlan();
-        MapNode* n1 = PlanNode(frame, 1);
-        MapNode* n2 = PlanNode(frame, 2);
+        MapNode* n1 = PlanStereoNode(frame, 1);
+        MapNode* n2 = PlanStereoNode(frame, 2);
         ASSERT_TRUE(n1 && n2);
 
         // "Линия" from the command table opens the window with the stored kind, a new line.
@@ -155,7 +134,7 @@ TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
         frame.RedoPlan();
         frame.RedoPlan();
         ExpectSameNumbers(Numbers(plan.list2), drawn, "after undo and redo");
-        EXPECT_EQ(All<Sline>(plan.list2)[0]->boundNode1, PlanNode(frame, 1)) << "the line still follows its node";
+        EXPECT_EQ(All<Sline>(plan.list2)[0]->boundNode1, PlanStereoNode(frame, 1)) << "the line still follows its node";
 
         rig.prompts->saveChoice = projectFile;
         frame.RunCommand(CmdFileSaveAs);
@@ -171,8 +150,8 @@ TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
     ExpectSameNumbers(Numbers(plan.list2), drawn, "after reopening");
     const auto lines = All<Sline>(plan.list2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]->boundNode1, PlanNode(frame, 1));
-    EXPECT_EQ(lines[0]->boundNode2, PlanNode(frame, 2));
+    EXPECT_EQ(lines[0]->boundNode1, PlanStereoNode(frame, 1));
+    EXPECT_EQ(lines[0]->boundNode2, PlanStereoNode(frame, 2));
     EXPECT_TRUE(lines[1]->bModify);
     EXPECT_EQ(lines[1]->boundNode1, nullptr);
     EXPECT_EQ(lines[1]->boundNode2, nullptr);
@@ -191,8 +170,8 @@ TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
     PlanView& view = *frame.Plans();
     ManagPlan& plan = *view.ShownPlan();
     view.FitPlan();
-    MapNode* n1 = PlanNode(frame, 1);
-    MapNode* n2 = PlanNode(frame, 2);
+    MapNode* n1 = PlanStereoNode(frame, 1);
+    MapNode* n2 = PlanStereoNode(frame, 2);
     ASSERT_TRUE(n1 && n2);
     frame.RunCommand(CmdLine);
     ParallDlg* dlg = ParallDlg::Instance();

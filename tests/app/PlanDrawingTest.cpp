@@ -30,29 +30,6 @@
 
 namespace {
 
-MapNode* PlanNode(CMainFrame& frame, int number) {
-    Manag* plan = frame.PlanOf(1);
-    for (Shape* s : plan->list1) {
-        auto* n = dynamic_cast<MapNode*>(s);
-        if (n && !n->IsA(ShapeKind::MapNodeOrient) && !n->IsA(ShapeKind::TsNode) && n->number == number) return n;
-    }
-    return nullptr;
-}
-
-// A left click on the plan view at a world point.
-void ClickPlan(PlanView& view, PointD world) {
-    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&view, &release);
-    ProgramRig::Settle();
-}
-
 template <class T>
 T* OnlyOf(const ShapeList& list) {
     T* found = nullptr;
@@ -96,8 +73,8 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
         PlanView& view = *frame.Plans();
         ManagPlan& plan = *view.ShownPlan();
         view.FitPlan();
-        MapNode* n1 = PlanNode(frame, 1);
-        MapNode* n2 = PlanNode(frame, 2);
+        MapNode* n1 = PlanStereoNode(frame, 1);
+        MapNode* n2 = PlanStereoNode(frame, 2);
         ASSERT_TRUE(n1 && n2);
 
         // A line from node 1 to node 2, with the line kind of the construction dialog.
@@ -177,8 +154,8 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
     RectShape* rect = OnlyOf<RectShape>(plan.list2);
     Spline* curve = OnlyOf<Spline>(plan.list2);
     ASSERT_TRUE(line && rect && curve) << Joined(host.Messages());
-    MapNode* n1 = PlanNode(frame, 1);
-    MapNode* n2 = PlanNode(frame, 2);
+    MapNode* n1 = PlanStereoNode(frame, 1);
+    MapNode* n2 = PlanStereoNode(frame, 2);
     EXPECT_EQ(line->boundNode1, n1);
     EXPECT_EQ(line->boundNode2, n2);
     ExpectAt(line->points[0], lineA, "line end 1");
@@ -203,9 +180,9 @@ TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
     frame.CloseAllTools(false);
     line = OnlyOf<Sline>(plan.list2);
     ASSERT_NE(line, nullptr);
-    n1 = PlanNode(frame, 1);
+    n1 = PlanStereoNode(frame, 1);
     ASSERT_NE(n1, nullptr);
     EXPECT_GT(std::hypot(n1->drawPoint.x - lineA.x, n1->drawPoint.y - lineA.y), 1e-6) << "the refit moved node 1";
     ExpectAt(line->points[0], n1->drawPoint, "the line follows node 1");
-    ExpectAt(line->points[1], PlanNode(frame, 2)->drawPoint, "and node 2");
+    ExpectAt(line->points[1], PlanStereoNode(frame, 2)->drawPoint, "and node 2");
 }

@@ -58,6 +58,16 @@ void ClickClient(QWidget& view, QPointF at) {
     ProgramRig::Settle();
 }
 
+void ClickPlan(PlanView& view, PointD world) {
+    ClickClient(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
+}
+
+MapNode* PlanStereoNode(CMainFrame& frame, int number) {
+    for (Shape* s : frame.PlanOf(1)->list1)
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
+    return nullptr;
+}
+
 // The click that brought the focus is the one the view swallows, so the flag is cleared
 // here and every later click acts.
 PhotoView& Activate(CMainFrame& frame, PhotoView& view) {

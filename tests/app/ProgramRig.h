@@ -11,6 +11,8 @@
 #include "ShellFakes.h"
 #include "app/MainFrame.h"
 #include "app/PhotoView.h"
+#include "app/PlanView.h"
+#include "model/nodes/MapNode.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 
@@ -43,6 +45,10 @@ QPointF ClientOf(PhotoView& view, PointD pixel);
 void ClickAt(PhotoView& view, PointD pixel);
 // The same at a client point of any view.
 void ClickClient(QWidget& view, QPointF at);
+// A left click of the plan view at a world point (y up), as ClickClient gives it.
+void ClickPlan(PlanView& view, PointD world);
+// The stereo node `number` of measuring object 1's plan (no station, no triangle vertex).
+MapNode* PlanStereoNode(CMainFrame& frame, int number);
 // The view takes the focus as a click into it would, and the next click acts.
 PhotoView& Activate(CMainFrame& frame, PhotoView& view);
 

@@ -42,22 +42,6 @@ PlanView& FocusPlan(CMainFrame& frame) {
     return plan;
 }
 
-// The cursor moves onto the plan point (y up), the view paints and the left button is
-// pressed there.
-void ClickPlanAt(PlanView& view, PointD world) {
-    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    view.repaint();
-    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&view, &release);
-    Settle();
-}
-
 // Answers the next text dialog with OK (text typed, leader as given) or with Cancel.
 std::unique_ptr<ModalWatch> AnswerText(const QString& text, bool leader, bool ok = true) {
     return std::make_unique<ModalWatch>([=](QWidget* modal) {
@@ -160,10 +144,10 @@ TEST(TextToolInFrame, ALabelWithALeaderOnANodeComesBackInTheSameBox) {
         frame.RunCommand(CmdText);
         ASSERT_TRUE(first->Fired());
         ASSERT_EQ(frame.ToolMode, ToolText);
-        ClickPlanAt(view, nodeAt);
+        ClickPlan(view, nodeAt);
         // The second click gives the leader end; the next label's dialog opens at once.
         auto next = AnswerText("", false, false);
-        ClickPlanAt(view, PointD(nodeAt.x + 0.5, nodeAt.y - 0.5));
+        ClickPlan(view, PointD(nodeAt.x + 0.5, nodeAt.y - 0.5));
         EXPECT_TRUE(next->Fired()) << "the next label is asked for at once";
         EXPECT_EQ(frame.ToolMode, 0);
 
@@ -217,7 +201,7 @@ TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
     EXPECT_EQ(frame.Data().textSize, 18);
     EXPECT_FLOAT_EQ(writing->Scale(), 18 * 0.0625f);
     auto next = AnswerText("", false, false);
-    ClickPlanAt(view, PointD(1, 1));
+    ClickPlan(view, PointD(1, 1));
     ASSERT_TRUE(next->Fired());
     MyText* label = OnlyLabel(*plan);
     ASSERT_NE(label, nullptr);
@@ -230,7 +214,7 @@ TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
     auto edit = AnswerText("b", false);
     FocusPlan(frame);  // the dialogs took the focus; the cursor is followed again
     const auto c = label->Corners();
-    ClickPlanAt(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
+    ClickPlan(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
     ASSERT_TRUE(edit->Fired());
     ASSERT_EQ(MovingText(), label);
     SendKey(&view, Qt::Key_Minus, 20);

@@ -29,13 +29,6 @@
 
 namespace {
 
-// The stereo node of plan 1 numbered `number` (not a station, not a vertex).
-MapNode* PlanNode(CMainFrame& frame, int number) {
-    for (Shape* s : frame.PlanOf(1)->list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
-    return nullptr;
-}
-
 Voronka* FirstCrater(CMainFrame& frame) {
     for (Shape* s : frame.PlanOf(1)->list2)
         if (auto* v = dynamic_cast<Voronka*>(s)) return v;
@@ -59,9 +52,9 @@ bool OnGeneralPlan(PlanView& view, const Shape* node) {
 }
 
 // A click of the plan view at a world point, after a paint that fits it.
-void ClickPlan(PlanView& view, PointD world) {
+void ClickPlanAfterPaint(PlanView& view, PointD world) {
     view.repaint();
-    ClickClient(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
+    ClickPlan(view, world);
 }
 
 std::string RunPython(const std::string& script, const std::string& args) {
@@ -119,9 +112,9 @@ TEST(CraterEndToEnd, CraterOnMeasuredNodesToReportAndBackFromTheProject) {
         wizard->Page1().CreateButton()->click();
         PlanView& plan = *frame.Plans();
         for (int n = 1; n <= 5; ++n) {
-            MapNode* node = PlanNode(frame, n);
+            MapNode* node = PlanStereoNode(frame, n);
             ASSERT_TRUE(node) << n;
-            ClickPlan(plan, node->drawPoint);
+            ClickPlanAfterPaint(plan, node->drawPoint);
         }
         Voronka* crater = FirstCrater(frame);
         ASSERT_TRUE(crater) << Joined(host.Messages());
@@ -197,7 +190,7 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         for (int n = 1; n <= 5; ++n) {
             MapNode* node = GeneralNode(view, n);
             ASSERT_TRUE(node) << n;
-            ClickPlan(view, node->drawPoint);
+            ClickPlanAfterPaint(view, node->drawPoint);
         }
         ASSERT_EQ(CratersOf(view.General().list2).size(), 1u) << Joined(host.Messages());
         Voronka* crater = CratersOf(view.General().list2).front();
@@ -206,8 +199,8 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         wizard->close();
         ProgramRig::Settle();
         frame.SwitchLineTool(4);
-        ClickPlan(view, GeneralNode(view, 1)->drawPoint);
-        ClickPlan(view, GeneralNode(view, 3)->drawPoint);
+        ClickPlanAfterPaint(view, GeneralNode(view, 1)->drawPoint);
+        ClickPlanAfterPaint(view, GeneralNode(view, 3)->drawPoint);
         Sline* line = nullptr;
         for (Shape* s : view.General().list2)
             if (auto* l = dynamic_cast<Sline*>(s)) line = l;
