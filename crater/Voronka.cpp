@@ -39,11 +39,7 @@ ManagPlan* ShownPlan() { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewS
 // by number and photograph, a stereo node by number and its two photographs.
 Shape* FindNodeInPlan(ManagPlan& plan, const DimPoint& p) {
     if (p.nodeNumber == kNotSet) return nullptr;
-    if (p.nodeNumber < 0) {
-        for (Shape* s : plan.list1)
-            if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(p.nodeNumber);
-        return nullptr;
-    }
+    if (p.nodeNumber < 0) return plan.FindVertexByNumber(p.nodeNumber, PointD(p.x, p.y));
     if (p.page3 > 0) return plan.FindMapNodeMonoByNumber(p.nodeNumber, p.page3);
     return plan.FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2);
 }

@@ -15,6 +15,7 @@
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
+#include "model/shape/NodePoint.h"
 #include "model/nodes/TsNode.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
@@ -372,6 +373,24 @@ MapNodeMono* ManagPlan::FindMapNodeMonoByNumber(int number, int page3) const {
         for (Shape* s : *list)
             if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->number == number && m->photoNumber == page3) return m;
     return nullptr;
+}
+
+Shape* ManagPlan::FindVertexByNumber(int number, PointD at) const {
+    Shape* nearest = nullptr;
+    double best = 0.0;
+    for (const ShapeList* list : NodeSearchLists())
+        for (Shape* s : *list) {
+            if (!s->IsA(ShapeKind::Orientir)) continue;
+            Shape* vertex = s->GetVertexByNumber(number);
+            const NodePoint* n = vertex ? vertex->AsNodePoint() : nullptr;
+            if (!n) continue;
+            const double d = Distance2D(n->DrawPoint(), at);
+            if (!nearest || d < best) {
+                nearest = vertex;
+                best = d;
+            }
+        }
+    return nearest;
 }
 
 void ManagPlan::DeleteMapNode(const MapNode* node) {

@@ -85,6 +85,10 @@ public:
     // searched in the point lists of NodeSearchLists.
     MapNode* FindMapNodeByNumber(int number, int page1, int page2) const;
     MapNodeMono* FindMapNodeMonoByNumber(int number, int page3) const;
+    // A measuring-object vertex by its (negative) number, searched in the same lists. The
+    // general plan holds one measuring object per placed copy, all numbered alike: of the
+    // vertices with that number the one drawn nearest to `at`, the position stored with it.
+    Shape* FindVertexByNumber(int number, PointD at) const;
     // Remove a photograph node's plan counterpart with every shape that depends on it;
     // the remaining nodes of the same pair (or, for mono nodes, the same photograph)
     // close the gap in the numbering.

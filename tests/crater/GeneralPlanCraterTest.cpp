@@ -7,6 +7,7 @@
 
 #include "CraterScene.h"
 #include "drawing/Sline.h"
+#include "geometry/Geometry.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlanSum.h"
 #include "platform/graphics/Graphics.h"
@@ -203,4 +204,57 @@ TEST(GeneralPlanCrater, TheGeneralPlansDrawingIsReadOntoItsCopies) {
     ASSERT_EQ(read.size(), 1u);
     ExpectCraterOnCopy(scene, *read.front(), points);
     EXPECT_EQ(read.front()->layers, layers);
+}
+
+// Two placed plans bring two measuring objects whose vertices are numbered alike; a crater
+// of the general plan on the second copy's vertex C is read back onto that vertex.
+TEST(GeneralPlanCrater, ACraterOnACopysVertexIsReadBackOntoThatVertex) {
+    CraterScene scene;
+    ManagPlan& second = *scene.views.ownPlans[2];
+    AddOrientir(scene.plan());
+    AddOrientir(second);
+    ManagPlanSum sum;
+    sum.AddSubPlan(scene.plan(), {0.0, 0.0});
+    sum.BeginRotate({10.0, 0.0});
+    sum.EndRotate({10.0, 1.0});
+    sum.AddSubPlan(second, {500.0, 0.0});
+    sum.BeginRotate({510.0, 0.0});
+    sum.EndRotate({510.0, 1.0});
+    ASSERT_EQ(sum.subPlans.size(), 2u);
+    ManagPlan& firstCopy = *sum.subPlans[0]->copy;
+    ManagPlan& secondCopy = *sum.subPlans[1]->copy;
+    auto vertexC = [](ManagPlan& copy) -> Shape* {
+        for (Shape* s : copy.list1)
+            if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(-3);
+        return nullptr;
+    };
+    Shape* wanted = vertexC(secondCopy);
+    ASSERT_NE(wanted, nullptr);
+    ASSERT_NE(vertexC(firstCopy), nullptr);
+    ASSERT_GT(Distance2D(wanted->AsNodePoint()->DrawPoint(), vertexC(firstCopy)->AsNodePoint()->DrawPoint()), 1.0);
+
+    auto* crater = new Voronka();
+    for (int i = 0; i < 4; ++i) {
+        MapNode* node = nullptr;
+        for (Shape* s : firstCopy.list1)
+            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == i + 1) node = n;
+        ASSERT_NE(node, nullptr) << i;
+        crater->SetNode(i, node);
+    }
+    crater->SetNode(4, wanted);
+    crater->orientNumber = 0;
+    crater->planFlag = true;
+    sum.list2.PushBack(crater);
+    const auto points = crater->GetNodePoints();
+    PlanSet plans{};
+    plans[0] = &sum;
+    const std::string text = SavePlansXml(plans);
+    sum.list2.DeleteAndClear();
+
+    ManagList photos;
+    ASSERT_TRUE(ReadPlanXml(sum, text, false, photos, nullptr));
+    const auto read = CratersOf(sum.list2);
+    ASSERT_EQ(read.size(), 1u) << "the crater is not lost";
+    EXPECT_EQ(read.front()->Node(4), wanted);
+    EXPECT_EQ(read.front()->GetNodePoints(), points);
 }
