@@ -33,8 +33,6 @@ PointD NodeDrawPoint(const Shape* node) {
     return n ? n->DrawPoint() : PointD();
 }
 
-ManagPlan* ShownPlan() { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
-
 // The plan's node that a stored point names: a vertex by its negative number, a mono node
 // by number and photograph, a stereo node by number and its two photographs.
 Shape* FindNodeInPlan(ManagPlan& plan, const DimPoint& p) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kPickLine = "Укажите прямую";
-
 // Direction of the ray from o through p, counter-clockwise from +x, in degrees [0, 360].
 double RayDirection(PointD o, PointD p) {
     const double f = RadToDeg(AngleBetween(o, PointD(o.x + 1.0, o.y), p));
@@ -87,7 +85,7 @@ void DimAngle::OnCreateClick(ViewPort* vp) {
 void DimAngle::PickFirst(ViewPort* vp) {
     std::optional<LinePick> pick = PickStraightLineAt(vp);
     if (!pick) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     first_ = pick;
@@ -98,7 +96,7 @@ void DimAngle::PickFirst(ViewPort* vp) {
 void DimAngle::PickSecond(ViewPort* vp) {
     std::optional<LinePick> pick = PickStraightLineAt(vp);
     if (!pick) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     if (!first_ || CheckSecondLine(*first_, *pick)) return;

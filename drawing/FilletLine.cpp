@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kPickLine = "Укажите прямую";
 constexpr const char* kChooseFirst = "Choose first line.";
 constexpr const char* kChooseSecond = "Choose second line.";
 // The radius the geometry uses when the setting is not above 0.
@@ -106,7 +105,7 @@ void FilletLine::OnCreateClick(ViewPort* vp) {
 void FilletLine::PickFirst(ViewPort* vp) {
     const std::optional<LinePick> pick = PickAtCursor(vp);
     if (!pick) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     firstLine = static_cast<Sline*>(pick->shape);
@@ -117,7 +116,7 @@ void FilletLine::PickFirst(ViewPort* vp) {
 void FilletLine::PickSecond(ViewPort* vp) {
     const std::optional<LinePick> pick = PickAtCursor(vp);
     if (!pick) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     if (!firstLine) return;
@@ -129,7 +128,7 @@ void FilletLine::PickSecond(ViewPort* vp) {
     const PointD foot2 = AwayFromCorner(*second, pick->line.Project(vp->mouseWorld), at);
     const std::optional<FilletAngle> angle = MakeFilletAngle(at, foot1, foot2);
     if (!angle) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     secondLine = second;

@@ -1,14 +1,9 @@
 #include "drawing/PerpenLine.h"
 
+#include "drawing/PickedLine.h"
 #include "drawing/Sline.h"
 #include "model/shape/ViewPort.h"
 #include "platform/host/HostServices.h"
-
-namespace {
-
-constexpr const char* kPickLine = "Укажите прямую";
-
-}  // namespace
 
 PerpenLine::PerpenLine() = default;
 PerpenLine::~PerpenLine() = default;
@@ -45,7 +40,7 @@ void PerpenLine::OnCreateClick(ViewPort* vp) {
 void PerpenLine::Pick(ViewPort* vp) {
     auto* line = dynamic_cast<Sline*>(PickAt(vp));
     if (!line) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     const std::optional<PointD> end = LineEndAt(vp);

@@ -28,6 +28,9 @@ struct PickedLine {
     PointD FartherEnd(PointD p) const;
 };
 
+// What a line tool says when a pick finds no straight line.
+inline constexpr const char* kNoStraightLineMessage = "Укажите прямую";
+
 // The straight plain line under the cursor as the last highlighting search left it (a
 // curve does not count), as a picked line; nothing when there is none or its two ends
 // coincide after rounding (such a line has no direction).

@@ -1,15 +1,10 @@
 #include "drawing/StretchLine.h"
 
+#include "drawing/PickedLine.h"
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/shape/ViewPort.h"
 #include "platform/host/HostServices.h"
-
-namespace {
-
-constexpr const char* kPickLine = "Укажите прямую";
-
-}  // namespace
 
 StretchLine::StretchLine() = default;
 StretchLine::~StretchLine() = default;
@@ -41,7 +36,7 @@ void StretchLine::OnCreateClick(ViewPort* vp) {
 void StretchLine::Pick(ViewPort* vp) {
     auto* line = dynamic_cast<Sline*>(PickAt(vp));
     if (!line || line->points.size() < 2) {
-        Host().MessageBox(kPickLine);
+        Host().MessageBox(kNoStraightLineMessage);
         return;
     }
     picked_ = line;

@@ -154,7 +154,7 @@ void ShowOpenedProject(ProjectScene& scene) {
     for (auto& m : scene.photos.photos) all.push_back(m.get());
     ShowStitchedPair(scene.photos, all);
     if (scene.views) scene.data.ApplyViewMode(*scene.views);
-    if (auto* shown = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan))) {
+    if (ManagPlan* shown = ShownPlan()) {
         shown->SetMarkerSize(static_cast<float>(scene.data.nodeSizeP));
         shown->Recompute();
     }

@@ -14,7 +14,7 @@
 
 #include "drawing/ParalLine.h"
 #include "drawing/PlanCurveTools.h"
-#include "geometry/Geometry.h"
+#include "drawing/ui/LineTypeList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
 #include "model/settings/FrameState.h"
@@ -27,10 +27,7 @@ namespace {
 
 ParallDlg* gInstance = nullptr;
 
-constexpr int kDashOfEntry[] = {0, 3, 1};
 constexpr const char* kHelpTopic = "::/LineCreate.htm";
-
-ManagPlan* ShownPlan() { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
 
 // The shape the plan's new-shape tool is building, when that tool is the current one.
 Shape* ShapeUnderConstruction(ManagPlan& plan) {
@@ -105,7 +102,7 @@ ParallDlg::ParallDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("Пос�
     radius = data.filletValue;
     {
         const QSignalBlocker blocker(lineTypeList);
-        lineTypeList->setCurrentIndex(EntryOfDash(Frame().lineDashStyle));
+        lineTypeList->setCurrentIndex(LineTypeEntryOfDash(Frame().lineDashStyle));
     }
     RefreshControls();
 
@@ -140,7 +137,7 @@ void ParallDlg::BuildControls() {
         return edit;
     };
     lineTypeList = new QComboBox(this);
-    lineTypeList->addItems({QStringLiteral("сплошная"), QStringLiteral("осевая"), QStringLiteral("прерывистая")});
+    FillLineTypeList(*lineTypeList);
     lineColorButton = new QPushButton(this);
     thicknessEdit = new QLineEdit(this);
     thicknessEdit->setReadOnly(true);
@@ -336,25 +333,14 @@ void ParallDlg::OnRadiusLeft() {
 }
 
 void ParallDlg::StepThickness(int delta) {
-    if (delta > 0 && Round2(thickness) > kMinThickness)
-        thickness = RoundDecimals(thickness - kThicknessStep, 2);
-    else if (delta < 0)
-        thickness = RoundDecimals(thickness + kThicknessStep, 2);
+    thickness = StepPenWidth(thickness, delta);
     Frame().Data().lineWidth = thickness;
     if (ManagPlan* plan = ShownPlan()) plan->ApplyLineWidth();
     thicknessEdit->setText(Number(thickness));
 }
 
-int ParallDlg::EntryOfDash(int dash) {
-    for (int entry = 0; entry < 3; ++entry)
-        if (kDashOfEntry[entry] == dash) return entry;
-    return -1;
-}
-
-int ParallDlg::DashOfEntry(int entry) { return entry >= 0 && entry < 3 ? kDashOfEntry[entry] : -1; }
-
 void ParallDlg::OnLineTypeChanged(int entry) {
-    const int dash = DashOfEntry(entry);
+    const int dash = DashOfLineTypeEntry(entry);
     if (dash < 0) return;
     Frame().lineDashStyle = dash;
     if (ManagPlan* plan = ShownPlan()) ApplyLineTypeToNewSline(*plan);

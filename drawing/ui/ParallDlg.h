@@ -36,8 +36,6 @@ public:
         kChange = 8,
     };
     static constexpr int kKindCount = 8;
-    static constexpr double kMinThickness = 0.01;
-    static constexpr double kThicknessStep = 0.01;
 
     explicit ParallDlg(QWidget* frame);
     ~ParallDlg() override;
@@ -68,9 +66,6 @@ public:
     // The colours chosen for new lines and for new rectangles.
     void SetLineColor(const QColor& color);
     void SetRectColor(const QColor& color);
-
-    static int EntryOfDash(int dash);
-    static int DashOfEntry(int entry);
 
     // --- members: one per radio button (0 checked, 1 not), by kind 1..8 ---
     std::array<int, kKindCount + 1> radio{};

@@ -13,7 +13,7 @@
 
 #include "drawing/PlanCurveTools.h"
 #include "drawing/Spline.h"
-#include "geometry/Geometry.h"
+#include "drawing/ui/LineTypeList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
 #include "model/settings/FrameState.h"
@@ -24,10 +24,6 @@
 namespace {
 
 SplineDlg* gInstance = nullptr;
-
-constexpr int kDashOfEntry[] = {0, 3, 1};
-
-ManagPlan* ShownPlan() { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
 
 Spline* CurveUnderConstruction() {
     ManagPlan* plan = ShownPlan();
@@ -42,7 +38,7 @@ SplineDlg::SplineDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("Спл�
     kindList = new QComboBox(this);
     kindList->addItems({QStringLiteral("открытый"), QStringLiteral("замкнутый")});
     lineTypeList = new QComboBox(this);
-    lineTypeList->addItems({QStringLiteral("сплошная"), QStringLiteral("осевая"), QStringLiteral("прерывистая")});
+    FillLineTypeList(*lineTypeList);
     colorButton = new QPushButton(this);
     colorButton->setFixedWidth(72);
     widthEdit = new QLineEdit(this);
@@ -80,7 +76,7 @@ SplineDlg::SplineDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("Спл�
     const CommonData& data = Frame().Data();
     openFlag = data.splineSetting != 0;
     kindList->setCurrentIndex(openFlag ? 0 : 1);
-    lineTypeList->setCurrentIndex(EntryOfDash(Frame().splineDashStyle));
+    lineTypeList->setCurrentIndex(LineTypeEntryOfDash(Frame().splineDashStyle));
     width = data.lineWidth;
     ShowWidth();
     ShowColor(QColor(data.splineR, data.splineG, data.splineB));
@@ -100,14 +96,6 @@ SplineDlg::~SplineDlg() {
 }
 
 SplineDlg* SplineDlg::Instance() { return gInstance; }
-
-int SplineDlg::EntryOfDash(int dash) {
-    for (int entry = 0; entry < 3; ++entry)
-        if (kDashOfEntry[entry] == dash) return entry;
-    return -1;
-}
-
-int SplineDlg::DashOfEntry(int entry) { return entry >= 0 && entry < 3 ? kDashOfEntry[entry] : -1; }
 
 void SplineDlg::ShowWidth() {
     const QSignalBlocker blocker(widthEdit);
@@ -138,15 +126,12 @@ void SplineDlg::OnKindChanged(int entry) {
 
 void SplineDlg::OnLineTypeChanged(int entry) {
     ApplyControls();
-    if (const int dash = DashOfEntry(entry); dash >= 0) Frame().splineDashStyle = dash;
+    if (const int dash = DashOfLineTypeEntry(entry); dash >= 0) Frame().splineDashStyle = dash;
     if (ManagPlan* plan = ShownPlan()) ApplyDashStyleToNewSpline(*plan);
 }
 
 void SplineDlg::StepWidth(int delta) {
-    if (delta < 0)
-        width = RoundDecimals(width + kWidthStep, 2);
-    else if (delta > 0 && Round2(width) > kMinWidth)
-        width = std::max(RoundDecimals(width - kWidthStep, 2), kMinWidth);
+    width = StepPenWidth(width, delta);
     Frame().Data().lineWidth = width;
     if (ManagPlan* plan = ShownPlan()) plan->ApplyLineWidth();
     ShowWidth();

@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include "drawing/ui/LineTypeList.h"
 #include "platform/ui/ToolWindow.h"
 
 class ToolFrame;
@@ -18,8 +19,7 @@ class SplineDlg : public ToolWindow {
 
 public:
     // The smallest width the arrows and a typed value leave.
-    static constexpr double kMinWidth = 0.01;
-    static constexpr double kWidthStep = 0.01;
+    static constexpr double kMinWidth = kMinPenWidth;
 
     explicit SplineDlg(QWidget* frame);
     ~SplineDlg() override;
@@ -39,10 +39,6 @@ public:
     void OnFinishSpline();
     // The colour chosen for new curves.
     void SetNewColor(const QColor& color);
-
-    // The style entry that shows a curve style, -1 for none; and back (-1 for other entries).
-    static int EntryOfDash(int dash);
-    static int DashOfEntry(int entry);
 
     bool openFlag = true;
     double width = 0.02;

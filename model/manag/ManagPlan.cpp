@@ -15,10 +15,10 @@
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
-#include "model/shape/NodePoint.h"
 #include "model/nodes/TsNode.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/NodePoint.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
@@ -86,6 +86,8 @@ ManagPlan::ManagPlan(int planNumber) {
 }
 
 ManagPlan::~ManagPlan() = default;
+
+ManagPlan* ShownPlan() { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
 
 // --- copying ---
 
@@ -486,7 +488,7 @@ void ManagPlan::Recompute() {
     }
     // The plan on show re-links its craters (a plan without them has nothing to do).
     if (craters)
-        if (auto* shown = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan))) shown->RelinkVoronkas();
+        if (ManagPlan* shown = ShownPlan()) shown->RelinkVoronkas();
     for (Shape* s : list2) {
         if (!s->IsA(ShapeKind::DimPlan)) continue;
         // Each end is its node's drawn point, or the shape's own point where none is bound.

@@ -25,6 +25,11 @@ struct NodeCopy {
     Shape* copy = nullptr;          // its clone in the copy; not owned
 };
 
+class ManagPlan;
+
+// The plan the plan view shows, or null while there is none.
+ManagPlan* ShownPlan();
+
 class ManagPlan : public Manag {
 public:
     explicit ManagPlan(int planNumber);

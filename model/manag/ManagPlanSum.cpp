@@ -177,25 +177,32 @@ void ManagPlanSum::ClearSubPlans() {
     state = Idle;
 }
 
-void ManagPlanSum::RemoveSubPlan(const ManagPlan* source) {
+std::unique_ptr<SubPlan> ManagPlanSum::TakeSubPlan(const ManagPlan* source, bool& newest) {
     auto it = std::find_if(subPlans.begin(), subPlans.end(), [&](const auto& sub) { return sub->source == source; });
-    if (it == subPlans.end()) return;
+    if (it == subPlans.end()) return nullptr;
     // The gathered lists may point into this copy.
     pointList.Clear();
     planList.Clear();
     if (selected == it->get()) selected = nullptr;
-    const bool newest = std::next(it) == subPlans.end();
-    std::unique_ptr<SubPlan> gone = std::move(*it);
+    newest = std::next(it) == subPlans.end();
+    std::unique_ptr<SubPlan> taken = std::move(*it);
     subPlans.erase(it);
+    return taken;
+}
+
+void ManagPlanSum::RemoveSubPlan(const ManagPlan* source) {
+    bool newest = false;
+    std::unique_ptr<SubPlan> gone = TakeSubPlan(source, newest);
+    if (!gone) return;
     if (newest && state != Idle) state = Idle;
     for (const NodeCopy& n : gone->nodes) PurgeNodeRefs(n.copy);
     ForgetCopyNodes(*gone);
 }
 
 void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
-    auto it = std::find_if(subPlans.begin(), subPlans.end(), [&](const auto& sub) { return sub->source == &source; });
-    if (it == subPlans.end() || !(*it)->copy->placed) return;
-    const ManagPlan& was = *(*it)->copy;
+    const SubPlan* current = FindSubPlan(&source);
+    if (!current || !current->copy->placed) return;
+    const ManagPlan& was = *current->copy;
     MultiObjectRecord placement;
     placement.number = source.orientNumber;
     placement.initPointx = source.initPoint.x;
@@ -205,11 +212,8 @@ void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
     placement.endPointx = was.endPoint.x;
     placement.endPointy = was.endPoint.y;
     // The old copy stays alive until every tie has moved off it.
-    pointList.Clear();
-    planList.Clear();
-    if (selected == it->get()) selected = nullptr;
-    std::unique_ptr<SubPlan> old = std::move(*it);
-    subPlans.erase(it);
+    bool newest = false;
+    std::unique_ptr<SubPlan> old = TakeSubPlan(&source, newest);
     state = Idle;
     ReplayPlacement(source, placement);
     const SubPlan* fresh = FindSubPlan(&source);

@@ -90,6 +90,9 @@ protected:
 
 private:
     ManagPlan* NewestCopy() const;
+    // Takes the copy of `source` out of the list (the gathered lists and the selection let
+    // go of it); null when there is none. `newest` tells whether it was the last placed.
+    std::unique_ptr<SubPlan> TakeSubPlan(const ManagPlan* source, bool& newest);
     // Moves every tie to `from` over to `to`: the drawing, the snapshots, the shape
     // under construction.
     void RetieEverywhere(const Shape* from, Shape* to);

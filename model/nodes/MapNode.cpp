@@ -43,7 +43,7 @@ std::string CoordLabel(int number, const Point3& p) {
 
 // The plan node that stands for a photograph node on the plan on show, or null.
 MapNode* PlanNodeOf(MapNode* photoNode) {
-    auto* plan = dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan));
+    ManagPlan* plan = ShownPlan();
     if (!plan) return nullptr;
     return dynamic_cast<MapNode*>(plan->FindPlanNode(photoNode));
 }

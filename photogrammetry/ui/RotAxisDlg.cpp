@@ -45,8 +45,6 @@ RotAxisDlg::RotAxisDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("Вр�
     ReadAngles();
 }
 
-ManagPlan* RotAxisDlg::ShownPlan() const { return dynamic_cast<ManagPlan*>(Frame().ViewManag(ViewSide::Plan)); }
-
 void RotAxisDlg::ReadAngles() {
     const CommonData& data = Frame().Data();
     xAngle = RadToDeg(data.xAngRot);

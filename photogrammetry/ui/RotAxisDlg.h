@@ -6,7 +6,6 @@
 #include "platform/ui/ToolWindow.h"
 
 class ToolFrame;
-class ManagPlan;
 class QLineEdit;
 class QToolButton;
 
@@ -36,7 +35,6 @@ public:
 
 private:
     void ShowAngles();
-    ManagPlan* ShownPlan() const;
 };
 
 // The text an angle is shown with: six significant digits, so that an angle read back
