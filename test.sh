@@ -17,6 +17,13 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZKV_SANITIZE=ON -DZKV_BENCH=ON
 cmake --build build-test -j "$jobs"
 
+# Everything that runs from here on gets a private home and configuration folder, so no
+# test or fuzz run reads or writes the user's settings profile or home folder.
+test_home=$(mktemp -d "${TMPDIR:-/tmp}/zkv-test-home-XXXXXX")
+trap 'rm -rf "$test_home"' EXIT
+export HOME="$test_home" XDG_CONFIG_HOME="$test_home/.config" XDG_DATA_HOME="$test_home/.local/share" \
+  XDG_CACHE_HOME="$test_home/.cache" XDG_STATE_HOME="$test_home/.local/state"
+
 # The XML loader's libFuzzer target: a clang build and a 10-second run (scripts/fuzz.sh
 # runs it longer by hand). Its log stays in build-fuzz/fuzz.log.
 mkdir -p build-fuzz
