@@ -131,11 +131,10 @@ void ParallDlg::BuildControls() {
         kindButtons[kind] = new QRadioButton(QString::fromUtf8(text), this);
         return kindButtons[kind];
     };
-    auto numberEdit = [this] {
-        auto* edit = new QLineEdit(this);
-        edit->setValidator(MakeTypedNumberValidator(*edit));
-        return edit;
-    };
+    // The number fields take any text: a field that does not hold a number is told when
+    // its "OK" is pressed (ReadNumberField). Keystrokes refused without a word would leave
+    // the old number in the field and send it as if it had been typed.
+    auto numberEdit = [this] { return new QLineEdit(this); };
     lineTypeList = new QComboBox(this);
     FillLineTypeList(*lineTypeList);
     lineColorButton = new QPushButton(this);

@@ -1,10 +1,12 @@
 // The line-construction window through the real main window: the "Линия" command opens
 // it, a line is clicked between two nodes, a parallel is placed by a typed distance and a
 // rectangle by clicks; undo and redo keep them; a save and an opening in a fresh frame
-// show them with the same numbers, the parallel free of the nodes.
+// show them with the same numbers, the parallel free of the nodes. Letters typed as a
+// coordinate are told and add no point.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -55,6 +57,18 @@ void ExpectSameNumbers(const std::vector<double>& got, const std::vector<double>
     // Stored numbers keep six significant digits.
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-5 * std::max(1.0, std::abs(want[i]))) << what << " at " << i;
+}
+
+// Types `text` into the field as the keyboard does, over what it held.
+void TypeInto(QLineEdit& field, const QString& text) {
+    field.setFocus();
+    field.selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&field, &erase);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&field, &press);
+    }
 }
 
 double DistanceToLine(PointD p, PointD a, PointD b) {
@@ -191,4 +205,51 @@ TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
     EXPECT_EQ(plan.list2.Size(), 1u) << "the undo takes back the copy only";
     frame.RedoPlan();
     EXPECT_EQ(plan.list2.Size(), 2u) << "and the redo brings it back";
+}
+
+TEST(LineConstructionFrame, LettersTypedAsACoordinateAreToldAndAddNoPoint) {
+    TempFolder folder("zkv-line-typed-point");
+    HomeFolder home(folder.Path());
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    frame.RunCommand(CmdLine);
+    ParallDlg* dlg = ParallDlg::Instance();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(frame.ToolMode, ToolLine);
+    ASSERT_TRUE(dlg->xEdit->isEnabled() && dlg->pointOk->isEnabled());
+    ManagPlan& plan = *frame.Plans()->ShownPlan();
+    auto building = [&plan] { return plan.NewShapeTool()->GetShape(); };
+    ASSERT_NE(building(), nullptr);
+
+    // Letters, a blank field or a half number in either field: told, and no point taken.
+    struct Case {
+        QLineEdit* field;
+        const char* text;
+    };
+    for (const Case& c : {Case{dlg->xEdit, "abc"}, Case{dlg->yEdit, "y"}, Case{dlg->xEdit, ""},
+                          Case{dlg->yEdit, "1,5,5"}}) {
+        SCOPED_TRACE(c.text);
+        TypeInto(*dlg->xEdit, "1");
+        TypeInto(*dlg->yEdit, "2");
+        TypeInto(*c.field, QString::fromUtf8(c.text));
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.text)) << "the field shows what was typed";
+        host.Clear();
+        dlg->pointOk->click();
+        EXPECT_EQ(host.LastMessage(), "Введите число.");
+        EXPECT_TRUE(building()->points.empty()) << "no point, least of all (0, 0)";
+        EXPECT_EQ(plan.list2.Size(), 0u);
+    }
+
+    // The next two typed points make the line, with no piece from the origin.
+    TypeInto(*dlg->xEdit, "1");
+    TypeInto(*dlg->yEdit, "2,5");
+    dlg->pointOk->click();
+    TypeInto(*dlg->xEdit, "3");
+    TypeInto(*dlg->yEdit, "4");
+    dlg->pointOk->click();
+    const auto lines = All<Sline>(plan.list2);
+    ASSERT_EQ(lines.size(), 1u) << Joined(host.Messages());
+    EXPECT_EQ(lines[0]->End(0), PointD(1, 2.5));
+    EXPECT_EQ(lines[0]->End(1), PointD(3, 4));
 }

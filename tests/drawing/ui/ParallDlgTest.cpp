@@ -384,8 +384,10 @@ TEST_F(LineWindow, TheTypedPointGoesToTheFrame) {
     EXPECT_DOUBLE_EQ(frame.typedPoints[0].x, 1.25);
     EXPECT_DOUBLE_EQ(frame.typedPoints[0].y, -2.5);
     dlg->yEdit->setText(QStringLiteral("y"));
+    host.Clear();
     dlg->pointOk->click();
     EXPECT_EQ(frame.typedPoints.size(), 1u) << "a bad coordinate sends nothing";
+    EXPECT_EQ(host.LastMessage(), "Введите число.");
     plan.CancelTool();
 }
 
@@ -396,5 +398,23 @@ TEST_F(LineWindow, F1OpensTheLineHelp) {
     const auto help = host.CallsOf(FakeHost::CallKind::ShowHelp);
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(help[0].text, "::/LineCreate.htm");
+    plan.CancelTool();
+}
+
+TEST_F(LineWindow, EveryNumberFieldTakesLettersAsTyped) {
+    // The fields refuse no keystroke: what does not make a number is told at "OK", never
+    // dropped silently over the number the field held.
+    auto dlg = Open(4);
+    for (QLineEdit* field : {dlg->xEdit, dlg->yEdit, dlg->distanceEdit, dlg->radiusEdit}) {
+        field->setEnabled(true);
+        field->setText(QStringLiteral("0"));
+        field->setFocus();
+        field->selectAll();
+        for (const char c : std::string("abc")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(field, &press);
+        }
+        EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    }
     plan.CancelTool();
 }
