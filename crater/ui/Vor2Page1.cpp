@@ -14,6 +14,7 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/xml/XmlValue.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -67,9 +68,31 @@ void Vor2Page1::ShowCraterSize(double computedRadius, double computedDepth, doub
     ShowNumber(depthEdit_, H);
 }
 
-void Vor2Page1::ReadControls() {
-    ReadNumber(radiusEdit_, R);
-    ReadNumber(depthEdit_, H);
+namespace {
+
+// Reads one accepted size into `value`: a text that is not a number, or a size of 0 or
+// less, is told, the field shows `value` again and gets the focus, and `value` stays.
+bool ReadAcceptedSize(QLineEdit* edit, double& value, const char* notPositiveMessage) {
+    double typed = value;
+    if (!ReadNumber(edit, typed)) {
+        edit->setFocus();
+        return false;
+    }
+    if (!(typed > 0.0)) {
+        Host().MessageBox(notPositiveMessage);
+        ShowNumber(edit, value);
+        edit->setFocus();
+        return false;
+    }
+    value = typed;
+    return true;
+}
+
+}  // namespace
+
+bool Vor2Page1::ReadControls() {
+    return ReadAcceptedSize(radiusEdit_, R, kRadiusNotPositiveMessage) &&
+           ReadAcceptedSize(depthEdit_, H, kDepthNotPositiveMessage);
 }
 
 // The plan's crater tool: a new crater takes the next five clicks on plan nodes.
@@ -91,5 +114,5 @@ void Vor2Page1::OnPickOnPlan() {
     if (!plan) return;
     plan->SetCurrentTool(plan->EditVoronkaTool());
     frame.ToolMode = ToolPickCrater;
-    SetPrompt("Укажите воронку на Плане");
+    SetPrompt(kPickCraterPrompt);
 }

@@ -9,6 +9,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The prompt of the crater pick, also told when the report is asked for without a crater.
+inline constexpr const char* kPickCraterPrompt = "Укажите воронку на Плане";
+inline constexpr const char* kRadiusNotPositiveMessage =
+    "Радиус воронки должен быть больше нуля. Измените значение.";
+inline constexpr const char* kDepthNotPositiveMessage =
+    "Глубина воронки должна быть больше нуля. Измените значение.";
+
 class Vor2Page1 : public QWidget {
 public:
     explicit Vor2Page1(QWidget* parent = nullptr);
@@ -18,8 +25,9 @@ public:
     void ResetPrompt();
     // The computed values' texts and the accepted values.
     void ShowCraterSize(double computedRadius, double computedDepth, double R, double H);
-    // Takes the accepted radius and depth from their fields.
-    void ReadControls();
+    // Takes the accepted radius, then the depth, from their fields. A field that holds no
+    // number, or a size of 0 or less, is told and keeps its value; false then.
+    bool ReadControls();
 
     double R = 0.0;  // accepted radius
     double H = 0.0;  // accepted depth

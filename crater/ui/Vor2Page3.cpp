@@ -90,6 +90,8 @@ bool Vor2Page3::Calculate() {
     ChargeInput in{page1.R, page1.H, h, wizard_.Page2().Layers()};
     const ChargeResult r = CalculateCharge(in);
     if (!r.computed) {
+        // No weight of an earlier calculation may stand beside a refused one.
+        ClearResult();
         Host().MessageBox(kChargeTooDeepMessage);
         return false;
     }
@@ -106,7 +108,16 @@ bool Vor2Page3::Calculate() {
     return true;
 }
 
+void Vor2Page3::ClearResult() {
+    C = V = P = 0.0;
+    result_->clear();
+}
+
 void Vor2Page3::WriteReport() {
+    if (!wizard_.Crater()) {
+        Host().MessageBox(kPickCraterPrompt);
+        return;
+    }
     Vor2Page1& page1 = wizard_.Page1();
     if (page1.R == 0.0 || page1.H == 0.0) {
         Host().MessageBox(kNoDataMessage);

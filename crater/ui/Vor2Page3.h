@@ -16,14 +16,15 @@ public:
 
     // The charge-weight calculation from the wizard's pages; stores what it used in the
     // crater. False when nothing was computed (no crater, or the charge is below a
-    // one-layer crater, which is told).
+    // one-layer crater, which is told and clears the result).
     bool Calculate();
     // h := the given depth, then the calculation.
     void SetChargeDepth(double depth);
     // The slider moved (by the user) or was released.
     void OnSliderMoved(int position);
     void OnSliderReleased();
-    // Writes, opens and shows the report of the crater in the wizard.
+    // Writes, opens and shows the report of the crater in the wizard; without a crater
+    // it asks for one.
     void WriteReport();
 
     double h = 0.0;  // depth of the charge
@@ -36,6 +37,7 @@ public:
 
 private:
     void ShowChargeDepth();
+    void ClearResult();
 
     VoronkaDlg& wizard_;
     QSlider* slider_;

@@ -98,7 +98,8 @@ void VoronkaDlg::ShowStep(int step) {
 
 void VoronkaDlg::OnNext() {
     if (step_ == 1) {
-        page1_->ReadControls();
+        // A refused radius or depth keeps the wizard on page 1 for the user to mend it.
+        if (!page1_->ReadControls()) return;
         ShowStep(2);
         page2_->Entered();
     } else if (step_ == 2) {

@@ -1,5 +1,6 @@
-// The crater wizard offscreen: loading craters, the layer tabs and their rule, the
-// calculation stored in the crater, the slider, and the report from the last step.
+// The crater wizard offscreen: loading craters, the accepted sizes refused on page 1, the
+// layer tabs and their rule, the calculation stored in the crater (a refused one clears
+// the result), the slider, and the report from the last step.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -100,18 +101,65 @@ TEST_F(WizardFixture, StepsRunTheLayerRuleAndStoreTheCalculation) {
     EXPECT_TRUE(scene.host.Messages().empty());
 }
 
-TEST_F(WizardFixture, ChargeBelowOneLayerCraterIsToldAndLeavesTheCraterUncalculated) {
+TEST_F(WizardFixture, ChargeBelowOneLayerCraterIsToldClearsTheResultAndLeavesTheCraterUncalculated) {
     Voronka* crater = scene.MakeCrater();
     dlg->Page1().DepthEdit()->setText("1");
     dlg->OnNext();
     dlg->OnNext();
     dlg->Page3().SetChargeDepth(0.5);
-    const std::string before = S(dlg->Page3().ResultText()->text());
+    ASSERT_TRUE(S(dlg->Page3().ResultText()->text()).starts_with("Вес сосредоточенного заряда: "));
+    ASSERT_GT(dlg->Page3().C, 0.0);
     crater->bSetParam = false;
     dlg->Page3().SetChargeDepth(1.2);
     EXPECT_EQ(scene.host.LastMessage(), kChargeTooDeepMessage);
-    EXPECT_EQ(S(dlg->Page3().ResultText()->text()), before);
+    EXPECT_TRUE(dlg->Page3().ResultText()->text().isEmpty()) << "no weight of the earlier depth is left standing";
+    EXPECT_EQ(dlg->Page3().C, 0.0);
+    EXPECT_EQ(dlg->Page3().V, 0.0);
+    EXPECT_EQ(dlg->Page3().P, 0.0);
     EXPECT_FALSE(crater->bSetParam);
+    // A depth inside the crater again gives a result again.
+    dlg->Page3().SetChargeDepth(0.5);
+    EXPECT_TRUE(S(dlg->Page3().ResultText()->text()).starts_with("Вес сосредоточенного заряда: "));
+}
+
+TEST_F(WizardFixture, PageOneKeepsTheWizardUntilRadiusAndDepthAreNumbersAboveZero) {
+    scene.MakeCrater();  // accepted radius 4, depth 5.2
+    struct Case {
+        bool radius;  // which field is typed into
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, "abc", "Введите число."},
+        {true, "", "Введите число."},
+        {true, "0", kRadiusNotPositiveMessage},
+        {true, "-1", kRadiusNotPositiveMessage},
+        {false, "abc", "Введите число."},
+        {false, "0,0", kDepthNotPositiveMessage},
+        {false, "-1", kDepthNotPositiveMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.radius ? "radius " : "depth ") + c.text);
+        QLineEdit* field = c.radius ? dlg->Page1().RadiusEdit() : dlg->Page1().DepthEdit();
+        field->setText(QString::fromUtf8(c.text));
+        scene.host.Clear();
+        dlg->OnNext();
+        EXPECT_EQ(scene.host.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(dlg->Step(), 1) << "the wizard stays on page 1";
+        EXPECT_FALSE(dlg->BackButton()->isEnabled());
+        EXPECT_EQ(dlg->Page1().R, 4.0);
+        EXPECT_EQ(dlg->Page1().H, 5.2);
+        EXPECT_EQ(S(field->text()), c.radius ? "4" : "5.2") << "the kept value is shown again";
+    }
+    // Mended, the sizes are taken and page 2 follows them.
+    dlg->Page1().RadiusEdit()->setText("2,5");
+    dlg->Page1().DepthEdit()->setText("1.5");
+    scene.host.Clear();
+    dlg->OnNext();
+    EXPECT_TRUE(scene.host.Messages().empty());
+    EXPECT_EQ(dlg->Step(), 2);
+    EXPECT_EQ(dlg->Page1().R, 2.5);
+    EXPECT_EQ(dlg->Page2().LayerPage(0)->Height(), 1.5);
 }
 
 TEST_F(WizardFixture, LayerCountArrowsStopAtOneAndTen) {
@@ -237,13 +285,38 @@ TEST_F(WizardFixture, ReportIsWrittenForTheLoadedCraterOnly) {
 }
 
 TEST_F(WizardFixture, NoReportWithoutAcceptedSize) {
-    scene.MakeCrater();
-    dlg->Page1().RadiusEdit()->setText("0");
-    dlg->Page1().ReadControls();
+    // A crater stored with a depth of 0, as older files may hold it.
+    Voronka* crater = scene.MakeCrater();
+    crater->bSetParam = true;
+    crater->R = 2;
+    crater->H = 0;
+    crater->layers = {{0, 0, 0.42, false}};
+    dlg->LoadCrater(crater->GetNodePoints(), *crater);
+    scene.host.Clear();
     dlg->Page3().ReportButton()->click();
     EXPECT_EQ(scene.host.LastMessage(), "Нет данных");
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(std::filesystem::exists(home.Path() / "report.htm"));
+}
+
+TEST_F(WizardFixture, ReportWithoutACraterAsksForOne) {
+    // None loaded yet, then one loaded and taken off the plan again.
+    for (bool loadedThenDeleted : {false, true}) {
+        SCOPED_TRACE(loadedThenDeleted);
+        if (loadedThenDeleted) {
+            scene.MakeCrater();
+            scene.plan().Undo();
+        }
+        ASSERT_EQ(dlg->Crater(), nullptr);
+        dlg->Page1().R = 2;
+        dlg->Page1().H = 1.5;
+        scene.host.Clear();
+        dlg->Page3().ReportButton()->click();
+        EXPECT_EQ(scene.host.Messages(), std::vector<std::string>{"Укажите воронку на Плане"});
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(scene.host.CallsOf(FakeHost::CallKind::ShellOpen).empty());
+        EXPECT_FALSE(std::filesystem::exists(home.Path() / "report.htm"));
+    }
 }
 
 TEST_F(WizardFixture, UnwritableReportIsToldAndNeitherOpenedNorShown) {
