@@ -185,7 +185,10 @@ void ManagPlan::ComputeTriangle(const MeasuringSides& sides, double zAngRotDegre
         if (k < static_cast<int>(o->vertices.size())) {
             o->vertices[k]->SetXYZ(p.x, p.y, 0.0);
         } else {
-            o->AddVertex(std::make_unique<MapNodeOrient>(names[k], p));
+            // A vertex put on the plan takes the plan's marker size, as on reading.
+            auto vertex = std::make_unique<MapNodeOrient>(names[k], p);
+            vertex->ApplyMarkerSize();
+            o->AddVertex(std::move(vertex));
         }
     }
     const PointD e = TurnedAboutOrigin(t.extra, turn);
@@ -199,6 +202,9 @@ void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& si
     o->AddVertex(std::make_unique<MapNodeOrient>("A", t.A));
     o->AddVertex(std::make_unique<MapNodeOrient>("B", t.B));
     o->AddVertex(std::make_unique<MapNodeOrient>("C", t.C));
+    // Drawn in plan units at the plan's marker size, as every node on a plan and as the
+    // triangle read back with a project.
+    o->ApplyMarkerSize();
     o->Rotate(DegToRad(zAngRotDegrees), 0.0, 0.0);
     const PointD e = TurnedAboutOrigin(t.extra, DegToRad(zAngRotDegrees));
     o->sideMark.SetXYZ(e.x, e.y, 0.0);
