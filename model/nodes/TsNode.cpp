@@ -25,6 +25,8 @@ void TsNode::SetPrintColors(bool mono) {
     if (mono) {
         pen.SetColor(QColor::fromRgba(kNodeBlack));
         labelBrush = Brush(QColor::fromRgba(kNodeBlack));
+        // The bold label of a station whose photograph is on show prints black too.
+        labelBrushAlt = Brush(QColor::fromRgba(kNodeBlack));
         return;
     }
     MapNode::SetPrintColors(false);

@@ -1,7 +1,9 @@
 // Printing: the page fit in hundredths of an inch (an A4 landscape sheet), the paper
 // state and its restoring after a job and after a view that cannot print, black-and-white
 // only for list 1, and the print of the real main window on a measured scene to PDF:
-// three landscape pages, the plan filling the sheet at 600 and at 1200 dpi alike.
+// three landscape pages, the plan filling the sheet at 600 and at 1200 dpi alike; in
+// black and white the plan's stations and their labels print black, also with the height
+// display on.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include "common/TempFolder.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
+#include "model/nodes/TsNode.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
@@ -228,6 +231,54 @@ TEST(Printing, MeasuredSceneFromTheMenuGivesThreeLandscapePagesAndTheScreenComes
         for (const char* name : {"plan600.png", "photo.png", "plan1200.png"})
             std::filesystem::copy_file(folder / name, std::filesystem::path(keep.toStdString()) / name,
                                        std::filesystem::copy_options::overwrite_existing);
+    ReleaseAppPrinter();
+}
+
+TEST(Printing, BlackAndWhitePlanPrintsTheStationLabelsBlackWithTheHeightDisplayOn) {
+    SceneProgram program("zkv-print-mono");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    PlanView* planView = frame.Plans();
+    ASSERT_NE(planView, nullptr);
+    // Heights beside the plan's points; both stations stand for the photographs on show,
+    // so their labels are the bold ones.
+    frame.ShowNodeHeights(ViewSide::Plan, true);
+    std::vector<TsNode*> stations;
+    for (Shape* s : planView->ShownPlan()->list1)
+        if (auto* station = dynamic_cast<TsNode*>(s)) stations.push_back(station);
+    ASSERT_EQ(stations.size(), 2u);
+    for (TsNode* station : stations) {
+        ASSERT_NE(station->shownNumber, 0);
+        ASSERT_NE(station->label.find('('), std::string::npos) << station->label;
+    }
+
+    const auto pdf = program.folder / "mono.pdf";
+    ToPdf(AppPrinter(), pdf, 300);
+    frame.PrintSelectedViews(false, false, true);
+    const auto base = program.folder / "mono";
+    std::string output;
+    ASSERT_EQ(RunCommand("pdftoppm -png -r 150 -singlefile '" + pdf.string() + "' '" + base.string() + "' 2>&1",
+                         output),
+              0)
+        << output;
+    const QImage page(QString::fromStdString(base.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+    // The measured scene's plan holds points, stations and the triangle only: on a black
+    // and white sheet nothing of it keeps a colour.
+    int inked = 0, coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (qGray(c.rgb()) < 200) ++inked;
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) ++coloured;
+        }
+    EXPECT_GT(inked, 100) << "the plan was printed";
+    EXPECT_EQ(coloured, 0);
+    // On the screen the stations have their colours back: orange, the bold label red.
+    for (TsNode* station : stations) {
+        EXPECT_EQ(station->pen.GetColor(), QColor::fromRgba(0xFFFFA500u));
+        EXPECT_EQ(station->labelBrushAlt.GetColor(), QColor::fromRgba(0xFFFF0000u));
+    }
     ReleaseAppPrinter();
 }
 
