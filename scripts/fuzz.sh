@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang in build-fuzz/ and runs it for the given number of
-# seconds (default 60): the XML loader (XmlDocFuzz, the default) or the project reader
-# (ProjectOpenFuzz). New inputs go to build-fuzz/corpus/, the seeds in fuzz/corpus/ stay
-# as they are; a crash leaves its input in build-fuzz/.
+# seconds (default 60): the XML loader (XmlDocFuzz, the default), the project reader
+# (ProjectOpenFuzz), the fragment file reader (FragFileFuzz), the side-length file parser
+# (SideLengthFuzz) or the stored toolbar layout decoder (ToolbarLayoutFuzz). New inputs
+# go to build-fuzz/corpus/, the seeds in fuzz/corpus/ stay as they are; a crash leaves
+# its input in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -10,6 +12,9 @@ target="${2:-XmlDocFuzz}"
 case "$target" in
   XmlDocFuzz) corpus=xmldoc ;;
   ProjectOpenFuzz) corpus=project ;;
+  FragFileFuzz) corpus=frag ;;
+  SideLengthFuzz) corpus=sides ;;
+  ToolbarLayoutFuzz) corpus=toolbar ;;
   *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
 esac
 jobs="${ZKV_FUZZ_JOBS:-4}"
