@@ -8,14 +8,14 @@ std::string HelpPageName(const std::string& topic) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.erase(0, 1);
     // A plain file name only: the page must lie in the help folder itself.
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
-        return "index.htm";
+        return kHelpStartPage;
     return name;
 }
 
 std::optional<std::filesystem::path> HelpPageFor(const std::filesystem::path& dataFolder, const std::string& topic) {
     const std::filesystem::path folder = dataFolder / "help";
     std::error_code ec;
-    for (const std::string& name : {HelpPageName(topic), std::string("index.htm")}) {
+    for (const std::string& name : {HelpPageName(topic), std::string(kHelpStartPage)}) {
         const std::filesystem::path page = folder / name;
         if (std::filesystem::is_regular_file(page, ec)) return page;
     }

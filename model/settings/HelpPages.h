@@ -7,11 +7,14 @@
 #include <optional>
 #include <string>
 
-// The page name of a topic: the text after "::/" ("begin.htm"), "index.htm" for an empty
-// topic; a name that would leave the help folder gives "index.htm" too.
+// The start page of the help: the measuring road, with links to every other page.
+inline constexpr const char* kHelpStartPage = "begin.htm";
+
+// The page name of a topic: the text after "::/" ("text.htm"), the start page for an empty
+// topic; a name that would leave the help folder gives the start page too.
 std::string HelpPageName(const std::string& topic);
 
-// The page to open for a topic: the topic's own page when it is installed, else the index
+// The page to open for a topic: the topic's own page when it is installed, else the start
 // page; nothing when no help is installed.
 std::optional<std::filesystem::path> HelpPageFor(const std::filesystem::path& dataFolder, const std::string& topic);
 

@@ -103,7 +103,7 @@ TEST(OutputCommands, CancelWritesNothingAndAFailedWriteIsReported) {
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
-TEST(OutputCommands, HelpOpensTheIndexPageAndVideoLessonsTheArchiveAddress) {
+TEST(OutputCommands, HelpOpensTheTopicPageAndVideoLessonsTheArchiveAddress) {
     FakeHost host;
     ProgramRig rig;
     rig.frame->RunCommand(CmdHelp);
@@ -116,7 +116,7 @@ TEST(OutputCommands, HelpOpensTheIndexPageAndVideoLessonsTheArchiveAddress) {
     ShowHelpTopic(ZKV_DATA_DIR, "::/text.htm");
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].kind, FakeHost::CallKind::ShellOpen);
-    EXPECT_EQ(host.calls[0].text, (std::filesystem::path(ZKV_DATA_DIR) / "help" / "index.htm").string());
+    EXPECT_EQ(host.calls[0].text, (std::filesystem::path(ZKV_DATA_DIR) / "help" / "text.htm").string());
     TempFolder empty("zkv-nohelp");
     host.calls.clear();
     ShowHelpTopic(empty.Path(), "");

@@ -41,28 +41,26 @@ TEST(DefaultNotes, TheInstalledTemplateReads) {
 
 TEST(HelpPages, TopicsNamePagesOfTheHelpFolder) {
     const std::pair<const char*, const char*> names[] = {
-        {"", "index.htm"},
+        {"", "begin.htm"},
         {"::/begin.htm", "begin.htm"},
         {"ZKV.chm::/text.htm", "text.htm"},
-        {"::/../../etc/passwd", "index.htm"},  // never outside the help folder
-        {"::/a\\b.htm", "index.htm"},
-        {"::/..", "index.htm"},
+        {"::/../../etc/passwd", "begin.htm"},  // never outside the help folder
+        {"::/a\\b.htm", "begin.htm"},
+        {"::/..", "begin.htm"},
     };
     for (const auto& [topic, page] : names) EXPECT_EQ(HelpPageName(topic), page) << topic;
 
     TempFolder dir{"help"};
     EXPECT_FALSE(HelpPageFor(dir.Path(), "::/begin.htm"));  // nothing installed
     std::filesystem::create_directory(dir / "help");
-    WriteFileBytes(dir / "help" / "index.htm", "<html></html>");
-    EXPECT_EQ(HelpPageFor(dir.Path(), "::/begin.htm"), dir / "help" / "index.htm");  // no page of its own
     WriteFileBytes(dir / "help" / "begin.htm", "<html></html>");
-    EXPECT_EQ(HelpPageFor(dir.Path(), "::/begin.htm"), dir / "help" / "begin.htm");
-    EXPECT_EQ(HelpPageFor(dir.Path(), ""), dir / "help" / "index.htm");
-    // The installed index names every topic of the program.
-    const std::string index = ReadFileBytes(std::filesystem::path(ZKV_DATA_DIR) / "help" / "index.htm");
-    for (const char* topic : {"begin.htm", "Calib.htm", "Dimens.htm", "svva.htm", "text.htm", "NewFocus.htm",
-                              "Fragment.htm", "FragCreate.htm", "voronka2.htm", "voronka3.htm", "LineCreate.htm"})
-        EXPECT_NE(index.find(topic), std::string::npos) << topic;
+    EXPECT_EQ(HelpPageFor(dir.Path(), "::/text.htm"), dir / "help" / "begin.htm");  // no page of its own
+    WriteFileBytes(dir / "help" / "text.htm", "<html></html>");
+    EXPECT_EQ(HelpPageFor(dir.Path(), "::/text.htm"), dir / "help" / "text.htm");
+    EXPECT_EQ(HelpPageFor(dir.Path(), ""), dir / "help" / "begin.htm");
+    EXPECT_EQ(HelpPageFor(dir.Path(), "::/../text.htm"), dir / "help" / "begin.htm");
+    // The installed help opens its start page for the help command.
+    EXPECT_EQ(HelpPageFor(ZKV_DATA_DIR, ""), std::filesystem::path(ZKV_DATA_DIR) / "help" / "begin.htm");
 }
 
 }  // namespace

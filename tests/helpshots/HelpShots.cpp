@@ -1,0 +1,164 @@
+// The pictures of the help pages: the program's own windows over the synthetic scene,
+// shown offscreen and written as small palette PNGs into the folder named by the
+// environment variable ZKV_HELP_SHOTS (scripts/make-help-shots.sh sets it to the data
+// folder's help/img). Not one of the test suites: a developer runs it after changing a
+// window, and commits the pictures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ProgramRig.h"
+#include "SceneShots.h"
+#include "app/CommandTable.h"
+#include "app/PlanView.h"
+#include "common/FakeHost.h"
+#include "common/TempFolder.h"
+#include "crater/ui/Vor2Page1.h"
+#include "crater/ui/Vor2Page2.h"
+#include "crater/ui/Vor2Page3.h"
+#include "crater/ui/VoronkaDlg.h"
+#include "crater/ui/VoronkaPage1.h"
+
+namespace {
+
+std::filesystem::path ShotFolder() {
+    const char* folder = std::getenv("ZKV_HELP_SHOTS");
+    return folder ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+// The widget as it is drawn, no wider than maxWidth, in at most 256 colours.
+void Shoot(QWidget& widget, const char* name, int maxWidth = 720) {
+    ProgramRig::Settle();
+    QImage image = widget.grab().toImage();
+    ASSERT_FALSE(image.isNull()) << name;
+    if (image.width() > maxWidth) image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    const std::filesystem::path file = ShotFolder() / (std::string(name) + ".png");
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG", 9)) << file;
+}
+
+QWidget& Opened(CMainFrame& frame, ToolDlg dlg) {
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+    frame.CreateToolDialog(dlg);
+    QWidget* dialog = frame.ToolDialog(dlg);
+    if (!dialog) throw std::logic_error("tool dialog not made");
+    dialog->show();
+    ProgramRig::Settle();
+    return *dialog;
+}
+
+void ShowTab(QWidget& dialog, int index) {
+    if (auto* bar = dialog.findChild<QTabBar*>()) bar->setCurrentIndex(index);
+    ProgramRig::Settle();
+}
+
+}  // namespace
+
+TEST(HelpShots, EveryWindowOfTheHelpPages) {
+    ASSERT_FALSE(ShotFolder().empty()) << "ZKV_HELP_SHOTS names no folder";
+    std::filesystem::create_directories(ShotFolder());
+    TempFolder folder("zkv-shots");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+
+    // The loading dialog before and after the photographs.
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+    Shoot(Opened(frame, ToolDlg::BmpPathDlg), "load");
+    frame.CloseAllTools(false);
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+    Shoot(Opened(frame, ToolDlg::OrientDlg), "orient");
+    frame.CloseAllTools(false);
+    ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, scene.points));
+    Shoot(Opened(frame, ToolDlg::MapNodeDlg), "nodes");
+    frame.CloseAllTools(false);
+    frame.OnViewAll();
+    Shoot(frame, "main", 900);
+
+    // A dimension line between two nodes of the left photograph.
+    frame.RunCommand(CmdDimensions);
+    PhotoView& left = Activate(frame, rig.View(ViewKind::Bmp1View));
+    const PointD a = PixelIn(scene, left, scene.points[0]);
+    const PointD b = PixelIn(scene, left, scene.points[2]);
+    ClickAt(left, a);
+    ClickAt(left, b);
+    ClickAt(left, PointD((a.x + b.x) / 2 + 60, (a.y + b.y) / 2 + 60));
+    Shoot(left, "dimens", 600);
+    frame.CloseAllTools(false);
+
+    Shoot(Opened(frame, ToolDlg::CalibDlg), "calib", 900);
+    Shoot(Opened(frame, ToolDlg::NewFocusDlg), "focus");
+    QWidget& props = Opened(frame, ToolDlg::PropDlg);
+    const char* propNames[] = {"props1", "props2", "props3", "props4", "props5"};
+    for (int i = 0; i < 5; ++i) {
+        ShowTab(props, i);
+        Shoot(props, propNames[i]);
+    }
+    Shoot(Opened(frame, ToolDlg::TextDlg), "notes", 600);
+    Shoot(Opened(frame, ToolDlg::ParallDlg), "lines");
+
+    QWidget& library = Opened(frame, ToolDlg::FragSetDlg);
+    if (auto* tree = library.findChild<QTreeWidget*>(); tree && tree->topLevelItemCount() > 0) {
+        QTreeWidgetItem* item = tree->topLevelItem(0);
+        while (item->childCount() > 0) {
+            tree->expandItem(item);
+            item = item->child(0);
+        }
+        tree->setCurrentItem(item);
+    }
+    Shoot(library, "fragment");
+    Shoot(Opened(frame, ToolDlg::FragSheetDlg), "fragcreate");
+
+    // The crater wizard over a crater marked on five nodes of the plan, two soil layers.
+    frame.CloseAllTools(false);
+    frame.RunCommand(CmdCrater);
+    ProgramRig::Settle();
+    VoronkaDlg* wizard = VoronkaDlg::Instance();
+    ASSERT_TRUE(wizard);
+    wizard->Page1().CreateButton()->click();
+    PlanView& plan = *frame.Plans();
+    for (int n = 1; n <= 5; ++n) {
+        MapNode* node = PlanStereoNode(frame, n);
+        ASSERT_TRUE(node) << n;
+        plan.repaint();
+        ClickPlan(plan, node->drawPoint);
+    }
+    ASSERT_TRUE(wizard->Crater()) << Joined(host.Messages());
+    Shoot(*wizard, "crater1");
+    // The plan close up, the crater's five nodes in the middle.
+    auto centreOfCrater = [&] {
+        QPointF sum;
+        for (int n = 1; n <= 5; ++n) {
+            const PointD p = PlanStereoNode(frame, n)->drawPoint;
+            sum += plan.Port().GetMatrix().Map(QPointF(p.x, -p.y));
+        }
+        return sum / 5.0;
+    };
+    for (int i = 0; i < 5; ++i) {
+        const QPointF c = centreOfCrater();
+        plan.Port().ZoomAt(120, PointD(c.x(), c.y()));
+    }
+    const QPointF c = centreOfCrater();
+    plan.Port().Translate(plan.width() / 2.0 - c.x(), plan.height() / 2.0 - c.y());
+    plan.update();
+    Shoot(plan, "crater-plan", 600);
+    wizard->OnNext();
+    wizard->Page2().UpButton()->click();
+    wizard->Page2().LayerPage(1)->HeightEdit()->setText(QString::number(wizard->Page1().H / 3, 'f', 2));
+    Shoot(*wizard, "crater2");
+    wizard->OnNext();
+    ASSERT_EQ(wizard->Step(), 3);
+    wizard->Page3().SetChargeDepth(wizard->Page1().H / 2);
+    Shoot(*wizard, "crater3");
+    frame.CloseAllTools(false);
+}
