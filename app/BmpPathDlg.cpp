@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -84,6 +83,7 @@ BmpPathDlg::BmpPathDlg(QWidget* frame, ManagList& photos, CommonData& data, cons
       cameras_(cameras),
       solver_(solver),
       actions_(std::move(actions)) {
+    SetHelpTopic("::/begin.htm");
     BuildControls();
     OnInitDialog();
 }
@@ -384,13 +384,6 @@ bool BmpPathDlg::eventFilter(QObject* watched, QEvent* event) {
         if (!photoList_->indexAt(mouse->position().toPoint()).isValid()) photoList_->clearSelection();
         OnListClicked();
         return false;
-    }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* target = static_cast<QWidget*>(watched);
-        if ((target == this || isAncestorOf(target)) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            Host().ShowHelp("::/begin.htm");
-            return true;
-        }
     }
     return ToolWindow::eventFilter(watched, event);
 }

@@ -19,7 +19,6 @@
 #include "model/settings/DefaultNotes.h"
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -32,6 +31,7 @@ QFont NotesFont() {
 }  // namespace
 
 TextDlg::TextDlg(QWidget* frame, std::filesystem::path dataFolder) : ToolWindow(frame, QStringLiteral("Заметки")) {
+    SetHelpTopic("::/text.htm");
     editor = new QPlainTextEdit(this);
     editor->setObjectName("notesEditor");
     editor->setFont(NotesFont());
@@ -73,11 +73,6 @@ bool TextDlg::eventFilter(QObject* watched, QEvent* event) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && editor &&
             (target == editor || editor->isAncestorOf(target)))
             return false;
-        // F1 in the window: its own topic, once (the event goes no further).
-        if (key == Qt::Key_F1 && (target == this || isAncestorOf(target))) {
-            Host().ShowHelp("::/text.htm");
-            return true;
-        }
     }
     return ToolWindow::eventFilter(watched, event);
 }

@@ -1,6 +1,5 @@
 #include "app/props/PropDlg.h"
 
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -13,7 +12,6 @@
 #include "app/props/ObjPage4.h"
 #include "model/settings/FrameState.h"
 #include "photogrammetry/ui/ObjPage1b.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -24,10 +22,13 @@ constexpr const char* kTabTexts[PropDlg::kPageCount] = {"Св-ва", "Видим
 
 PropDlg::PropDlg(QWidget* frame, std::function<void()> exportDxf) : ToolWindow(frame, QStringLiteral("Свойства")) {
     setObjectName("PropDlg");
-    resize(272, 420);
+    SetHelpTopic(kHelpTopic);
     auto* column = new QVBoxLayout(this);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName("1087");
+    // All five tabs always show in full: the bar's width is the sheet's least width.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     for (const char* text : kTabTexts) tabs_->addTab(QString::fromUtf8(text));
     column->addWidget(tabs_);
     stack_ = new QStackedWidget(this);
@@ -54,6 +55,7 @@ PropDlg::PropDlg(QWidget* frame, std::function<void()> exportDxf) : ToolWindow(f
         stack_->setCurrentIndex(0);
     }
     connect(tabs_, &QTabBar::currentChanged, this, &PropDlg::OnTabChanged);
+    resize(QSize(272, 420).expandedTo(minimumSizeHint()));
 }
 
 QWidget* PropDlg::PageAt(int index) const {
@@ -79,15 +81,6 @@ void PropDlg::ClosingStep() {
 void PropDlg::CloseToolWindow() {
     Frame().Data().iPageTab1 = tabs_->currentIndex();
     ToolWindow::CloseToolWindow();
-}
-
-void PropDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        Host().ShowHelp(kHelpTopic);
-        event->accept();
-        return;
-    }
-    ToolWindow::keyPressEvent(event);
 }
 
 void RegisterPropDlg(CMainFrame& frame) {

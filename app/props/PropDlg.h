@@ -40,9 +40,6 @@ public:
     ObjPage3* Page3() const { return page3_; }
     ObjPage4* Page4() const { return page4_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void OnTabChanged(int index);
     QWidget* PageAt(int index) const;

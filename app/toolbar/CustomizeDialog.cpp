@@ -25,10 +25,15 @@ CustomizeDialog::CustomizeDialog(CToolBarEx& bar)
     setWindowTitle(title);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("A&vailable toolbar buttons:"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Current &toolbar buttons:"), this), 0, 2);
+    availableLabel_ = new QLabel(QStringLiteral("A&vailable toolbar buttons:"), this);
+    currentLabel_ = new QLabel(QStringLiteral("Current &toolbar buttons:"), this);
+    grid->addWidget(availableLabel_, 0, 0);
+    grid->addWidget(currentLabel_, 0, 2);
     available_ = new QListWidget(this);
     current_ = new QListWidget(this);
+    // A label shows its '&' as a mnemonic only with a buddy; Alt+V and Alt+T go to the lists.
+    availableLabel_->setBuddy(available_);
+    currentLabel_->setBuddy(current_);
     grid->addWidget(available_, 1, 0, 6, 1);
     grid->addWidget(current_, 1, 2, 6, 1);
     auto button = [this](const char* text) { return new QPushButton(QString::fromUtf8(text), this); };

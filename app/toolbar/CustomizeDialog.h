@@ -8,6 +8,7 @@
 
 class CToolBarEx;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -29,6 +30,8 @@ public:
 
     QListWidget* Available() const { return available_; }
     QListWidget* Current() const { return current_; }
+    QLabel* AvailableLabel() const { return availableLabel_; }
+    QLabel* CurrentLabel() const { return currentLabel_; }
     QComboBox* TextList() const { return textList_; }
     QComboBox* IconList() const { return iconList_; }
     QPushButton* HelpButton() const { return help_; }
@@ -40,6 +43,8 @@ private:
     CToolBarEx& bar_;
     int textOption_;
     int iconOption_;
+    QLabel* availableLabel_ = nullptr;
+    QLabel* currentLabel_ = nullptr;
     QListWidget* available_ = nullptr;
     QListWidget* current_ = nullptr;
     QComboBox* textList_ = nullptr;

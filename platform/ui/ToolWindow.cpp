@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "platform/host/HostServices.h"
+
 namespace {
 
 std::function<void(ToolWindow&)>& CloseHandler() {
@@ -30,10 +32,18 @@ void ToolWindow::CloseToolWindow() {
 }
 
 bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!toolKeys_ || event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
     if (target != this && !isAncestorOf(target)) return false;
-    switch (static_cast<QKeyEvent*>(event)->key()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // The window is a top-level one: its keys never reach the frame, so F1 is answered here,
+    // once (the event goes no further).
+    if (key == Qt::Key_F1 && helpTopic_) {
+        Host().ShowHelp(*helpTopic_);
+        return true;
+    }
+    if (!toolKeys_) return false;
+    switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (QWidget* frame = parentWidget()) {

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 class ToolWindow : public QDialog {
@@ -31,12 +33,16 @@ protected:
     // Tool windows whose Enter and Escape go to the dialog's own processing turn the
     // filter off; it is on from construction.
     void SetToolKeys(bool on) { toolKeys_ = on; }
+    // The help topic F1 opens from anywhere in the window ("" is the help's start page);
+    // a window without one leaves F1 to its own handling.
+    void SetHelpTopic(std::string topic) { helpTopic_ = std::move(topic); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool toolKeys_ = true;
+    std::optional<std::string> helpTopic_;
 };
 
 // Shows the frame's one window of a kind, creating it (owned by its Qt parent, the

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "drawing/CarFrag.h"
@@ -34,6 +35,7 @@ fs::path Utf8(const QString& s) {
 
 CarSetDlg::CarSetDlg(QWidget* frame, fs::path templates)
     : ToolWindow(frame, QStringLiteral("Автомобили")), templates_(std::move(templates)) {
+    SetHelpTopic("");  // the help's start page
     BuildControls();
     const CommonData& data = Frame().Data();
     // The lists take the settings' selections without loading anything yet.
@@ -200,6 +202,20 @@ void CarSetDlg::OnSetFragment() {
     std::unique_ptr<Shape> car = preview_->TakeVehicle();
     if (!car) return;
     if (ToolFrame* frame = MainToolFrame()) frame->FocusForFragment(std::move(car));
+}
+
+void CarSetDlg::OnWheel(QPoint angleDelta, bool buttonsOrModifiers) {
+    if (angleDelta.isNull()) return;                          // no turn: a touchpad's start or end
+    if (!buttonsOrModifiers && angleDelta.y() == 0) return;  // a plain horizontal wheel
+    preview_->Zoom(!buttonsOrModifiers && angleDelta.y() == 120);
+}
+
+bool CarSetDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (const QWheelEvent* wheel = FragShowDlg::WheelIn(*this, watched, event)) {
+        OnWheel(wheel->angleDelta(), wheel->buttons() != Qt::NoButton || wheel->modifiers() != Qt::NoModifier);
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
 }
 
 void RegisterCarSetDlg(ToolFrame& frame, const fs::path& dataFolder) {

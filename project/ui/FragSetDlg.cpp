@@ -37,6 +37,7 @@ void AddItems(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<Libr
 FragSetDlg::FragSetDlg(QWidget* frame, std::filesystem::path library)
     : ToolWindow(frame, QStringLiteral("Фрагмент")), library_(std::move(library)) {
     g_instance = this;
+    SetHelpTopic("::/Fragment.htm");
     BuildControls();
     // Opening: the library, the check boxes from the settings; X and Y are set at every
     // opening.
@@ -191,13 +192,9 @@ void FragSetDlg::OnWheel(int delta, bool buttonsOrModifiers) {
 }
 
 bool FragSetDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-        auto* target = static_cast<QWidget*>(watched);
-        if (target == this || isAncestorOf(target)) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            OnWheel(wheel->angleDelta().y(), wheel->buttons() != Qt::NoButton || wheel->modifiers() != Qt::NoModifier);
-            return true;
-        }
+    if (const QWheelEvent* wheel = FragShowDlg::WheelIn(*this, watched, event)) {
+        OnWheel(wheel->angleDelta().y(), wheel->buttons() != Qt::NoButton || wheel->modifiers() != Qt::NoModifier);
+        return true;
     }
     return ToolWindow::eventFilter(watched, event);
 }

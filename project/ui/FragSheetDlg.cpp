@@ -101,6 +101,7 @@ void FragPage1Dlg::resizeEvent(QResizeEvent* event) {
 // --- the sheet ---
 
 FragSheetDlg::FragSheetDlg(QWidget* frame) : ToolWindow(frame, QStringLiteral("Создание фрагмента")) {
+    SetHelpTopic("::/FragCreate.htm");
     auto* layout = new QGridLayout(this);
     auto* tab = new QTabWidget(this);
     page_ = new FragPage1Dlg(tab);

@@ -1,6 +1,7 @@
 #include "project/ui/FragShowDlg.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "drawing/BmpRectFrag.h"
@@ -58,21 +59,32 @@ void FragShowDlg::ShowVehicle(std::unique_ptr<Shape> vehicle) {
     update();
 }
 
-void FragShowDlg::FitView() {
-    if (manag_.list1.Empty()) {
-        Host().MessageBox(kChooseFragment, "ZKV", MsgButtons::Ok);
-        return;
-    }
+const QWheelEvent* FragShowDlg::WheelIn(const QWidget& dialog, QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return nullptr;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != &dialog && !dialog.isAncestorOf(target)) return nullptr;
+    return static_cast<const QWheelEvent*>(event);
+}
+
+bool FragShowDlg::FitContents() {
+    if (manag_.list1.Empty()) return false;
     try {
         view_.FitRect(manag_.EstimateBounds(nullptr), 0);
     } catch (const Err&) {
         // Nothing with a size to fit: the view stays as it was.
     }
+    fitted_ = true;
     update();
+    return true;
+}
+
+void FragShowDlg::FitView() {
+    if (!FitContents()) Host().MessageBox(kChooseFragment, "ZKV", MsgButtons::Ok);
 }
 
 void FragShowDlg::Zoom(bool in) {
     view_.ZoomAt(in ? 120 : -120, {lastMouse_.x(), lastMouse_.y()});
+    fitted_ = false;
     update();
 }
 
@@ -100,6 +112,7 @@ void FragShowDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     view_.clientWidth = width();
     view_.clientHeight = height();
+    if (fitted_) FitContents();
 }
 
 void FragShowDlg::mousePressEvent(QMouseEvent* event) {
@@ -120,6 +133,7 @@ void FragShowDlg::mouseMoveEvent(QMouseEvent* event) {
     if (panning_) {
         setCursor(Qt::ClosedHandCursor);
         view_.Pan({lastMouse_.x(), lastMouse_.y()});
+        fitted_ = false;
         update();
     } else {
         unsetCursor();

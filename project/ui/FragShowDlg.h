@@ -2,6 +2,10 @@
 // owns the fragment manager that holds what is shown and the anchor the user clicks, draws
 // it to scale through its own view, pans with the middle button and zooms when its owner
 // routes the wheel. Owned by its dialog (as the Qt child of its tab).
+//
+// A fitted view stays fitted through resizes until the user zooms or pans: what is shown
+// before the dialog is laid out (the vehicle dialog loads its template while it is being
+// made) opens fitted to the page's real size.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +17,7 @@
 #include "project/ManagS.h"
 
 class BmpRectFrag;
+class QWheelEvent;
 
 class FragShowDlg : public QWidget {
     Q_OBJECT
@@ -43,6 +48,9 @@ public:
 
     // The position text of a world point (metres, y up).
     static QString PositionText(PointD world);
+    // The wheel event when `event` is one for `dialog` or any widget inside it, else null:
+    // the owners route the wheel to the preview from anywhere in their window.
+    static const QWheelEvent* WheelIn(const QWidget& dialog, QObject* watched, QEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,9 +61,12 @@ protected:
 
 private:
     void ResetView();
+    // Fits the view to what is shown, quietly; false when nothing is shown.
+    bool FitContents();
 
     ManagS manag_;
     ViewPort view_;
     bool panning_ = false;
+    bool fitted_ = false;  // the view is as the last fit left it
     QPointF lastMouse_;
 };

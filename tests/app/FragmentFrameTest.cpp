@@ -1,15 +1,17 @@
 // Fragments and vehicles through the real main window: the library dialog hands an anchored
 // library fragment to the plan, two clicks on plan nodes place it, the vehicle dialog's
 // sedan template is placed by two clicks, the project is saved and opened in a fresh frame, and both are
-// there, drawn where they were.
+// there, drawn where they were. The vehicle preview opens fitted and zooms with the wheel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "ProgramRig.h"
@@ -227,3 +229,91 @@ TEST(FragmentFrame, PlusAndMinusResizeThePendingLibraryFragment) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the shown vehicle lies on the preview, in client pixels.
+QRectF ShownRect(FragShowDlg& preview) {
+    const RectD b = preview.Fragments().EstimateBounds(nullptr);
+    const Matrix m = preview.View().GetMatrix();
+    return QRectF(m.Map(QPointF(b.minX, -b.maxY)), m.Map(QPointF(b.maxX, -b.minY))).normalized();
+}
+
+// Fitted: inside the page, and one zoom step more would not be.
+void ExpectFitted(FragShowDlg& preview, const char* when) {
+    const QRectF shown = ShownRect(preview);
+    const QRectF page(QPointF(0, 0), QSizeF(preview.size()));
+    EXPECT_TRUE(page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown)) << when;
+    EXPECT_TRUE(shown.width() * ViewPort::kZoomStep > page.width() ||
+                shown.height() * ViewPort::kZoomStep > page.height())
+        << when;
+}
+
+void MoveMouse(QWidget& to, QPointF at) {
+    QMouseEvent move(QEvent::MouseMove, at, to.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&to, &move);
+}
+
+void Wheel(QWidget& to, QPoint angle, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, to.mapToGlobal(at), QPoint(0, 0), angle, buttons, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&to, &wheel);
+}
+
+}  // namespace
+
+TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseWithPlainNotchesUp) {
+    FakeHost host;
+    ProgramRig rig;
+    rig.frame->RunCommand(CmdParametricCar);
+    ProgramRig::Settle();
+    auto* cars = qobject_cast<CarSetDlg*>(rig.frame->ToolDialog(ToolDlg::CarSetDlg));
+    ASSERT_TRUE(cars);
+    FragShowDlg& preview = *cars->Preview();
+    ASSERT_TRUE(preview.Fragments().GetCarFrag()) << host.LastMessage();
+    ASSERT_TRUE(preview.isVisible());
+    ExpectFitted(preview, "at opening");
+    cars->resize(cars->width() + 200, cars->height() + 150);
+    ProgramRig::Settle();
+    ExpectFitted(preview, "after the dialog grew");
+
+    // The mouse rests over the preview; the wheel turns over another control of the dialog.
+    const QPointF mouse(preview.width() * 0.3, preview.height() * 0.6);
+    MoveMouse(preview, mouse);
+    const QPointF world = preview.View().GetMatrix().ToQTransform().inverted().map(mouse);
+    struct Case {
+        const char* name;
+        QPoint angle;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers mods;
+        int steps;  // zoom steps in (+) or out (-)
+    } cases[] = {
+        {"a notch up", {0, 120}, Qt::NoButton, Qt::NoModifier, 1},
+        {"a notch down", {0, -120}, Qt::NoButton, Qt::NoModifier, -1},
+        {"up with Ctrl", {0, 120}, Qt::NoButton, Qt::ControlModifier, -1},
+        {"up with Shift", {0, 120}, Qt::NoButton, Qt::ShiftModifier, -1},
+        {"up with the left button", {0, 120}, Qt::LeftButton, Qt::NoModifier, -1},
+        {"up, Alt made it horizontal", {120, 0}, Qt::NoButton, Qt::AltModifier, -1},
+        {"five notches up at once", {0, 600}, Qt::NoButton, Qt::NoModifier, -1},
+        {"half a notch up", {0, 60}, Qt::NoButton, Qt::NoModifier, -1},
+        {"a plain horizontal wheel", {120, 0}, Qt::NoButton, Qt::NoModifier, 0},
+        {"no turn", {0, 0}, Qt::NoButton, Qt::NoModifier, 0},
+    };
+    const int before = cars->ViewList()->currentIndex();
+    for (const Case& c : cases) {
+        const double scale = preview.View().GetMatrix().M11();
+        Wheel(*cars->ViewList(), c.angle, c.buttons, c.mods);
+        EXPECT_NEAR(preview.View().GetMatrix().M11() / scale, std::pow(ViewPort::kZoomStep, c.steps), 1e-9) << c.name;
+        const QPointF still = preview.View().GetMatrix().Map(world);
+        EXPECT_NEAR(still.x(), mouse.x(), 1e-6) << c.name;
+        EXPECT_NEAR(still.y(), mouse.y(), 1e-6) << c.name;
+    }
+    EXPECT_EQ(cars->ViewList()->currentIndex(), before) << "the wheel is the preview's, not the list's";
+
+    // A zoomed view is the user's: resizing keeps it until "Под разм.окна".
+    const Matrix zoomed = preview.View().GetMatrix();
+    cars->resize(cars->width() - 100, cars->height() - 50);
+    ProgramRig::Settle();
+    EXPECT_EQ(preview.View().GetMatrix(), zoomed);
+    EXPECT_TRUE(host.Messages().empty()) << host.LastMessage();
+}

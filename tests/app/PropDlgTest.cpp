@@ -1,11 +1,13 @@
 // The property sheet and its pages on the frame: the stepping tables of "Св-ва" in
-// single precision, the tab memory, the typed numbers and the closing steps.
+// single precision, the tab memory, all five tabs in view at opening, the typed numbers and
+// the closing steps.
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "app/props/ObjPage4.h"
 #include "app/props/PropDlg.h"
 #include "app/props/UpDownEdit.h"
+#include "common/DialogShot.h"
 #include "common/FakeHost.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
@@ -61,6 +64,24 @@ TEST(PropDlg, TabsPagesAndModeWhileOpen) {
     EXPECT_EQ(sheet.ShownPage(), sheet.Page1());
     sheet.Tabs()->setCurrentIndex(2);
     EXPECT_EQ(sheet.ShownPage(), sheet.Page1b());
+}
+
+TEST(PropDlg, AllFiveTabsShowInFullWithoutScrollArrowsAtOpening) {
+    SheetRig r;
+    for (int stored : {0, 4}) {  // whichever tab the sheet opens on
+        r.frame.Data().iPageTab1 = stored;
+        PropDlg& sheet = r.Open();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(sheet.isVisible());
+        QTabBar& tabs = *sheet.Tabs();
+        for (int i = 0; i < tabs.count(); ++i)
+            EXPECT_TRUE(tabs.rect().contains(tabs.tabRect(i))) << tabs.tabText(i).toStdString() << ", opened on " << stored;
+        for (const QToolButton* arrow : tabs.findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << "a scroll arrow, opened on " << stored;
+        EXPECT_LE(tabs.sizeHint().width(), tabs.width());
+        if (stored == 0) SaveDialogShot(sheet, "property-sheet");
+        r.CloseByCommand();
+    }
 }
 
 TEST(PropDlg, PhotoLabelSizeStepsInSinglePrecisionAndStopsAtItsBound) {

@@ -1,9 +1,11 @@
 // The customisable toolbar on the frame: its first-start look, the layout saved to and
 // restored from the settings profile (a damaged value ignored), the customise dialog's
-// options and reset, and the recolouring of its images.
+// options, labels and reset, and the recolouring of its images.
 #include <QSettings>
 #include <QStandardPaths>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "app/toolbar/CustomizeDialog.h"
 #include "app/toolbar/ToolbarImages.h"
 #include "app/toolbar/ToolbarLayout.h"
+#include "common/DialogShot.h"
 #include "common/TempFolder.h"
 #include "platform/host/SettingsProfile.h"
 
@@ -133,6 +136,30 @@ TEST_F(ToolbarTest, ResetRestoresTheInitialButtonsWithoutLabels) {
     EXPECT_EQ(bar.TextOption(), 2);
     EXPECT_EQ(bar.IconOption(), 0);
     EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+TEST_F(ToolbarTest, CustomiseListLabelsShowTheirAmpersandsAsMnemonics) {
+    FrameRig rig;
+    CToolBarEx& bar = Bar(rig);
+    bar.runDialog = [&](CustomizeDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        const struct {
+            QLabel* label;
+            QWidget* buddy;
+            const char* shown;
+        } labels[] = {{dialog.AvailableLabel(), dialog.Available(), "Available toolbar buttons:"},
+                      {dialog.CurrentLabel(), dialog.Current(), "Current toolbar buttons:"}};
+        for (const auto& [label, buddy, shown] : labels) {
+            EXPECT_EQ(label->buddy(), buddy) << shown;
+            // Drawn as its text without the '&': as wide as a label holding just that.
+            QLabel plain(QString::fromUtf8(shown));
+            plain.setFont(label->font());
+            EXPECT_EQ(label->sizeHint().width(), plain.sizeHint().width()) << shown;
+        }
+        SaveDialogShot(dialog, "customize-toolbar");
+    };
+    bar.OnCustomize();
 }
 
 TEST_F(ToolbarTest, DamagedStoredLayoutsAreIgnored) {
