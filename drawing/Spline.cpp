@@ -13,6 +13,7 @@
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PickReach.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -195,7 +196,8 @@ Shape* Spline::HitTestHighlight(Graphics*, ViewPort* vp) {
     // The outline tested is the one drawn (closed curves at their own tension).
     const std::vector<QPointF> pts = DrawnPoints();
     const QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
-    if (CursorAwayFrom(*vp, CurveBounds(pts), cursor, picsPlan * DeviceScale(*vp) + 2.0)) return nullptr;
+    if (CursorAwayFrom(*vp, CurveBounds(pts), cursor, JoinedOutlineReach(picsPlan, vp->GetMatrix().ToQTransform())))
+        return nullptr;
     const GraphicsPath path = CurvePath(pts, bOpenSpline);
     Graphics probe;
     vp->ApplyTransform(probe);

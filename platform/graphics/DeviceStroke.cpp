@@ -46,6 +46,23 @@ bool StrokeContains(const QPainterPath& path, const QPen& pen, QPointF point) {
     return stroker.createStroke(path).contains(point);
 }
 
+// What `pen` draws of `path` grown by `band` pixels on every side: a solid stroke that much
+// wider, with round ends and the pen's miter joins. It holds every dash, flat end and miter
+// point of the drawn stroke and everything within the band of them.
+bool BandContains(const QPainterPath& path, const QPen& pen, double band, QPointF point) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(pen.widthF() + 2.0 * band);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setMiterLimit(pen.miterLimit());
+    stroker.setCurveThreshold(0.05);
+    return stroker.createStroke(path).contains(point);
+}
+
+bool PickedOn(const QPainterPath& path, const QPen& pen, double band, QPointF point) {
+    return band > 0.0 ? BandContains(path, pen, band, point) : StrokeContains(path, pen, point);
+}
+
 }  // namespace
 
 double LengthScale(const QTransform& transform) {
@@ -72,12 +89,12 @@ DeviceStroke::DeviceStroke(const GraphicsPath& path, const Pen& worldPen, const 
     }
 }
 
-bool DeviceStroke::Contains(QPointF devicePoint) const {
-    if (StrokeContains(body, pen, devicePoint)) return true;
+bool DeviceStroke::Contains(QPointF devicePoint, double bandPixels) const {
+    if (PickedOn(body, pen, bandPixels, devicePoint)) return true;
     for (const QPolygonF& cap : caps) {
         QPainterPath capPath;
         capPath.addPolygon(cap);
-        if (StrokeContains(capPath, capPen, devicePoint)) return true;
+        if (PickedOn(capPath, capPen, bandPixels, devicePoint)) return true;
     }
     return false;
 }

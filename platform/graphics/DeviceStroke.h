@@ -22,5 +22,7 @@ struct DeviceStroke {
     QPen capPen;                    // strokes the caps: as `pen`, solid
 
     DeviceStroke(const GraphicsPath& path, const Pen& pen, const QTransform& world);
-    bool Contains(QPointF devicePoint) const;
+    // The point lies on what is drawn, or within `bandPixels` of its edge (dash gaps and
+    // the surroundings of the ends included).
+    bool Contains(QPointF devicePoint, double bandPixels = 0.0) const;
 };

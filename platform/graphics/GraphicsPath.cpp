@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/graphics/DeviceStroke.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PickReach.h"
 
 namespace {
 
@@ -54,6 +56,49 @@ void AppendEllipticArc(QPainterPath& path, const QRectF& rect, double t0, double
         path.cubicTo(OnEllipse(c, a, b, s) + k * tangent(s), OnEllipse(c, a, b, e) - k * tangent(e),
                      OnEllipse(c, a, b, e));
     }
+}
+
+double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+// Distance from `p` to the upright box of a Bezier piece's four points, zero inside it.
+double DistanceToBox(QPointF p, QPointF a, QPointF b, QPointF c, QPointF d) {
+    const double x0 = std::min({a.x(), b.x(), c.x(), d.x()}), x1 = std::max({a.x(), b.x(), c.x(), d.x()});
+    const double y0 = std::min({a.y(), b.y(), c.y(), d.y()}), y1 = std::max({a.y(), b.y(), c.y(), d.y()});
+    const double dx = std::max({x0 - p.x(), 0.0, p.x() - x1}), dy = std::max({y0 - p.y(), 0.0, p.y() - y1});
+    return std::hypot(dx, dy);
+}
+
+// The cheap bound of an outline hit test: whether the device point `p` can lie on a figure
+// drawn under `world`. It must come within `reach` of a piece (exactly for straight pieces,
+// by the box of the control points for a Bezier piece, which holds the curve) or within
+// `joinReach` of a point where two pieces meet, as far as a miter point can stick out.
+bool MayReach(const QPainterPath& figure, const QTransform& world, QPointF p, double reach, double joinReach) {
+    QPointF at;
+    bool pieceBefore = false;
+    for (int i = 0; i < figure.elementCount(); ++i) {
+        const QPainterPath::Element& e = figure.elementAt(i);
+        const QPointF to = world.map(QPointF(e));
+        if (e.isMoveTo()) {
+            at = to;
+            pieceBefore = false;
+            continue;
+        }
+        if (pieceBefore && Distance(p, at) <= joinReach) return true;
+        if (e.isLineTo()) {
+            if (DistanceToSegment(p, at, to) <= reach) return true;
+            at = to;
+        } else if (e.isCurveTo() && i + 2 < figure.elementCount()) {
+            const QPointF c2 = world.map(QPointF(figure.elementAt(i + 1)));
+            const QPointF end = world.map(QPointF(figure.elementAt(i + 2)));
+            if (DistanceToBox(p, at, to, c2, end) <= reach) return true;
+            at = end;
+            i += 2;
+        }
+        pieceBefore = true;
+    }
+    // A closed figure also joins its last piece to its first.
+    return pieceBefore && figure.elementCount() > 0 && world.map(QPointF(figure.elementAt(0))) == at &&
+           Distance(p, at) <= joinReach;
 }
 
 }  // namespace
@@ -149,7 +194,19 @@ QPainterPath GraphicsPath::ToQPainterPath() const {
 
 bool GraphicsPath::IsOutlineVisible(QPointF point, const Pen& pen, const Graphics* graphics) const {
     const QTransform world = graphics ? graphics->GetTransform().ToQTransform() : QTransform();
-    return DeviceStroke(*this, pen, world).Contains(world.map(point));
+    const QPointF device = world.map(point);
+    // The cheap bound first: a point plainly beyond the reach of every figure misses, and
+    // only the near ones are stroked. Custom caps reach farther and are always stroked.
+    if (!pen.GetCustomStartCap() && !pen.GetCustomEndCap()) {
+        // The flattening of curves bends by hair-thin miters: a pixel of slack covers them.
+        const double reach = OutlineReach(pen.GetWidth(), world) + 1.0;
+        const double joinReach = JoinedOutlineReach(pen.GetWidth(), world);
+        const bool near = std::any_of(figures_.begin(), figures_.end(), [&](const Figure& f) {
+            return MayReach(f.path, world, device, reach, joinReach);
+        });
+        if (!near) return false;
+    }
+    return DeviceStroke(*this, pen, world).Contains(device, kPickBandPixels);
 }
 
 bool GraphicsPath::IsVisible(QPointF point, const Graphics* graphics) const {

@@ -56,10 +56,11 @@ public:
     QPainterPath ToQPainterPath() const;
     QRectF GetBounds() const { return ToQPainterPath().boundingRect(); }
 
-    // True when `point` (world units, as the path) lies on the outline stroked with `pen`,
-    // tested in device pixels under the graphics' world transform (identity when none): the
-    // pen's width (at least one pixel), dash gaps, flat ends and miter joins count as drawn,
-    // and so do its custom caps.
+    // True when `point` (world units, as the path) lies on the outline stroked with `pen` or
+    // within the pick band of kPickBandPixels (PickReach.h) around it, tested in device
+    // pixels under the graphics' world transform (identity when none): the pen's width (at
+    // least one pixel), its miter joins and custom caps count as drawn, and the band covers
+    // dash gaps and rounds off the ends. Only figures within reach of the point are stroked.
     bool IsOutlineVisible(QPointF point, const Pen& pen, const Graphics* graphics = nullptr) const;
     // True when `point` lies inside the filled path (by its fill mode).
     bool IsVisible(QPointF point, const Graphics* graphics = nullptr) const;

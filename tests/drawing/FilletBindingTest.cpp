@@ -71,6 +71,8 @@ struct FilletBinding : ::testing::Test {
         plan->MakeTools(&plan->list2, &plan->list1);
         views.active = ViewSide::Plan;
         vp.CreateMatrix();
+        // A plan zoom of 40 pixels a metre: the pick band of a line is a tenth of a metre.
+        vp.SetMatrix(Matrix(40, 0, 0, 40, 0, 0));
     }
 
     ViewPort* At(PointD p) {

@@ -1,5 +1,6 @@
 // The line as it is painted offscreen: dashes leave gaps, an unknown dash type draws solid,
-// a hovered line gets its red outline, and the hit zone is where the line is drawn.
+// a hovered line gets its red outline, and the hit zone is where the line is drawn with a
+// band of four pixels around it.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -93,22 +94,27 @@ TEST_F(LineRender, AHoveredLineIsOutlinedInRed) {
     EXPECT_FALSE(HasRed(Paint(line, vp)));
 }
 
-TEST_F(LineRender, TheHitZoneEndsWithTheLine) {
+// The 5-pixel pen is picked within 4 pixels of its edge: 6.5 pixels (0.065 m) from the
+// segment, the band rounded about the flat ends.
+TEST_F(LineRender, TheHitZoneIsTheDrawnLineAndAFourPixelBand) {
     const struct {
         PointD at;
         bool hit;
     } cases[] = {
-        {{0.01, 0.2}, true},  {{3.99, 0.2}, true},   {{-0.02, 0.2}, false},  // flat caps
-        {{4.02, 0.2}, false}, {{2, -0.2}, false},     {{2, 0.22}, true},
+        {{0.01, 0.2}, true},    {{3.99, 0.2}, true},   {{2, 0.264}, true},    {{2, 0.136}, true},
+        {{-0.06, 0.2}, true},   {{4.06, 0.2}, true},   {{2, 0.266}, false},   {{2, 0.134}, false},
+        {{-0.07, 0.2}, false},  {{4.07, 0.2}, false},  {{-0.05, 0.25}, false},  // round about the corner
     };
     for (const auto& c : cases) {
         Cursor(c.at);
         EXPECT_EQ(line.HitTest(nullptr, &vp), c.hit) << c.at.x << ", " << c.at.y;
     }
-    // A thin pen at a plan-wide zoom is still hit within its pixel.
+    // A thin pen is drawn one pixel wide and picked within 4 pixels of that pixel.
     line.penWidth = 0.001;
-    Cursor({2, 0.2});
-    EXPECT_TRUE(line.HitTest(nullptr, &vp));
+    for (const auto& [y, hit] : {std::pair{0.244, true}, std::pair{0.246, false}}) {
+        Cursor({2, y});
+        EXPECT_EQ(line.HitTest(nullptr, &vp), hit) << y;
+    }
 }
 
 TEST_F(LineRender, ALineReachingIntoTheViewFromFarAwayIsDrawn) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PickReach.h"
 
 namespace {
 
@@ -37,33 +38,47 @@ struct HitCase {
     bool hit;
 };
 
-TEST(GraphicsHitTest, OutlineHitsFollowWhatTheViewDraws) {
+// Every outline is picked within 4 device pixels of its drawn edge. Under zoom2 a pen of 4
+// world units is drawn 8 px wide, so the reach from the centre line is 4 + 4 = 8 px, that
+// is 4 world units.
+TEST(GraphicsHitTest, OutlineHitsReachTheBandAroundWhatTheViewDraws) {
     const Matrix zoom2(2, 0, 0, 2, 5, 5);
     const Matrix zoom20(20, 0, 0, 20, 0, 0);
     const Matrix flipped(2, 0, 0, -2, 0, 300);
     const std::vector<HitCase> cases = {
         {"on the stroke", Shape::Line, zoom2, 4, 0, {50, 10}, true},
-        {"inside the edge", Shape::Line, zoom2, 4, 0, {50, 11.8}, true},
-        {"just outside", Shape::Line, zoom2, 4, 0, {50, 12.3}, false},
-        {"inside under a y flip", Shape::Line, flipped, 4, 0, {50, 8.2}, true},
-        {"outside under a y flip", Shape::Line, flipped, 4, 0, {50, 7.7}, false},
-        {"past the flat end", Shape::Line, zoom2, 4, 0, {111, 10}, false},
-        {"before the flat start", Shape::Line, zoom2, 4, 0, {9, 10}, false},
-        {"on a dash", Shape::Line, zoom2, 4, 1, {16, 10}, true},
-        {"in a dash gap", Shape::Line, zoom2, 4, 1, {24, 10}, false},
-        {"on the next dash", Shape::Line, zoom2, 4, 1, {30, 10}, true},
-        {"in a dot gap", Shape::Line, zoom2, 4, 2, {16, 10}, false},
-        {"thin pen widened to a pixel", Shape::Line, zoom2, 0.1, 0, {50, 10.2}, true},
-        {"thin pen, beyond its pixel", Shape::Line, zoom2, 0.1, 0, {50, 10.4}, false},
-        {"same pen zoomed in, drawn 2 px", Shape::Line, zoom20, 0.1, 0, {50, 10.2}, false},
-        {"same pen zoomed in, on it", Shape::Line, zoom20, 0.1, 0, {50, 10.04}, true},
-        {"mitered outer corner", Shape::Corner, Matrix(), 10, 0, {64, 6}, true},
-        {"beyond the miter", Shape::Corner, Matrix(), 10, 0, {66, 4}, false},
-        {"inside the corner", Shape::Corner, Matrix(), 10, 0, {54, 16}, false},
+        {"on the drawn edge", Shape::Line, zoom2, 4, 0, {50, 12}, true},
+        {"inside the band", Shape::Line, zoom2, 4, 0, {50, 13.9}, true},
+        {"just beyond the band", Shape::Line, zoom2, 4, 0, {50, 14.1}, false},
+        {"inside under a y flip", Shape::Line, flipped, 4, 0, {50, 6.1}, true},
+        {"beyond under a y flip", Shape::Line, flipped, 4, 0, {50, 5.9}, false},
+        {"past the flat end, in the band", Shape::Line, zoom2, 4, 0, {113.9, 10}, true},
+        {"past the flat end, beyond it", Shape::Line, zoom2, 4, 0, {114.1, 10}, false},
+        {"round off the end's corner", Shape::Line, zoom2, 4, 0, {113, 13}, false},
+        {"before the flat start, beyond", Shape::Line, zoom2, 4, 0, {5.9, 10}, false},
+        {"in a dash gap", Shape::Line, zoom2, 4, 1, {24, 10}, true},
+        {"in a dot gap", Shape::Line, zoom2, 4, 2, {16, 10}, true},
+        {"beside a dash gap, beyond", Shape::Line, zoom2, 4, 1, {24, 14.1}, false},
+        // A thin pen is drawn 1 px wide: reach 4.5 px, 2.25 world units at zoom2.
+        {"thin pen, in the band", Shape::Line, zoom2, 0.1, 0, {50, 12.2}, true},
+        {"thin pen, beyond the band", Shape::Line, zoom2, 0.1, 0, {50, 12.3}, false},
+        // Zoomed in it is drawn 2 px wide: reach 5 px, 0.25 world units.
+        {"same pen zoomed in, in the band", Shape::Line, zoom20, 0.1, 0, {50, 10.24}, true},
+        {"same pen zoomed in, beyond", Shape::Line, zoom20, 0.1, 0, {50, 10.26}, false},
+        // Width 10 unzoomed: the drawn miter point at (65, 5); the band is mitered too, its
+        // point at (69, 1). (67, 3) lies 2.8 beyond the drawn point, (69.5, 0.5) 6.4.
+        {"beyond the mitered point, in the band", Shape::Corner, Matrix(), 10, 0, {67, 3}, true},
+        {"beyond the mitered point and the band", Shape::Corner, Matrix(), 10, 0, {69.5, 0.5}, false},
+        {"inside the corner, in the band", Shape::Corner, Matrix(), 10, 0, {52, 18}, true},
+        {"inside the corner, beyond the band", Shape::Corner, Matrix(), 10, 0, {50, 20}, false},
+        // Pen 1 at zoom2: reach 1 + 4 = 5 px, 2.5 world units.
         {"on the curve's middle point", Shape::Curve, zoom2, 1, 0, {60, 60}, true},
-        {"under the curve's middle point", Shape::Curve, zoom2, 1, 0, {60, 61}, false},
+        {"under the curve, in the band", Shape::Curve, zoom2, 1, 0, {60, 62.4}, true},
+        {"under the curve, beyond the band", Shape::Curve, zoom2, 1, 0, {60, 62.6}, false},
+        // The arrow cap's arms run from (94, 6) and (94, 14) to (108, 10), drawn 1 px wide.
         {"on the arrow cap's arm", Shape::CappedLine, Matrix(), 0.05, 0, {101, 8}, true},
-        {"outside the arrow cap", Shape::CappedLine, Matrix(), 0.05, 0, {101, 4}, false},
+        {"beside the arm, in the band", Shape::CappedLine, Matrix(), 0.05, 0, {101, 4}, true},
+        {"beside the arm, beyond the band", Shape::CappedLine, Matrix(), 0.05, 0, {101, 3}, false},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,8 +94,19 @@ TEST(GraphicsHitTest, OutlineHitsFollowWhatTheViewDraws) {
 TEST(GraphicsHitTest, WithoutGraphicsTheTestIsInWorldUnits) {
     const GraphicsPath path = MakePath(Shape::Line);
     const Pen pen(Qt::black, 4);
-    EXPECT_TRUE(path.IsOutlineVisible({50, 11.8}, pen));
-    EXPECT_FALSE(path.IsOutlineVisible({50, 12.3}, pen));
+    EXPECT_TRUE(path.IsOutlineVisible({50, 15.8}, pen));
+    EXPECT_FALSE(path.IsOutlineVisible({50, 16.3}, pen));
+}
+
+// The pick reach the shapes use for their own cheap bound tests.
+TEST(GraphicsHitTest, PickReachIsHalfTheDrawnWidthPlusTheBand) {
+    const QTransform fit = QTransform::fromScale(42, 42);
+    EXPECT_DOUBLE_EQ(OutlineReach(0.02, fit), 0.5 + kPickBandPixels) << "0.84 px is drawn one pixel wide";
+    EXPECT_DOUBLE_EQ(OutlineReach(0.02, QTransform::fromScale(336, 336)), 3.36 + kPickBandPixels);
+    EXPECT_DOUBLE_EQ(JoinedOutlineReach(0.02, fit), 45.0) << "a miter point of the widened 1 px pen";
+    EXPECT_DOUBLE_EQ(DistanceToSegment({5, 3}, {0, 0}, {10, 0}), 3.0);
+    EXPECT_DOUBLE_EQ(DistanceToSegment({13, 4}, {0, 0}, {10, 0}), 5.0);
+    EXPECT_DOUBLE_EQ(DistanceToSegment({3, 4}, {0, 0}, {0, 0}), 5.0);
 }
 
 TEST(GraphicsHitTest, InteriorTestUsesTheFillMode) {

@@ -1,0 +1,28 @@
+#include "platform/graphics/PickReach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/DeviceStroke.h"
+#include "platform/graphics/Pen.h"
+
+double DrawnPenWidth(double penWidth, const QTransform& world) {
+    return std::max(penWidth * LengthScale(world), 1.0);
+}
+
+double OutlineReach(double penWidth, const QTransform& world) {
+    return DrawnPenWidth(penWidth, world) / 2.0 + kPickBandPixels;
+}
+
+double JoinedOutlineReach(double penWidth, const QTransform& world) {
+    // Qt measures the miter limit from the join point in pen widths.
+    return kPenMiterLimit / 2.0 * (DrawnPenWidth(penWidth, world) + 2.0 * kPickBandPixels);
+}
+
+double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t = length2 > 0.0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    const QPointF foot = a + t * d;
+    return std::hypot(p.x() - foot.x(), p.y() - foot.y());
+}
