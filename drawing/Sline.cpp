@@ -15,6 +15,7 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
+#include "platform/graphics/PickReach.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -220,9 +221,7 @@ void Sline::DrawPickHighlight(Graphics* g, ViewPort* vp) const {
 void Sline::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
     if (editState == kEditDragEnd && points.size() >= 2) {
-        // The fixed end to the cursor; the drop snaps where it is clicked.
-        const PointD fixed = firstEndDragged ? End(1) : End(0);
-        DrawSegment(g, vp, fixed, vp->mouseWorld, LinePen(true));
+        DrawDragPreview(g, vp);
         return;
     }
     if (points.size() < 2) return;
@@ -241,17 +240,35 @@ void Sline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
 }
 
+void Sline::DrawDragPreview(Graphics* g, ViewPort* vp) {
+    const int moving = firstEndDragged ? 0 : 1;
+    const Snap snap = SnapAt(vp);
+    const bool shown = snap.found && !DropRefused(moving, snap, snap.point);
+    const PointD to = shown ? PointD(snap.point.x, snap.point.y) : vp->mouseWorld;
+    DrawSegment(g, vp, End(1 - moving), to, LinePen(true));
+    if (!shown) {
+        // What the drop would refuse is not offered.
+        snapped = false;
+        nodeUnderCursor = nullptr;
+        return;
+    }
+    // The same search once more, now drawing the target's mark over the segment.
+    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+}
+
 // --- hit test ---
 
 Shape* Sline::HitTestHighlight(Graphics*, ViewPort* vp) {
     highlighted = false;
     if (points.size() < 2 || !vp || SamePlace(points[0], points[1])) return nullptr;
     const QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
-    // Plainly away from the segment: the exact outline test could only say no.
-    if (CursorAwayFrom(*vp, QRectF(Drawn(End(0)), Drawn(End(1))), cursor, penWidth * DeviceScale(*vp) + 2.0))
-        return nullptr;
+    const QPointF a = Drawn(End(0)), b = Drawn(End(1));
+    // The cheap bound first: a segment farther from the cursor than the pick reach could
+    // only say no, so only the near ones build and stroke their outline.
+    const QTransform view = vp->GetMatrix().ToQTransform();
+    if (DistanceToSegment(view.map(cursor), view.map(a), view.map(b)) > OutlineReach(penWidth, view)) return nullptr;
     GraphicsPath path;
-    path.AddLine(Drawn(End(0)), Drawn(End(1)));
+    path.AddLine(a, b);
     // The test runs in the view's device pixels whatever the painting surface is.
     Graphics probe;
     vp->ApplyTransform(probe);
@@ -347,8 +364,7 @@ void Sline::OnEditClick(ViewPort* vp) {
     const int moving = firstEndDragged ? 0 : 1;
     const Snap snap = SnapAt(vp);
     const DimPoint p = PointOf(snap, vp->mouseWorld);
-    const Shape* otherNode = Bound(1 - moving);
-    if (SamePlace(points[1 - moving], p) || (snap.node && snap.node == otherNode)) return;  // keeps dragging
+    if (DropRefused(moving, snap, p)) return;  // keeps dragging
     points[moving] = p;
     // A node binds the end; a line end or open ground frees it.
     Bound(moving) = snap.node;
@@ -359,6 +375,12 @@ void Sline::OnEditClick(ViewPort* vp) {
     frame.bDragFree = true;
     if (frame.ActiveView() == ViewSide::Plan)
         if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+}
+
+bool Sline::DropRefused(int moving, const Snap& snap, const DimPoint& p) const {
+    const int fixed = 1 - moving;
+    const Shape* fixedNode = fixed == 0 ? boundNode1 : boundNode2;
+    return SamePlace(points[fixed], p) || (snap.node && snap.node == fixedNode);
 }
 
 void Sline::CancelEdit() {

@@ -143,6 +143,12 @@ private:
     };
     Snap SnapAt(ViewPort* vp);
     DimPoint PointOf(const Snap& snap, PointD cursor) const;
+    // An end drag does not drop the moving end (0 or 1) at `p` on the other end's place or
+    // onto the node the other end follows.
+    bool DropRefused(int moving, const Snap& snap, const DimPoint& p) const;
+    // Edit state 1: the segment from the fixed end to where the drop would put the moving
+    // end, with the snap target marked as the creation preview marks it.
+    void DrawDragPreview(Graphics* g, ViewPort* vp);
     Shape*& Bound(int which) { return which == 0 ? boundNode1 : boundNode2; }
     // The end of a stretch pick that moves, as the pick recorded it.
     void MoveNearerEnd(PointD target, double k, double bIntercept);

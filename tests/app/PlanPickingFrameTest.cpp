@@ -1,0 +1,245 @@
+// Picking and snapping on the plan through the real main window, offscreen: a thin line is
+// picked within four screen pixels of where it is drawn at the fitted zoom and zoomed in,
+// by the parallel tool and the angle dimension alike; and while a line end is dragged the
+// preview snaps to the node under the cursor and marks it, as the drop then binds it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "ProgramRig.h"
+#include "app/CommandTable.h"
+#include "app/PlanView.h"
+#include "drawing/DimAngle.h"
+#include "drawing/ParalLine.h"
+#include "drawing/Sline.h"
+#include "drawing/ui/ParallDlg.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/shape/ShapeFactory.h"
+
+namespace {
+
+constexpr const char* kParallelMiss = "Укажите прямую или сплайн";
+constexpr const char* kAngleMiss = "Укажите прямую";
+
+double PixelsPerMetre(PlanView& view) {
+    const QTransform t = view.Port().GetMatrix().ToQTransform();
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+QPointF ClientOfWorld(PlanView& view, PointD world) {
+    return view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
+}
+
+// The view's matrix scaled by `factor` about the client point `at`.
+void ZoomAbout(PlanView& view, QPointF at, double factor) {
+    const QTransform zoom(factor, 0, 0, factor, at.x() * (1 - factor), at.y() * (1 - factor));
+    view.Port().SetMatrix(Matrix(view.Port().GetMatrix().ToQTransform() * zoom));
+    view.Redraw();
+    ProgramRig::Settle();
+}
+
+// The plan view takes the focus as a click into it would, so mouse moves reach its tools.
+void FocusPlan(CMainFrame& frame, PlanView& view) {
+    frame.SetActiveView(&view);
+    view.setFocus(Qt::MouseFocusReason);
+    ProgramRig::Settle();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&view, &in);
+    view.ClearActivationFlag();
+}
+
+// A mouse move to a client point, then the repaint that draws the previews.
+void MoveTo(PlanView& view, QPointF at) {
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    view.repaint();
+    ProgramRig::Settle();
+}
+
+// The client point `offPixels` beyond the drawn edge of `line` (its pen at least a pixel
+// wide), off the middle of the line, square to it, on the side `side` (1 or -1).
+QPointF OffTheEdge(PlanView& view, const Sline& line, double offPixels, double side = 1.0) {
+    const QPointF a = ClientOfWorld(view, line.End(0)), b = ClientOfWorld(view, line.End(1));
+    const QPointF d = b - a;
+    const QPointF normal = QPointF(-d.y(), d.x()) / std::hypot(d.x(), d.y());
+    const double halfDrawn = std::max(line.penWidth * PixelsPerMetre(view), 1.0) / 2.0;
+    return (a + b) / 2.0 + side * (halfDrawn + offPixels) * normal;
+}
+
+struct PickRun {
+    bool parallel = false;  // the parallel tool took the line
+    bool angle = false;     // the angle dimension took it as its first line
+    std::string messages;
+};
+
+}  // namespace
+
+class PlanPickingFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
+        const auto& p = program.scene.points;
+        ASSERT_GE(p.size(), 3u);
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(program.rig, program.scene, {p[0], p[1], p[2]}));
+        view = frame.Plans();
+        plan = view->ShownPlan();
+        view->FitPlan();
+        n1 = PlanStereoNode(frame, 1);
+        n2 = PlanStereoNode(frame, 2);
+        n3 = PlanStereoNode(frame, 3);
+        ASSERT_TRUE(n1 && n2 && n3);
+        // A line of the default width from node 1 to node 2 with the window's line tool.
+        frame.RunCommand(CmdLine);
+        dlg = ParallDlg::Instance();
+        ASSERT_NE(dlg, nullptr);
+        ClickPlan(*view, n1->drawPoint);
+        ClickPlan(*view, n2->drawPoint);
+        ASSERT_EQ(plan->list2.Size(), 1u) << Joined(program.host.Messages());
+        line = dynamic_cast<Sline*>(plan->list2.Front());
+        ASSERT_NE(line, nullptr);
+        ASSERT_DOUBLE_EQ(line->penWidth, 0.02);
+    }
+
+    // One click at `at` with a fresh parallel tool, then one with a fresh angle dimension.
+    PickRun PickAt(QPointF at) {
+        PickRun run;
+        const std::size_t before = program.host.Messages().size();
+        dlg->kindButtons[ParallDlg::kParallel]->click();
+        ProgramRig::Settle();
+        EXPECT_EQ(frame.ToolMode, ToolParallel);
+        ClickClient(*view, at);
+        auto* parallel = dynamic_cast<ParalLine*>(plan->NewShapeTool()->GetShape());
+        run.parallel = parallel && parallel->step != 0 && dlg->distanceOk->isEnabled();
+        dlg->kindButtons[ParallDlg::kNewLine]->click();
+        ProgramRig::Settle();
+        // A parallel ended after its pick leaves its copy: the undo takes it back.
+        if (plan->list2.Size() > 1) frame.UndoPlan();
+        EXPECT_EQ(plan->list2.Size(), 1u);
+        line = dynamic_cast<Sline*>(plan->list2.Front());
+
+        frame.RunCommand(CmdAngleDimension);
+        EXPECT_EQ(frame.ToolMode, ToolDimAngle);
+        ClickClient(*view, at);
+        auto* angle = dynamic_cast<DimAngle*>(plan->NewShapeTool()->GetShape());
+        run.angle = angle && angle->step != 0;
+        frame.RunCommand(CmdAngleDimension);  // ends the tool
+        ProgramRig::Settle();
+        const auto& all = program.host.Messages();
+        run.messages = Joined(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()));
+        return run;
+    }
+
+    SceneProgram program{"zkv-plan-picking"};
+    CMainFrame& frame = program.frame;
+    PlanView* view = nullptr;
+    ManagPlan* plan = nullptr;
+    ParallDlg* dlg = nullptr;
+    MapNode *n1 = nullptr, *n2 = nullptr, *n3 = nullptr;
+    Sline* line = nullptr;
+};
+
+TEST_F(PlanPickingFrame, AThinLineIsPickedWithinFourPixelsOfItsEdgeAtTheFittedZoomAndZoomedIn) {
+    const double fitted = PixelsPerMetre(*view);
+    ASSERT_NO_FATAL_FAILURE(FocusPlan(frame, *view));
+    // The plan of the scene fits at a few tens of pixels a metre: the pen is under a pixel
+    // and drawn one pixel wide.
+    ASSERT_GT(fitted, 20.0);
+    ASSERT_LT(fitted, 80.0);
+    ASSERT_LT(line->penWidth * fitted, 1.0);
+
+    for (const double zoom : {1.0, 8.0}) {
+        // Zoomed in about the middle of the line, which stays in the view.
+        const QPointF middle = (ClientOfWorld(*view, line->End(0)) + ClientOfWorld(*view, line->End(1))) / 2.0;
+        if (zoom != 1.0) ZoomAbout(*view, middle, zoom);
+        ASSERT_NEAR(PixelsPerMetre(*view), fitted * zoom, 1e-6 * fitted * zoom);
+        for (const double side : {1.0, -1.0}) {
+            for (const auto& [off, picked] : {std::pair{1.0, true}, std::pair{3.0, true}, std::pair{6.0, false}}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << side * off << " px off the edge");
+                const PickRun run = PickAt(OffTheEdge(*view, *line, off, side));
+                EXPECT_EQ(run.parallel, picked) << run.messages;
+                EXPECT_EQ(run.angle, picked) << run.messages;
+                if (picked) {
+                    EXPECT_EQ(run.messages, "");
+                } else {
+                    EXPECT_NE(run.messages.find(kParallelMiss), std::string::npos) << run.messages;
+                    EXPECT_NE(run.messages.find(kAngleMiss), std::string::npos) << run.messages;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PlanPickingFrame, ADraggedLineEndSnapsToTheNodeUnderTheCursorAndMarksIt) {
+    dlg->close();
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    FocusPlan(frame, *view);
+    // A press on the line near node 2 takes that end.
+    const QPointF a = ClientOfWorld(*view, line->End(0)), b = ClientOfWorld(*view, line->End(1));
+    ClickClient(*view, a + 0.8 * (b - a));
+    ASSERT_EQ(line->editState, kEditDragEnd) << Joined(program.host.Messages());
+    ASSERT_FALSE(line->firstEndDragged);
+
+    // The mark of a node under the cursor: red pixels in a box about the node.
+    const QPointF node3 = ClientOfWorld(*view, n3->drawPoint);
+    auto redAboutNode3 = [&] {
+        const QImage shot = view->grab().toImage();
+        int red = 0;
+        for (int y = static_cast<int>(node3.y()) - 15; y <= static_cast<int>(node3.y()) + 15; ++y)
+            for (int x = static_cast<int>(node3.x()) - 15; x <= static_cast<int>(node3.x()) + 15; ++x)
+                if (shot.valid(x, y) && shot.pixel(x, y) == qRgb(255, 0, 0)) ++red;
+        return red;
+    };
+
+    // Away from every node the end follows the cursor and nothing is marked.
+    const QPointF open = node3 + QPointF(40, 40);
+    MoveTo(*view, open);
+    EXPECT_FALSE(line->snapped);
+    EXPECT_EQ(redAboutNode3(), 0);
+
+    // Inside node 3's pick square but off its centre, the preview takes the node's place
+    // and marks it.
+    const double inside = 0.5 * n3->markerHalf * PixelsPerMetre(*view);
+    ASSERT_GT(inside, 0.4);
+    const QPointF nearNode3 = node3 + QPointF(inside, -inside);
+    MoveTo(*view, nearNode3);
+    EXPECT_TRUE(line->snapped);
+    EXPECT_EQ(line->nodeUnderCursor, n3);
+    EXPECT_DOUBLE_EQ(line->snapPoint.x, n3->drawPoint.x);
+    EXPECT_DOUBLE_EQ(line->snapPoint.y, n3->drawPoint.y);
+    EXPECT_GT(redAboutNode3(), 0) << "the snap target is marked while the end is dragged";
+
+    // The drop binds what the preview showed.
+    ClickClient(*view, nearNode3);
+    EXPECT_EQ(line->editState, kEditIdle);
+    EXPECT_EQ(line->boundNode2, n3);
+    EXPECT_DOUBLE_EQ(line->End(1).x, n3->drawPoint.x);
+    EXPECT_DOUBLE_EQ(line->End(1).y, n3->drawPoint.y);
+}
+
+TEST_F(PlanPickingFrame, ADraggedLineEndIsNotOfferedTheFixedEndsNode) {
+    dlg->close();
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+    frame.RunCommand(CmdMoveObject);
+    FocusPlan(frame, *view);
+    const QPointF a = ClientOfWorld(*view, line->End(0)), b = ClientOfWorld(*view, line->End(1));
+    ClickClient(*view, a + 0.8 * (b - a));
+    ASSERT_EQ(line->editState, kEditDragEnd);
+    // Node 1 holds the fixed end: a drop there would be refused, so no snap is shown.
+    MoveTo(*view, ClientOfWorld(*view, n1->drawPoint));
+    EXPECT_FALSE(line->snapped);
+    EXPECT_EQ(line->nodeUnderCursor, nullptr);
+}
