@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "app/StartupReport.h"
 #include "app/panels/FramePanelHost.h"
 #include "app/panels/ToolPanelSet.h"
+#include "model/picture/PictureDecoder.h"
 #include "platform/host/ModulePath.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
@@ -185,8 +185,9 @@ private:
 
 int RunZkv(int argc, char** argv) {
     QApplication app(argc, argv);
-    // Photographs of 50 megapixels and more must decode; Qt refuses them by default.
-    QImageReader::setAllocationLimit(0);
+    // Photographs of 50 megapixels and more must decode (Qt refuses them by default), and
+    // no image read may take more than the picture size limit.
+    SetPictureAllocationLimit();
 
     std::unique_ptr<StartupReport> report;
     if (StartupReport::Requested()) report = std::make_unique<StartupReport>();

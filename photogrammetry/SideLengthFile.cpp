@@ -1,5 +1,6 @@
 #include "photogrammetry/SideLengthFile.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,7 +28,8 @@ std::optional<MeasuringSides> ParseSideLengths(const std::string& text) {
     std::string_view rest(text);
     for (double& value : values) {
         const NumberPrefix number = ReadNumberPrefix(rest);
-        if (number.length == 0) return std::nullopt;
+        // A number beyond the range of doubles ("1e999") reads as infinite: no length.
+        if (number.length == 0 || !std::isfinite(number.value)) return std::nullopt;
         value = number.value;
         rest.remove_prefix(number.length);
     }

@@ -16,7 +16,8 @@ std::optional<std::filesystem::path> SideLengthFilePath();
 // The file text: AB, BC, CA, each in the C-locale "%g" form and ended by CR LF.
 std::string SideLengthText(const MeasuringSides& sides);
 // The first three white-space separated numbers of a text (CR counts as white space);
-// none when fewer than three numbers lead it.
+// none when fewer than three finite numbers lead it. Whether they make a triangle is
+// judged where the sides are applied.
 std::optional<MeasuringSides> ParseSideLengths(const std::string& text);
 
 // Replaces the file's content with the sides; false when it cannot be written.

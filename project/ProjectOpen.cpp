@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "model/manag/ManagList.h"
@@ -116,26 +117,44 @@ void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
     }
 }
 
-// The plans' drawings; every plan's undo history starts at its loaded drawing. False when
-// the stream is missing or a plan's reading was cut short.
-bool ReadPlans(ProjectScene& scene, StgFile& stg, std::string& text) {
-    bool complete = true;
+// How much of the "Plan" stream the open could read.
+enum class PlanRead { Whole, Partly, None };
+
+// A plans document is the root "name" from its first line to its last; a text that does
+// not open with it holds no plan, one that does not close it was cut short. An empty
+// stream stands for plans without drawings.
+PlanRead PlanTextShape(const std::string& text) {
+    if (text.empty()) return PlanRead::Whole;
+    XmlDoc doc;
+    doc.LoadStream(text);
+    const std::vector<XmlDoc::ReadLine>& lines = doc.ReadLines();
+    if (lines.empty() || lines.front().text != "<name>") return PlanRead::None;
+    if (lines.size() < 2 || lines.back().text != "</name>" || lines.back().depth != 0) return PlanRead::Partly;
+    return PlanRead::Whole;
+}
+
+// The plans' drawings; every plan's undo history starts at its loaded drawing. None when
+// the stream is missing, unreadable or holds no plans document; Partly when the document
+// was cut short or a plan's reading was.
+PlanRead ReadPlans(ProjectScene& scene, StgFile& stg, std::string& text) {
+    PlanRead read = PlanRead::None;
     try {
         text = stg.ReadStream("Plan");
+        read = PlanTextShape(text);
         for (ManagPlan* plan : scene.plans)
             if (plan) plan->RefreshNodes();
         // The general plan's own drawing is tied to the nodes of its copies, which exist
         // only once the plans are placed on it: it is read after the placement.
         PlanSet plans = scene.plans;
         plans[0] = nullptr;
-        complete = LoadPlansXml(plans, text, scene.photos, &stg);
+        if (!LoadPlansXml(plans, text, scene.photos, &stg) && read == PlanRead::Whole) read = PlanRead::Partly;
         if (scene.solver) scene.solver->Recompute(false);
     } catch (const Err&) {
-        complete = false;
+        if (read == PlanRead::Whole) read = PlanRead::Partly;
     }
     for (ManagPlan* plan : scene.plans)
         if (plan) plan->ResetUndoHistory();
-    return complete;
+    return read;
 }
 
 // The general plan's own drawing, read when its copies stand; false when the reading
@@ -177,16 +196,26 @@ bool PlaceOnGeneralPlan(ProjectScene& scene, const std::string& planText, const 
     return complete;
 }
 
-std::string SkippedMessage(const std::vector<int>& skipped, bool plansFailed) {
-    std::string text = "Файл прочитан не полностью.";
-    if (!skipped.empty()) {
-        text += " Не прочитаны снимки:";
-        for (std::size_t i = 0; i < skipped.size(); ++i) text += (i ? ", " : " ") + ToStr<int>(skipped[i]);
-        text += ".";
+// What an open could not read; the open names all of it in one message.
+struct OpenLosses {
+    bool countUnusable = false;
+    std::vector<int> skipped;
+    PlanRead plans = PlanRead::Whole;
+
+    bool Any() const { return countUnusable || !skipped.empty() || plans != PlanRead::Whole; }
+    std::string Message() const {
+        std::string text = "Файл прочитан не полностью.";
+        if (countUnusable) text += " Не прочитано число снимков.";
+        if (!skipped.empty()) {
+            text += " Не прочитаны снимки:";
+            for (std::size_t i = 0; i < skipped.size(); ++i) text += (i ? ", " : " ") + ToStr<int>(skipped[i]);
+            text += ".";
+        }
+        if (plans == PlanRead::None) text += " Не прочитан план.";
+        if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
+        return text;
     }
-    if (plansFailed) text += " План прочитан не полностью.";
-    return text;
-}
+};
 
 }  // namespace
 
@@ -258,14 +287,17 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         Host().MessageBox(kOpenFailedMessage, "ZKV", MsgButtons::Ok);
         return false;
     }
-    std::vector<int> skipped;
-    bool plansComplete = true;
+    OpenLosses losses;
+    std::vector<int>& skipped = losses.skipped;
     std::string planText;
     try {
         CameraSettings camera = CameraOf(scene.solver);
         data.ReadXml(stg.ReadStream("commonData"), photos, camera, scene.cameraBase, scene.dataFolder);
         if (scene.solver) ApplyCamera(camera, *scene.solver);
-        const int last = LastPhotoStream(stg, data.countRead);
+        // A count that is no count is damage: every photograph stream there is is tried.
+        losses.countUnusable = data.countUnusable;
+        const int last =
+            LastPhotoStream(stg, data.countUnusable ? std::numeric_limits<int>::max() : data.countRead);
         int read = 0;
         for (int n = 1; n <= last; ++n) {
             try {
@@ -283,7 +315,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
             data.notes = stg.ReadTextStream("info");
         } catch (const Err&) {
         }
-        plansComplete = ReadPlans(scene, stg, planText);
+        losses.plans = ReadPlans(scene, stg, planText);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
         Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
@@ -291,10 +323,9 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     }
     data.filePath = path;
     data.defaultNodeSizeDone = true;
-    if (!PlaceOnGeneralPlan(scene, planText, stg)) plansComplete = false;
+    if (!PlaceOnGeneralPlan(scene, planText, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
     stg.Close();
     data.loadedFiles.push_back(path);
-    if (!skipped.empty() || !plansComplete)
-        Host().MessageBox(SkippedMessage(skipped, !plansComplete), "ZKV", MsgButtons::Ok);
+    if (losses.Any()) Host().MessageBox(losses.Message(), "ZKV", MsgButtons::Ok);
     return true;
 }

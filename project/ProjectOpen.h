@@ -20,8 +20,10 @@ void ReadHeaderXml(Manag& photo);
 // Opens the project at `path` into a freshly reset scene: settings, photographs with their
 // pictures and measuring objects, the fit, nodes and lines, notes, plans, placements on
 // the general plan. False after a message when the file cannot be opened or its settings
-// cannot be read. Photographs that cannot be read are skipped, and one message then says
-// which; unreadable notes are passed over.
+// cannot be read. What cannot be read is passed over and named in one message at the end:
+// a "ManagCount" that is no count (every photograph stream there is is then tried), the
+// photographs that cannot be read, a "Plan" stream that is missing, unreadable or cut
+// short (the plans keep what was read). Unreadable notes are passed over.
 bool OpenProject(ProjectScene& scene, const std::string& path);
 
 // Of these photographs (in set order), the first and the last with a measuring object

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include "model/picture/LargeBlock.h"
+#include "model/picture/PictureLimit.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ bool LooksLikeJpeg(std::string_view bytes) {
 
 // Only trivially destructible locals live in this frame besides `out`, which belongs to
 // the caller, so the jump back from libjpeg skips no destructor.
-bool DecodeJpeg(std::string_view bytes, QImage& out) {
+JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
     out = QImage();
-    if (!LooksLikeJpeg(bytes)) return false;
+    if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
 
     jpeg_decompress_struct cinfo{};
     JpegErrorJump err{};
@@ -48,15 +49,25 @@ bool DecodeJpeg(std::string_view bytes, QImage& out) {
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out = QImage();
-        return false;
+        return JpegDecode::NotTaken;
     }
 
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !TakesColourSpace(cinfo.jpeg_color_space)) {
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return JpegDecode::NotTaken;
+    }
+    // Starting the decompression already takes memory in proportion to the picture (a
+    // progressive file buffers all its coefficients), so the size is judged first.
+    if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return JpegDecode::TooLarge;
+    }
+    if (!TakesColourSpace(cinfo.jpeg_color_space)) {
+        jpeg_destroy_decompress(&cinfo);
+        return JpegDecode::NotTaken;
     }
     // Blue, green, red, pad in memory is QImage's RGB32 on a little-endian machine.
     cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
@@ -66,7 +77,7 @@ bool DecodeJpeg(std::string_view bytes, QImage& out) {
                               QImage::Format_RGB32);
     if (out.isNull()) {  // too large to allocate
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return JpegDecode::TooLarge;
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out.scanLine(static_cast<int>(cinfo.output_scanline));
@@ -74,5 +85,5 @@ bool DecodeJpeg(std::string_view bytes, QImage& out) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    return JpegDecode::Decoded;
 }

@@ -8,7 +8,14 @@
 // True when the bytes open like a JPEG file (the start-of-image marker).
 bool LooksLikeJpeg(std::string_view bytes);
 
+enum class JpegDecode {
+    Decoded,   // `out` holds the picture
+    NotTaken,  // not for this path (other colour spaces, damaged data): another reader may try
+    TooLarge,  // the header claims more than the picture size limit: no reader may try
+};
+
 // Decodes a baseline or progressive JPEG in YCbCr, RGB or grey into `out` (Format_RGB32)
-// in its stored pixel frame; EXIF orientation is not applied. Returns false, leaving `out`
-// null, for data this path does not take (other colour spaces, damaged headers).
-bool DecodeJpeg(std::string_view bytes, QImage& out);
+// in its stored pixel frame; EXIF orientation is not applied. Unless the result is
+// Decoded, `out` is null. A picture beyond the size limit is refused from its header,
+// before any pixel memory is taken.
+JpegDecode DecodeJpeg(std::string_view bytes, QImage& out);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QTransform>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/LargeBlock.h"
+#include "model/picture/PictureLimit.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ QImage DecodeWithReader(std::string_view bytes) {
     QImageReader reader(&device);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
+    // The size from the header, when the format tells it before decoding; otherwise the
+    // reader's allocation limit stops the bitmap.
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const QImage::Format format = reader.imageFormat();
+        const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+        if (!PictureSizeAllowed(size.width(), size.height(), std::max(bits, 32))) return {};
+    }
     return reader.read();
 }
 
@@ -38,12 +48,22 @@ bool ReadFully(int fd, unsigned char* into, size_t size) {
 
 }  // namespace
 
+void SetPictureAllocationLimit() {
+    // A 50-megapixel photograph exceeds the reader's default limit; the limit becomes the
+    // program's own bitmap limit (in whole megabytes, as the reader counts).
+    constexpr int kLimitMb = static_cast<int>((kMaxBitmapBytes + (1 << 20) - 1) >> 20);
+    if (QImageReader::allocationLimit() != kLimitMb) QImageReader::setAllocationLimit(kLimitMb);
+}
+
 DecodedPicture DecodePicture(std::string_view bytes) {
-    // A 50-megapixel photograph exceeds the reader's default allocation limit.
-    if (QImageReader::allocationLimit() != 0) QImageReader::setAllocationLimit(0);
+    SetPictureAllocationLimit();
     DecodedPicture result;
     if (bytes.empty()) return result;
-    if (!DecodeJpeg(bytes, result.bitmap)) result.bitmap = DecodeWithReader(bytes);
+    switch (DecodeJpeg(bytes, result.bitmap)) {
+        case JpegDecode::Decoded: break;
+        case JpegDecode::NotTaken: result.bitmap = DecodeWithReader(bytes); break;
+        case JpegDecode::TooLarge: return result;
+    }
     if (!result.bitmap.isNull()) result.exif = ReadCameraExif(bytes);
     return result;
 }

@@ -16,8 +16,13 @@ struct DecodedPicture {
 };
 
 // Decodes from memory. EXIF orientation is not applied: marks refer to the stored pixels.
-// Pictures of any size are taken (the reader's allocation limit is lifted).
+// A picture whose header claims more than the picture size limit (PictureLimit.h) gives
+// a null bitmap, refused before any pixel memory is taken.
 DecodedPicture DecodePicture(std::string_view bytes);
+
+// Sets the image reader's allocation limit (process-wide) to the picture size limit.
+// DecodePicture does it; the program also does it at start for every other image read.
+void SetPictureAllocationLimit();
 
 // The whole content of a regular file, read at once; none when it cannot be read or is
 // empty.

@@ -122,6 +122,9 @@ public:
     int parallValue = 0;
     int splineDlgValue = 0;
     int countRead = -1;
+    // The last settings stream read held "ManagCount" as no usable count (not a number,
+    // negative, beyond the integer range): the open then reads every photograph stream.
+    bool countUnusable = false;
     bool bVert = false;
     double scaleFactor = 1.0;
     double dimFontPlan = 0.01;

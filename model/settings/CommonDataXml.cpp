@@ -9,6 +9,7 @@
 #include "model/settings/CommonData.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
+#include "platform/text/Numbers.h"
 
 namespace {
 
@@ -23,6 +24,16 @@ bool ReadClamped(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::strin
     v = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
     out = static_cast<Int>(std::trunc(v));
     return true;
+}
+
+// False when the file holds the count but as no number a count can be (not a number,
+// negative, beyond the integer range); true when it is absent or usable.
+bool CountUsable(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key) {
+    std::string text;
+    if (!doc.GetText(r, key, text)) return true;
+    const NumberPrefix number = ReadNumberPrefix(text);
+    return number.length > 0 && number.value >= 0.0 &&
+           number.value <= static_cast<double>(std::numeric_limits<int>::max());
 }
 
 bool ReadInt(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
@@ -148,11 +159,13 @@ void CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSetti
     XmlDoc doc;
     doc.LoadStream(text);
     const XmlDoc::LineRange root = doc.Lines();
+    countUnusable = false;
     const std::vector<XmlDoc::LineRange> data = doc.FindChildren(root, "Xml3Data");
     if (data.empty()) return;
     const XmlDoc::LineRange& r = data.front();
 
     ReadClamped(doc, r, "ManagCount", countRead, 0, std::numeric_limits<int>::max());
+    countUnusable = !CountUsable(doc, r, "ManagCount");
     ReadSide(doc, r, "dAB", photos.enteredSides.AB, photos.fittedSides.AB);
     ReadSide(doc, r, "dBC", photos.enteredSides.BC, photos.fittedSides.BC);
     ReadSide(doc, r, "dCA", photos.enteredSides.CA, photos.fittedSides.CA);

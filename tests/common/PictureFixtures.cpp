@@ -1,5 +1,7 @@
 #include "common/PictureFixtures.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +18,22 @@ QImage GradientBitmap(int width, int height) {
 
 bool SavePicture(const QImage& image, const std::filesystem::path& file, const char* format, int quality) {
     return image.save(QString::fromStdString(file.string()), format, quality);
+}
+
+std::string ForgedJpeg(int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    GradientBitmap(8, 8).save(&buffer, "JPEG");
+    std::string jpeg(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // The baseline frame header: FF C0, length (2), precision (1), height (2), width (2).
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos || frame + 9 > jpeg.size()) return {};
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& file) {

@@ -12,6 +12,11 @@ QImage GradientBitmap(int width, int height);
 // Saves `image` in `format` ("JPEG", "PNG", "TIFF", ...); false on failure.
 bool SavePicture(const QImage& image, const std::filesystem::path& file, const char* format, int quality = -1);
 
+// The bytes of a real JPEG (Qt-written, 8 x 8 pixels) whose frame header is made to claim
+// width x height: a file of some 600 bytes that a decoder trusting the header would give
+// width x height x 4 bytes of pixel memory.
+std::string ForgedJpeg(int width, int height);
+
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 

@@ -333,6 +333,62 @@ TEST(OrientDlg, SidesThatMakeNoTriangleAreRefused) {
     EXPECT_EQ(s.recompute.refits, 1);
 }
 
+// Sides kept in the side-length file that make no triangle reach the fields, and every
+// way of applying them refuses them with the message: nothing is applied, saved or fitted
+// with them. A side no double holds makes the file unusable: it takes the entered sides.
+TEST(OrientDlg, SidesFromTheFileThatMakeNoTriangleNeverReachAFit) {
+    enum class Apply { Escape, FrameCloses, ObjectCompleted };
+    const struct {
+        const char* file;
+        int kind;
+        Apply apply;
+    } refused[] = {
+        {"-1 0 5", 2, Apply::Escape},
+        {"-1 0 5", 2, Apply::FrameCloses},
+        {"-1 0 5", 2, Apply::ObjectCompleted},
+        {"0 0 0", 0, Apply::Escape},
+        {"3 4 100", 2, Apply::FrameCloses},
+        {"-2 3 3", 1, Apply::ObjectCompleted},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.file) + " kind " + std::to_string(c.kind) + " way " +
+                     std::to_string(static_cast<int>(c.apply)));
+        OrientScene s;
+        s.data.iMoType = c.kind;
+        std::filesystem::create_directories(s.home.Documents());
+        WriteFileBytes(s.home.Documents() / "zkv.txt", c.file);
+        s.Open();
+        switch (c.apply) {
+            case Apply::Escape: s.Key(s.ab, Qt::Key_Escape); break;
+            case Apply::FrameCloses: s.dlg->ApplyAndFinish(); break;
+            case Apply::ObjectCompleted: {
+                s.active = ViewSide::Right;
+                ViewPort vp;
+                for (PointD p : {PointD(0, 0), PointD(10, 0), PointD(5, 8)}) {
+                    vp.mouseWorld = p;
+                    s.photos.RightManag()->NewShapeTool()->OnClick(&vp);
+                }
+                break;
+            }
+        }
+        EXPECT_EQ(s.host.Messages(), std::vector<std::string>{OrientDlg::kBadSidesMessage});
+        EXPECT_EQ(s.photos.enteredSides, (MeasuringSides{1.7, 1.7, 1.7}));
+        EXPECT_EQ(s.photos.fittedSides, (MeasuringSides{1.7, 1.7, 1.7}));
+        EXPECT_EQ(s.SideFile(), c.file);
+        EXPECT_FALSE(s.data.defaultNodeSizeDone);
+        // Only the frame's closing refits, with the sides the photographs had.
+        EXPECT_EQ(s.recompute.refits, c.apply == Apply::FrameCloses ? 1 : 0);
+    }
+
+    OrientScene s;
+    s.data.iMoType = 2;
+    std::filesystem::create_directories(s.home.Documents());
+    WriteFileBytes(s.home.Documents() / "zkv.txt", "1e999\r\n1\r\n1\r\n");
+    s.Open();
+    EXPECT_EQ(s.Fields(), (std::vector<std::string>{"1.7", "1.7", "1.7"}));
+    EXPECT_EQ(s.SideFile(), "1.7\r\n1.7\r\n1.7\r\n");
+}
+
 TEST(OrientDlg, StatusesToolsAndUndoButtons) {
     OrientScene s;
     GiveOrientir(*s.photos.LeftManag());

@@ -39,6 +39,10 @@ TEST(SideLengthFile, DialogSidesFromTheFileOrTheEnteredOnes) {
         {"two numbers", "2.5\r\n3\r\n", entered, enteredText},
         {"text", "длина\r\n", entered, enteredText},
         {"text after two numbers", "1 2 x", entered, enteredText},
+        {"a number beyond doubles", "1e999 1 1", entered, enteredText},
+        {"one beyond doubles at the end", "1 1 -1e400", entered, enteredText},
+        // Numbers that make no triangle are sides all the same: applying them refuses them.
+        {"no triangle", "-1 0 5", {-1, 0, 5}, "-1 0 5"},
         {"empty", "", entered, enteredText},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,22 @@
+// PictureLimit: the largest picture the program decodes. Real cameras stay far below it;
+// a header claiming more (a damaged or forged file: a few hundred bytes can claim
+// 65000 x 65000 pixels) would take gigabytes of pixel memory before a single pixel is
+// read, so the decoders refuse it from the header, before any pixel memory is taken.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int64_t kMaxPicturePixels = 200'000'000;
+// The memory one decoded bitmap may take: the largest picture in 32-bit pixels. A format
+// with wider pixels (16 bits a channel) gets no more, so it holds fewer pixels.
+inline constexpr std::int64_t kMaxBitmapBytes = kMaxPicturePixels * 4;
+
+// True when a bitmap of width x height pixels of bitsPerPixel each stays within both
+// limits; false for an empty size.
+constexpr bool PictureSizeAllowed(std::int64_t width, std::int64_t height, int bitsPerPixel = 32) {
+    if (width <= 0 || height <= 0 || bitsPerPixel <= 0) return false;
+    // Each side alone within the pixel limit keeps the product far from overflowing.
+    if (width > kMaxPicturePixels || height > kMaxPicturePixels) return false;
+    const std::int64_t pixels = width * height;
+    return pixels <= kMaxPicturePixels && (pixels * bitsPerPixel + 7) / 8 <= kMaxBitmapBytes;
+}

@@ -1,0 +1,179 @@
+// The picture size limit: a picture whose header claims more pixels (or more pixel memory)
+// than the limit is refused before its pixel memory is taken, whether it comes as a
+// photograph, inside a project or as a fragment picture; a real picture within the limit
+// still loads. Every forged picture is loaded in a process of its own whose peak memory is
+// measured, so a failing limit cannot take the test run's memory.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "model/manag/ManagList.h"
+#include "model/picture/BmpRect.h"
+#include "model/picture/PictureLimit.h"
+#include "model/settings/CommonData.h"
+#include "project/ProjectFile.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZKV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZKV_ASAN 1
+#endif
+#endif
+
+namespace {
+
+struct ProbeRun {
+    int exitCode = -1;
+    std::string output;
+    long peakKb = 0;
+};
+
+// Runs the picture probe on one route and file; its peak resident size comes from the
+// kernel's accounting of the ended child. The child is kept from taking gigabytes should
+// the limit fail: under AddressSanitizer a larger allocation aborts it, otherwise its
+// address space is capped.
+ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
+    ProbeRun run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return run;
+    const std::string asan = std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                             ":max_allocation_size_mb=2048:allocator_may_return_null=0";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+#ifdef ZKV_ASAN
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+#else
+        const rlimit cap{rlim_t{4} << 30, rlim_t{4} << 30};
+        ::setrlimit(RLIMIT_AS, &cap);
+#endif
+        ::execl(ZKV_PICTURE_PROBE, ZKV_PICTURE_PROBE, route.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, got);
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.peakKb = usage.ru_maxrss;
+    }
+    return run;
+}
+
+// A project the program saved with two photographs of `photo`'s bytes, the picture stream
+// of the second then overwritten (same length) by olefile with `second`.
+void SaveProjectWithSecondPicture(const TempFolder& dir, const std::filesystem::path& file, const std::string& photo,
+                                  const std::string& second) {
+    FakeHost host;
+    const auto a = dir / "a.jpg", b = dir / "b.jpg";
+    WriteFileBytes(a, photo);
+    WriteFileBytes(b, photo);
+    std::string key;
+    {
+        ManagList photos;
+        ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(a.string()));
+        ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(b.string()));
+        key = photos.At(1)->picture->GetPictureKey();
+        CommonData data;
+        ProjectContent content;
+        content.photos = &photos;
+        ASSERT_TRUE(SaveProject(data, content, file.string())) << host.LastMessage();
+    }
+    ASSERT_EQ(second.size(), photo.size());
+    const auto secondFile = dir / "second.jpg";
+    WriteFileBytes(secondFile, second);
+    std::string output;
+    ASSERT_EQ(RunPythonScript(dir.Path(),
+                              "import sys, olefile\n"
+                              "ole = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+                              "ole.write_stream('" + key + "', open('" + secondFile.string() + "', 'rb').read())\n"
+                              "ole.close()\n",
+                              file.string(), output),
+              0)
+        << output;
+}
+
+}  // namespace
+
+TEST(PictureLimit, SizesAtTheLimit) {
+    const struct {
+        std::int64_t width, height;
+        int bits;
+        bool allowed;
+    } cases[] = {
+        {20000, 10000, 32, true},      // exactly 200 megapixels
+        {20000, 10001, 32, false},     // a row more
+        {200'000'000, 1, 32, true},    // one long row
+        {200'000'001, 1, 32, false},
+        {65000, 65000, 32, false},     // what the forged header claims
+        {1'000'000'000, 1'000'000'000, 32, false},
+        {20000, 10000, 64, false},     // 16 bits a channel: twice the memory
+        {10000, 10000, 64, true},      // 800 MB, as much as 200 megapixels of 32 bits
+        {0, 100, 32, false},
+        {100, -1, 32, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureSizeAllowed(c.width, c.height, c.bits), c.allowed) << c.width << " x " << c.height << " x "
+                                                                            << c.bits;
+}
+
+TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
+    TempFolder dir("zkv-limit");
+    const std::string real = ForgedJpeg(8, 8), forged = ForgedJpeg(65000, 65000);
+    const auto realFile = dir / "real.jpg", forgedFile = dir / "forged.jpg", project = dir / "project.zkv";
+    WriteFileBytes(realFile, real);
+    WriteFileBytes(forgedFile, forged);
+    // The generic reader's path: a BMP whose header claims the same size.
+    const auto forgedBmp = dir / "forged.bmp";
+    ASSERT_TRUE(SavePicture(GradientBitmap(8, 8), forgedBmp, "BMP"));
+    std::string bmp = ReadFileBytes(forgedBmp);
+    for (int at : {18, 22}) {  // BITMAPINFOHEADER: width, height, little-endian
+        bmp[at] = static_cast<char>(65000 & 0xFF);
+        bmp[at + 1] = static_cast<char>(65000 >> 8);
+    }
+    WriteFileBytes(forgedBmp, bmp);
+    const auto goodProject = dir / "good.zkv";
+    SaveProjectWithSecondPicture(dir, project, real, forged);
+    SaveProjectWithSecondPicture(dir, goodProject, real, real);
+
+    const struct {
+        const char* route;
+        std::filesystem::path file;
+        std::string output;
+    } cases[] = {
+        {"photo", forgedFile, "refused\nНе удается загрузить снимок\n" + forgedFile.string() + "\n"},
+        {"photo", forgedBmp, "refused\nНе удается загрузить снимок\n" + forgedBmp.string() + "\n"},
+        {"fragment", forgedFile, "refused\n"},
+        // The first photograph is read, the second named in the open's message.
+        {"project", project, "loaded\nФайл прочитан не полностью. Не прочитаны снимки: 2.\n"},
+        {"photo", realFile, "loaded\n"},
+        {"fragment", realFile, "loaded\n"},
+        {"project", goodProject, "loaded\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.file.filename().string());
+        const ProbeRun run = RunProbe(c.route, c.file);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, c.output);
+        // 65000 x 65000 pixels would take 16.9 GB.
+        EXPECT_GT(run.peakKb, 0);
+        EXPECT_LT(run.peakKb, 300 * 1024);
+    }
+}
