@@ -48,12 +48,11 @@ std::string SavePlansXml(const PlanSet& plans) {
     return doc.ToString();
 }
 
-bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
-                 const StgFile* file) {
-    if (text.empty()) return true;  // plans without drawings
+namespace {
+
+// The objects of the loaded "Plan" document that `plan` keeps (see ReadPlanXml).
+bool ReadPlanDoc(ManagPlan& plan, const XmlDoc& doc, bool all, const ManagList& photos, const StgFile* file) {
     try {
-        XmlDoc doc;
-        doc.LoadStream(text);
         for (const XmlDoc::LineRange& object : doc.FindChildren(doc.Lines(), "Object"))
             ReadObject(plan, doc, object, all, photos, file);
     } catch (const Err&) {
@@ -62,10 +61,24 @@ bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const Manag
     return true;
 }
 
+}  // namespace
+
+bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
+                 const StgFile* file) {
+    if (text.empty()) return true;  // plans without drawings
+    XmlDoc doc;
+    doc.LoadStream(text);
+    return ReadPlanDoc(plan, doc, all, photos, file);
+}
+
 bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
                   const StgFile* file) {
+    if (text.empty()) return true;
+    // The text is split into lines once; every plan picks its objects from the same lines.
+    XmlDoc doc;
+    doc.LoadStream(text);
     bool complete = true;
     for (ManagPlan* plan : plans)
-        if (plan && !ReadPlanXml(*plan, text, false, photos, file)) complete = false;
+        if (plan && !ReadPlanDoc(*plan, doc, false, photos, file)) complete = false;
     return complete;
 }
