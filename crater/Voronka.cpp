@@ -110,14 +110,14 @@ std::array<Point3, kCraterNodeCount> Voronka::GetNodePoints() const {
     return out;
 }
 
-void Voronka::ForgetReferencesTo(const Shape* gone) {
+void Voronka::ForgetReferencesTo(const DyingShapes& gone) {
     for (int i = 0; i < kCraterNodeCount; ++i)
-        if (Node(i) == gone) {
+        if (gone.Has(Node(i))) {
             const int keep = nodeNumbers[static_cast<std::size_t>(i)];
             SetNode(i, nullptr);
             nodeNumbers[static_cast<std::size_t>(i)] = keep;  // the number stays for re-linking
         }
-    if (nodeUnderCursor == gone) nodeUnderCursor = nullptr;
+    if (gone.Has(nodeUnderCursor)) nodeUnderCursor = nullptr;
 }
 
 bool Voronka::DependsOnNode(const Shape* node) const {

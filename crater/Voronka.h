@@ -38,7 +38,7 @@ public:
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     void SetPrintColors(bool black) override;
     Shape* Clone() const override { return new Voronka(*this); }
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
     bool DependsOnNode(const Shape* node) const override;
     void RetieNode(const Shape* from, Shape* to) override;
     // Refills the point list from the nodes numbered as its own in `plan`; unless all five

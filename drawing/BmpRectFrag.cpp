@@ -282,7 +282,7 @@ void BmpRectFrag::Rotate(double angle, double cx, double cy) {
     if (changed) LayFromPoints();
 }
 
-void BmpRectFrag::ForgetReferencesTo(const Shape* gone) {
+void BmpRectFrag::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);
     if (editBackup_) editBackup_->ForgetReferencesTo(gone);
 }

@@ -41,7 +41,7 @@ public:
     // Always a new fragment with its own copy of the picture (see the .cpp for the size).
     Shape* Clone() const override;
     void UpdateFromNodes() override;
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
 
     // --- size and anchor ---
     void SetAnchorNode(const MapNode& node);

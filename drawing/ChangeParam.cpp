@@ -71,9 +71,9 @@ void ChangeParam::UpdateComplete() {
     complete = step == kCompleteStep;
 }
 
-void ChangeParam::ForgetReferencesTo(const Shape* gone) {
+void ChangeParam::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);
-    if (shapeUnderCursor_ == gone) shapeUnderCursor_ = nullptr;
+    if (gone.Has(shapeUnderCursor_)) shapeUnderCursor_ = nullptr;
 }
 
 bool HasLineParams(const Shape& s) { return s.IsA(ShapeKind::Sline) || s.IsA(ShapeKind::Spline); }

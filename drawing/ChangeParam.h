@@ -27,7 +27,7 @@ public:
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
     std::vector<Shape*> GetResultShapes() override { return results_; }
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
 
     Shape* ShapeUnderCursor() const { return shapeUnderCursor_; }
 

@@ -61,10 +61,10 @@ std::vector<Shape*> DimAngle::GetResultShapes() {
     return handed;
 }
 
-void DimAngle::ForgetReferencesTo(const Shape* gone) {
+void DimAngle::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);
     // A picked line that is deleted takes the picking back to its start.
-    if (step < kDone && ((first_ && first_->shape == gone) || (second_ && second_->shape == gone))) {
+    if (step < kDone && ((first_ && gone.Has(first_->shape)) || (second_ && gone.Has(second_->shape)))) {
         first_.reset();
         second_.reset();
         step = kPickFirst;

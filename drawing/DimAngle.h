@@ -36,7 +36,7 @@ public:
     std::vector<PointD> GetPoints() const override { return {}; }
     // The made arc; the caller takes it.
     std::vector<Shape*> GetResultShapes() override;
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
 
     // The arc's start and sweep (degrees, clockwise on the screen) from the apex and the two
     // picked points: it spans the angle between the rays from the apex through them.

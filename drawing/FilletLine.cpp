@@ -75,10 +75,10 @@ std::vector<Shape*> FilletLine::GetResultShapes() {
     return handed;
 }
 
-void FilletLine::ForgetReferencesTo(const Shape* gone) {
+void FilletLine::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);
     // A picked line that is deleted takes the picking back to its start.
-    if (!filleted_ && gone && (gone == firstLine || gone == secondLine)) {
+    if (!filleted_ && (gone.Has(firstLine) || gone.Has(secondLine))) {
         firstLine = secondLine = nullptr;
         angle_.reset();
         step = kPickFirst;

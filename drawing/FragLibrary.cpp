@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/host/DurableFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,15 +32,15 @@ bool IsFolder(const fs::directory_entry& entry) {
     return entry.is_directory(ec);
 }
 
-// The entries of one folder, with "." and ".." left out by name; an unreadable folder
-// gives none.
+// The entries of one folder, with "." and ".." left out by name, and the temporaries of
+// a save under way or cut off (".<name>.<hex digits>"); an unreadable folder gives none.
 std::vector<fs::directory_entry> Entries(const fs::path& folder) {
     std::vector<fs::directory_entry> found;
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path name = it->path().filename();
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || IsWriteTemporaryName(name.string())) continue;
         found.push_back(*it);
     }
     return found;

@@ -14,7 +14,8 @@ struct LibraryItem {
 // The items of the library: every entry at the top; below it the folders and the files
 // whose path relative to the top (joined with "\") contains ".frag". Folders reached
 // through a symbolic link are listed but not entered. Siblings are sorted as a Russian
-// reader expects (case-insensitive). A missing folder gives no items.
+// reader expects (case-insensitive). The temporary files of a save (IsWriteTemporaryName)
+// are no items. A missing folder gives no items.
 std::vector<LibraryItem> ListFragmentLibrary(const std::filesystem::path& library);
 
 // The path of an item from its names, top first, joined with "\".

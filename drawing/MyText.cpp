@@ -351,10 +351,9 @@ void MyText::UpdateFromNodes() {
     follow(leaderEnd, boundNode2);
 }
 
-void MyText::ForgetReferencesTo(const Shape* gone) {
-    if (!gone) return;
-    auto unbind = [gone](DimPoint& p, Shape*& node) {
-        if (node != gone) return;
+void MyText::ForgetReferencesTo(const DyingShapes& gone) {
+    auto unbind = [&gone](DimPoint& p, Shape*& node) {
+        if (!gone.Has(node)) return;
         node = nullptr;
         p = DimPoint::DimPointXY(p.x, p.y);
     };

@@ -72,7 +72,7 @@ public:
     // Bound points take their nodes' plan positions; their node numbers stay.
     void UpdateFromNodes() override;
     // A deleted node unbinds its point, which stays where it is.
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
 
     // Colour, leader flag, anchor code, scale (em size in metres) and text in one go.
     void SetText(const std::string& text, bool leader, int anchor, unsigned colour, float scale);

@@ -170,7 +170,7 @@ void Sline::RetieNode(const Shape* from, Shape* to) {
     if (editBackup) editBackup->RetieNode(from, to);
 }
 
-void Sline::ForgetReferencesTo(const Shape* gone) {
+void Sline::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);
     if (editBackup) editBackup->ForgetReferencesTo(gone);
 }

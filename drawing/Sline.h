@@ -66,7 +66,7 @@ public:
     void SetLineDashType(int t) override { dashType = t; }
     void UpdateFromNodes() override;
     // The drag backup lets go of the node as well.
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
     // The ties of the edit backup move as well, so that a cancelled edit keeps them.
     void RetieNode(const Shape* from, Shape* to) override;
 

@@ -69,9 +69,9 @@ void StretchLine::UpdateComplete() {
     ModifLine::UpdateComplete();
 }
 
-void StretchLine::ForgetReferencesTo(const Shape* gone) {
+void StretchLine::ForgetReferencesTo(const DyingShapes& gone) {
     ModifLine::ForgetReferencesTo(gone);
-    if (gone && gone == picked_) {
+    if (gone.Has(picked_)) {
         picked_ = nullptr;
         dropped_ = false;
         step = kPick;

@@ -20,7 +20,7 @@ public:
     // A tool finished after its pick but before the drop drops the end where the last move
     // put it, so that the line's markers and bindings agree with its points.
     void UpdateComplete() override;
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
 
     Sline* PickedLine() const { return picked_; }
 

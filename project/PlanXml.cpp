@@ -1,5 +1,6 @@
 #include "project/PlanXml.h"
 
+#include <optional>
 #include <vector>
 
 #include "model/manag/ManagList.h"
@@ -48,24 +49,48 @@ std::string SavePlansXml(const PlanSet& plans) {
     return doc.ToString();
 }
 
-bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
-                 const StgFile* file) {
-    if (text.empty()) return true;  // plans without drawings
+namespace {
+
+// The "Object" elements of the loaded "Plan" document; none when it has no root.
+std::optional<std::vector<XmlDoc::LineRange>> PlanObjects(const XmlDoc& doc) {
     try {
-        XmlDoc doc;
-        doc.LoadStream(text);
-        for (const XmlDoc::LineRange& object : doc.FindChildren(doc.Lines(), "Object"))
-            ReadObject(plan, doc, object, all, photos, file);
+        return doc.FindChildren(doc.Lines(), "Object");
+    } catch (const Err&) {
+        return std::nullopt;
+    }
+}
+
+// The objects of the document that `plan` keeps (see ReadPlanXml).
+bool ReadPlanObjects(ManagPlan& plan, const XmlDoc& doc, const std::vector<XmlDoc::LineRange>& objects, bool all,
+                     const ManagList& photos, const StgFile* file) {
+    try {
+        for (const XmlDoc::LineRange& object : objects) ReadObject(plan, doc, object, all, photos, file);
     } catch (const Err&) {
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
+                 const StgFile* file) {
+    if (text.empty()) return true;  // plans without drawings
+    XmlDoc doc;
+    doc.LoadStream(text);
+    const auto objects = PlanObjects(doc);
+    return objects && ReadPlanObjects(plan, doc, *objects, all, photos, file);
+}
+
 bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
                   const StgFile* file) {
+    if (text.empty()) return true;
+    // The text is split into lines and objects once; every plan picks its own from them.
+    XmlDoc doc;
+    doc.LoadStream(text);
+    const auto objects = PlanObjects(doc);
     bool complete = true;
     for (ManagPlan* plan : plans)
-        if (plan && !ReadPlanXml(*plan, text, false, photos, file)) complete = false;
+        if (plan && !(objects && ReadPlanObjects(*plan, doc, *objects, false, photos, file))) complete = false;
     return complete;
 }

@@ -457,8 +457,9 @@ void Manag::RemoveOrientLine() {
 }
 
 void Manag::ClearAll() {
-    ForgetShapes(ShapesOf(list1));
-    ForgetShapes(ShapesOf(list2));
+    std::vector<const Shape*> gone = ShapesOf(list1);
+    gone.insert(gone.end(), list2.begin(), list2.end());
+    ForgetShapes(gone);
     list1.DeleteAndClear();
     list2.DeleteAndClear();
     ResetUndoHistory();
@@ -476,18 +477,15 @@ std::vector<const Shape*> Manag::ShapesOf(const ShapeList& list) const {
 
 void Manag::ForgetShapes(const std::vector<const Shape*>& gone) {
     if (gone.empty()) return;
-    for (const Shape* g : gone) {
-        if (cachedOrientir == g) cachedOrientir = nullptr;
-        if (shapeUnderConstruction == g) shapeUnderConstruction = nullptr;
-        for (ShapeList* list : {&list1, &list2}) {
-            for (Shape* s : *list) {
-                if (s != g) s->ForgetReferencesTo(g);
-            }
-        }
-        if (Shape* building = newShapeTool_ ? newShapeTool_->GetShape() : nullptr; building && building != g) {
-            building->ForgetReferencesTo(g);
-        }
+    // One pass over the lists with the dying shapes in a set: every shape of the lists (the
+    // dying ones too, which changes nothing for them) lets go of all of them at once.
+    const DyingShapes dying(gone);
+    if (dying.Has(cachedOrientir)) cachedOrientir = nullptr;
+    if (dying.Has(shapeUnderConstruction)) shapeUnderConstruction = nullptr;
+    for (ShapeList* list : {&list1, &list2}) {
+        for (Shape* s : *list) s->ForgetReferencesTo(dying);
     }
+    if (Shape* building = newShapeTool_ ? newShapeTool_->GetShape() : nullptr) building->ForgetReferencesTo(dying);
     Frame().ShapesDeleted(gone);
 }
 

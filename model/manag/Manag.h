@@ -134,7 +134,7 @@ public:
     // Removes a mark from list 1 with the dimension lines bound to it; the caller takes the mark.
     void TakeMarkOut(Shape* mark);
     // Drops every pointer the manager, its shapes and the frame keep to these shapes, which
-    // are about to be deleted.
+    // are about to be deleted. One pass over the lists, whatever the number of shapes.
     void ForgetShapes(const std::vector<const Shape*>& gone);
 
     // --- Fields. ---

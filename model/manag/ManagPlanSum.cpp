@@ -257,9 +257,9 @@ void ManagPlanSum::ForgetCopyNodes(const SubPlan& sub) {
     gone.insert(gone.end(), sub.copy->list2.begin(), sub.copy->list2.end());
     for (const NodeCopy& n : sub.nodes) gone.push_back(n.copy);
     ForgetShapes(gone);
+    const DyingShapes dying(gone);
     for (std::size_t i = 0; i < SnapshotCount(); ++i)
-        for (Shape* s : SnapshotList(i))
-            for (const Shape* g : gone) s->ForgetReferencesTo(g);
+        for (Shape* s : SnapshotList(i)) s->ForgetReferencesTo(dying);
 }
 
 std::vector<const ShapeList*> ManagPlanSum::NodeSearchLists() const {

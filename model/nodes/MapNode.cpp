@@ -493,9 +493,9 @@ void MapNodeMono::CreatePens() {
     labelBrush = Brush(Argb(kNodeCyan));
 }
 
-void MapNodeMono::ForgetReferencesTo(const Shape* gone) {
+void MapNodeMono::ForgetReferencesTo(const DyingShapes& gone) {
     MapNode::ForgetReferencesTo(gone);
-    if (sourceNode == gone) sourceNode = nullptr;
+    if (gone.Has(sourceNode)) sourceNode = nullptr;
 }
 
 DimPoint MapNodeMono::GetDimPoint() const {

@@ -192,7 +192,7 @@ public:
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     void SetPrintColors(bool mono) override;
     void ShowCoordinates(int mode) override;
-    void ForgetReferencesTo(const Shape* gone) override;
+    void ForgetReferencesTo(const DyingShapes& gone) override;
     int PhotoNumber() const override { return photoNumber; }
     void SetPhotoNumber(int photo) override { photoNumber = photo; }
     DimPoint GetDimPoint() const override;

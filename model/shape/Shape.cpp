@@ -55,11 +55,10 @@ void Shape::RetieNode(const Shape* from, Shape* to) {
     if (boundNode2 == from) boundNode2 = to;
 }
 
-void Shape::ForgetReferencesTo(const Shape* gone) {
-    if (!gone) return;
-    if (nodeUnderCursor == gone) nodeUnderCursor = nullptr;
-    if (boundNode1 == gone) boundNode1 = nullptr;
-    if (boundNode2 == gone) boundNode2 = nullptr;
+void Shape::ForgetReferencesTo(const DyingShapes& gone) {
+    if (gone.Has(nodeUnderCursor)) nodeUnderCursor = nullptr;
+    if (gone.Has(boundNode1)) boundNode1 = nullptr;
+    if (gone.Has(boundNode2)) boundNode2 = nullptr;
 }
 
 void Shape::CopyBase(const Shape& other) {

@@ -7,6 +7,7 @@
 
 #include "geometry/PointD.h"
 #include "model/shape/DimPoint.h"
+#include "model/shape/DyingShapes.h"
 #include "model/shape/ShapeKind.h"
 #include "model/xml/XmlDoc.h"
 
@@ -108,8 +109,9 @@ public:
     virtual void SetNodes(Shape* a, Shape* b);
     virtual void ComputeLeader();
     virtual void SetValue(double value);
-    // Drops every pointer this shape keeps to `gone`, which is about to be deleted.
-    virtual void ForgetReferencesTo(const Shape* gone);
+    // Drops every pointer this shape keeps to the shapes of `gone`, which are about to be
+    // deleted (a single shape converts to the set). Overrides ask `gone.Has(pointer)`.
+    virtual void ForgetReferencesTo(const DyingShapes& gone);
     // Shapes tied to nodes: true when `node` is one of the nodes the shape follows; the
     // plan removes such shapes with the node. The base looks at the two bound nodes.
     virtual bool DependsOnNode(const Shape* node) const;

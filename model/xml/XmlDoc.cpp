@@ -4,6 +4,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -73,6 +74,9 @@ bool XmlDoc::LoadFile(const std::filesystem::path& path) {
 void XmlDoc::LoadStream(std::string_view bytes) {
     const std::string text = WithLfLineEnds(Cp1251ToUtf8(bytes));
     read_.clear();
+    // One line per '>': room for all of them at once, so a long stream is not moved line
+    // by line each time the list grows.
+    read_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '>')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t close = text.find('>', start);

@@ -7,10 +7,11 @@
 namespace {
 
 const QString kRecentGroup = "Recent File List";
-const QString kToolBarGroup = "Settings";
+const QString kSettingsGroup = "Settings";
 
 QString RecentKey(int index) { return QString("File%1").arg(index + 1); }
 QString ToolBarKey(int number) { return QString("ToolBarEx%1").arg(number); }
+const QString kVideoLessonsServerKey = "VideoLessonsServer";
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
@@ -55,7 +56,7 @@ void SettingsProfile::StoreRecentFiles(const std::vector<std::string>& files) {
 }
 
 std::optional<std::string> SettingsProfile::ToolBarState(int number) const {
-    settings_.beginGroup(kToolBarGroup);
+    settings_.beginGroup(kSettingsGroup);
     const QVariant value = settings_.value(ToolBarKey(number));
     settings_.endGroup();
     if (!value.isValid()) return std::nullopt;
@@ -63,8 +64,15 @@ std::optional<std::string> SettingsProfile::ToolBarState(int number) const {
 }
 
 void SettingsProfile::SetToolBarState(int number, const std::string& bytes) {
-    settings_.beginGroup(kToolBarGroup);
+    settings_.beginGroup(kSettingsGroup);
     settings_.setValue(ToolBarKey(number), QByteArray::fromStdString(bytes));
     settings_.endGroup();
     settings_.sync();
+}
+
+std::string SettingsProfile::VideoLessonsServer() const {
+    settings_.beginGroup(kSettingsGroup);
+    const QString server = settings_.value(kVideoLessonsServerKey).toString();
+    settings_.endGroup();
+    return server.toStdString();
 }

@@ -1,5 +1,6 @@
-// SettingsProfile: the per-user settings kept between runs (the recent-file list and the
-// toolbar layout), under "Local AppWizard-Generated Applications"/"Kalder". Owned by the application.
+// SettingsProfile: the per-user settings kept between runs (the recent-file list, the
+// toolbar layout, the video-lessons server), under "Local AppWizard-Generated
+// Applications"/"Kalder". Owned by the application.
 #pragma once
 
 #include <QSettings>
@@ -26,6 +27,11 @@ public:
     // subkey "Settings"); none when it was never saved.
     std::optional<std::string> ToolBarState(int number) const;
     void SetToolBarState(int number, const std::string& bytes);
+
+    // The server the video lessons are downloaded from (value "VideoLessonsServer" in the
+    // subkey "Settings"), as the user wrote it; empty when none is set, which is the
+    // default. The program only reads it: the user sets it in the profile file.
+    std::string VideoLessonsServer() const;
 
 private:
     void StoreRecentFiles(const std::vector<std::string>& files);

@@ -18,7 +18,7 @@
 #include "platform/storage/StreamName.h"
 
 
-CompoundFileWriter::CompoundFileWriter(const std::filesystem::path& target) : target_(target) {
+CompoundFileWriter::CompoundFileWriter(const std::filesystem::path& target) : target_(ResolveWriteTarget(target)) {
     if (target_.filename().empty()) throw Err(kStorageCannotCreate);
     const int fd = CreateTemporaryBeside(target_, temporary_);
     if (fd < 0) throw Err(kStorageCannotCreate);

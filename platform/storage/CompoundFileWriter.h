@@ -1,5 +1,6 @@
 // CompoundFileWriter: writes a new compound file, one whole stream at a time, into a
 // temporary file beside the target that replaces the target only when Commit succeeds.
+// A target that is a symbolic link is written through to the file it names.
 #pragma once
 
 #include <gsf/gsf-fwd.h>
@@ -14,8 +15,10 @@
 
 class CompoundFileWriter {
 public:
-    // Creates the temporary file in the target's folder. Throws Err(kStorageCannotCreate)
-    // when it cannot be made (missing folder, no right to write there, empty file name).
+    // Creates the temporary file in the folder of the file the target names (the target
+    // itself, or the file a symbolic link points to). Throws Err(kStorageCannotCreate) when
+    // it cannot be made (missing folder, no right to write there, empty file name, a link
+    // loop) and when the target is a read-only file (no write bit, or not the user's to write).
     explicit CompoundFileWriter(const std::filesystem::path& target);
     // Without a successful Commit the temporary file is removed and the target is untouched.
     ~CompoundFileWriter();
@@ -48,6 +51,7 @@ public:
     void Abandon();
 
     bool IsOpen() const { return file_ != nullptr; }
+    // The file that Commit replaces (a symbolic link followed).
     const std::filesystem::path& Target() const { return target_; }
 
 private:

@@ -1,7 +1,10 @@
 // The output commands through the real main window on a measured scene: the DXF export,
 // both coordinate files (read back byte for byte in windows-1251), the file chooser's
-// texts, a cancelled chooser, a failed write; help and the video lessons.
+// texts, a cancelled chooser, a failed write; help and the video lessons on the server
+// the settings profile names.
 #include <gtest/gtest.h>
+
+#include <QSettings>
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
@@ -103,7 +106,7 @@ TEST(OutputCommands, CancelWritesNothingAndAFailedWriteIsReported) {
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
-TEST(OutputCommands, HelpOpensTheTopicPageAndVideoLessonsTheArchiveAddress) {
+TEST(OutputCommands, HelpOpensTheTopicPage) {
     FakeHost host;
     ProgramRig rig;
     rig.frame->RunCommand(CmdHelp);
@@ -123,14 +126,66 @@ TEST(OutputCommands, HelpOpensTheTopicPageAndVideoLessonsTheArchiveAddress) {
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].kind, FakeHost::CallKind::MessageBox);
     EXPECT_EQ(host.calls[0].text, kHelpNotInstalled);
+}
 
-    host.calls.clear();
-    rig.frame->RunCommand(CmdVideoLessons);
-    const std::vector<FakeHost::Call> opened = CallsOf(host, FakeHost::CallKind::ShellOpen);
-    ASSERT_EQ(opened.size(), 1u);
-    const std::string address = opened[0].text;
-    EXPECT_EQ(address.rfind("https://", 0), 0u);
-    EXPECT_EQ(address.substr(address.size() - 30), "/Lirvane-Help/Lirvane-Help.zip");
+// The video-lessons server as the user sets it: "VideoLessonsServer" in the "Settings"
+// section of the program's settings profile (the test run has a profile of its own).
+class VideoLessonsServerSetting {
+public:
+    VideoLessonsServerSetting() { Profile().remove(kKey); }
+    ~VideoLessonsServerSetting() { Profile().remove(kKey); }
+    void Set(const char* server) {
+        QSettings profile = Profile();
+        profile.setValue(kKey, QString::fromUtf8(server));
+        profile.sync();
+    }
+
+private:
+    static constexpr const char* kKey = "Settings/VideoLessonsServer";
+    static QSettings Profile() {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Local AppWizard-Generated Applications", "Kalder");
+    }
+};
+
+TEST(OutputCommands, VideoLessonsOpenTheArchiveOnTheServerSetAndNothingWithoutOne) {
+    FakeHost host;
+    ProgramRig rig;
+    VideoLessonsServerSetting setting;
+    struct Case {
+        const char* server;    // nullptr: not set at all
+        const char* opened;    // nullptr: nothing opened, `message` shown
+        std::string message;
+    } cases[] = {
+        {nullptr, nullptr, kVideoLessonsNoServer},
+        {"", nullptr, kVideoLessonsNoServer},
+        {"  ", nullptr, kVideoLessonsNoServer},
+        {"https://help.example.org", "https://help.example.org/Lirvane-Help/Lirvane-Help.zip", ""},
+        {" http://10.0.0.5:8080/ ", "http://10.0.0.5:8080/Lirvane-Help/Lirvane-Help.zip", ""},
+        {"help.example.org", nullptr, std::string(kVideoLessonsBadServer) + "help.example.org"},
+        {"file:///etc", nullptr, std::string(kVideoLessonsBadServer) + "file:///etc"},
+        {"ftp://help.example.org", nullptr, std::string(kVideoLessonsBadServer) + "ftp://help.example.org"},
+        {"https://help.example.org/other.zip?", nullptr,
+         std::string(kVideoLessonsBadServer) + "https://help.example.org/other.zip?"},
+        {"https://me:secret@help.example.org", nullptr,
+         std::string(kVideoLessonsBadServer) + "https://me:secret@help.example.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server ? c.server : "(not set)");
+        if (c.server) setting.Set(c.server);
+        host.calls.clear();
+        rig.frame->RunCommand(CmdVideoLessons);
+        const std::vector<FakeHost::Call> opened = CallsOf(host, FakeHost::CallKind::ShellOpen);
+        const std::vector<FakeHost::Call> told = CallsOf(host, FakeHost::CallKind::MessageBox);
+        if (c.opened) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].text, c.opened);
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_TRUE(opened.empty());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, c.message);
+        }
+    }
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::MyText; }
     Shape* Clone() const override { return new TiedLabel(boundNode1); }
     void UpdateFromNodes() override { ++updates; }
-    void ForgetReferencesTo(const Shape* gone) override {
-        if (boundNode1 == gone) boundNode1 = nullptr;
+    void ForgetReferencesTo(const DyingShapes& gone) override {
+        if (gone.Has(boundNode1)) boundNode1 = nullptr;
     }
     int updates = 0;
 };

@@ -4,9 +4,12 @@
 
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "drawing/FragLibrary.h"
+#include "model/xml/StgFile.h"
+#include "platform/host/DurableFile.h"
 
 namespace {
 
@@ -48,6 +51,43 @@ TEST(FragLibrary, ListsByTheTreeRules) {
     EXPECT_EQ(Shape(items), std::string("Знаки[Пешеходный переход.frag стоп.frag] Стрелка север.frag ") +
                                 "a[b[q.frag] loop x.frag.bak] empty readme.txt");
     EXPECT_TRUE(ListFragmentLibrary(dir / "missing").empty());
+}
+
+// A fragment save cut off before its rename: the compound file part written into its
+// temporary, which a killed program never removes.
+fs::path LeaveCutOffFragmentSave(const fs::path& target) {
+    fs::path temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    EXPECT_GE(fd, 0);
+    std::ofstream(temporary, std::ios::binary) << std::ifstream(target, std::ios::binary).rdbuf();
+    if (fd >= 0) ::close(fd);
+    return temporary;
+}
+
+void SaveFragmentFile(const fs::path& file) {
+    StgFile stg;
+    stg.Create(file);
+    stg.WriteStream("<?xml version=\"1.0\"?>\n<name>\n</name>\n", "xml");
+    stg.Commit();
+}
+
+TEST(FragLibrary, TheTemporariesOfACutOffSaveAreNoItems) {
+    TempFolder dir("zkv-lib");
+    const fs::path lib = dir / u8"библиотека";
+    fs::create_directories(lib / "cars");
+    SaveFragmentFile(lib / "wheel.frag");
+    SaveFragmentFile(lib / "cars" / "wheel.frag");
+    const fs::path top = LeaveCutOffFragmentSave(lib / "wheel.frag");
+    const fs::path below = LeaveCutOffFragmentSave(lib / "cars" / "wheel.frag");
+    ASSERT_TRUE(fs::exists(top));
+    ASSERT_TRUE(fs::exists(below));
+    Touch(lib / "cars" / ".wheel.frag.old");  // a hidden file of the user's own is listed as before
+    EXPECT_EQ(Shape(ListFragmentLibrary(lib)), "cars[.wheel.frag.old wheel.frag] wheel.frag");
+
+    // The next save of the same fragment clears what the cut-off one left.
+    SaveFragmentFile(lib / "cars" / "wheel.frag");
+    EXPECT_FALSE(fs::exists(below));
+    EXPECT_TRUE(fs::exists(top));
 }
 
 TEST(FragLibrary, ItemPathsJoinWithBackslashAndNameTheFile) {

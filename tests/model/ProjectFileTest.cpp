@@ -6,6 +6,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
@@ -15,6 +17,7 @@
 #include "model/settings/CommonData.h"
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
+#include "platform/host/DurableFile.h"
 #include "project/ProjectFile.h"
 
 namespace {
@@ -149,4 +152,63 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
     CommonData data;
     EXPECT_FALSE(SaveProject(data, scene.content, (dir / "no folder" / "x.zkv").string()));
     EXPECT_EQ(host.LastMessage(), "Failed StgCreateStorageEx");
+}
+
+// A save keeps the file's identity: through a symbolic link the file it names gets the
+// project and the link stays; a project its owner made read-only is refused with the
+// storage message and left as it was; the temporary of an earlier save that was killed
+// before its rename is cleared by the next save of the same project.
+TEST(ProjectFile, SavesKeepTheFilesIdentity) {
+    namespace fs = std::filesystem;
+    TempFolder dir("zkv-project-identity");
+    fs::create_directories(dir / "store");
+    fs::create_directories(dir / "desk");
+    const fs::path real = dir / "store" / "scene.zkv";
+    const fs::path link = dir / "desk" / "scene.zkv";
+    WriteFileBytes(real, "the previous project");
+    fs::create_symlink("../store/scene.zkv", link);
+    fs::path cutOff;
+    const int fd = CreateTemporaryBeside(real, cutOff);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "half", 4), 4);
+    ::close(fd);
+
+    {
+        FakeHost host;
+        ThreePhotos scene(dir);
+        CommonData data;
+        ASSERT_TRUE(SaveProject(data, scene.content, link.string())) << host.LastMessage();
+        EXPECT_EQ(data.filePath, link.string());
+        const std::string key1 = scene.photos.At(0)->picture->GetPictureKey();
+        const std::string key3 = scene.photos.At(2)->picture->GetPictureKey();
+        EXPECT_EQ(OlefileNames(dir, real),
+                  (std::set<std::string>{"commonData", "Plan", "info", "xml1", key1, "xml2", key3}));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../store/scene.zkv");
+    EXPECT_FALSE(fs::exists(cutOff));
+    std::set<std::string> stored;
+    for (const auto& e : fs::directory_iterator(dir / "store")) stored.insert(e.path().filename());
+    EXPECT_EQ(stored, std::set<std::string>{"scene.zkv"});
+
+    const fs::path kept = dir / "kept.zkv";
+    WriteFileBytes(kept, "the previous project");
+    ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+    for (const fs::path& target : {kept, dir / "desk" / "kept.zkv"}) {
+        SCOPED_TRACE(target);
+        if (target != kept) fs::create_symlink(kept, target);
+        FakeHost host;
+        ThreePhotos scene(dir);
+        CommonData data;
+        data.filePath = "before.zkv";
+        EXPECT_FALSE(SaveProject(data, scene.content, target.string()));
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed StgCreateStorageEx"});
+        EXPECT_EQ(data.filePath, "before.zkv");
+        EXPECT_EQ(ReadFileBytes(kept), "the previous project");
+        struct stat st {};
+        ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            EXPECT_FALSE(IsWriteTemporaryName(e.path().filename().string())) << e.path();
+    }
 }

@@ -1,8 +1,14 @@
 // The durable write every file of the program goes through: whole content replaced, mode
-// kept, nothing left behind on failure, the old file untouched when the write fails.
+// kept, nothing left behind on failure, the old file untouched when the write fails; a
+// symbolic link written through, a read-only file refused, the temporaries of a cut-off
+// write cleared by the next one and told apart by name.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
 
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
@@ -10,10 +16,37 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 int EntriesIn(const std::filesystem::path& folder) {
     int n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
     return n;
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename());
+    return names;
+}
+
+unsigned ModeOf(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 07777;
+}
+
+// What a write cut off before its rename leaves: its temporary, part written, never
+// renamed or removed (the program was killed).
+fs::path LeaveCutOffWrite(const fs::path& target, const std::string& bytes) {
+    fs::path temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    EXPECT_GE(fd, 0) << target;
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+    return temporary;
 }
 
 TEST(DurableFile, WritesNewAndReplacesOldFilesWhole) {
@@ -39,6 +72,125 @@ TEST(DurableFile, AFailedWriteLeavesTheOldStateAndNoTemporary) {
     EXPECT_FALSE(WriteFileDurably(folder, "x"));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(EntriesIn(dir.Path()), 1);
+}
+
+TEST(DurableFile, WritesThroughSymbolicLinksAndKeepsThem) {
+    struct Case {
+        const char* why;
+        const char* link;    // the link's content
+        bool existing;       // the file it names exists before the write
+    } cases[] = {
+        {"relative link into another folder", "../real/p.txt", true},
+        {"absolute link", "", true},  // the real file's absolute path
+        {"chain of two links", "hop.txt", true},
+        {"link to a file not made yet", "../real/p.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempFolder dir{"durable-link"};
+        fs::create_directories(dir / "real");
+        fs::create_directories(dir / "links");
+        const fs::path real = dir / "real" / "p.txt";
+        if (c.existing) {
+            WriteFileBytes(real, "old");
+            ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+        }
+        const fs::path link = dir / "links" / "p.txt";
+        const std::string content = *c.link ? c.link : real.string();
+        if (content == "hop.txt") {
+            fs::create_symlink("../real/p.txt", dir / "links" / "hop.txt");
+        }
+        fs::create_symlink(content, link);
+
+        ASSERT_TRUE(WriteFileDurably(link, "new"));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), fs::path(content));
+        EXPECT_EQ(ReadFileBytes(real), "new");
+        if (c.existing) {
+            EXPECT_EQ(ModeOf(real), 0640u);
+        }
+        // The temporary lay beside the real file and is gone; nothing was added beside the link.
+        EXPECT_EQ(NamesIn(dir / "real"), std::set<std::string>{"p.txt"});
+        EXPECT_EQ(NamesIn(dir / "links").size(), content == "hop.txt" ? 2u : 1u);
+    }
+
+    TempFolder dir{"durable-link"};
+    fs::create_symlink("b", dir / "a");
+    fs::create_symlink("a", dir / "b");
+    EXPECT_FALSE(WriteFileDurably(dir / "a", "x"));  // a loop names no file
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_TRUE(fs::is_symlink(dir / "a"));
+}
+
+TEST(DurableFile, AReadOnlyFileIsNotReplaced) {
+    TempFolder dir{"durable-ro"};
+    const fs::path file = dir / "kept.txt";
+    WriteFileBytes(file, "mine");
+    // The bits are what counts: a user the system lets write anything (the tests may run as
+    // root) is refused as well.
+    for (unsigned mode : {0444u, 0400u, 0555u}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        EXPECT_FALSE(MayReplace(file));
+        EXPECT_FALSE(WriteFileDurably(file, "other"));
+        EXPECT_EQ(ReadFileBytes(file), "mine");
+        EXPECT_EQ(ModeOf(file), mode);
+        fs::create_symlink("kept.txt", dir / "link.txt");
+        EXPECT_FALSE(WriteFileDurably(dir / "link.txt", "other"));  // nor through a link
+        EXPECT_EQ(ReadFileBytes(file), "mine");
+        fs::remove(dir / "link.txt");
+        EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"kept.txt"});
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_TRUE(MayReplace(file));
+    EXPECT_TRUE(MayReplace(dir / "new.txt"));
+    EXPECT_TRUE(WriteFileDurably(file, "other"));
+    EXPECT_EQ(ReadFileBytes(file), "other");
+}
+
+TEST(DurableFile, AWriteRemovesTheTemporariesItsTargetWasLeftWith) {
+    TempFolder dir{"durable-stale"};
+    const fs::path file = dir / "wheel.frag";
+    WriteFileBytes(file, "old");
+    const fs::path stale1 = LeaveCutOffWrite(file, "half a save");
+    const fs::path stale2 = LeaveCutOffWrite(file, "another");
+    const fs::path otherTarget = LeaveCutOffWrite(dir / "wheel", "a save of another file");
+    WriteFileBytes(dir / ".wheel.frag.bak", "the user's own");
+    fs::create_directory(dir / ".wheel.frag.0123456789ab");  // a folder of that name is not ours
+    ASSERT_TRUE(IsWriteTemporaryName(stale1.filename().string())) << stale1;
+    ASSERT_EQ(NamesIn(dir.Path()).size(), 6u);
+
+    ASSERT_TRUE(WriteFileDurably(file, "new"));
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_FALSE(fs::exists(stale1));
+    EXPECT_FALSE(fs::exists(stale2));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"wheel.frag", otherTarget.filename(), ".wheel.frag.bak",
+                                                           ".wheel.frag.0123456789ab"}));
+    // A refused or failed write clears nothing.
+    const fs::path stale3 = LeaveCutOffWrite(file, "cut");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteFileDurably(file, "x"));
+    EXPECT_TRUE(fs::exists(stale3));
+}
+
+TEST(DurableFile, TemporaryNamesAreToldApart) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {".wheel.frag.0123456789ab", true},
+        {".a.ffffffffffff", true},
+        {"..hidden.zkv.000000000000", true},
+        {"wheel.frag.0123456789ab", false},   // not hidden
+        {"..0123456789ab", false},            // no file name before the digits
+        {".wheel.frag.0123456789a", false},   // 11 digits
+        {".wheel.frag.0123456789AB", false},  // upper case: not ours
+        {".wheel.frag0123456789ab", false},   // no dot before the digits
+        {".wheel.frag.bak", false},
+        {"wheel.frag", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWriteTemporaryName(c.name), c.temporary) << c.name;
 }
 
 }  // namespace

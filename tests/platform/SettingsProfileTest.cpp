@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <fstream>
+
 #include "common/TempFolder.h"
 #include "platform/host/SettingsProfile.h"
 
@@ -51,6 +54,15 @@ TEST_F(SettingsProfileTest, ValuesLieWhereTheProgramKeepsThemAndSurviveARestart)
     EXPECT_EQ(again.RecentFiles(), (std::vector<std::string>{"/p/b.zkv", "/p/Проект 1.zkv"}));
     EXPECT_EQ(again.ToolBarState(1), std::string("\x01\0\0\0\x02\0\0\0layout", 14));
     EXPECT_FALSE(again.ToolBarState(2));
+}
+
+TEST_F(SettingsProfileTest, TheVideoLessonsServerIsEmptyUntilTheUserSetsItInTheProfileFile) {
+    EXPECT_EQ(SettingsProfile().VideoLessonsServer(), "");
+    // The file and the line the README tells the user to write.
+    const std::filesystem::path file = dir_ / "Local AppWizard-Generated Applications" / "Kalder.conf";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[Settings]\nVideoLessonsServer=https://help.example.org\n";
+    EXPECT_EQ(SettingsProfile().VideoLessonsServer(), "https://help.example.org");
 }
 
 TEST_F(SettingsProfileTest, RelativePathsAreStoredAbsolute) {
