@@ -128,11 +128,8 @@ std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
 void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp) {
     if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
     CurrentTool()->DrawOverlay(g, vp);
-    for (const ShapeList* list : {&list2, &list1}) {
-        std::vector<Shape*> ordered(list->begin(), list->end());
-        std::stable_sort(ordered.begin(), ordered.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
-        for (Shape* s : ordered) s->Draw(g, vp);
-    }
+    for (Shape* s : drawingOrder_.Of({&list2})) s->Draw(g, vp);
+    for (Shape* s : pointOrder_.Of({&list1})) s->Draw(g, vp);
 }
 
 void ManagPlan::RecolorDims() {

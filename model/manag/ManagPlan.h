@@ -11,6 +11,7 @@
 #include "geometry/PointD.h"
 #include "geometry/StereoMono.h"
 #include "model/manag/Manag.h"
+#include "model/shape/DrawOrder.h"
 
 class CommonData;
 class ManagList;
@@ -158,4 +159,8 @@ private:
     void RefreshAllLinkedDimensions();
     // Closes an open tool (through the frame) before undo or redo; true when none was open.
     bool CloseToolsFirst();
+
+    // The drawing and the point list in drawing order, kept between paints.
+    DrawOrder drawingOrder_;
+    DrawOrder pointOrder_;
 };

@@ -14,15 +14,7 @@ namespace {
 
 ManagPlanSum* generalPlan = nullptr;
 
-void DrawByLayer(const ShapeList& list, Graphics* g, ViewPort* vp) {
-    std::vector<Shape*> ordered(list.begin(), list.end());
-    std::stable_sort(ordered.begin(), ordered.end(), ShapeLayerLess);
-    for (Shape* s : ordered) s->Draw(g, vp);
-}
-
 }  // namespace
-
-bool ShapeLayerLess(const Shape* a, const Shape* b) { return a->layer < b->layer; }
 
 ManagPlanSum* GeneralPlan() { return generalPlan; }
 
@@ -38,18 +30,17 @@ ManagPlanSum::~ManagPlanSum() {
 // --- drawing ---
 
 void ManagPlanSum::PaintPlan(Graphics* g, ViewPort* vp) {
-    ShapeList drawings, points;
+    std::vector<const ShapeList*> drawings, points;
     for (const auto& sub : subPlans) {
-        drawings.AppendAll(sub->copy->list2);
-        points.AppendAll(sub->copy->list1);
+        drawings.push_back(&sub->copy->list2);
+        points.push_back(&sub->copy->list1);
     }
     if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
     CurrentTool()->DrawOverlay(g, vp);
-    DrawByLayer(drawings, g, vp);
-    DrawByLayer(list2, g, vp);
-    for (Shape* s : points) s->Draw(g, vp);
-    drawings.Clear();
-    points.Clear();
+    for (Shape* s : copiesOrder_.Of(drawings)) s->Draw(g, vp);
+    for (Shape* s : ownOrder_.Of({&list2})) s->Draw(g, vp);
+    for (const ShapeList* list : points)
+        for (Shape* s : *list) s->Draw(g, vp);
 
     // The copy being placed lies over the rest.
     ManagPlan* moving = nullptr;

@@ -8,6 +8,7 @@
 #include "geometry/PointD.h"
 #include "model/manag/ManagPlan.h"
 #include "model/settings/CommonData.h"
+#include "model/shape/DrawOrder.h"
 #include "model/shape/ShapeList.h"
 
 // One plan placed on the general plan: the plan it was taken from and its own copy.
@@ -89,6 +90,10 @@ protected:
     std::vector<const ShapeList*> NodeSearchLists() const override;
 
 private:
+    // The copies' drawings together and the own drawing, in drawing order between paints.
+    DrawOrder copiesOrder_;
+    DrawOrder ownOrder_;
+
     ManagPlan* NewestCopy() const;
     // Takes the copy of `source` out of the list (the gathered lists and the selection let
     // go of it); null when there is none. `newest` tells whether it was the last placed.
@@ -106,6 +111,3 @@ private:
 
 // The general plan in use, or null while there is none.
 ManagPlanSum* GeneralPlan();
-
-// Layer order of plan drawing: a is drawn before b.
-bool ShapeLayerLess(const Shape* a, const Shape* b);

@@ -1,17 +1,28 @@
 #include "model/shape/ShapeList.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/shape/Shape.h"
 
+std::uint64_t ShapeList::NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void ShapeList::Append(Shape* s) {
     s->SetOwner(this);
+    Touch();
     items_.push_back(s);
 }
 
-void ShapeList::PushBack(Shape* s) { items_.push_back(s); }
+void ShapeList::PushBack(Shape* s) {
+    Touch();
+    items_.push_back(s);
+}
 
 void ShapeList::AppendAll(const ShapeList& other) {
+    Touch();
     if (&other == this) {
         Items copy = items_;
         items_.insert(items_.end(), copy.begin(), copy.end());
@@ -42,6 +53,7 @@ void ShapeList::CopyFrom(const ShapeList& other) {
 }
 
 void ShapeList::DeleteShapes() {
+    Touch();
     for (Shape*& s : items_) {
         delete s;
         s = nullptr;
@@ -56,6 +68,7 @@ void ShapeList::DeleteAndClear() {
 bool ShapeList::Remove(const Shape* s) {
     auto it = std::find(items_.begin(), items_.end(), s);
     if (it == items_.end()) return false;
+    Touch();
     items_.erase(it);
     return true;
 }

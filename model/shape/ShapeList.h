@@ -1,8 +1,11 @@
 // ShapeList: an ordered list of shape pointers. It never deletes its shapes on its own; the
 // manager or snapshot that owns the shapes frees them with DeleteAndClear or CopyFrom.
+// Every change of its entries goes through its own operations (the iterators do not write),
+// so its change stamp tells whether anything was added, removed or moved since.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -11,7 +14,8 @@ class Shape;
 class ShapeList {
 public:
     using Items = std::list<Shape*>;
-    using iterator = Items::iterator;
+    // The shapes can be changed through an iterator, the entries cannot.
+    using iterator = Items::const_iterator;
     using const_iterator = Items::const_iterator;
 
     ShapeList() = default;
@@ -42,23 +46,36 @@ public:
     // when the list does not hold it.
     bool Remove(const Shape* s);
     bool Contains(const Shape* s) const;
-    iterator Erase(iterator it) { return items_.erase(it); }
-    void Clear() { items_.clear(); }
+    iterator Erase(iterator it) {
+        Touch();
+        return items_.erase(it);
+    }
+    void Clear() {
+        Touch();
+        items_.clear();
+    }
 
     std::size_t Size() const { return items_.size(); }
     bool Empty() const { return items_.empty(); }
     Shape* Front() const { return items_.empty() ? nullptr : items_.front(); }
     Shape* Back() const { return items_.empty() ? nullptr : items_.back(); }
 
-    iterator begin() { return items_.begin(); }
-    iterator end() { return items_.end(); }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
 
+    // A value taken afresh by every change of the entries or their order, never given to
+    // another list or to this one before: an unchanged stamp means the same entries in the
+    // same order. (Changes of the shapes themselves, such as their layers, do not count.)
+    std::uint64_t ChangeStamp() const { return stamp_; }
+
 private:
+    static std::uint64_t NextStamp();
+    void Touch() { stamp_ = NextStamp(); }
+
     // The clone of `s` that a copy may keep: null when the class cannot be copied or when
     // the class hands back the source itself (a copy must never share its source).
     static Shape* CloneForCopy(const Shape* s);
 
     Items items_;
+    std::uint64_t stamp_ = NextStamp();
 };

@@ -2,6 +2,9 @@
 
 #include "platform/graphics/DeviceStroke.h"
 
+#include <algorithm>
+#include <cmath>
+
 Graphics::Graphics(QPaintDevice& device) : owned_(std::make_unique<QPainter>()) {
     if (owned_->begin(&device)) {
         painter_ = owned_.get();
@@ -45,8 +48,55 @@ Status Graphics::GetLastStatus() {
     return last;
 }
 
-QTransform Graphics::DeviceTransform() const {
-    return world_.ToQTransform() * QTransform::fromScale(pageScale_, pageScale_);
+namespace {
+
+// Uniform scale, turns and mirroring only: a stroke drawn in world units and then mapped
+// is the stroke of the mapped path.
+bool KeepsAngles(const QTransform& t) {
+    if (!t.isAffine()) return false;
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double across = a * a + b * b, down = c * c + d * d;
+    const double tolerance = 1e-9 * std::max(across, down);
+    return std::isfinite(across + down) && across > 0.0 && std::abs(across - down) <= tolerance &&
+           std::abs(a * c + b * d) <= tolerance;
+}
+
+bool HasCurves(const GraphicsPath& path) {
+    for (const GraphicsPath::Figure& figure : path.Figures())
+        for (int i = 0; i < figure.path.elementCount(); ++i)
+            if (figure.path.elementAt(i).isCurveTo()) return true;
+    return false;
+}
+
+}  // namespace
+
+const Graphics::Device& Graphics::DeviceState() const {
+    if (!device_ || !(device_->world == world_) || device_->pageScale != pageScale_) {
+        const QTransform t = world_.ToQTransform() * QTransform::fromScale(pageScale_, pageScale_);
+        device_ = Device{world_, pageScale_, t, LengthScale(t), KeepsAngles(t)};
+    }
+    return *device_;
+}
+
+void Graphics::UsePainterTransform(const QTransform& transform) {
+    if (painterTransform_ && *painterTransform_ == transform) return;
+    painter_->setWorldTransform(transform);
+    painterTransform_ = transform;
+}
+
+bool Graphics::PrepareDirect(const Pen& pen) {
+    if (!directStrokes_ || pen.GetCustomStartCap() || pen.GetCustomEndCap()) return false;
+    const Device& device = DeviceState();
+    if (!device.keepsAngles) return false;
+    UsePainterTransform(device.transform);
+    if (!directPenOf_ || directPenScale_ != device.lengthScale || !directPenOf_->SameStroke(pen)) {
+        directPen_ = pen.DirectPen(device.lengthScale);
+        directPenOf_ = pen;
+        directPenScale_ = device.lengthScale;
+    }
+    painter_->setPen(directPen_);
+    painter_->setBrush(Qt::NoBrush);
+    return true;
 }
 
 Status Graphics::SetTransform(const Matrix& matrix) {
@@ -92,8 +142,22 @@ Status Graphics::Clear(const QColor& color) {
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    // Dashes are laid along the flattened curve, and Qt flattens a curve stroked in world
+    // units otherwise than one stroked in device pixels, so the dashes of a pen wider than a
+    // pixel would creep along it; such curves keep the device-pixel stroke. (A pixel-wide
+    // pen is stroked in device pixels either way.)
+    const bool creepingDashes = pen.GetDashStyle() != DashStyle::Solid &&
+                                pen.GetWidth() * DeviceState().lengthScale > 1.0 && HasCurves(path);
+    if (!creepingDashes && PrepareDirect(pen)) {
+        const std::vector<GraphicsPath::Figure>& figures = path.Figures();
+        if (figures.size() == 1)
+            painter_->drawPath(figures.front().path);
+        else if (!figures.empty())
+            painter_->drawPath(path.ToQPainterPath());
+        return Status::Ok;
+    }
     const DeviceStroke stroke(path, pen, DeviceTransform());
-    painter_->setWorldTransform(QTransform());
+    UsePainterTransform(QTransform());
     painter_->strokePath(stroke.body, stroke.pen);
     if (!stroke.caps.empty()) {
         painter_->setPen(stroke.capPen);
@@ -105,12 +169,16 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
 
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
-    painter_->setWorldTransform(QTransform());
+    UsePainterTransform(QTransform());
     painter_->fillPath(DeviceTransform().map(path.ToQPainterPath()), brush.GetColor());
     return Status::Ok;
 }
 
 Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
+    if (painter_ && PrepareDirect(pen)) {
+        painter_->drawLine(QLineF(from, to));
+        return Status::Ok;
+    }
     GraphicsPath path;
     path.AddLine(from, to);
     return DrawPath(pen, path);
@@ -196,7 +264,7 @@ Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& de
     const QTransform place(across.x(), across.y(), down.x(), down.y(), origin.x(), origin.y());
     // QPainter puts pixel i between i and i + 1; its centre is to sit on i.
     const QTransform centres = QTransform::fromTranslate(-0.5, -0.5);
-    painter_->setWorldTransform(centres * place * DeviceTransform());
+    UsePainterTransform(centres * place * DeviceTransform());
     painter_->drawImage(source, image, source);
     return Status::Ok;
 }
@@ -214,7 +282,7 @@ Status Graphics::DrawString(const QString& text, const Font& font, const Brush& 
     const double k = font.ReferenceScale();
     for (const Font::LaidLine& line : font.Layout(text, layout, format)) {
         const QTransform at = QTransform::fromScale(k, k) * QTransform::fromTranslate(line.baseline.x(), line.baseline.y());
-        painter_->setWorldTransform(at * DeviceTransform());
+        UsePainterTransform(at * DeviceTransform());
         painter_->drawText(QPointF(0, 0), line.text);
     }
     return Status::Ok;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/graphics/Brush.h"
@@ -34,6 +35,12 @@ public:
     Graphics& operator=(const Graphics&) = delete;
 
     bool HasSurface() const { return painter_ != nullptr; }
+    // Plain strokes (a pen without custom caps, under a transform that keeps angles:
+    // uniform scale, turns, mirroring) go straight to the painter under the device
+    // transform, which it keeps from one stroke to the next; every other stroke is built in
+    // device pixels first (DeviceStroke). Both draw the same image within aliasing. Off,
+    // every stroke is built in device pixels; on by default.
+    void SetDirectStrokes(bool on) { directStrokes_ = on; }
     // The last failure since the previous call (Ok when none); reading it clears it.
     Status GetLastStatus();
 
@@ -93,8 +100,22 @@ public:
     QRectF MeasureString(const QString& text, const Font& font, QPointF origin = {}) const;
 
 private:
-    // The world transform followed by the page scale.
-    QTransform DeviceTransform() const;
+    // The world transform followed by the page scale, with what strokes need of it; kept
+    // until the transform or the page scale changes.
+    struct Device {
+        Matrix world;
+        double pageScale = 1.0;
+        QTransform transform;
+        double lengthScale = 1.0;
+        bool keepsAngles = true;
+    };
+    const Device& DeviceState() const;
+    QTransform DeviceTransform() const { return DeviceState().transform; }
+    // Gives the painter `transform` unless it holds it already.
+    void UsePainterTransform(const QTransform& transform);
+    // Readies the painter for a direct stroke with `pen` (transform, Qt pen, no brush);
+    // false when the stroke must be built in device pixels.
+    bool PrepareDirect(const Pen& pen);
     Status Record(Status status);
     void PrepareHints();
 
@@ -104,4 +125,11 @@ private:
     Matrix world_;
     double pageScale_ = 1.0;
     Status lastStatus_ = Status::Ok;
+    bool directStrokes_ = true;
+    mutable std::optional<Device> device_;
+    std::optional<QTransform> painterTransform_;  // what the painter was last given
+    // The Qt pen of the last direct stroke, with the pen and scale it was made for.
+    std::optional<Pen> directPenOf_;
+    double directPenScale_ = 0.0;
+    QPen directPen_;
 };

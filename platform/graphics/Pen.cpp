@@ -23,14 +23,18 @@ std::vector<double> Pen::GetDashPattern() const {
     case DashStyle::Dot: return {1, 1};
     case DashStyle::DashDot: return {3, 1, 1, 1};
     case DashStyle::DashDotDot: return {3, 1, 1, 1, 1, 1};
-    case DashStyle::Custom: return customPattern_;
+    case DashStyle::Custom: return customPattern_.empty() ? std::vector<double>{5, 1} : customPattern_;
     }
     return {};
 }
 
-QPen Pen::DevicePen(double deviceScale, bool dashed) const {
+bool Pen::SameStroke(const Pen& other) const {
+    if (color_ != other.color_ || width_ != other.width_ || dashStyle_ != other.dashStyle_) return false;
+    return dashStyle_ != DashStyle::Custom || GetDashPattern() == other.GetDashPattern();
+}
+
+QPen Pen::QtPen(bool dashed) const {
     QPen pen(color_);
-    pen.setWidthF(std::max(width_ * deviceScale, 1.0));
     // Qt's defaults (square caps, bevel joins, limit 2) differ, so all three are set. Qt
     // measures the limit from the join point, half of the whole miter length.
     pen.setCapStyle(Qt::FlatCap);
@@ -38,5 +42,24 @@ QPen Pen::DevicePen(double deviceScale, bool dashed) const {
     pen.setMiterLimit(kPenMiterLimit / 2);
     const std::vector<double> pattern = dashed ? GetDashPattern() : std::vector<double>{};
     if (!pattern.empty()) pen.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
+    return pen;
+}
+
+QPen Pen::DevicePen(double deviceScale, bool dashed) const {
+    QPen pen = QtPen(dashed);
+    pen.setWidthF(std::max(width_ * deviceScale, 1.0));
+    return pen;
+}
+
+QPen Pen::DirectPen(double deviceScale) const {
+    QPen pen = QtPen(true);
+    // Qt scales a pen's width, and with it the dashes, by the transform; a cosmetic pen
+    // keeps its width (and dashes) in device pixels.
+    if (width_ * deviceScale > 1.0) {
+        pen.setWidthF(width_);
+    } else {
+        pen.setCosmetic(true);
+        pen.setWidthF(1.0);
+    }
     return pen;
 }

@@ -51,12 +51,22 @@ public:
     // scales lengths by `deviceScale`: flat caps, miter joins, dashes in units of the drawn
     // width, at least one pixel wide. `dashed` false gives the solid pen used for caps.
     QPen DevicePen(double deviceScale, bool dashed = true) const;
+    // The Qt pen that draws the same lines in world units, for a painter whose transform
+    // keeps angles and scales lengths by `deviceScale`: the width in world units when the
+    // drawn line is wider than a device pixel, else a cosmetic pen one pixel wide; caps,
+    // joins and dashes as DevicePen's. Custom caps are not its business.
+    QPen DirectPen(double deviceScale) const;
+    // Strokes alike: colour, width and dash pattern (custom caps not compared).
+    bool SameStroke(const Pen& other) const;
 
 private:
+    // A Qt pen of this pen's colour, flat caps and miter joins, with the dashes when asked.
+    QPen QtPen(bool dashed) const;
+
     QColor color_;
     double width_;
     DashStyle dashStyle_ = DashStyle::Solid;
-    std::vector<double> customPattern_{5.0, 1.0};
+    std::vector<double> customPattern_;  // empty: the default {5, 1}
     std::optional<CustomLineCap> startCap_;
     std::optional<CustomLineCap> endCap_;
 };
