@@ -24,6 +24,9 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "$jobs" --target "$target"
 
 if [ "$seconds" -gt 0 ]; then
+  # The test suite's leak suppressions for system libraries (GLib's allocations cover
+  # what libgsf itself loses when it refuses a damaged compound file).
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
   mkdir -p "build-fuzz/corpus/$corpus"
   "build-fuzz/fuzz/$target" "build-fuzz/corpus/$corpus" "fuzz/corpus/$corpus" \
     -max_total_time="$seconds" -artifact_prefix=build-fuzz/ -print_final_stats=1
