@@ -159,6 +159,29 @@ void BM_ProjectOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectOpen)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The reference for what the machine gives at the moment: the same 20 decodes on the
+// same pool with nothing else around them (no file, no photo set).
+void BM_DecodesAlone(benchmark::State& state) {
+    const Project& project = TheProject();
+    std::vector<PictureBytes> held;
+    for (const std::string& bytes : project.pictures) held.push_back(CopyPictureBytes(bytes));
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const double cpuStart = CpuSeconds();
+        wall += Seconds([&] {
+            PictureDecodePool pool;
+            std::vector<std::future<DecodedPicture>> decodes;
+            for (const PictureBytes& bytes : held)
+                decodes.push_back(pool.Start([bytes] { return DecodeTurnedPicture(bytes, 0); }));
+            for (auto& d : decodes) benchmark::DoNotOptimize(d.get().bitmap.constBits());
+        });
+        cpu += CpuSeconds() - cpuStart;
+    }
+    state.counters["cores"] = DecodeThreadCount();
+    state.counters["cpu/wall"] = cpu / wall;
+}
+BENCHMARK(BM_DecodesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

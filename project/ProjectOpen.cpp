@@ -290,8 +290,8 @@ void TakeStoredPicture(StoredPhoto& stored, DecodedPicture decoded) {
 std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, const std::function<void(Manag&)>& read,
                                   int threads) {
     // The streams are read here, one photograph after the other; only the decodes run on
-    // the pool. The results are taken in the same order, so
-    // the managers, the skipped numbers and what `read` does come out as in a serial load.
+    // the pool. The results are taken in the same order, so the managers, the skipped
+    // numbers and what `read` does come out as in a serial load.
     struct Pending {
         int n = 0;
         bool failed = false;

@@ -14,11 +14,11 @@
 #include "geometry/StereoMono.h"
 #include "model/manag/Manag.h"
 #include "model/picture/CameraExif.h"
-#include "model/picture/PictureDecodeJobs.h"
 #include "model/settings/SceneViews.h"
 
 class ManagPlan;
 class MapNode;
+struct PictureFileDecode;
 
 class ManagList {
 public:
