@@ -311,18 +311,20 @@ void BmpPathDlg::LoadPhotos() {
         bar->setRange(0, static_cast<int>(chosen.size()));
         bar->setValue(0);
     }
+    std::vector<std::string> paths;
+    for (const std::filesystem::path& path : chosen) paths.push_back(path.string());
     int count = 0;
-    for (const std::filesystem::path& path : chosen) {
-        data_.lastPhotoPath = path.string();
-        const ManagList::PhotoLoad result = photos_.LoadChosenPhoto(path.string());
+    photos_.LoadChosenPhotos(paths, [&](ManagList::PhotoLoad result) {
+        data_.lastPhotoPath = paths[count];
         // Only a photograph that loaded gets its row; the rows follow the set.
         if (result == ManagList::PhotoLoad::Left || result == ManagList::PhotoLoad::Right ||
             result == ManagList::PhotoLoad::Appended)
             FillPhotoList();
         if (result == ManagList::PhotoLoad::Left && actions_.fitView) actions_.fitView(ViewSide::Left);
         if (result == ManagList::PhotoLoad::Right && actions_.fitView) actions_.fitView(ViewSide::Right);
-        if (bar) bar->setValue(++count);
-    }
+        ++count;
+        if (bar) bar->setValue(count);
+    });
 }
 
 void BmpPathDlg::OnListClicked() {

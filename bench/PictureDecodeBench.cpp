@@ -10,9 +10,9 @@
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 
+#include "BenchPhoto.h"
 #include "model/picture/BmpRect.h"
 
 extern char** environ;
@@ -20,20 +20,6 @@ extern char** environ;
 namespace {
 
 std::string g_photoPath;
-
-// Smooth gradients with fine noise on top: compresses like a detailed photograph.
-QImage MakeTestPhoto(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    std::mt19937 rng(7);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = static_cast<int>(rng() % 48);
-            row[x] = qRgb((x * 200 / width + n) & 255, (y * 220 / height + n) & 255, ((x + y) / 50 + n) & 255);
-        }
-    }
-    return image;
-}
 
 bool RunDjpeg(const std::string& file) {
     const char* argv[] = {"djpeg", "-outfile", "/dev/null", file.c_str(), nullptr};

@@ -489,7 +489,7 @@ std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::Li
     if (!doc.GetText(element, "name", name)) return nullptr;
     PictureBytes bytes;
     try {
-        bytes = std::make_shared<const std::string>(file.OpenStream(name));
+        bytes = std::make_shared<const ByteBlock>(file.OpenStream(name));
     } catch (const Err&) {
         return nullptr;
     }

@@ -45,7 +45,7 @@ std::unique_ptr<BmpRectFrag> ReadTemplatePiece(const fs::path& path) {
             auto frag = std::make_unique<BmpRectFrag>();
             doc.GetNumber(object, "scale", frag->length);
             doc.GetNumber(object, "scaley", frag->width);
-            frag->LoadFromStream(std::make_shared<const std::string>(file.OpenStream(name)), name,
+            frag->LoadFromStream(std::make_shared<const ByteBlock>(file.OpenStream(name)), name,
                                  DimPoint::DimPointXY(a.x, a.y), DimPoint::DimPointXY(b.x, b.y));
             return frag;
         }

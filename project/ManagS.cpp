@@ -45,7 +45,7 @@ void ManagS::ReadFragObject(const XmlDoc& doc, const XmlDoc::LineRange& object) 
     std::string name;
     doc.GetText(object, "name", name);
     // A picture stream that cannot be opened stops the whole reading (the Err goes on).
-    auto bytes = std::make_shared<const std::string>(fragFile_.OpenStream(name));
+    auto bytes = std::make_shared<const ByteBlock>(fragFile_.OpenStream(name));
     double scale = 1.0, scaley = 1.0;
     const bool hasScale = doc.GetNumber(object, "scale", scale);
     const bool hasScaley = doc.GetNumber(object, "scaley", scaley);

@@ -37,5 +37,6 @@ struct ProjectScene {
     const CameraBase* cameraBase = nullptr;  // null: the camera is not looked up
     std::filesystem::path dataFolder;        // holds the fallback calibration file
     ProjectViewHooks viewHooks;
+    int decodeThreads = 0;  // pictures decoded at once: 0 one per core, 1 serially on this thread
 };
 

@@ -66,20 +66,6 @@ private:
     int saved_;
 };
 
-// The other file's photographs go into `set`; the numbers that could not be read are returned.
-std::vector<int> ReadPhotos(StgFile& stg, ManagList& set, int count) {
-    std::vector<int> skipped;
-    const int last = LastPhotoStream(stg, count);
-    for (int n = 1; n <= last; ++n) {
-        try {
-            ReadStoredPhoto(stg, set, n);
-        } catch (const Err&) {
-            skipped.push_back(n);
-        }
-    }
-    return skipped;
-}
-
 // The other file's plans go into the new measuring object's plan, with their stored
 // photograph numbers translated through the merged set's sort. Errors end it silently.
 void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver) {
@@ -134,7 +120,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
         const std::optional<int> count = StoredPhotoCount(settings);
         if (!count) return false;
         version = StoredVersion(settings);
-        skipped = ReadPhotos(stg, merged, *count);
+        skipped = ReadStoredPhotos(stg, merged, LastPhotoStream(stg, *count), {}, scene.decodeThreads);
     } catch (const Err& e) {
         Tell(e.Message());
         return false;

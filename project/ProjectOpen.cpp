@@ -11,6 +11,7 @@
 #include "model/manag/ManagPlanSum.h"
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecodePool.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
@@ -250,17 +251,83 @@ int LastPhotoStream(const StgFile& stg, int countRead) {
     return std::min(highest, countRead);
 }
 
-Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n) {
+namespace {
+
+// A stored photograph between its reading and its picture: the manager of its slot with
+// the header read, and the picture stream's bytes (none when the header names no picture).
+struct StoredPhoto {
+    Manag* photo = nullptr;
+    PictureBytes bytes;
+};
+
+// "xml"N into the manager of its slot, the header, then the bytes of the picture stream it
+// names. Throws Err when the stream, its header or the picture stream cannot be read (the
+// manager keeps what was read).
+StoredPhoto ReadStoredPhotoStreams(StgFile& stg, ManagList& photos, int n) {
     const std::string text = stg.ReadStream("xml" + ToStr<int>(n));
-    Manag* m = photos.ManagForSlot(n);
-    m->xml.LoadStream(text);
-    ReadHeaderXml(*m);
-    if (!m->name.empty()) {
-        const std::string bytes = stg.OpenStream(m->name);
-        m->picture->LoadFromStream(std::string_view(bytes), m->name, m->filePath, m->titleName);
-        m->picture->RotateQuarterTurns(m->rotCount % 4);
+    StoredPhoto stored;
+    stored.photo = photos.ManagForSlot(n);
+    Manag& m = *stored.photo;
+    m.xml.LoadStream(text);
+    ReadHeaderXml(m);
+    if (!m.name.empty()) stored.bytes = std::make_shared<const ByteBlock>(stg.OpenStream(m.name));
+    return stored;
+}
+
+int StoredTurns(const Manag& m) { return m.rotCount % 4; }
+
+// The manager takes its decoded, turned picture; Err "Failed to load picture." when the
+// bytes held none.
+void TakeStoredPicture(StoredPhoto& stored, DecodedPicture decoded) {
+    if (!stored.bytes) return;
+    Manag& m = *stored.photo;
+    m.picture->LoadDecoded(std::move(stored.bytes), std::move(decoded), StoredTurns(m), m.name, m.filePath,
+                           m.titleName);
+}
+
+}  // namespace
+
+std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, const std::function<void(Manag&)>& read,
+                                  int threads) {
+    // The streams are read here, one photograph after the other; only the decodes run on
+    // the pool. The results are taken in the same order, so the managers, the skipped
+    // numbers and what `read` does come out as in a serial load.
+    struct Pending {
+        int n = 0;
+        bool failed = false;
+        StoredPhoto stored;
+        std::future<DecodedPicture> decoded;
+    };
+    PictureDecodePool pool(threads);
+    std::vector<Pending> pending;
+    for (int n = 1; n <= last; ++n) {
+        Pending p;
+        p.n = n;
+        try {
+            p.stored = ReadStoredPhotoStreams(stg, photos, n);
+            if (p.stored.bytes)
+                p.decoded = pool.Start([bytes = p.stored.bytes, turns = StoredTurns(*p.stored.photo)] {
+                    return DecodeTurnedPicture(bytes, turns);
+                });
+        } catch (const Err&) {
+            p.failed = true;
+        }
+        pending.push_back(std::move(p));
     }
-    return m;
+    auto take = [&read](Pending& p) {
+        if (p.failed) return false;
+        try {
+            if (p.stored.bytes) TakeStoredPicture(p.stored, AwaitDecode(p.decoded));
+        } catch (const Err&) {
+            return false;
+        }
+        if (read) read(*p.stored.photo);
+        return true;
+    };
+    std::vector<int> skipped;
+    for (Pending& p : pending)
+        if (!take(p)) skipped.push_back(p.n);
+    return skipped;
 }
 
 void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
@@ -299,14 +366,10 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         const int last =
             LastPhotoStream(stg, data.countUnusable ? std::numeric_limits<int>::max() : data.countRead);
         int read = 0;
-        for (int n = 1; n <= last; ++n) {
-            try {
-                ApplyMultiObjectRecords(data, *ReadStoredPhoto(stg, photos, n));
-                ++read;
-            } catch (const Err&) {
-                skipped.push_back(n);
-            }
-        }
+        skipped = ReadStoredPhotos(stg, photos, last, [&](Manag& m) {
+            ApplyMultiObjectRecords(data, m);
+            ++read;
+        }, scene.decodeThreads);
         data.countRead = read;
         if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
         if (scene.solver) scene.solver->FitAll();

@@ -31,10 +31,14 @@ bool OpenProject(ProjectScene& scene, const std::string& path);
 // left, and the plans are joined again from their lines. Nothing without two such.
 void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
 
-// Reads stored photograph N ("xml"N and its picture) into the manager of its slot in
-// `photos` and returns that manager; throws Err when the stream, its header or its
-// picture cannot be read (the manager keeps what was read).
-Manag* ReadStoredPhoto(StgFile& stg, ManagList& photos, int n);
+// Reads stored photographs 1 to `last` ("xml"N and its picture, turned by its rotCount),
+// each into the manager of its slot in `photos` (ManagList::ManagForSlot), with the
+// pictures decoded on `threads` threads at once (0: one per core, 1: serially on this
+// thread); managers, pictures and order come out as from one-by-one reading. `read` runs
+// on each photograph read whole, in order of N. Returns the numbers N whose stream, header
+// or picture could not be read, ascending (their managers keep what was read).
+std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, const std::function<void(Manag&)>& read,
+                                  int threads = 0);
 // The numbers N of the "xml"N streams worth trying: 1 up to the highest that exists,
 // never past `countRead`.
 int LastPhotoStream(const StgFile& stg, int countRead);

@@ -11,6 +11,7 @@
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
 #include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecodePool.h"
 #include "model/settings/FrameState.h"
 #include "model/settings/SystemHelpers.h"
 #include "platform/host/HostServices.h"
@@ -166,10 +167,10 @@ ManagPlan* ManagList::PlanNumbered(int n) {
 
 namespace {
 
-// Loads a photograph file into a manager's picture the way a chosen photograph is laid:
-// by (0, 0), (0, 100), titled by its file name.
-bool LoadPhotoFile(Manag& m, const std::string& path) {
-    if (!m.picture->LoadPhotoBitmap(path)) return false;
+// Loads a read and decoded photograph file into a manager's picture the way a chosen
+// photograph is laid: by (0, 0), (0, 100), titled by its file name.
+bool LoadPhotoFile(Manag& m, const std::string& path, PictureFileDecode read) {
+    if (!m.picture->LoadPhotoBitmap(path, std::move(read))) return false;
     m.picture->PlaceByTwoPoints({0.0, 0.0}, {0.0, 100.0});
     m.picture->SetCaption(FileNameFromPath(path));
     return true;
@@ -178,6 +179,10 @@ bool LoadPhotoFile(Manag& m, const std::string& path) {
 }  // namespace
 
 ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path) {
+    return LoadChosenPhoto(path, [&path] { return ReadAndDecodePictureFile(path); });
+}
+
+ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const std::function<PictureFileDecode()>& read) {
     if (IsPhotoLoaded(path)) {
         Host().MessageBox(kAlreadyLoadedMessage + path);
         return PhotoLoad::AlreadyLoaded;
@@ -186,29 +191,55 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path) {
     PhotoLoad where = PhotoLoad::Appended;
     if (!LeftManag()->picture->IsLoaded()) {
         where = PhotoLoad::Left;
-        loaded = LoadPhotoInView(ViewSide::Left, path);
+        loaded = LoadPhotoInView(ViewSide::Left, path, read());
     } else if (!RightManag()->picture->IsLoaded()) {
         where = PhotoLoad::Right;
-        loaded = LoadPhotoInView(ViewSide::Right, path);
+        loaded = LoadPhotoInView(ViewSide::Right, path, read());
     } else {
-        loaded = AddPhoto(path);
+        loaded = AddPhoto(path, read());
     }
     if (loaded) return where;
     Host().MessageBox(kUnreadableMessage + path);
     return PhotoLoad::Unreadable;
 }
 
+void ManagList::LoadChosenPhotos(const std::vector<std::string>& paths, const std::function<void(PhotoLoad)>& done,
+                                 int threads) {
+    // Every file not loaded yet is read and decoded ahead on the pool; the files are then
+    // placed one by one in the order chosen, waiting (with window messages pumped) for a
+    // decode that is not through yet.
+    PictureDecodePool pool(threads);
+    std::vector<std::future<PictureFileDecode>> reads(paths.size());
+    if (pool.Threads() > 1)
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (!IsPhotoLoaded(paths[i]))
+                reads[i] = pool.Start([path = paths[i]] { return ReadAndDecodePictureFile(path); });
+    const std::function<void()> pump = [] { Host().PumpMessages(); };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const PhotoLoad result = LoadChosenPhoto(paths[i], [&] {
+            return reads[i].valid() ? AwaitDecode(reads[i], pump) : ReadAndDecodePictureFile(paths[i]);
+        });
+        if (done) done(result);
+    }
+}
+
 bool ManagList::LoadPhotoInView(ViewSide side, const std::string& path) {
+    return side != ViewSide::Plan && LoadPhotoInView(side, path, ReadAndDecodePictureFile(path));
+}
+
+bool ManagList::LoadPhotoInView(ViewSide side, const std::string& path, PictureFileDecode read) {
     Manag* m = side == ViewSide::Left ? LeftManag() : RightManag();
-    if (side == ViewSide::Plan || !LoadPhotoFile(*m, path)) return false;
+    if (side == ViewSide::Plan || !LoadPhotoFile(*m, path, std::move(read))) return false;
     if (views_) views_->ShowManag(side, m);
     Frame().RedrawView(side);
     return true;
 }
 
-bool ManagList::AddPhoto(const std::string& path) {
+bool ManagList::AddPhoto(const std::string& path) { return AddPhoto(path, ReadAndDecodePictureFile(path)); }
+
+bool ManagList::AddPhoto(const std::string& path, PictureFileDecode read) {
     auto m = std::make_unique<Manag>();
-    if (!LoadPhotoFile(*m, path)) return false;
+    if (!LoadPhotoFile(*m, path, std::move(read))) return false;
     photos.push_back(std::move(m));
     rightPos = std::prev(photos.end());
     if (views_) views_->ShowManag(ViewSide::Right, rightPos->get());

@@ -3,6 +3,7 @@
 // the azimuth order. The main frame owns one; a merge makes a temporary second one.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 class ManagPlan;
 class MapNode;
+struct PictureFileDecode;
 
 class ManagList {
 public:
@@ -58,14 +60,23 @@ public:
     // picture, else to the right view's, else it is appended (AddPhoto). A file that holds
     // no readable picture gets kUnreadableMessage and the path, and no manager keeps it.
     PhotoLoad LoadChosenPhoto(const std::string& path);
+    // Several files chosen at once, each taken as LoadChosenPhoto takes it, in the order
+    // given (same places, messages and results), with the files read and decoded on
+    // `threads` threads ahead of their turn (0: one per core, 1: each in its turn on this
+    // thread). Window messages are pumped while a decode is awaited; `done` runs after each
+    // file with its result.
+    void LoadChosenPhotos(const std::vector<std::string>& paths, const std::function<void(PhotoLoad)>& done,
+                          int threads = 0);
     // Loads the file into the manager a view shows (laid by (0, 0), (0, 100), titled by
     // its file name), which the view then shows fitted; false, the manager unchanged,
-    // when the file holds no readable picture.
+    // when the file holds no readable picture. `read` is the file already read and decoded.
     bool LoadPhotoInView(ViewSide side, const std::string& path);
+    bool LoadPhotoInView(ViewSide side, const std::string& path, PictureFileDecode read);
     // Appends a new manager holding the file's picture; the right view shows it fitted and
     // the step buttons follow. False, with nothing appended, when the file holds no
     // readable picture.
     bool AddPhoto(const std::string& path);
+    bool AddPhoto(const std::string& path, PictureFileDecode read);
     // Some manager's picture was loaded from exactly this path (bytes compared, case
     // matters).
     bool IsPhotoLoaded(const std::string& path) const;
@@ -173,6 +184,9 @@ public:
     bool orderUnchanged = true;
 
 private:
+    // LoadChosenPhoto with the file's reading and decoding left to `read`, called only
+    // when the file is to be placed.
+    PhotoLoad LoadChosenPhoto(const std::string& path, const std::function<PictureFileDecode()>& read);
     PhotoPos PosAt(int index);
     void StepView(bool left, bool next);
     void ShowIn(bool left, PhotoPos pos);

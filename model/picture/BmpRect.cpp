@@ -29,17 +29,20 @@ BmpRect::~BmpRect() { FreePicture(); }
 
 // --- loading ---
 
-bool BmpRect::DecodeStream(PictureBytes bytes) {
+bool BmpRect::TakeDecoded(PictureBytes bytes, DecodedPicture decoded) {
     stream_ = std::move(bytes);
-    DecodedPicture decoded = DecodePicture(stream_ ? std::string_view(*stream_) : std::string_view());
     bitmap_ = std::move(decoded.bitmap);
     exif_ = std::move(decoded.exif);
     return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
 }
 
-bool BmpRect::DecodeFile(const std::string& path) {
-    std::optional<std::string> bytes = ReadPictureFileBytes(path);
-    if (!bytes || !DecodeStream(std::make_shared<const std::string>(std::move(*bytes)))) {
+bool BmpRect::DecodeStream(PictureBytes bytes) {
+    DecodedPicture decoded = DecodePicture(bytes ? bytes->view() : std::string_view());
+    return TakeDecoded(std::move(bytes), std::move(decoded));
+}
+
+bool BmpRect::TakeDecodedFile(PictureFileDecode read) {
+    if (!read.bytes || !TakeDecoded(std::move(read.bytes), std::move(read.decoded))) {
         bitmap_ = QImage();
         exif_ = CameraExif();
         stream_.reset();
@@ -48,8 +51,12 @@ bool BmpRect::DecodeFile(const std::string& path) {
     return true;
 }
 
-bool BmpRect::LoadPhotoBitmap(const std::string& path) {
-    if (!DecodeFile(path)) return false;
+bool BmpRect::DecodeFile(const std::string& path) { return TakeDecodedFile(ReadAndDecodePictureFile(path)); }
+
+bool BmpRect::LoadPhotoBitmap(const std::string& path) { return LoadPhotoBitmap(path, ReadAndDecodePictureFile(path)); }
+
+bool BmpRect::LoadPhotoBitmap(const std::string& path, PictureFileDecode read) {
+    if (!TakeDecodedFile(std::move(read))) return false;
     fromFile_ = true;
     filePath = path;
     SetPictureSize(bitmap_.width(), bitmap_.height());
@@ -62,14 +69,20 @@ bool BmpRect::LoadPhotoBitmap(const std::string& path) {
 
 void BmpRect::LoadFromStream(std::string_view bytes, const std::string& key, const std::string& path,
                              const std::string& title) {
-    LoadFromStream(std::make_shared<const std::string>(bytes), key, path, title);
+    LoadFromStream(CopyPictureBytes(bytes), key, path, title);
 }
 
 void BmpRect::LoadFromStream(PictureBytes bytes, const std::string& key, const std::string& path,
                              const std::string& title) {
+    DecodedPicture decoded = DecodePicture(bytes ? bytes->view() : std::string_view());
+    LoadDecoded(std::move(bytes), std::move(decoded), 0, key, path, title);
+}
+
+void BmpRect::LoadDecoded(PictureBytes bytes, DecodedPicture decoded, int quarterTurns, const std::string& key,
+                          const std::string& path, const std::string& title) {
     // The bitmap now comes from the held bytes, not from a file.
     fromFile_ = false;
-    if (!DecodeStream(std::move(bytes))) {
+    if (!TakeDecoded(std::move(bytes), std::move(decoded))) {
         bitmap_ = QImage();
         exif_ = CameraExif();
         throw Err(kFailedToLoad);
@@ -80,6 +93,8 @@ void BmpRect::LoadFromStream(PictureBytes bytes, const std::string& key, const s
     filePath = path;
     SetCaption(title);
     pictureKey_ = key;
+    // The bitmap came turned: laid as RotateQuarterTurns lays a turned one.
+    if (quarterTurns != 0) PlaceTurned();
 }
 
 void BmpRect::FreePicture() {
@@ -132,6 +147,10 @@ void BmpRect::RotateQuarterTurns(int n) {
     // Four turns give the first orientation back, so the bitmap is turned once by n mod 4
     // quarters; a count read from a damaged file cannot keep the program turning.
     bitmap_ = TurnBitmapClockwise(bitmap_, n);
+    PlaceTurned();
+}
+
+void BmpRect::PlaceTurned() {
     SetPictureSize(bitmap_.width(), bitmap_.height());
     SetBaseSegment({0.0, 0.0}, {0.0, 10.0});
     PlaceByTwoPoints({0.0, 0.0}, {0.0, 10.0});

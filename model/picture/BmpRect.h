@@ -11,10 +11,8 @@
 
 #include "geometry/PointD.h"
 #include "model/picture/CameraExif.h"
+#include "model/picture/PictureDecodeJobs.h"
 #include "model/shape/Shape.h"
-
-// The encoded bytes of a picture file, shared by every copy of a picture and never changed.
-using PictureBytes = std::shared_ptr<const std::string>;
 
 class BmpRect : public Shape {
 public:
@@ -45,6 +43,9 @@ public:
     // stream (a save stores those, whatever became of the file since). False leaves the
     // picture without a bitmap or stream.
     bool LoadPhotoBitmap(const std::string& path);
+    // The same with the file already read and decoded (ReadAndDecodePictureFile, maybe on
+    // another thread).
+    bool LoadPhotoBitmap(const std::string& path, PictureFileDecode read);
     // Takes a copy of the stored bytes as the picture's stream and decodes them; lays the
     // picture by (0, 0), (0, 100), sets filePath, the caption from title and the key.
     // Throws Err "Failed to load picture." when the bytes hold no picture of non-zero size.
@@ -53,6 +54,11 @@ public:
     // The same with bytes already held by another picture (shared, not copied).
     void LoadFromStream(PictureBytes bytes, const std::string& key, const std::string& path,
                         const std::string& title);
+    // LoadFromStream, then RotateQuarterTurns(quarterTurns), with the decoding (and the
+    // turning, by TurnBitmapClockwise) already done elsewhere, maybe on another thread:
+    // `decoded` is DecodePicture of the bytes turned by quarterTurns. Same result, same Err.
+    void LoadDecoded(PictureBytes bytes, DecodedPicture decoded, int quarterTurns, const std::string& key,
+                     const std::string& path, const std::string& title);
     // Drops the bitmap, its EXIF texts and the stream, empties filePath and the key, clears
     // the loaded-from-file flag. Title and caption stay.
     void FreePicture();
@@ -101,6 +107,13 @@ protected:
     // Reads a file once, keeps its bytes as the stream and decodes them; true for a
     // non-zero size (else the bitmap is null and no stream is kept).
     bool DecodeFile(const std::string& path);
+    // The same with the file read and decoded already.
+    bool TakeDecodedFile(PictureFileDecode read);
+    // Takes the bytes as the stream and the decoded bitmap and camera texts; true when a
+    // picture of non-zero size came with them.
+    bool TakeDecoded(PictureBytes bytes, DecodedPicture decoded);
+    // Sizes and lays the bitmap by (0, 0), (0, 10) after a turn.
+    void PlaceTurned();
     // Draws the bitmap onto corners laid as corners_ are: its upper left on corner 3, upper
     // right on corner 2, lower left on corner 0, each in drawing coordinates (y negated).
     void DrawBitmapAt(Graphics* g, const std::array<PointD, 4>& corners) const;

@@ -68,13 +68,13 @@ DecodedPicture DecodePicture(std::string_view bytes) {
     return result;
 }
 
-std::optional<std::string> ReadPictureFileBytes(const std::filesystem::path& path) {
+std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    std::optional<std::string> bytes;
+    std::optional<ByteBlock> bytes;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        std::string content(static_cast<size_t>(st.st_size), '\0');
+        ByteBlock content(static_cast<size_t>(st.st_size));
         if (ReadFully(fd, reinterpret_cast<unsigned char*>(content.data()), content.size())) bytes = std::move(content);
     }
     ::close(fd);

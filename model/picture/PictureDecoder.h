@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/picture/CameraExif.h"
+#include "platform/storage/ByteBlock.h"
 
 struct DecodedPicture {
     QImage bitmap;  // null when the bytes hold no picture we can read
@@ -17,16 +18,17 @@ struct DecodedPicture {
 
 // Decodes from memory. EXIF orientation is not applied: marks refer to the stored pixels.
 // A picture whose header claims more than the picture size limit (PictureLimit.h) gives
-// a null bitmap, refused before any pixel memory is taken.
+// a null bitmap, refused before any pixel memory is taken. Touches no shared state once
+// the reader's limit is set (by its first call): several threads may decode at once.
 DecodedPicture DecodePicture(std::string_view bytes);
 
 // Sets the image reader's allocation limit (process-wide) to the picture size limit.
 // DecodePicture does it; the program also does it at start for every other image read.
 void SetPictureAllocationLimit();
 
-// The whole content of a regular file, read at once; none when it cannot be read or is
-// empty.
-std::optional<std::string> ReadPictureFileBytes(const std::filesystem::path& path);
+// The whole content of a regular file, read at once into the block it stays in; none when
+// it cannot be read or is empty.
+std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path);
 
 // Reads the whole file and decodes it; the file is not held open afterwards. A file that
 // cannot be read gives a null bitmap.

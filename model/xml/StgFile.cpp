@@ -122,10 +122,15 @@ void StgFile::OpenXml(const std::filesystem::path& path) {
     xml.LoadStream(ReadOrThrow("xml", kFailedOpenXmlStream, kFailedReadXml));
 }
 
-std::string StgFile::ReadOrThrow(const std::string& name, const char* missingText, const char* readText) const {
+const CompoundFileReader& StgFile::ReaderOf(const std::string& name, const char* missingText) const {
     if (!reader_ || !reader_->HasStream(name)) throw Err(missingText);
+    return *reader_;
+}
+
+std::string StgFile::ReadOrThrow(const std::string& name, const char* missingText, const char* readText) const {
+    const CompoundFileReader& reader = ReaderOf(name, missingText);
     try {
-        return reader_->ReadStream(name);
+        return reader.ReadStream(name);
     } catch (const Err&) {
         throw Err(readText);
     }
@@ -139,8 +144,13 @@ std::string StgFile::ReadTextStream(const std::string& name) const {
     return Cp1251ToUtf8(ReadOrThrow(name, kFailedOpenText, kFailedReadText));
 }
 
-std::string StgFile::OpenStream(const std::string& name) const {
-    return ReadOrThrow(name, kFailedOpenStream, kFailedOpenStream);
+ByteBlock StgFile::OpenStream(const std::string& name) const {
+    const CompoundFileReader& reader = ReaderOf(name, kFailedOpenStream);
+    try {
+        return reader.ReadStreamBytes(name);
+    } catch (const Err&) {
+        throw Err(kFailedOpenStream);
+    }
 }
 
 bool StgFile::HasStream(const std::string& name) const { return reader_ && reader_->HasStream(name); }

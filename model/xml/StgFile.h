@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/xml/XmlDoc.h"
+#include "platform/storage/ByteBlock.h"
 
 class BmpRect;
 class CompoundFileReader;
@@ -61,8 +62,9 @@ public:
     std::string ReadStream(const std::string& name) const;
     // A text stream as UTF-8. Errs "Failed OpenWCStringStream", "Failed Read CString".
     std::string ReadTextStream(const std::string& name) const;
-    // The bytes of a picture stream, copied into memory. Err "Failed OpenStream".
-    std::string OpenStream(const std::string& name) const;
+    // The bytes of a picture stream, read once into the block they stay in. Err
+    // "Failed OpenStream".
+    ByteBlock OpenStream(const std::string& name) const;
     bool HasStream(const std::string& name) const;
     // The stream names of the open file (directory order).
     std::vector<std::string> StreamNames() const;
@@ -73,6 +75,7 @@ public:
 
 private:
     std::string ReadOrThrow(const std::string& name, const char* missingText, const char* readText) const;
+    const CompoundFileReader& ReaderOf(const std::string& name, const char* missingText) const;
     CompoundFileWriter& Writer(const char* errorText) const;
 
     std::unique_ptr<CompoundFileWriter> writer_;

@@ -74,18 +74,36 @@ int CompoundFileReader::FindStream(const std::string& name) const {
 
 bool CompoundFileReader::HasStream(const std::string& name) const { return FindStream(name) >= 0; }
 
-std::string CompoundFileReader::ReadStream(const std::string& name) const {
+GsfObject<GsfInput> CompoundFileReader::OpenStreamInput(const std::string& name, std::size_t& size) const {
     const int found = FindStream(name);
     if (found < 0) throw Err(kStorageNoStream);
     GsfQuietLog quiet;
     GsfObject<GsfInput> stream(gsf_infile_child_by_index(root_.get(), childIndex_[found]));
     if (!stream) throw Err(kStorageDamaged);
-    const gsf_off_t size = gsf_input_size(stream.get());
+    const gsf_off_t streamSize = gsf_input_size(stream.get());
     // A stream can never hold more bytes than the whole file.
-    if (size < 0 || size > fileSize_) throw Err(kStorageDamaged);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (size > 0 &&
-        !gsf_input_read(stream.get(), bytes.size(), reinterpret_cast<guint8*>(bytes.data())))
-        throw Err(kStorageDamaged);
+    if (streamSize < 0 || streamSize > fileSize_) throw Err(kStorageDamaged);
+    size = static_cast<std::size_t>(streamSize);
+    return stream;
+}
+
+void CompoundFileReader::ReadInput(GsfInput* stream, std::size_t size, char* into) {
+    GsfQuietLog quiet;
+    if (size > 0 && !gsf_input_read(stream, size, reinterpret_cast<guint8*>(into))) throw Err(kStorageDamaged);
+}
+
+std::string CompoundFileReader::ReadStream(const std::string& name) const {
+    std::size_t size = 0;
+    GsfObject<GsfInput> stream = OpenStreamInput(name, size);
+    std::string bytes(size, '\0');
+    ReadInput(stream.get(), size, bytes.data());
+    return bytes;
+}
+
+ByteBlock CompoundFileReader::ReadStreamBytes(const std::string& name) const {
+    std::size_t size = 0;
+    GsfObject<GsfInput> stream = OpenStreamInput(name, size);
+    ByteBlock bytes(size);
+    ReadInput(stream.get(), size, bytes.data());
     return bytes;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/ByteBlock.h"
 #include "platform/storage/GsfObject.h"
 
 class CompoundFileReader {
@@ -30,9 +31,16 @@ public:
     // Throws Err(kStorageNoStream) when there is none, Err(kStorageDamaged) when its
     // data cannot be read.
     std::string ReadStream(const std::string& name) const;
+    // The same bytes read once straight into a block of their size (no zero fill, no
+    // copy): the form picture streams are held in.
+    ByteBlock ReadStreamBytes(const std::string& name) const;
 
 private:
     int FindStream(const std::string& name) const;
+    // The named stream opened for reading, with its size checked against the file's.
+    GsfObject<GsfInput> OpenStreamInput(const std::string& name, std::size_t& size) const;
+    // Reads `size` bytes of the opened stream into `into`; Err(kStorageDamaged) on failure.
+    static void ReadInput(GsfInput* stream, std::size_t size, char* into);
 
     GsfObject<GsfInput> input_;
     GsfObject<GsfInfile> root_;

@@ -27,7 +27,7 @@ protected:
     PictureBytes Jpeg(int w, int h) {
         const auto file = dir / "pic.jpg";
         EXPECT_TRUE(SavePicture(GradientBitmap(w, h), file, "JPEG"));
-        return std::make_shared<const std::string>(ReadFileBytes(file));
+        return CopyPictureBytes(ReadFileBytes(file));
     }
     // A fragment of 651 x 1700 mm with its anchor at (0.1, 0.05) m.
     std::unique_ptr<BmpRectFrag> Sized() {

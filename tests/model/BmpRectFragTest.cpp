@@ -22,7 +22,7 @@ namespace {
 PictureBytes JpegBytes(const TempFolder& dir, int w, int h) {
     const auto file = dir / "pic.jpg";
     EXPECT_TRUE(SavePicture(GradientBitmap(w, h), file, "JPEG"));
-    return std::make_shared<const std::string>(ReadFileBytes(file));
+    return CopyPictureBytes(ReadFileBytes(file));
 }
 
 DimPoint Free(double x, double y) { return DimPoint::DimPointXY(x, y); }
@@ -111,7 +111,7 @@ TEST_F(Fragment, PictureSizeFollowsLengthAndWidth) {
 TEST_F(Fragment, UndecodableBytesFailWithTheLoaderText) {
     BmpRectFrag f;
     try {
-        f.LoadFromStream(std::make_shared<const std::string>("not a picture"), "k", Free(0, 0), Free(1, 0));
+        f.LoadFromStream(CopyPictureBytes("not a picture"), "k", Free(0, 0), Free(1, 0));
         FAIL() << "no Err";
     } catch (const Err& e) {
         EXPECT_EQ(e.Message(), "Failed to load picture.");

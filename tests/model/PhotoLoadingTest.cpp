@@ -1,6 +1,7 @@
 // Loading chosen photographs into the photo set: which view gets each file, refused files
 // (already loaded, unreadable) that leave no manager behind, the set's picture queries,
 // and a save that stores the bytes read at loading whatever became of the file since.
+#include <QImage>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,62 @@ TEST(PhotoLoading, RefusedFilesGiveTheirMessageAndKeepNoManager) {
     // AddPhoto on its own refuses the same way.
     EXPECT_FALSE(set.AddPhoto(text.string()));
     EXPECT_EQ(set.Count(), 2u);
+}
+
+// Several files chosen at once are decoded on several threads: the places, the refusals
+// with their messages, the views and the pictures are those of loading the files one by
+// one, in the order chosen (the large first file finishes its decode last).
+TEST(PhotoLoading, FilesChosenTogetherLoadAsOneByOne) {
+    TempFolder dir("zkv-load");
+    const auto big = MakeJpeg(dir, "big.jpg", 480, 360);
+    const auto a = MakeJpeg(dir, "a.jpg", 64, 48);
+    const auto b = MakeJpeg(dir, "b.jpg", 40, 30);
+    const auto c = MakeJpeg(dir, "c.jpg", 32, 24);
+    const auto broken = dir / "broken.jpg";
+    WriteFileBytes(broken, ReadFileBytes(a).substr(0, 20));
+    const std::vector<std::string> chosen = {broken.string(), big.string(), a.string(), big.string(),
+                                             (dir / "gone.jpg").string(), b.string(), c.string()};
+    struct Loaded {
+        std::vector<Load> results;
+        std::vector<std::string> messages;
+        std::vector<std::string> paths;
+        std::vector<QImage> bitmaps;
+        const Manag* left = nullptr;
+        const Manag* right = nullptr;
+        int leftIndex = -1, rightIndex = -1;
+        bool stepButtons = false;
+    };
+    auto load = [&](bool together) {
+        FakeHost host;
+        PlanSceneViews views;
+        ManagList set;
+        set.AttachViews(&views);
+        Loaded r;
+        if (together)
+            set.LoadChosenPhotos(chosen, [&](Load result) { r.results.push_back(result); }, 4);
+        else
+            for (const std::string& path : chosen) r.results.push_back(set.LoadChosenPhoto(path));
+        r.messages = host.Messages();
+        r.paths = set.PhotoPaths();
+        for (const auto& m : set.photos) r.bitmaps.push_back(m->picture->GetBitmap());
+        r.leftIndex = set.IndexOf(views.left);
+        r.rightIndex = set.IndexOf(views.right);
+        r.stepButtons = views.stepButtons;
+        return r;
+    };
+    const Loaded one = load(false);
+    EXPECT_EQ(one.results, (std::vector<Load>{Load::Unreadable, Load::Left, Load::Right, Load::AlreadyLoaded,
+                                              Load::Unreadable, Load::Appended, Load::Appended}));
+    for (int round = 0; round < 3; ++round) {
+        const Loaded together = load(true);
+        EXPECT_EQ(together.results, one.results);
+        EXPECT_EQ(together.messages, one.messages);
+        EXPECT_EQ(together.paths, one.paths);
+        EXPECT_TRUE(together.bitmaps == one.bitmaps);
+        EXPECT_EQ(together.leftIndex, one.leftIndex);
+        EXPECT_EQ(together.rightIndex, one.rightIndex);
+        EXPECT_EQ(together.stepButtons, one.stepButtons);
+    }
 }
 
 TEST(PhotoLoading, FirstPhotoSizeIsTheStoredPixelSize) {

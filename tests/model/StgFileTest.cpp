@@ -195,7 +195,7 @@ TEST(StgFile, SavesOverTheFileItRead) {
     }
     StgFile reader;
     reader.Open(file);
-    const std::string held = reader.OpenStream("p.jpg*1");
+    const ByteBlock held = reader.OpenStream("p.jpg*1");
     StgFile writer;
     writer.Create(file);
     writer.CopyBytesToStream(held, "p.jpg*1");

@@ -91,7 +91,12 @@ TEST(CompoundFile, StreamsRoundTripWithNamesAndBytes) {
         const std::string read = reader.ReadStream(name);
         EXPECT_EQ(read.size(), bytes.size()) << name;
         EXPECT_TRUE(read == bytes) << name;
+        // Read straight into a block of its size, as picture streams are.
+        const ByteBlock block = reader.ReadStreamBytes(name);
+        EXPECT_EQ(block.size(), bytes.size()) << name;
+        EXPECT_TRUE(block == bytes) << name;
     }
+    EXPECT_THROW(reader.ReadStreamBytes("absent"), Err);
     // Only the file itself is left in the folder: no temporary file stays behind.
     EXPECT_EQ(FolderEntries(dir.Path()), std::set<std::string>{"project.zkv"});
 }

@@ -1,0 +1,20 @@
+#include "model/picture/PictureDecodeJobs.h"
+
+#include <utility>
+
+PictureBytes CopyPictureBytes(std::string_view bytes) { return std::make_shared<const ByteBlock>(ByteBlock::CopyOf(bytes)); }
+
+PictureFileDecode ReadAndDecodePictureFile(const std::string& path) {
+    PictureFileDecode read;
+    std::optional<ByteBlock> bytes = ReadPictureFileBytes(path);
+    if (!bytes) return read;
+    read.bytes = std::make_shared<const ByteBlock>(std::move(*bytes));
+    read.decoded = DecodePicture(read.bytes->view());
+    return read;
+}
+
+DecodedPicture DecodeTurnedPicture(const PictureBytes& bytes, int quarterTurns) {
+    DecodedPicture decoded = DecodePicture(bytes ? bytes->view() : std::string_view());
+    if (quarterTurns != 0) decoded.bitmap = TurnBitmapClockwise(decoded.bitmap, quarterTurns);
+    return decoded;
+}

@@ -1,0 +1,55 @@
+// PictureDecodePool: runs picture decodes (PictureDecodeJobs) on as many worker threads
+// as the machine gives this process cores, while the main thread keeps reading and takes
+// the results in its own order. With one thread every decode runs at once on the caller's
+// thread, as a plain serial load. The loader that decodes owns the pool for that load;
+// its destructor waits for the decodes still running.
+#pragma once
+
+#include <QThreadPool>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
+
+class PictureDecodePool {
+public:
+    // threads 0: one per core of this process (its CPU affinity counts); 1: no worker.
+    explicit PictureDecodePool(int threads = 0);
+    ~PictureDecodePool();
+    PictureDecodePool(const PictureDecodePool&) = delete;
+    PictureDecodePool& operator=(const PictureDecodePool&) = delete;
+
+    // The number of decodes that run at once (never more than this many are in flight).
+    int Threads() const { return threads_; }
+
+    // Starts the job on a worker (or runs it now, with one thread). The job must touch
+    // nothing but what it holds: it owns its bytes. An exception it throws comes out of
+    // the future's get().
+    template <class Job>
+    std::future<std::invoke_result_t<Job&>> Start(Job job) {
+        using Result = std::invoke_result_t<Job&>;
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
+        std::future<Result> result = task->get_future();
+        Run([task] { (*task)(); });
+        return result;
+    }
+
+private:
+    void Run(std::function<void()> work);
+
+    int threads_ = 1;
+    std::unique_ptr<QThreadPool> pool_;  // null with one thread
+};
+
+// The cores this process may run on (at least 1).
+int DecodeThreadCount();
+
+// Waits for a decode; `whileWaiting`, when given, runs every few milliseconds until the
+// result is there (to pump window messages, so progress windows keep painting).
+template <class Result>
+Result AwaitDecode(std::future<Result>& future, const std::function<void()>& whileWaiting = {}) {
+    if (whileWaiting)
+        while (future.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) whileWaiting();
+    return future.get();
+}
