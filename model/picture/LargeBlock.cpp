@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <sys/mman.h>
 
 namespace {
 
@@ -17,8 +16,6 @@ LargeBlock AllocateLargeBlock(std::size_t size) {
     if (size < kHugePage) return LargeBlock(static_cast<unsigned char*>(std::malloc(size)));
     void* p = nullptr;
     if (posix_memalign(&p, kHugePage, size) != 0) return nullptr;
-    // Only advice: without huge-page support the block works the same.
-    madvise(p, size, MADV_HUGEPAGE);
     return LargeBlock(static_cast<unsigned char*>(p));
 }
 

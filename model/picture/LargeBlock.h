@@ -1,6 +1,8 @@
 // LargeBlock: raw memory for decoded bitmaps and whole picture files. Blocks of a few
-// megabytes are aligned so the kernel may back them with huge pages: a 24-megapixel bitmap
-// would otherwise take some 24 000 page faults. Owned by the unique_ptr it comes in.
+// megabytes are aligned so the kernel may back them with huge pages where it has them free,
+// but huge pages are not asked for: while the bitmaps of a project are kept, the kernel
+// would compact memory for each new one, which costs more than the small page faults saved.
+// Owned by the unique_ptr it comes in.
 #pragma once
 
 #include <QImage>
