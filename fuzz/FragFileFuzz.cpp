@@ -8,55 +8,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
 
+#include "StreamInput.h"
 #include "drawing/CarFrag.h"
-#include "model/settings/FrameState.h"
-#include "model/xml/StgFile.h"
-#include "platform/Err.h"
 #include "project/ManagS.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-constexpr const char* kStreams[] = {"xml", "p1.jpg", "p2.jpg", "p3.jpg"};
 constexpr const char* kTopPieces[] = {"pered1.frag", "center1.frag", "zad1.frag"};
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
-}
-
-void WriteStreams(const fs::path& file, std::string_view bytes) {
-    StgFile stg;
-    stg.Create(file);
-    std::size_t start = 0;
-    for (const char* name : kStreams) {
-        if (start > bytes.size()) break;
-        const std::size_t end = bytes.find("\n--\n", start);
-        stg.WriteStream(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), name);
-        if (end == std::string_view::npos) break;
-        start = end + 4;
-    }
-    stg.Commit();
-}
-
-bool WriteInput(const fs::path& file, std::string_view bytes) {
-    try {
-        if (bytes.starts_with(kSignature)) {
-            std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        } else {
-            WriteStreams(file, bytes);
-        }
-    } catch (const Err&) {
-        return false;
-    }
-    return true;
 }
 
 // The fragment library's road: the file into a fragment manager, its preview filled.
@@ -90,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / "input.frag";
-    if (WriteInput(file, bytes)) {
+    if (fuzz::WriteInput(file, bytes, {"xml", "p1.jpg", "p2.jpg", "p3.jpg"})) {
         ReadAsLibraryFragment(file);
         ReadAsVehicleTemplate(folder, file);
     }

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -16,37 +15,19 @@
 #include <array>
 #include <memory>
 
+#include "StreamInput.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
-#include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
-#include "platform/Err.h"
 #include "project/ProjectOpen.h"
 
 namespace {
 
-constexpr std::string_view kSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-constexpr const char* kStreams[] = {"commonData", "Plan", "info", "xml1", "p.jpg*1", "xml2", "xml3"};
-
 std::filesystem::path InputFile() {
     return std::filesystem::temp_directory_path() / ("zkv-open-fuzz-" + std::to_string(::getpid()) + ".zkv");
-}
-
-void WriteStreams(const std::filesystem::path& file, std::string_view bytes) {
-    StgFile stg;
-    stg.Create(file);
-    std::size_t start = 0;
-    for (const char* name : kStreams) {
-        if (start > bytes.size()) break;
-        const std::size_t end = bytes.find("\n--\n", start);
-        stg.WriteStream(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), name);
-        if (end == std::string_view::npos) break;
-        start = end + 4;
-    }
-    stg.Commit();
 }
 
 // Plan nodes and stations go to the plan of the photograph's measuring object.
@@ -87,15 +68,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto file = InputFile();
-    try {
-        if (bytes.starts_with(kSignature)) {
-            std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        } else {
-            WriteStreams(file, bytes);
-        }
-    } catch (const Err&) {
-        return 0;
-    }
+    if (!fuzz::WriteInput(file, bytes, {"commonData", "Plan", "info", "xml1", "p.jpg*1", "xml2", "xml3"})) return 0;
     {
         FuzzFrame frame;
         SetFrame(&frame);
