@@ -73,24 +73,34 @@ bool ReadPlanObjects(ManagPlan& plan, const XmlDoc& doc, const std::vector<XmlDo
 
 }  // namespace
 
+PlanDocument::PlanDocument(const std::string& text) : empty_(text.empty()) {
+    if (empty_) return;
+    doc_.LoadStream(text);
+    objects_ = PlanObjects(doc_);
+}
+
+bool ReadPlanXml(ManagPlan& plan, const PlanDocument& document, bool all, const ManagList& photos,
+                 const StgFile* file) {
+    if (document.Empty()) return true;  // plans without drawings
+    const auto& objects = document.Objects();
+    return objects && ReadPlanObjects(plan, document.Doc(), *objects, all, photos, file);
+}
+
 bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
                  const StgFile* file) {
-    if (text.empty()) return true;  // plans without drawings
-    XmlDoc doc;
-    doc.LoadStream(text);
-    const auto objects = PlanObjects(doc);
-    return objects && ReadPlanObjects(plan, doc, *objects, all, photos, file);
+    return ReadPlanXml(plan, PlanDocument(text), all, photos, file);
+}
+
+bool LoadPlansXml(const PlanSet& plans, const PlanDocument& document, const ManagList& photos,
+                  const StgFile* file) {
+    if (document.Empty()) return true;
+    bool complete = true;
+    for (ManagPlan* plan : plans)
+        if (plan && !ReadPlanXml(*plan, document, false, photos, file)) complete = false;
+    return complete;
 }
 
 bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
                   const StgFile* file) {
-    if (text.empty()) return true;
-    // The text is split into lines and objects once; every plan picks its own from them.
-    XmlDoc doc;
-    doc.LoadStream(text);
-    const auto objects = PlanObjects(doc);
-    bool complete = true;
-    for (ManagPlan* plan : plans)
-        if (plan && !(objects && ReadPlanObjects(*plan, doc, *objects, false, photos, file))) complete = false;
-    return complete;
+    return LoadPlansXml(plans, PlanDocument(text), photos, file);
 }

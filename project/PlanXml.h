@@ -5,7 +5,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/xml/XmlDoc.h"
 
@@ -23,6 +25,25 @@ using PlanSet = std::array<ManagPlan*, 7>;
 // order. An Err of a writer passes to the caller (the save then fails).
 std::string SavePlansXml(const PlanSet& plans);
 
+// The "Plan" text split into lines and objects once, for every plan that reads it: a
+// large plan is not parsed again for each plan, for the general plan and for the check of
+// how much of it was stored. Owned by the caller for the length of one reading.
+class PlanDocument {
+public:
+    explicit PlanDocument(const std::string& text);
+
+    // An empty text stands for plans without drawings.
+    bool Empty() const { return empty_; }
+    const XmlDoc& Doc() const { return doc_; }
+    // The "Object" elements; none when the document has no root.
+    const std::optional<std::vector<XmlDoc::LineRange>>& Objects() const { return objects_; }
+
+private:
+    bool empty_;
+    XmlDoc doc_;
+    std::optional<std::vector<XmlDoc::LineRange>> objects_;
+};
+
 // Reads the objects of `plan` from the whole "Plan" text into its drawing. A plan keeps
 // the objects of its own measuring object (a DimLine without "orientNumber" belongs to
 // plan 1); with `all` it keeps every object and gives each its own number. Stored
@@ -31,7 +52,11 @@ std::string SavePlansXml(const PlanSet& plans);
 // reading; the objects read until then stay.
 bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
                  const StgFile* file = nullptr);
+bool ReadPlanXml(ManagPlan& plan, const PlanDocument& document, bool all, const ManagList& photos,
+                 const StgFile* file = nullptr);
 
 // Every plan reads the text in plan order; false when any plan's reading was cut short.
 bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
+                  const StgFile* file = nullptr);
+bool LoadPlansXml(const PlanSet& plans, const PlanDocument& document, const ManagList& photos,
                   const StgFile* file = nullptr);

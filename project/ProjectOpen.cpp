@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -20,6 +21,7 @@
 #include "photogrammetry/PlanJoining.h"
 #include "platform/Err.h"
 #include "platform/host/HostServices.h"
+#include "project/PlanXml.h"
 
 namespace {
 
@@ -124,11 +126,9 @@ enum class PlanRead { Whole, Partly, None };
 // A plans document is the root "name" from its first line to its last; a text that does
 // not open with it holds no plan, one that does not close it was cut short. An empty
 // stream stands for plans without drawings.
-PlanRead PlanTextShape(const std::string& text) {
-    if (text.empty()) return PlanRead::Whole;
-    XmlDoc doc;
-    doc.LoadStream(text);
-    const std::vector<XmlDoc::ReadLine>& lines = doc.ReadLines();
+PlanRead PlanTextShape(const PlanDocument& document) {
+    if (document.Empty()) return PlanRead::Whole;
+    const std::vector<XmlDoc::ReadLine>& lines = document.Doc().ReadLines();
     if (lines.empty() || lines.front().text != "<name>") return PlanRead::None;
     if (lines.size() < 2 || lines.back().text != "</name>" || lines.back().depth != 0) return PlanRead::Partly;
     return PlanRead::Whole;
@@ -137,18 +137,18 @@ PlanRead PlanTextShape(const std::string& text) {
 // The plans' drawings; every plan's undo history starts at its loaded drawing. None when
 // the stream is missing, unreadable or holds no plans document; Partly when the document
 // was cut short or a plan's reading was.
-PlanRead ReadPlans(ProjectScene& scene, StgFile& stg, std::string& text) {
+PlanRead ReadPlans(ProjectScene& scene, StgFile& stg, std::optional<PlanDocument>& document) {
     PlanRead read = PlanRead::None;
     try {
-        text = stg.ReadStream("Plan");
-        read = PlanTextShape(text);
+        document.emplace(stg.ReadStream("Plan"));
+        read = PlanTextShape(*document);
         for (ManagPlan* plan : scene.plans)
             if (plan) plan->RefreshNodes();
         // The general plan's own drawing is tied to the nodes of its copies, which exist
         // only once the plans are placed on it: it is read after the placement.
         PlanSet plans = scene.plans;
         plans[0] = nullptr;
-        if (!LoadPlansXml(plans, text, scene.photos, &stg) && read == PlanRead::Whole) read = PlanRead::Partly;
+        if (!LoadPlansXml(plans, *document, scene.photos, &stg) && read == PlanRead::Whole) read = PlanRead::Partly;
         if (scene.solver) scene.solver->Recompute(false);
     } catch (const Err&) {
         if (read == PlanRead::Whole) read = PlanRead::Partly;
@@ -160,10 +160,11 @@ PlanRead ReadPlans(ProjectScene& scene, StgFile& stg, std::string& text) {
 
 // The general plan's own drawing, read when its copies stand; false when the reading
 // was cut short.
-bool ReadGeneralPlanDrawing(ProjectScene& scene, const std::string& text, const StgFile& stg) {
+bool ReadGeneralPlanDrawing(ProjectScene& scene, const std::optional<PlanDocument>& document, const StgFile& stg) {
     ManagPlan* general = scene.plans[0];
     if (!general) return true;
-    const bool complete = ReadPlanXml(*general, text, false, scene.photos, &stg);
+    // Without a readable stream the general plan has no drawing to read, as an empty one.
+    const bool complete = !document || ReadPlanXml(*general, *document, false, scene.photos, &stg);
     general->ResetUndoHistory();
     return complete;
 }
@@ -183,7 +184,7 @@ void ShowOpenedProject(ProjectScene& scene) {
 
 // The plans of further measuring objects go back onto the general plan, then the general
 // plan's own drawing is read onto them; false when that reading was cut short.
-bool PlaceOnGeneralPlan(ProjectScene& scene, const std::string& planText, const StgFile& stg) {
+bool PlaceOnGeneralPlan(ProjectScene& scene, const std::optional<PlanDocument>& plans, const StgFile& stg) {
     const CommonData& data = scene.data;
     const bool place = data.iMultiOrient >= 2 && !data.multiObjectRecords.empty();
     if (place)
@@ -192,7 +193,7 @@ bool PlaceOnGeneralPlan(ProjectScene& scene, const std::string& planText, const 
                 if (rec.number >= 1 && rec.number < static_cast<int>(scene.plans.size()) && scene.plans[rec.number])
                     general->ReplayPlacement(*scene.plans[rec.number], rec);
         }
-    const bool complete = ReadGeneralPlanDrawing(scene, planText, stg);
+    const bool complete = ReadGeneralPlanDrawing(scene, plans, stg);
     if (place && scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(0);
     return complete;
 }
@@ -356,7 +357,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     }
     OpenLosses losses;
     std::vector<int>& skipped = losses.skipped;
-    std::string planText;
+    std::optional<PlanDocument> planDocument;
     try {
         CameraSettings camera = CameraOf(scene.solver);
         data.ReadXml(stg.ReadStream("commonData"), photos, camera, scene.cameraBase, scene.dataFolder);
@@ -378,7 +379,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
             data.notes = stg.ReadTextStream("info");
         } catch (const Err&) {
         }
-        losses.plans = ReadPlans(scene, stg, planText);
+        losses.plans = ReadPlans(scene, stg, planDocument);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
         Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
@@ -386,7 +387,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     }
     data.filePath = path;
     data.defaultNodeSizeDone = true;
-    if (!PlaceOnGeneralPlan(scene, planText, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
+    if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
     stg.Close();
     data.loadedFiles.push_back(path);
     if (losses.Any()) Host().MessageBox(losses.Message(), "ZKV", MsgButtons::Ok);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // CR LF pairs become LF, so files written with either line end load alike.
 std::string WithLfLineEnds(std::string text) {
@@ -78,6 +78,7 @@ void XmlDoc::LoadStream(std::string_view bytes) {
     // by line each time the list grows.
     read_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '>')) + 1);
     std::size_t start = 0;
+    bool headerPassed = false;
     while (start < text.size()) {
         std::size_t close = text.find('>', start);
         std::size_t stop = close == std::string::npos ? text.size() : close;
@@ -86,9 +87,14 @@ void XmlDoc::LoadStream(std::string_view bytes) {
         if (!piece.empty() && piece.front() == '\n') piece.remove_prefix(1);
         if (!piece.empty() && piece.front() == '\r') piece.remove_prefix(1);
         if (piece.empty()) continue;  // the piece would be a bare ">"
+        // The header line is dropped as it is met: erasing it afterwards would move every
+        // line of a long stream.
+        if (!headerPassed) {
+            headerPassed = true;
+            if (Contains(piece, "version")) continue;
+        }
         read_.push_back({std::string(piece) + '>', -1});
     }
-    if (!read_.empty() && Contains(read_.front().text, "version")) read_.erase(read_.begin());
     NumberDepths();
 }
 
