@@ -2,15 +2,15 @@
 
 #include <QThread>
 #include <algorithm>
-#include <string_view>
 
 #include "model/picture/PictureDecoder.h"
 
 int DecodeThreadCount() { return std::max(1, QThread::idealThreadCount()); }
 
 PictureDecodePool::PictureDecodePool(int threads) : threads_(threads > 0 ? threads : DecodeThreadCount()) {
-    // The decoder's one-time setup runs here, on the caller's thread, before any worker.
-    DecodePicture(std::string_view());
+    // The one process-wide setting decoding touches is made here, on the caller's thread,
+    // before any worker starts, so the workers only read it.
+    SetPictureAllocationLimit();
     if (threads_ <= 1) return;
     pool_ = std::make_unique<QThreadPool>();
     pool_->setMaxThreadCount(threads_);

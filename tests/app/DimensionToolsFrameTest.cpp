@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -20,16 +19,6 @@
 #include "model/manag/Tools.h"
 
 namespace {
-
-// The plan view takes the focus as a click into it would, and the next click acts.
-void FocusPlan(CMainFrame& frame, PlanView& view) {
-    frame.SetActiveView(&view);
-    view.setFocus(Qt::MouseFocusReason);
-    ProgramRig::Settle();
-    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(&view, &in);
-    view.ClearActivationFlag();
-}
 
 // A left click at a client point, without a move before it.
 void PressAt(PlanView& view, QPointF at) {

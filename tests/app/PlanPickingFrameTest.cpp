@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -45,16 +44,6 @@ void ZoomAbout(PlanView& view, QPointF at, double factor) {
     view.Port().SetMatrix(Matrix(view.Port().GetMatrix().ToQTransform() * zoom));
     view.Redraw();
     ProgramRig::Settle();
-}
-
-// The plan view takes the focus as a click into it would, so mouse moves reach its tools.
-void FocusPlan(CMainFrame& frame, PlanView& view) {
-    frame.SetActiveView(&view);
-    view.setFocus(Qt::MouseFocusReason);
-    ProgramRig::Settle();
-    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(&view, &in);
-    view.ClearActivationFlag();
 }
 
 // A mouse move to a client point, then the repaint that draws the previews.

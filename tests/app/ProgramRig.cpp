@@ -68,6 +68,15 @@ MapNode* PlanStereoNode(CMainFrame& frame, int number) {
     return nullptr;
 }
 
+void FocusPlan(CMainFrame& frame, PlanView& view) {
+    frame.SetActiveView(&view);
+    view.setFocus(Qt::MouseFocusReason);
+    ProgramRig::Settle();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&view, &in);
+    view.ClearActivationFlag();
+}
+
 // The click that brought the focus is the one the view swallows, so the flag is cleared
 // here and every later click acts.
 PhotoView& Activate(CMainFrame& frame, PhotoView& view) {

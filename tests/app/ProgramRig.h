@@ -51,6 +51,9 @@ void ClickPlan(PlanView& view, PointD world);
 MapNode* PlanStereoNode(CMainFrame& frame, int number);
 // The view takes the focus as a click into it would, and the next click acts.
 PhotoView& Activate(CMainFrame& frame, PhotoView& view);
+// The plan view takes the focus as a click into it would, so mouse moves reach its tools
+// and the next click acts.
+void FocusPlan(CMainFrame& frame, PlanView& view);
 
 // Which station photographed what a view shows now (the fits re-sort the photographs).
 const SceneCamera& StationOf(const SceneShots& scene, PhotoView& view);
