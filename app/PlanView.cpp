@@ -1,5 +1,6 @@
 #include "app/PlanView.h"
 
+#include <QCursor>
 #include <QFocusEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -56,6 +57,13 @@ bool RestartsWithMode(int mode) {
     }
 }
 
+// A text label is being placed or moved: it is drawn at the cursor, so the cursor is
+// followed whether or not the view has the focus (its dialog may have kept it).
+bool LabelFollowsCursor(ManagPlan& plan) {
+    if (MovingText()) return true;
+    return Frame().ToolMode == ToolText && plan.NewShapeTool()->GetShape() != nullptr;
+}
+
 }  // namespace
 
 double TextToDouble(const QString& text) { return StringToDouble(text.toStdString()); }
@@ -73,7 +81,15 @@ PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
     // Cancel the label is gone with the closed tool.
     askNewText = [this](Shape& shape) {
         auto* text = dynamic_cast<MyText*>(&shape);
-        if (text && text->AskNewText()) setFocus(Qt::OtherFocusReason);
+        if (!text || !text->AskNewText()) return;
+        setFocus(Qt::OtherFocusReason);
+        // The label is drawn at the cursor at once, before the first mouse move.
+        const QPoint at = mapFromGlobal(QCursor::pos());
+        if (rect().contains(at)) {
+            lastMouse_ = PointD(at.x(), at.y());
+            SetClientPoint(lastMouse_);
+        }
+        Redraw();
     };
 }
 
@@ -503,7 +519,7 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
         vp_.Pan(p);
         Redraw();
     }
-    if (focus_) {
+    if (focus_ || LabelFollowsCursor(*ShownPlan())) {
         SetClientPoint(p);
         // The shape under construction works out its preview before the repaint draws it.
         if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
@@ -534,7 +550,10 @@ void PlanView::wheelEvent(QWheelEvent* event) {
         wheelRemainder_ -= step;
         zoomed = true;
     }
-    if (zoomed) Redraw();
+    if (!zoomed) return;
+    // The label stays under the cursor, not at the world point the cursor left.
+    if (LabelFollowsCursor(*ShownPlan())) SetClientPoint(lastMouse_);
+    Redraw();
 }
 
 void PlanView::mousePressEvent(QMouseEvent* event) {

@@ -177,14 +177,15 @@ void DimPlan::Move(double dx, double dy, double) {
 DimPlan::Snap DimPlan::SnapAt(Graphics* g_, ViewPort* vp, bool withLines) {
     Snap found;
     nodeUnderCursor = nullptr;
-    if (SnapToNode(g_, vp, true, true) && nodeUnderCursor) {
+    const SnapTarget target = SnapToNodeOrLineEnd(*this, g_, vp, true);
+    if (target == SnapTarget::Node && nodeUnderCursor) {
         found.snapped = true;
         found.node = nodeUnderCursor;
         found.point = snapPoint;
         found.point.z = 0.0;
         return found;
     }
-    if (SnapToLineEnd(g_, vp)) {
+    if (target == SnapTarget::LineEnd) {
         found.snapped = true;
         found.point = DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
         return found;

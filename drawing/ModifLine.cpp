@@ -55,8 +55,7 @@ std::optional<PointD> ModifLine::SnapTargetAt(ViewPort* vp) {
     if (!vp) return std::nullopt;
     Graphics probe;
     vp->ApplyTransform(probe);
-    if (!SnapToNode(&probe, vp, true, false)) SnapToLineEnd(&probe, vp);
-    if (!snapped) return std::nullopt;
+    if (SnapToNodeOrLineEnd(*this, &probe, vp, false) == SnapTarget::None) return std::nullopt;
     return PointD(snapPoint.x, snapPoint.y);
 }
 
@@ -73,7 +72,7 @@ void ModifLine::DrawSnap(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
     // The snap target is shown while the cursor moves; the click snaps again where it is.
     snapped = false;
-    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+    SnapToNodeOrLineEnd(*this, g, vp, false);
 }
 
 void ModifLine::Enable(LinePanelControl control, bool on) {

@@ -9,6 +9,7 @@
 #include "model/shape/NodePoint.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/shape/Picking.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 
@@ -193,9 +194,7 @@ void MyText::DrawHoverOutline(Graphics* g, ViewPort* vp) {
     g->DrawLines(Pen(QColor(255, 0, 0, 255), 2.0 * Frame().Data().dimWid), outline);
 }
 
-void MyText::SnapForPreview(Graphics* g, ViewPort* vp) {
-    if (!SnapToNode(g, vp, true, true)) SnapToLineEnd(g, vp);
-}
+void MyText::SnapForPreview(Graphics* g, ViewPort* vp) { SnapToNodeOrLineEnd(*this, g, vp, true); }
 
 void MyText::Draw(Graphics* g, ViewPort* vp) {
     if (!TextsShown()) return;
@@ -247,12 +246,12 @@ bool MyText::HitTest(Graphics*, ViewPort* vp) {
 DimPoint MyText::PointOfClick(ViewPort* vp, Shape*& node) {
     Graphics probe;
     node = nullptr;
-    if (SnapToNode(&probe, vp, true, true)) {
-        node = nodeUnderCursor;
-        return snapPoint;
+    switch (SnapToNodeOrLineEnd(*this, &probe, vp, true)) {
+        case SnapTarget::Node: node = nodeUnderCursor; return snapPoint;
+        // A line end gives its position only: a line's end records are no nodes to follow.
+        case SnapTarget::LineEnd: return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
+        case SnapTarget::None: break;
     }
-    // A line end gives its position only: a line's end records are no nodes to follow.
-    if (SnapToLineEnd(&probe, vp)) return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
     return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
 }
 

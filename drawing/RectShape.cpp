@@ -8,6 +8,7 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
+#include "model/shape/Picking.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Pen.h"
 #include "platform/host/HostServices.h"
@@ -65,11 +66,12 @@ DimPoint RectShape::CornerAt(ViewPort* vp) {
     vp->ApplyTransform(probe);
     snapped = false;
     nodeUnderCursor = nullptr;
-    if (SnapToNode(&probe, vp, true, false) && nodeUnderCursor) {
+    const SnapTarget target = SnapToNodeOrLineEnd(*this, &probe, vp, false);
+    if (target == SnapTarget::Node && nodeUnderCursor) {
         DimPoint p = DimPoint(snapPoint.x, snapPoint.y, 0.0, snapPoint.nodeNumber, snapPoint.page1, snapPoint.page2, kNotSet);
         return p;
     }
-    if (SnapToLineEnd(&probe, vp)) return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
+    if (target == SnapTarget::LineEnd) return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
     return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
 }
 
@@ -134,7 +136,7 @@ void RectShape::DrawCreating(Graphics* g, ViewPort* vp) {
     }
     // The snap target is shown while the cursor moves; the click snaps again where it is.
     snapped = false;
-    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+    SnapToNodeOrLineEnd(*this, g, vp, false);
 }
 
 bool RectShape::HitTest(Graphics*, ViewPort* vp) {

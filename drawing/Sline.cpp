@@ -13,6 +13,7 @@
 #include "model/shape/NodePoint.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
+#include "model/shape/Picking.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
 #include "platform/graphics/PickReach.h"
@@ -237,7 +238,7 @@ void Sline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (points.size() == 1) DrawSegment(g, vp, End(0), vp->mouseWorld, LinePen(false));
     // The snap target is shown while the cursor moves; the click snaps again where it is.
     snapped = false;
-    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+    SnapToNodeOrLineEnd(*this, g, vp, false);
 }
 
 void Sline::DrawDragPreview(Graphics* g, ViewPort* vp) {
@@ -253,7 +254,7 @@ void Sline::DrawDragPreview(Graphics* g, ViewPort* vp) {
         return;
     }
     // The same search once more, now drawing the target's mark over the segment.
-    if (!SnapToNode(g, vp, true, false)) SnapToLineEnd(g, vp);
+    SnapToNodeOrLineEnd(*this, g, vp, false);
 }
 
 // --- hit test ---
@@ -290,14 +291,15 @@ Sline::Snap Sline::SnapAt(ViewPort* vp) {
     vp->ApplyTransform(probe);
     snapped = false;
     nodeUnderCursor = nullptr;
-    if (SnapToNode(&probe, vp, true, false) && nodeUnderCursor) {
+    const SnapTarget target = SnapToNodeOrLineEnd(*this, &probe, vp, false);
+    if (target == SnapTarget::Node && nodeUnderCursor) {
         snap.found = true;
         snap.node = nodeUnderCursor;
         if (const NodePoint* n = nodeUnderCursor->AsNodePoint()) snap.point = n->GetDimPoint();
         snap.point.x = snapPoint.x;
         snap.point.y = snapPoint.y;
         snap.point.z = 0.0;
-    } else if (SnapToLineEnd(&probe, vp)) {
+    } else if (target == SnapTarget::LineEnd) {
         snap.found = true;
         snap.onLineEnd = true;
         snap.point = DimPoint::DimPointXY(snapPoint.x, snapPoint.y);

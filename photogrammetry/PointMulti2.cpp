@@ -2,6 +2,7 @@
 
 #include "model/shape/NodePoint.h"
 #include "model/shape/ViewPort.h"
+#include "model/shape/Picking.h"
 
 PointMulti2::PointMulti2(const PointMulti2& other)
     : Shape(), point(other.point), nodeNumber(other.nodeNumber), page1(other.page1), page2(other.page2),
@@ -12,7 +13,7 @@ PointMulti2::PointMulti2(const PointMulti2& other)
 void PointMulti2::DrawCreating(Graphics* g, ViewPort* vp) {
     if (step != 0 || !vp) return;
     if (g) vp->ApplyTransform(*g);
-    if (!SnapToNode(g, vp, true, false) && !SnapToLineEnd(g, vp)) SnapToDimEnd(g, vp);
+    if (SnapToNodeOrLineEnd(*this, g, vp, false) == SnapTarget::None) SnapToDimEnd(g, vp);
 }
 
 void PointMulti2::OnCreateClick(ViewPort* vp) {

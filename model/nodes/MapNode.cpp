@@ -9,11 +9,14 @@
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/OrientRecompute.h"
+#include "model/nodes/NodePick.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/MarkerEllipse.h"
+#include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PickReach.h"
 
 namespace {
 
@@ -365,11 +368,50 @@ void MapNode::DrawCreating(Graphics* g, ViewPort* vp) {
 
 // --- hit test and moving ---
 
+std::optional<double> NodePickDistance(const Shape& shape, const ViewPort& vp) {
+    const auto* node = shape.IsA(ShapeKind::MapNode) ? dynamic_cast<const MapNode*>(&shape) : nullptr;
+    if (!node || !Frame().Data().bShowNode) return std::nullopt;
+    const QPointF at(node->drawPoint.x, -node->drawPoint.y);
+    if (node->planFlag) {
+        // The cursor's world point under the view matrix, as the node is drawn.
+        const QPointF cursor(vp.mouseWorld.x, -vp.mouseWorld.y);
+        return PointTargetHit(at, node->markerHalf, cursor, vp.GetMatrix().ToQTransform());
+    }
+    // On a photograph the marker is drawn in device pixels about the node's client point.
+    return PointTargetHit(vp.GetMatrix().Map(at), node->markerHalf, QPointF(vp.mouseClient.x, vp.mouseClient.y),
+                          QTransform());
+}
+
+namespace {
+
+// Another node of the list that holds `self` is nearer the cursor than `distance`, or as
+// near and before it in the list: of overlapping pick squares only the nearest node's is hit.
+bool NearerNodeInList(const MapNode& self, const ViewPort& vp, double distance) {
+    const ShapeList* list = self.owner;
+    if (!list || !list->Contains(&self)) return false;
+    bool before = true;
+    for (const Shape* s : *list) {
+        if (s == &self) {
+            before = false;
+            continue;
+        }
+        const std::optional<double> d = NodePickDistance(*s, vp);
+        if (d && (*d < distance || (before && *d == distance))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
-    if (!vp || !Frame().Data().bShowNode) {
+    if (!vp) {
         hover = false;
         return false;
     }
+    // Of the nodes of one list within reach of the cursor only the nearest is hit.
+    const std::optional<double> distance = NodePickDistance(*this, *vp);
+    hover = distance && !NearerNodeInList(*this, *vp, *distance);
+    if (!Frame().Data().bShowNode) return hover;
     QPointF node(drawPoint.x, -drawPoint.y);
     QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
     if (!planFlag) {
@@ -377,7 +419,6 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
         cursor = QPointF(vp->mouseClient.x, vp->mouseClient.y);
     }
     const double h = markerHalf;
-    hover = std::fabs(cursor.x() - node.x()) <= h && std::fabs(cursor.y() - node.y()) <= h;
     if (!drawMarks || !g) return hover;
 
     if (planFlag) g->SetTransform(vp->GetMatrix());

@@ -1,5 +1,6 @@
 // Picking: searches of the shown plan's drawing list for the line or curve under the cursor,
-// used by the line tools. Free functions; they own nothing they return.
+// used by the line tools, and the snap to the nearest point target. Free functions; they
+// own nothing they return.
 #pragma once
 
 class Graphics;
@@ -16,3 +17,10 @@ Shape* HighlightLineUnderCursor(Graphics* g, ViewPort* vp);
 Shape* PickLineUnderCursor();
 // The first curve (Spline) whose highlighting hit test hits, or null.
 Shape* FindSplineAt(Graphics* g, ViewPort* vp);
+
+// What a snap took: nothing, a node (or a measuring-object vertex) or a line end.
+enum class SnapTarget { None, Node, LineEnd };
+// Snaps `self` to whichever of Shape::SnapToNode's and Shape::SnapToLineEnd's targets is
+// nearer the cursor, the node on a tie (a line end on a node), and draws its mark on `g`
+// when given. A line end leaves nodeUnderCursor null.
+SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList);

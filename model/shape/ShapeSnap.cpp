@@ -1,10 +1,14 @@
 // Snapping and shape picking as seen from one shape (the Shape members of that group).
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "model/manag/Manag.h"
+#include "model/nodes/NodePick.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/Picking.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
@@ -19,64 +23,140 @@ DimPoint SnapOfNode(const Shape& s, const NodePoint& n) {
     return DimPoint(p.x, p.y, 0.0, n.Number(), n.Page1(), n.Page2(), kNotSet);
 }
 
-// Shared walk of SnapToLineEnd and SnapToDimEnd over the end-node records of one kind.
-bool SnapToEnds(Shape& self, ShapeKind kind, Graphics* g, ViewPort* vp) {
-    ShapeList* list = Frame().PlanDrawingList();
-    if (!list) return false;
-    for (Shape* s : *list) {
-        if (!s->IsA(kind)) continue;
-        Shape* ends[2] = {s->EndNode(0), s->EndNode(1)};
-        for (Shape* e : ends) {
-            if (e) e->HitTest(g, vp);
-        }
-        for (Shape* e : ends) {
-            const NodePoint* n = e ? e->AsNodePoint() : nullptr;
-            if (n && e->hover) {
-                self.snapped = true;
-                PointD p = n->DrawPoint();
-                self.snapPoint.x = p.x;
-                self.snapPoint.y = p.y;
-                self.snapPoint.nodeNumber = n->Number();
-                return true;
-            }
-            self.snapped = false;
+// The distance in device pixels at which a point target is under the cursor, or nothing.
+std::optional<double> PickDistanceOf(const Shape* target, const ViewPort* vp) {
+    return target && vp ? NodePickDistance(*target, *vp) : std::nullopt;
+}
+
+// A point target under the cursor: what is hit (a node, a line end, or the measuring
+// object whose vertex it is), the node or vertex itself, the snap point it gives and the
+// cursor's distance from it in device pixels.
+struct PointPick {
+    Shape* hit = nullptr;
+    Shape* node = nullptr;
+    DimPoint snap;
+    double distance = 0.0;
+};
+
+// Keeps the nearer of the pick so far and a target its hit test found under the cursor.
+// The hit test decides; the distance only ranks the hits (an earlier one wins a tie, and a
+// target that cannot tell its distance ranks last).
+void KeepNearer(std::optional<PointPick>& best, Shape* hit, Shape* node, const DimPoint& snap, ViewPort* vp) {
+    const double d = PickDistanceOf(node, vp).value_or(std::numeric_limits<double>::infinity());
+    if (best && d >= best->distance) return;
+    best = PointPick{hit, node, snap, d};
+}
+
+// The node or measuring-object vertex of `list` nearest the cursor within reach; marks
+// nothing. `anyTarget` tells whether the list holds any.
+std::optional<PointPick> NearestNode(ShapeList& list, ViewPort* vp, bool& anyTarget) {
+    std::optional<PointPick> best;
+    for (Shape* s : list) {
+        if (NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr) {
+            anyTarget = true;
+            if (s->HitTest(nullptr, vp)) KeepNearer(best, s, s, SnapOfNode(*s, *n), vp);
+        } else if (s->IsA(ShapeKind::Orientir)) {
+            anyTarget = true;
+            s->HitTest(nullptr, vp);
+            PointD p;
+            int number = 0;
+            if (s->FindVertexUnderCursor(p, number))
+                KeepNearer(best, s, s->GetVertexByNumber(number),
+                           DimPoint(p.x, p.y, 0.0, number, kNotSet, kNotSet, kNotSet), vp);
         }
     }
-    return false;
+    return best;
+}
+
+// The end record of the shown plan's shapes of `kind` nearest the cursor within reach;
+// marks nothing and leaves no end hovered. `anyEnd` tells whether there is any end.
+std::optional<PointPick> NearestEnd(ShapeKind kind, ViewPort* vp, bool& anyEnd) {
+    ShapeList* list = Frame().PlanDrawingList();
+    if (!list) return std::nullopt;
+    std::optional<PointPick> best;
+    for (Shape* s : *list) {
+        if (!s->IsA(kind)) continue;
+        for (Shape* e : {s->EndNode(0), s->EndNode(1)}) {
+            const NodePoint* n = e ? e->AsNodePoint() : nullptr;
+            if (!n) continue;
+            anyEnd = true;
+            if (!e->HitTest(nullptr, vp)) continue;
+            e->hover = false;
+            const PointD p = n->DrawPoint();
+            KeepNearer(best, e, e, DimPoint(p.x, p.y, 0.0, n->Number(), kNotSet, kNotSet, kNotSet), vp);
+        }
+    }
+    return best;
+}
+
+// Takes a node pick as the shape's snap; the node's own hit test draws its mark.
+void TakeNodePick(Shape& self, const PointPick& pick, Graphics* g, ViewPort* vp) {
+    if (g) pick.hit->HitTest(g, vp);
+    self.snapped = true;
+    self.snapPoint = pick.snap;
+    self.nodeUnderCursor = pick.node;
+}
+
+// Takes an end pick: its position and number; the rest of the snap point stays.
+void TakeEndPick(Shape& self, const PointPick& pick, Graphics* g, ViewPort* vp) {
+    pick.hit->HitTest(g, vp);
+    self.snapped = true;
+    self.snapPoint.x = pick.snap.x;
+    self.snapPoint.y = pick.snap.y;
+    self.snapPoint.nodeNumber = pick.snap.nodeNumber;
+}
+
+bool SnapToEnds(Shape& self, ShapeKind kind, Graphics* g, ViewPort* vp) {
+    bool anyEnd = false;
+    const std::optional<PointPick> pick = NearestEnd(kind, vp, anyEnd);
+    if (anyEnd) self.snapped = false;
+    if (!pick) return false;
+    TakeEndPick(self, *pick, g, vp);
+    return true;
+}
+
+// The list SnapToNode searches.
+ShapeList* NodeListOf(const Shape& self, bool usePlanList) {
+    const bool planList = usePlanList || (self.planFlag && Frame().IsGeneralPlanShown()) || !self.owner;
+    return planList ? Frame().PlanPointList() : self.owner;
 }
 
 }  // namespace
 
 bool Shape::SnapToNode(Graphics* g, ViewPort* vp, bool enabled, bool usePlanList) {
     if (!enabled) return false;
-    bool planList = usePlanList || (planFlag && Frame().IsGeneralPlanShown()) || !owner;
-    ShapeList* list = planList ? Frame().PlanPointList() : owner;
+    ShapeList* list = NodeListOf(*this, usePlanList);
     if (!list) return false;
-    for (Shape* s : *list) {
-        if (NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr) {
-            if (s->HitTest(g, vp)) {
-                snapped = true;
-                snapPoint = SnapOfNode(*s, *n);
-                nodeUnderCursor = s;
-                return true;
-            }
-        } else if (s->IsA(ShapeKind::Orientir)) {
-            s->HitTest(g, vp);
-            PointD p;
-            int number = 0;
-            if (s->FindVertexUnderCursor(p, number)) {
-                snapped = true;
-                snapPoint = DimPoint(p.x, p.y, 0.0, number, kNotSet, kNotSet, kNotSet);
-                nodeUnderCursor = s->GetVertexByNumber(number);
-                return true;
-            }
-        } else {
-            continue;
+    bool anyTarget = false;
+    const std::optional<PointPick> pick = NearestNode(*list, vp, anyTarget);
+    if (!pick) {
+        if (anyTarget) {
+            snapped = false;
+            nodeUnderCursor = nullptr;
         }
-        snapped = false;
-        nodeUnderCursor = nullptr;
+        return false;
     }
-    return false;
+    TakeNodePick(*this, *pick, g, vp);
+    return true;
+}
+
+SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList) {
+    ShapeList* list = NodeListOf(self, usePlanList);
+    bool anyTarget = false;
+    const std::optional<PointPick> node = list ? NearestNode(*list, vp, anyTarget) : std::nullopt;
+    const std::optional<PointPick> end = NearestEnd(ShapeKind::Sline, vp, anyTarget);
+    if (anyTarget) {
+        self.snapped = false;
+        self.nodeUnderCursor = nullptr;
+    }
+    // A line end that lies on a node is as near as the node: the node is taken.
+    if (node && (!end || node->distance <= end->distance)) {
+        TakeNodePick(self, *node, g, vp);
+        return SnapTarget::Node;
+    }
+    if (!end) return SnapTarget::None;
+    TakeEndPick(self, *end, g, vp);
+    return SnapTarget::LineEnd;
 }
 
 bool Shape::SnapToLineEnd(Graphics* g, ViewPort* vp) { return SnapToEnds(*this, ShapeKind::Sline, g, vp); }

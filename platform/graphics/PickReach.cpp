@@ -26,3 +26,13 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
     const QPointF foot = a + t * d;
     return std::hypot(p.x() - foot.x(), p.y() - foot.y());
 }
+
+double PointTargetReach(double markerHalfPixels) { return std::max(markerHalfPixels, kPickBandPixels); }
+
+std::optional<double> PointTargetHit(QPointF target, double markerHalf, QPointF cursor, const QTransform& world) {
+    const QPointF t = world.map(target), c = world.map(cursor);
+    const double reach = PointTargetReach(markerHalf * LengthScale(world));
+    const double dx = std::fabs(c.x() - t.x()), dy = std::fabs(c.y() - t.y());
+    if (!(dx <= reach && dy <= reach)) return std::nullopt;
+    return std::hypot(dx, dy);
+}

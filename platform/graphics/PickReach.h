@@ -1,11 +1,14 @@
-// PickReach: how far outline hit tests reach. A stroke is picked within a band of
-// kPickBandPixels device pixels around where it is drawn, whatever the zoom, so a line
-// thinner than a pixel stays as easy to pick as a thick one; a wider pen widens the band.
-// The reach figures let a caller skip the exact test for what lies plainly farther away.
+// PickReach: how far hit tests reach. A stroke is picked within a band of kPickBandPixels
+// device pixels around where it is drawn, whatever the zoom, so a line thinner than a pixel
+// stays as easy to pick as a thick one; a wider pen widens the band. A point target (a node
+// marker, a line end) is hit within the same band of its point, or within its marker's
+// square where that is larger. The reach figures let a caller skip the exact test for what
+// lies plainly farther away.
 #pragma once
 
 #include <QPointF>
 #include <QTransform>
+#include <optional>
 
 // Device pixels an outline is picked beyond its drawn edge.
 inline constexpr double kPickBandPixels = 4.0;
@@ -21,3 +24,13 @@ double OutlineReach(double penWidth, const QTransform& world);
 double JoinedOutlineReach(double penWidth, const QTransform& world);
 // Distance from `p` to the segment a-b (to a when they coincide).
 double DistanceToSegment(QPointF p, QPointF a, QPointF b);
+
+// How far from its point a point target whose marker reaches `markerHalfPixels` device
+// pixels each way is hit, in device pixels: the marker's half size, at least the band.
+double PointTargetReach(double markerHalfPixels);
+// The hit test of a point target at `target` whose marker reaches `markerHalf` world units
+// each way, for a cursor at `cursor` (both in world units, drawn under `world`): the
+// target is hit when the cursor lies inside the square of PointTargetReach about it, in
+// device pixels, edges included. Gives the cursor's distance from the target in device
+// pixels, by which the nearest of several hit targets is found; nothing on a miss.
+std::optional<double> PointTargetHit(QPointF target, double markerHalf, QPointF cursor, const QTransform& world);

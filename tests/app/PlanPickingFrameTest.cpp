@@ -1,7 +1,9 @@
 // Picking and snapping on the plan through the real main window, offscreen: a thin line is
 // picked within four screen pixels of where it is drawn at the fitted zoom and zoomed in,
-// by the parallel tool and the angle dimension alike; and while a line end is dragged the
-// preview snaps to the node under the cursor and marks it, as the drop then binds it.
+// by the parallel tool and the angle dimension alike; while a line end is dragged the
+// preview snaps to the node under the cursor and marks it, as the drop then binds it; and
+// on a plan some tens of metres across, whose node markers are drawn a few pixels small,
+// a line end binds to a node within four pixels of it, drawn or dragged.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -62,6 +64,21 @@ QPointF OffTheEdge(PlanView& view, const Sline& line, double offPixels, double s
     const QPointF normal = QPointF(-d.y(), d.x()) / std::hypot(d.x(), d.y());
     const double halfDrawn = std::max(line.penWidth * PixelsPerMetre(view), 1.0) / 2.0;
     return (a + b) / 2.0 + side * (halfDrawn + offPixels) * normal;
+}
+
+// Ends the line tool, starts the move tool and presses on `line` near its second end,
+// which then follows the cursor.
+void TakeSecondEnd(SceneProgram& program, PlanView& view, const Sline& line) {
+    if (auto* dlg = ParallDlg::Instance()) dlg->close();
+    program.frame.CloseAllTools(false);
+    ProgramRig::Settle();
+    program.frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(program.frame.ToolMode, ToolMove);
+    FocusPlan(program.frame, view);
+    const QPointF a = ClientOfWorld(view, line.End(0)), b = ClientOfWorld(view, line.End(1));
+    ClickClient(view, a + 0.8 * (b - a));
+    ASSERT_EQ(line.editState, kEditDragEnd) << Joined(program.host.Messages());
+    ASSERT_FALSE(line.firstEndDragged);
 }
 
 struct PickRun {
@@ -169,17 +186,8 @@ TEST_F(PlanPickingFrame, AThinLineIsPickedWithinFourPixelsOfItsEdgeAtTheFittedZo
 }
 
 TEST_F(PlanPickingFrame, ADraggedLineEndSnapsToTheNodeUnderTheCursorAndMarksIt) {
-    dlg->close();
-    frame.CloseAllTools(false);
-    ProgramRig::Settle();
-    frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, ToolMove);
-    FocusPlan(frame, *view);
     // A press on the line near node 2 takes that end.
-    const QPointF a = ClientOfWorld(*view, line->End(0)), b = ClientOfWorld(*view, line->End(1));
-    ClickClient(*view, a + 0.8 * (b - a));
-    ASSERT_EQ(line->editState, kEditDragEnd) << Joined(program.host.Messages());
-    ASSERT_FALSE(line->firstEndDragged);
+    ASSERT_NO_FATAL_FAILURE(TakeSecondEnd(program, *view, *line));
 
     // The mark of a node under the cursor: red pixels in a box about the node.
     const QPointF node3 = ClientOfWorld(*view, n3->drawPoint);
@@ -219,16 +227,109 @@ TEST_F(PlanPickingFrame, ADraggedLineEndSnapsToTheNodeUnderTheCursorAndMarksIt) 
 }
 
 TEST_F(PlanPickingFrame, ADraggedLineEndIsNotOfferedTheFixedEndsNode) {
-    dlg->close();
-    frame.CloseAllTools(false);
-    ProgramRig::Settle();
-    frame.RunCommand(CmdMoveObject);
-    FocusPlan(frame, *view);
-    const QPointF a = ClientOfWorld(*view, line->End(0)), b = ClientOfWorld(*view, line->End(1));
-    ClickClient(*view, a + 0.8 * (b - a));
-    ASSERT_EQ(line->editState, kEditDragEnd);
+    ASSERT_NO_FATAL_FAILURE(TakeSecondEnd(program, *view, *line));
     // Node 1 holds the fixed end: a drop there would be refused, so no snap is shown.
     MoveTo(*view, ClientOfWorld(*view, n1->drawPoint));
     EXPECT_FALSE(line->snapped);
     EXPECT_EQ(line->nodeUnderCursor, nullptr);
+}
+
+class WidePlanNodes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Three of the scene's near points and one far down the road: the plan runs over
+        // 30 m. The clicks mark where each point projects; its dot need not be in the shots.
+        program.scene.points.resize(3);
+        program.scene.points.emplace_back(4.0, 32.0, 0.0);
+        ASSERT_NO_FATAL_FAILURE(program.Measure());
+        view = frame.Plans();
+        plan = view->ShownPlan();
+        view->FitPlan();
+        ProgramRig::Settle();
+        n1 = PlanStereoNode(frame, 1);
+        n2 = PlanStereoNode(frame, 2);
+        n3 = PlanStereoNode(frame, 3);
+        ASSERT_TRUE(n1 && n2 && n3 && PlanStereoNode(frame, 4));
+        const RectD bounds = plan->EstimateBounds(nullptr);
+        ASSERT_GE(std::max(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY), 30.0);
+        // The whole plan in view: a node's own square is smaller than the offsets below.
+        markerPixels = n1->markerHalf * PixelsPerMetre(*view);
+        ASSERT_LT(markerPixels, 3.0) << PixelsPerMetre(*view) << " px a metre";
+    }
+
+    // The client point `dx`, `dy` pixels from a node's.
+    QPointF Beside(const MapNode& node, double dx, double dy) {
+        return ClientOfWorld(*view, node.drawPoint) + QPointF(dx, dy);
+    }
+
+    SceneProgram program{"zkv-wide-plan-nodes"};
+    CMainFrame& frame = program.frame;
+    PlanView* view = nullptr;
+    ManagPlan* plan = nullptr;
+    MapNode *n1 = nullptr, *n2 = nullptr, *n3 = nullptr;
+    double markerPixels = 0.0;
+};
+
+TEST_F(WidePlanNodes, ALineDrawnAFewPixelsBesideTwoNodesBindsBothAndFartherOffBindsNeither) {
+    struct Case {
+        double off;
+        bool binds;
+    };
+    for (const Case c : {Case{3.0, true}, Case{7.0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.off << " px beside the nodes");
+        frame.RunCommand(CmdLine);
+        ASSERT_NE(ParallDlg::Instance(), nullptr);
+        FocusPlan(frame, *view);
+        const std::size_t before = plan->list2.Size();
+        ClickClient(*view, Beside(*n1, c.off, 0.0));
+        ClickClient(*view, Beside(*n2, 0.0, -c.off));
+        ASSERT_EQ(plan->list2.Size(), before + 1) << Joined(program.host.Messages());
+        auto* line = dynamic_cast<Sline*>(plan->list2.Back());
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->points.size(), 2u);
+        EXPECT_EQ(line->boundNode1, c.binds ? n1 : nullptr);
+        EXPECT_EQ(line->boundNode2, c.binds ? n2 : nullptr);
+        EXPECT_EQ(line->points[0].nodeNumber, c.binds ? 1 : kNotSet);
+        EXPECT_EQ(line->points[1].nodeNumber, c.binds ? 2 : kNotSet);
+        if (c.binds) {
+            EXPECT_DOUBLE_EQ(line->End(0).x, n1->drawPoint.x);
+            EXPECT_DOUBLE_EQ(line->End(0).y, n1->drawPoint.y);
+            EXPECT_DOUBLE_EQ(line->End(1).x, n2->drawPoint.x);
+            EXPECT_DOUBLE_EQ(line->End(1).y, n2->drawPoint.y);
+        } else {
+            // Free ends stand where the clicks fell.
+            const PointD at = view->Port().mouseWorld;
+            EXPECT_DOUBLE_EQ(line->End(1).x, at.x);
+            EXPECT_DOUBLE_EQ(line->End(1).y, at.y);
+        }
+        if (auto* dlg = ParallDlg::Instance()) dlg->close();
+        frame.CloseAllTools(false);
+        ProgramRig::Settle();
+    }
+}
+
+TEST_F(WidePlanNodes, ALineEndDraggedAFewPixelsBesideANodeSnapsToIt) {
+    // A free line beside nodes 1 and 2, far enough from both to stay unbound.
+    frame.RunCommand(CmdLine);
+    FocusPlan(frame, *view);
+    ClickClient(*view, Beside(*n1, 20.0, 20.0));
+    ClickClient(*view, Beside(*n2, 20.0, 20.0));
+    ASSERT_EQ(plan->list2.Size(), 1u) << Joined(program.host.Messages());
+    auto* line = dynamic_cast<Sline*>(plan->list2.Front());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->boundNode2, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeSecondEnd(program, *view, *line));
+
+    const QPointF nearNode3 = Beside(*n3, -3.0, 0.0);
+    MoveTo(*view, Beside(*n3, -7.0, 0.0));
+    EXPECT_FALSE(line->snapped) << "7 px off is out of reach";
+    MoveTo(*view, nearNode3);
+    EXPECT_TRUE(line->snapped);
+    EXPECT_EQ(line->nodeUnderCursor, n3);
+    ClickClient(*view, nearNode3);
+    EXPECT_EQ(line->editState, kEditIdle);
+    EXPECT_EQ(line->boundNode2, n3);
+    EXPECT_EQ(line->points[1].nodeNumber, 3);
+    EXPECT_DOUBLE_EQ(line->End(1).x, n3->drawPoint.x);
+    EXPECT_DOUBLE_EQ(line->End(1).y, n3->drawPoint.y);
 }

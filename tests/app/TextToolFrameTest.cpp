@@ -226,3 +226,101 @@ TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
     EXPECT_EQ(label->Text(), "a");
     EXPECT_FLOAT_EQ(label->Scale(), 18 * 0.0625f);
 }
+
+namespace {
+
+// A mouse move over the plan with no button held, as the pointer gives it.
+void MoveOver(PlanView& view, QPointF at) {
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    Settle();
+}
+
+// The focus stays with another window after a dialog, as on a desktop that does not give
+// it back to the plan.
+void FocusElsewhere(PlanView& view) {
+    view.clearFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&view, &out);
+    Settle();
+}
+
+// Pixels of the shown plan that are not white within `reach` pixels each way of `at`.
+int InkAbout(PlanView& view, QPointF at, QPoint reach = QPoint(130, 60)) {
+    const QImage shot = view.grab().toImage();
+    int n = 0;
+    for (int y = static_cast<int>(at.y()) - reach.y(); y <= static_cast<int>(at.y()) + reach.y(); ++y)
+        for (int x = static_cast<int>(at.x()) - reach.x(); x <= static_cast<int>(at.x()) + reach.x(); ++x)
+            if (shot.valid(x, y) && shot.pixel(x, y) != qRgb(255, 255, 255)) ++n;
+    return n;
+}
+
+PointD WorldOf(PlanView& view, QPointF client) {
+    PointD p(client.x(), client.y());
+    view.Port().ScreenToWorld(p);
+    return p;
+}
+
+// Two client points of the view far enough apart for the label's box about one to miss
+// the other.
+std::pair<QPointF, QPointF> TwoPlaces(PlanView& view) {
+    return {QPointF(0.25 * view.width(), 0.3 * view.height()), QPointF(0.7 * view.width(), 0.75 * view.height())};
+}
+
+}  // namespace
+
+TEST(TextToolInFrame, ANewLabelAndAMovedLabelAreDrawnAtTheCursorBeforeThePlacingClick) {
+    TempFolder folder("zkv-text-follows");
+    HomeFolder home(folder.Path());
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    PlanView& view = FocusPlan(frame);
+    view.Port().SetMatrix(Matrix(40, 0, 0, 40, 100, 300));  // 40 pixels a metre
+    frame.Data().textSize = 16;
+    const auto [here, there] = TwoPlaces(view);
+    ASSERT_EQ(InkAbout(view, here) + InkAbout(view, there), 0) << "an empty plan";
+
+    // A new label: after its dialog every move draws it at the cursor.
+    auto first = AnswerText(QString::fromUtf8("ЖЖЖ"), false);
+    frame.RunCommand(CmdText);
+    ASSERT_TRUE(first->Fired());
+    ASSERT_EQ(frame.ToolMode, ToolText);
+    FocusElsewhere(view);
+    for (const auto& [to, away] : {std::pair{here, there}, std::pair{there, here}}) {
+        MoveOver(view, to);
+        EXPECT_GT(InkAbout(view, to), 100) << "the label is drawn at the cursor";
+        EXPECT_EQ(InkAbout(view, away), 0) << "and nowhere else";
+    }
+    ManagPlan* plan = view.ShownPlan();
+    auto next = AnswerText("", false, false);
+    ClickClient(view, there);
+    ASSERT_TRUE(next->Fired());
+    MyText* label = OnlyLabel(*plan);
+    ASSERT_NE(label, nullptr);
+    const PointD placed = WorldOf(view, there);
+    EXPECT_NEAR(label->anchorPoint.x, placed.x, 1e-9);
+    EXPECT_NEAR(label->anchorPoint.y, placed.y, 1e-9);
+    EXPECT_GT(InkAbout(view, there), 100);
+
+    // The same label moved after an edit: it follows the cursor until the click.
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    FocusPlan(frame);
+    auto edit = AnswerText(QString::fromUtf8("ЖЖЖ"), false);
+    const auto c = label->Corners();
+    ClickPlan(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
+    ASSERT_TRUE(edit->Fired());
+    ASSERT_EQ(MovingText(), label);
+    FocusElsewhere(view);
+    MoveOver(view, here);
+    EXPECT_GT(InkAbout(view, here), 100) << "the moved label is drawn at the cursor";
+    EXPECT_EQ(InkAbout(view, there), 0) << "not at its old place";
+    ClickClient(view, here);
+    EXPECT_EQ(MovingText(), nullptr);
+    EXPECT_EQ(label->editState, kEditIdle);
+    const PointD moved = WorldOf(view, here);
+    EXPECT_NEAR(label->anchorPoint.x, moved.x, 1e-9);
+    EXPECT_NEAR(label->anchorPoint.y, moved.y, 1e-9);
+    EXPECT_GT(InkAbout(view, here), 100);
+    EXPECT_EQ(InkAbout(view, there), 0);
+}

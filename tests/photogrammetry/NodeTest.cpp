@@ -6,11 +6,13 @@
 
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
+#include "drawing/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
+#include "model/shape/Picking.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
@@ -161,6 +163,73 @@ TEST_F(NodeScene, HitSquareIsInclusiveInDevicePixelsOnPhotographs) {
     ViewPort vp;
     vp.mouseClient = PointD(40, 20);
     EXPECT_FALSE(node.IsUnderCursor(&vp));
+}
+
+// Where the pick squares of several targets overlap, the target nearest the cursor is the
+// one hit, for hover, clicks and snapping alike; an earlier one wins a tie.
+TEST_F(NodeScene, OfOverlappingTargetsTheNearestIsHit) {
+    MapNode* a = MarkOn1(1);
+    MapNode* b = MarkOn1(2);
+    a->SetPosition(40, -20);
+    b->SetPosition(46, -20);  // 6 px apart, squares of 7 px each way
+    ViewPort vp;
+    vp.CreateMatrix();
+    auto cursorAt = [&](double x) {
+        vp.mouseClient = PointD(x, 20);
+        vp.mouseWorld = PointD(x, -20);
+    };
+    struct Case {
+        double x;
+        MapNode* hit;
+    };
+    for (const Case c : {Case{42, a}, Case{44, b}, Case{43, a}, Case{49.5, b}}) {
+        SCOPED_TRACE(c.x);
+        cursorAt(c.x);
+        EXPECT_EQ(a->IsUnderCursor(&vp), c.hit == a);
+        EXPECT_EQ(b->HitTest(nullptr, &vp), c.hit == b);
+        MapNode probe;
+        probe.owner = &photo1.list1;
+        ASSERT_TRUE(probe.SnapToNode(nullptr, &vp, true, false));
+        EXPECT_EQ(probe.nodeUnderCursor, c.hit);
+        photo1.SelectNodeAt(&vp);
+        EXPECT_EQ(frame.selectedNode.number, c.hit->number);
+    }
+}
+
+// A node and a line end within reach: the nearer is taken, the node on a tie.
+TEST_F(NodeScene, SnappingTakesTheNearerOfANodeAndALineEnd) {
+    auto node = std::make_unique<MapNode>();
+    node->ApplyMarkerSize();  // 0.07 m each way: 2.8 px at 40 px a metre
+    node->SetPosition(1, 1);
+    node->number = 5;
+    MapNode* onPlan = node.get();
+    plan.list1.Append(node.release());
+    auto* line = new Sline();
+    line->SetEnds(DimPoint::DimPointXY(1.1, 1), DimPoint::DimPointXY(5, 1));  // 4 px right of the node
+    plan.list2.PushBack(line);
+    ViewPort vp;
+    vp.CreateMatrix();
+    vp.SetMatrix(Matrix(40, 0, 0, 40, 0, 400));
+    struct Case {
+        double pixelsRightOfNode;
+        SnapTarget taken;
+    };
+    auto* onTheNode = new Sline();  // added last: an end on the node ties with it
+    onTheNode->SetEnds(DimPoint::DimPointXY(3, 3), DimPoint::DimPointXY(1, 1));
+    for (const Case c : {Case{1, SnapTarget::Node}, Case{3, SnapTarget::LineEnd}, Case{-5, SnapTarget::None},
+                         Case{-1, SnapTarget::Node}}) {
+        SCOPED_TRACE(c.pixelsRightOfNode);
+        if (c.pixelsRightOfNode == -1) plan.list2.PushBack(onTheNode);
+        vp.mouseWorld = PointD(1 + c.pixelsRightOfNode / 40, 1);
+        vp.mouseClient = PointD(40 * vp.mouseWorld.x, 400 - 40 * vp.mouseWorld.y);
+        Sline probe;
+        EXPECT_EQ(SnapToNodeOrLineEnd(probe, nullptr, &vp, true), c.taken);
+        EXPECT_EQ(probe.snapped, c.taken != SnapTarget::None);
+        EXPECT_EQ(probe.nodeUnderCursor, c.taken == SnapTarget::Node ? onPlan : nullptr);
+        if (c.taken == SnapTarget::LineEnd) EXPECT_DOUBLE_EQ(probe.snapPoint.x, 1.1);
+        if (c.taken == SnapTarget::Node) EXPECT_EQ(probe.snapPoint.nodeNumber, 5);
+    }
+    plan.list2.DeleteAndClear();
 }
 
 TEST_F(NodeScene, CopiesFollowTheirClassRules) {

@@ -7,13 +7,15 @@
 
 namespace {
 
-enum class Shape { Line, Corner, Curve, CappedLine };
+// Node: a point target at (10, 10) whose marker reaches `width` world units each way.
+enum class Shape { Line, Corner, Curve, CappedLine, Node };
 
 GraphicsPath MakePath(Shape shape) {
     GraphicsPath path;
     switch (shape) {
     case Shape::Line:
     case Shape::CappedLine: path.AddLine({10, 10}, {110, 10}); break;
+    case Shape::Node: break;
     case Shape::Corner: {
         const std::vector<QPointF> corner = {{10, 10}, {60, 10}, {60, 60}};
         path.AddLines(corner);
@@ -79,9 +81,27 @@ TEST(GraphicsHitTest, OutlineHitsReachTheBandAroundWhatTheViewDraws) {
         {"on the arrow cap's arm", Shape::CappedLine, Matrix(), 0.05, 0, {101, 8}, true},
         {"beside the arm, in the band", Shape::CappedLine, Matrix(), 0.05, 0, {101, 4}, true},
         {"beside the arm, beyond the band", Shape::CappedLine, Matrix(), 0.05, 0, {101, 3}, false},
+        // A node marker of half size 0.5 is drawn 1 px each way at zoom2: it is hit within
+        // the 4 px band, 2 world units, in a square about its point.
+        {"node, on its point", Shape::Node, zoom2, 0.5, 0, {10, 10}, true},
+        {"node, at the band's edge", Shape::Node, zoom2, 0.5, 0, {12, 10}, true},
+        {"node, just beyond the band", Shape::Node, zoom2, 0.5, 0, {12.1, 10}, false},
+        {"node, in the band's corner", Shape::Node, zoom2, 0.5, 0, {8.1, 11.9}, true},
+        {"node, beyond the band under a y flip", Shape::Node, flipped, 0.5, 0, {10, 7.9}, false},
+        {"node, in the band under a y flip", Shape::Node, flipped, 0.5, 0, {10, 8.1}, true},
+        // Zoomed in, the same marker is drawn 10 px each way: its square is the reach.
+        {"zoomed-in node, inside its marker", Shape::Node, zoom20, 0.5, 0, {10.49, 9.6}, true},
+        {"zoomed-in node, beyond its marker", Shape::Node, zoom20, 0.5, 0, {10.51, 10}, false},
+        // A small marker zoomed in still has the band: 4 px are 0.2 world units.
+        {"small zoomed-in node, in the band", Shape::Node, zoom20, 0.05, 0, {10, 10.19}, true},
+        {"small zoomed-in node, beyond the band", Shape::Node, zoom20, 0.05, 0, {10, 10.21}, false},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.shape == Shape::Node) {
+            EXPECT_EQ(PointTargetHit({10, 10}, c.width, c.point, c.world.ToQTransform()).has_value(), c.hit);
+            continue;
+        }
         Graphics g;
         g.SetTransform(c.world);
         Pen pen(Qt::black, c.width);
@@ -107,6 +127,15 @@ TEST(GraphicsHitTest, PickReachIsHalfTheDrawnWidthPlusTheBand) {
     EXPECT_DOUBLE_EQ(DistanceToSegment({5, 3}, {0, 0}, {10, 0}), 3.0);
     EXPECT_DOUBLE_EQ(DistanceToSegment({13, 4}, {0, 0}, {10, 0}), 5.0);
     EXPECT_DOUBLE_EQ(DistanceToSegment({3, 4}, {0, 0}, {0, 0}), 5.0);
+}
+
+// A hit gives the cursor's distance in device pixels, by which the nearest target wins.
+TEST(GraphicsHitTest, APointTargetHitGivesTheDistanceInDevicePixels) {
+    const QTransform zoom2 = QTransform::fromScale(2, 2);
+    EXPECT_DOUBLE_EQ(PointTargetHit({10, 10}, 0.5, {11.5, 12}, zoom2).value_or(-1), 5.0);
+    EXPECT_DOUBLE_EQ(PointTargetHit({10, 10}, 0.5, {10, 10}, zoom2).value_or(-1), 0.0);
+    EXPECT_DOUBLE_EQ(PointTargetReach(1.0), kPickBandPixels);
+    EXPECT_DOUBLE_EQ(PointTargetReach(7.0), 7.0);
 }
 
 TEST(GraphicsHitTest, InteriorTestUsesTheFillMode) {
