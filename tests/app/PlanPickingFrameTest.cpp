@@ -333,3 +333,14 @@ TEST_F(WidePlanNodes, ALineEndDraggedAFewPixelsBesideANodeSnapsToIt) {
     EXPECT_DOUBLE_EQ(line->End(1).x, n3->drawPoint.x);
     EXPECT_DOUBLE_EQ(line->End(1).y, n3->drawPoint.y);
 }
+
+TEST_F(WidePlanNodes, AClickAFewPixelsBesideANodeSelectsIt) {
+    ASSERT_EQ(frame.ToolMode, ToolNone);
+    FocusPlan(frame, *view);
+    ClickClient(*view, Beside(*n1, 0.0, 3.0));
+    EXPECT_EQ(frame.selectedNode.number, 1);
+    ClickClient(*view, Beside(*n2, -7.0, 0.0));
+    EXPECT_EQ(frame.selectedNode.number, -2) << "7 px off selects nothing";
+    ClickClient(*view, Beside(*n2, -3.0, 0.0));
+    EXPECT_EQ(frame.selectedNode.number, 2);
+}
