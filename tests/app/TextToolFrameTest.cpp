@@ -98,6 +98,19 @@ int Inked(const QImage& image) {
     return n;
 }
 
+// With the move tool, a click on the label opens its dialog, answered OK with `text`: the
+// label then follows the cursor until it is placed.
+void StartMovingLabel(CMainFrame& frame, PlanView& view, MyText& label, const QString& text) {
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    auto edit = AnswerText(text, false);
+    FocusPlan(frame);  // the dialogs took the focus
+    const auto c = label.Corners();
+    ClickPlan(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
+    ASSERT_TRUE(edit->Fired());
+    ASSERT_EQ(MovingText(), &label);
+}
+
 }  // namespace
 
 TEST(TextToolInFrame, CancelInTheFirstDialogLeavesNoLabelAndNoTool) {
@@ -208,15 +221,8 @@ TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
 
     // Moved after an edit, the label steps from the new-text size, which the edit's OK
     // took from the label (18).
-    frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, ToolMove);
     frame.Data().textSize = 10;
-    auto edit = AnswerText("b", false);
-    FocusPlan(frame);  // the dialogs took the focus; the cursor is followed again
-    const auto c = label->Corners();
-    ClickPlan(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
-    ASSERT_TRUE(edit->Fired());
-    ASSERT_EQ(MovingText(), label);
+    ASSERT_NO_FATAL_FAILURE(StartMovingLabel(frame, view, *label, "b"));
     SendKey(&view, Qt::Key_Minus, 20);
     EXPECT_EQ(frame.Data().textSize, 16);
     EXPECT_FLOAT_EQ(label->Scale(), 1.0f);
@@ -303,14 +309,7 @@ TEST(TextToolInFrame, ANewLabelAndAMovedLabelAreDrawnAtTheCursorBeforeThePlacing
     EXPECT_GT(InkAbout(view, there), 100);
 
     // The same label moved after an edit: it follows the cursor until the click.
-    frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, ToolMove);
-    FocusPlan(frame);
-    auto edit = AnswerText(QString::fromUtf8("ЖЖЖ"), false);
-    const auto c = label->Corners();
-    ClickPlan(view, PointD((c[0].x + c[3].x) / 2, -(c[0].y + c[3].y) / 2));
-    ASSERT_TRUE(edit->Fired());
-    ASSERT_EQ(MovingText(), label);
+    ASSERT_NO_FATAL_FAILURE(StartMovingLabel(frame, view, *label, QString::fromUtf8("ЖЖЖ")));
     FocusElsewhere(view);
     MoveOver(view, here);
     EXPECT_GT(InkAbout(view, here), 100) << "the moved label is drawn at the cursor";

@@ -43,11 +43,12 @@ TextAnswer Ok(const std::string& text, bool leader = false, int anchor = 1, unsi
     return TextAnswer{TextValues{text, leader, anchor, colref, size}, false};
 }
 
-// The cursor at a plan point (y up) under the identity view.
+// The cursor at a plan point (y up) under the view's matrix.
 void PointAt(ViewPort& vp, PointD world) {
     vp.mouseWorld = world;
     vp.mouseDraw = PointD(world.x, -world.y);
-    vp.mouseClient = vp.mouseDraw;
+    const QPointF client = vp.GetMatrix().Map(QPointF(world.x, -world.y));
+    vp.mouseClient = PointD(client.x(), client.y());
 }
 
 // A line whose first end record lies at `end`: snapping finds the end, not a node.
@@ -65,7 +66,10 @@ public:
 struct TextScene : ::testing::Test {
     TextScene() {
         views.active = ViewSide::Plan;
+        // 40 pixels a metre, as a fitted plan of a scene: nodes and line ends are picked
+        // within a few pixels, a few centimetres, of the cursor.
         vp.CreateMatrix();
+        vp.SetMatrix(Matrix(40, 0, 0, 40, 0, 0));
         node3 = plan().AddMapNode(3, 1, 2, nullptr, nullptr, Point3{5, 6, 0});
     }
     ManagPlan& plan() { return *views.ownPlans[1]; }

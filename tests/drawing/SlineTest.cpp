@@ -36,14 +36,20 @@ void ExpectEnds(const Sline& line, PointD a, PointD b, const char* what) {
     EXPECT_NEAR(line.points[1].y, b.y, 1e-9) << what;
 }
 
-// A view whose cursor the test puts on world points; identity matrix.
+// A view whose cursor the test puts on world points. It draws 40 pixels a metre, as a
+// fitted plan of a scene: nodes, line ends and lines are picked within a few pixels, a few
+// centimetres, of the cursor.
 struct Cursor {
     ViewPort vp;
-    Cursor() { vp.CreateMatrix(); }
+    Cursor() {
+        vp.CreateMatrix();
+        vp.SetMatrix(Matrix(40, 0, 0, 40, 0, 0));
+    }
     ViewPort* At(PointD p) {
         vp.mouseWorld = p;
         vp.mouseDraw = PointD(p.x, -p.y);
-        vp.mouseClient = vp.mouseDraw;
+        const QPointF client = vp.GetMatrix().Map(QPointF(p.x, -p.y));
+        vp.mouseClient = PointD(client.x(), client.y());
         return &vp;
     }
 };
