@@ -7,9 +7,9 @@
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/Picking.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
-#include "model/shape/Picking.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 

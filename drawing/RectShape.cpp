@@ -6,9 +6,9 @@
 
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
-#include "model/shape/Picking.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Pen.h"
 #include "platform/host/HostServices.h"

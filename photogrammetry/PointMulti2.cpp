@@ -1,8 +1,8 @@
 #include "photogrammetry/PointMulti2.h"
 
 #include "model/shape/NodePoint.h"
-#include "model/shape/ViewPort.h"
 #include "model/shape/Picking.h"
+#include "model/shape/ViewPort.h"
 
 PointMulti2::PointMulti2(const PointMulti2& other)
     : Shape(), point(other.point), nodeNumber(other.nodeNumber), page1(other.page1), page2(other.page2),
