@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "app/StartupReport.h"
+#include "app/toolbar/CustomizeTexts.h"
 #include "app/panels/FramePanelHost.h"
 #include "app/panels/ToolPanelSet.h"
 #include "model/picture/PictureDecoder.h"
@@ -69,7 +72,36 @@ void WaitForFinalSize(CMainFrame& frame) {
 
 }  // namespace
 
+CKalderApp::CKalderApp() = default;
+
+CKalderApp::~CKalderApp() { RemoveSystemTexts(); }
+
+void CKalderApp::InstallSystemTexts() {
+    if (!qtTexts_) {
+        auto texts = std::make_unique<QTranslator>();
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (texts->load(QString::fromUtf8(kQtCatalogue), folder)) {
+            QCoreApplication::installTranslator(texts.get());
+            qtTexts_ = std::move(texts);
+        } else {
+            std::fprintf(stderr, "ZKV: %s.qm not found in %s: the standard dialogs stay English\n", kQtCatalogue,
+                         folder.toUtf8().constData());
+        }
+    }
+    if (!customizeTexts_) {
+        customizeTexts_ = std::make_unique<CustomizeTexts>();
+        QCoreApplication::installTranslator(customizeTexts_.get());
+    }
+}
+
+// A translator leaves the application's list as it goes.
+void CKalderApp::RemoveSystemTexts() {
+    qtTexts_.reset();
+    customizeTexts_.reset();
+}
+
 int CKalderApp::InitInstance(const Startup& startup) {
+    InstallSystemTexts();
     FramePrompts& prompts = *startup.prompts;
     // The company key and the application title under which the settings profile lives.
     QCoreApplication::setOrganizationName("Local AppWizard-Generated Applications");
@@ -185,6 +217,10 @@ private:
 
 int RunZkv(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The application object outlives this function; its translators go before `app`.
+    struct SystemTextsGuard {
+        ~SystemTextsGuard() { theApp.RemoveSystemTexts(); }
+    } systemTexts;
     // Photographs of 50 megapixels and more must decode (Qt refuses them by default), and
     // no image read may take more than the picture size limit.
     SetPictureAllocationLimit();

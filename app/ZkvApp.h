@@ -10,16 +10,26 @@
 
 #include "app/MainFrame.h"
 
+class QTranslator;
+
 // True when a file named "calc.dll" lies in the data folder, whatever its content.
 bool CalcLibraryPresent(const std::filesystem::path& sourceFolder);
 // True when the camera database "fotoBase1.xml" lies in the data folder.
 bool CameraDatabasePresent(const std::filesystem::path& sourceFolder);
 
 inline constexpr const char* kCalcMissing = "calc.dll не найдена, переустановите программу.";
+// The toolkit's Russian catalogue, as the toolkit names it in its translations folder.
+inline constexpr const char* kQtCatalogue = "qtbase_ru";
+
 inline constexpr const char* kCameraBaseMissing = "Не найдена база данных по фотокамерам, переустановите программу.";
 
 class CKalderApp {
 public:
+    CKalderApp();
+    ~CKalderApp();
+    CKalderApp(const CKalderApp&) = delete;
+    CKalderApp& operator=(const CKalderApp&) = delete;
+
     // What start-up runs on; tests give their own folder and prompts.
     struct Startup {
         std::filesystem::path sourceFolder;
@@ -30,11 +40,19 @@ public:
         std::function<void(CMainFrame&)> frameShown;
     };
 
-    // Runs the checks and builds the frame. Returns the exit code when start-up ends the
+    // Runs the checks and builds the frame. Its first step installs the system's texts
+    // for the whole program (InstallSystemTexts). Returns the exit code when start-up ends the
     // program, or -1 when the frame is up and the event loop should run.
     int InitInstance(const Startup& startup);
     // The last step: layout, panels, the command-line project or the unnamed caption.
     void OpenInitialDocument();
+
+    // The toolkit's dialogs and standard buttons (file dialogs, the print window, message
+    // box buttons) and the toolbar customisation speak Russian from here on, as long as
+    // the application object lives. The program's own texts are not touched. Without the
+    // toolkit's catalogue they stay English, and a line on stderr says so.
+    void InstallSystemTexts();
+    void RemoveSystemTexts();
 
     void OnAppAbout();
     void OnOpenRecentFile(int index);
@@ -45,6 +63,8 @@ public:
 
 private:
     std::string commandLineFile_;
+    std::unique_ptr<QTranslator> qtTexts_;
+    std::unique_ptr<QTranslator> customizeTexts_;
     std::unique_ptr<CMainFrame> frame_;
 };
 

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
+  qt6-translations-l10n  # the toolkit's own dialogs and buttons in Russian
   libgsf-1-dev libexif-dev libjpeg-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -164,7 +164,7 @@ void CToolBarEx::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     for (QToolBar* bar : frame->findChildren<QToolBar*>()) menu.addAction(bar->toggleViewAction());
     menu.addSeparator();
-    QAction* customize = menu.addAction(QStringLiteral("&Customize..."));
+    QAction* customize = menu.addAction(tr("&Customize..."));
     event->accept();
     if (menu.exec(event->globalPos()) == customize) OnCustomize();
 }

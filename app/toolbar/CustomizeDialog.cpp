@@ -13,6 +13,8 @@
 
 namespace {
 
+// The desktop's texts of the dialog, in English here; the customisation's catalogue
+// (CustomizeTexts) gives them in Russian once the program has installed it.
 constexpr const char* kTitle = "Customize Toolbar";
 constexpr const char* kSeparator = "Separator";
 
@@ -20,13 +22,13 @@ constexpr const char* kSeparator = "Separator";
 
 CustomizeDialog::CustomizeDialog(CToolBarEx& bar)
     : QDialog(&bar), bar_(bar), textOption_(bar.TextOption()), iconOption_(bar.IconOption()) {
-    QString title = QString::fromUtf8(kTitle);
+    QString title = tr(kTitle);
     if (!bar.windowTitle().isEmpty()) title += " - " + bar.windowTitle();
     setWindowTitle(title);
 
     auto* grid = new QGridLayout(this);
-    availableLabel_ = new QLabel(QStringLiteral("A&vailable toolbar buttons:"), this);
-    currentLabel_ = new QLabel(QStringLiteral("Current &toolbar buttons:"), this);
+    availableLabel_ = new QLabel(tr("A&vailable toolbar buttons:"), this);
+    currentLabel_ = new QLabel(tr("Current &toolbar buttons:"), this);
     grid->addWidget(availableLabel_, 0, 0);
     grid->addWidget(currentLabel_, 0, 2);
     available_ = new QListWidget(this);
@@ -36,7 +38,7 @@ CustomizeDialog::CustomizeDialog(CToolBarEx& bar)
     currentLabel_->setBuddy(current_);
     grid->addWidget(available_, 1, 0, 6, 1);
     grid->addWidget(current_, 1, 2, 6, 1);
-    auto button = [this](const char* text) { return new QPushButton(QString::fromUtf8(text), this); };
+    auto button = [this](const char* text) { return new QPushButton(tr(text), this); };
     QPushButton* add = button("&Add ->");
     QPushButton* remove = button("<- &Remove");
     QPushButton* close = button("&Close");
@@ -86,7 +88,7 @@ CustomizeDialog::CustomizeDialog(CToolBarEx& bar)
 }
 
 QString CustomizeDialog::EntryText(int command) const {
-    return command == 0 ? QString::fromUtf8(kSeparator) : ToolbarLabel(command);
+    return command == 0 ? tr(kSeparator) : ToolbarLabel(command);
 }
 
 // Available: a separator first, then every initial command not on the bar.

@@ -40,11 +40,10 @@ const char* const kKindTexts[kKindCount] = {
 // The fields show a double as the dialog data exchange of the program always did.
 QString FieldText(double value) { return QString::fromStdString(FormatG(value, 15)); }
 
-QLineEdit* MakeSideEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setValidator(MakeTypedNumberValidator(*edit));
-    return edit;
-}
+// A side field takes any text: one that is not a number is told when the sides are taken
+// (ReadNumberField). Keystrokes refused without a word would leave the old number in the
+// field and apply it as if it had been typed.
+QLineEdit* MakeSideEdit(QWidget* parent) { return new QLineEdit(parent); }
 
 }  // namespace
 
@@ -213,7 +212,8 @@ void OrientDlg::ApplyAndFinish() {
 }
 
 void OrientDlg::OnMeasuringObjectSet() {
-    if (TakeTypedValues() && ApplyTriangleRule()) SaveSideLengths();
+    const bool typed = TakeTypedValues();
+    if (typed && ApplyTriangleRule()) SaveSideLengths();
     const std::optional<ViewSide> active = actions_.activeView ? actions_.activeView() : std::nullopt;
     if (active == ViewSide::Left || active == ViewSide::Right) {
         const bool left = *active == ViewSide::Left;
@@ -222,7 +222,9 @@ void OrientDlg::OnMeasuringObjectSet() {
         (left ? undoLeft_ : undoRight_)->setEnabled(false);
     }
     if (actions_.ensurePlanTriangles) actions_.ensurePlanTriangles();
-    ShowValues();
+    // A field refused as no number keeps what was typed, for the user to mend.
+    if (typed) ShowValues();
+    else ShowStatuses();
 }
 
 void OrientDlg::OnUndoPoint(ViewSide side) {
@@ -258,6 +260,10 @@ void OrientDlg::ShowValues() {
     editAB_->setText(FieldText(sideAB));
     editBC_->setText(FieldText(sideBC));
     editCA_->setText(FieldText(sideCA));
+    ShowStatuses();
+}
+
+void OrientDlg::ShowStatuses() {
     leftStatusLabel_->setText(QString::fromStdString(leftStatus));
     rightStatusLabel_->setText(QString::fromStdString(rightStatus));
 }
@@ -268,9 +274,10 @@ bool OrientDlg::eventFilter(QObject* watched, QEvent* event) {
         if (target == this || isAncestorOf(target)) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (ClassifyKey(*key) == FrameKey::R) {
-                // The key then goes on as usual: a focused field still gets the letter,
-                // which its validator drops.
+                // The key asks for the fitted sides; the letter is not typed into the
+                // focused field, where it would spoil the number just shown.
                 LoadFittedSides();
+                return true;
             } else if (key->key() == Qt::Key_F1) {
                 Host().ShowHelp("::/begin.htm");
                 return true;

@@ -91,6 +91,7 @@ private:
     // number is refused with a message, and then no member changes (false).
     bool TakeTypedValues();
     void ShowValues();
+    void ShowStatuses();
     // Both closings: apply, save, refit, all views; false when the sides were refused.
     bool ApplyAndRefit();
 

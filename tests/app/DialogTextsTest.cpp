@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -15,6 +17,9 @@
 #include "SceneShots.h"
 #include "app/AboutDlg.h"
 #include "app/ProgressDlgs.h"
+#include "app/ZkvApp.h"
+#include "app/toolbar/CToolBarEx.h"
+#include "app/toolbar/CustomizeDialog.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 #include "drawing/ui/ParamDlg1.h"
@@ -133,4 +138,29 @@ TEST(DialogTexts, TheOtherDialogsShowTheirTextsWhole) {
         EXPECT_EQ(CutTexts(*dialog), std::vector<std::string>{});
         dialog->hide();
     }
+}
+
+// The toolbar customisation in the texts start-up gives it: longer than the English ones.
+TEST(DialogTexts, TheToolbarCustomisationShowsItsRussianTextsWhole) {
+    // The layout the closing dialog saves goes to a settings folder of the test's own.
+    TempFolder settings("zkv-texts-settings");
+    const QString previous = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.Path().string()));
+    CKalderApp program;
+    program.InstallSystemTexts();
+    FakeHost host;
+    ProgramRig rig;
+    auto* bar = rig.frame->findChild<CToolBarEx*>("Standard");
+    ASSERT_NE(bar, nullptr);
+    bool shown = false;
+    bar->runDialog = [&](CustomizeDialog& dialog) {
+        dialog.show();
+        ProgramRig::Settle();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Настройка панели инструментов - Standard");
+        EXPECT_EQ(CutTexts(dialog), std::vector<std::string>{});
+        shown = true;
+    };
+    bar->OnCustomize();
+    EXPECT_TRUE(shown);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previous);
 }

@@ -1,21 +1,40 @@
 // Start-up: the program run as a subprocess beside a data folder of its own, and the
-// start-up steps in-process on a stand-in project.
+// start-up steps in-process on a stand-in project; the system's texts start-up installs.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
 #include "ShellFakes.h"
+#include "app/AppPrinter.h"
+#include "app/CommandTable.h"
 #include "app/ShellView.h"
 #include "app/ZkvApp.h"
+#include "app/toolbar/CToolBarEx.h"
+#include "app/toolbar/CustomizeDialog.h"
 #include "platform/host/SettingsProfile.h"
+#include "platform/ui/QtHostServices.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +198,13 @@ struct InProcessStart {
     ShellLog log;
     FakePrompts prompts{log};
     CKalderApp app;
+    // The frame's parts; default: the stand-in project and prompts.
+    std::function<FrameParts()> parts = [this] {
+        FrameParts fake;
+        fake.project = std::make_unique<FakeProject>(log);
+        fake.prompts = std::make_unique<FakePrompts>(log);
+        return fake;
+    };
 
     InProcessStart() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
@@ -196,12 +222,7 @@ struct InProcessStart {
         startup.sourceFolder = fs::path(dir.path().toStdString()) / "source";
         startup.arguments = args;
         startup.prompts = &prompts;
-        startup.makeParts = [this] {
-            FrameParts parts;
-            parts.project = std::make_unique<FakeProject>(log);
-            parts.prompts = std::make_unique<FakePrompts>(log);
-            return parts;
-        };
+        startup.makeParts = parts;
         return app.InitInstance(startup);
     }
 };
@@ -244,4 +265,187 @@ TEST(Startup, NoArgumentGivesTheUnnamedMaximisedFrame) {
     EXPECT_TRUE(frame->Action(57616)->isVisible());
     EXPECT_FALSE(frame->Action(57616)->isEnabled());
     EXPECT_EQ(frame->Action(57616)->text().toStdString(), "Последние файлы");
+}
+
+namespace {
+
+// The texts a window shows: its title and the visible buttons' and labels' texts.
+struct WindowTexts {
+    QString title;
+    QStringList buttons, labels;
+};
+
+WindowTexts TextsOf(QWidget& window) {
+    WindowTexts texts;
+    texts.title = window.windowTitle();
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&window) && !b->text().isEmpty()) texts.buttons << b->text();
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->isVisibleTo(&window) && !l->text().isEmpty()) texts.labels << l->text();
+    return texts;
+}
+
+std::string Listed(const WindowTexts& t) {
+    return "title '" + t.title.toStdString() + "', buttons '" + t.buttons.join("' '").toStdString() +
+           "', labels '" + t.labels.join("' '").toStdString() + "'";
+}
+
+// Texts written in Latin letters: what a Russian window must not show.
+QStringList English(const QStringList& texts) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QStringList english;
+    for (const QString& text : texts)
+        if (text.contains(latin)) english << text;
+    return english;
+}
+
+// Runs `open`, which shows a modal window, reads the window once it stands and closes
+// it as Escape would.
+WindowTexts ShownBy(const std::function<void()>& open) {
+    WindowTexts shown;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (seen || !modal || !modal->isVisible()) return;
+        seen = true;
+        shown = TextsOf(*modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    poll.start(10);
+    open();
+    EXPECT_TRUE(seen) << "no modal window opened";
+    return shown;
+}
+
+}  // namespace
+
+// After start-up the toolkit's windows read in Russian: the project file dialog of
+// File -> Open, the print window, the program's message boxes' standard buttons and the
+// toolbar customisation. The program's own texts stay as they are.
+TEST(Startup, SystemDialogsAndTheToolbarCustomisationSpeakRussian) {
+    InProcessStart start;
+    start.parts = [] { return ProgramFrameParts(ZKV_DATA_DIR); };  // the real project and prompts
+    ASSERT_EQ(start.Start({}), -1);
+    CMainFrame& frame = *start.app.Frame();
+
+    const WindowTexts open = ShownBy([&] { frame.Action(CmdFileOpen)->trigger(); });
+    EXPECT_TRUE(open.buttons.contains(QString::fromUtf8("Отмена"))) << Listed(open);
+    EXPECT_EQ(English(open.buttons + open.labels), QStringList{}) << Listed(open);
+
+    const WindowTexts print = ShownBy([&] { PrintSetup(&frame); });
+    EXPECT_EQ(print.title.toStdString(), "Печать") << Listed(print);
+    EXPECT_TRUE(print.buttons.contains(QString::fromUtf8("Отмена"))) << Listed(print);
+    EXPECT_EQ(English(print.buttons), QStringList{}) << Listed(print);
+    ReleaseAppPrinter();
+
+    // The message boxes of the program's host, as the run installs it.
+    QtHostServices host(&frame);
+    SetHost(&host);
+    const struct {
+        MsgButtons buttons;
+        QStringList shown;
+    } boxes[] = {
+        // The toolkit's Russian catalogue keeps "OK" as it is.
+        {MsgButtons::Ok, {"OK"}},
+        {MsgButtons::OkCancel, {"OK", "Отмена"}},
+        {MsgButtons::YesNo, {"&Да", "&Нет"}},
+        {MsgButtons::YesNoCancel, {"&Да", "&Нет", "Отмена"}},
+    };
+    for (const auto& box : boxes) {
+        const WindowTexts shown = ShownBy([&] { Host().MessageBox("Проверка", "ZKV", box.buttons); });
+        QStringList sorted = shown.buttons, expected = box.shown;
+        sorted.sort();
+        expected.sort();
+        EXPECT_EQ(sorted, expected) << Listed(shown);
+    }
+    SetHost(nullptr);
+
+    // The toolbar's context menu and its customisation.
+    auto* bar = frame.findChild<CToolBarEx*>("Standard");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle().toStdString(), "Standard");
+    QStringList menuTexts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menuTexts.isEmpty()) return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) menuTexts << a->text();
+        menu->setActiveAction(menu->actions().back());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    poll.start(10);
+    WindowTexts customize;
+    QStringList available, textOptions;
+    bar->runDialog = [&](CustomizeDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        customize = TextsOf(dialog);
+        for (int i = 0; i < dialog.Available()->count(); ++i) available << dialog.Available()->item(i)->text();
+        for (int i = 0; i < dialog.TextList()->count(); ++i) textOptions << dialog.TextList()->itemText(i);
+    };
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &click);
+    poll.stop();
+    // Every toolbar of the frame by its window text, then the customisation.
+    EXPECT_TRUE(menuTexts.contains("Standard")) << menuTexts.join(", ").toStdString();
+    ASSERT_FALSE(menuTexts.isEmpty());
+    EXPECT_EQ(menuTexts.back().toStdString(), "&Настройка...");
+    EXPECT_EQ(customize.title.toStdString(), "Настройка панели инструментов - Standard");
+    QStringList buttons = customize.buttons;
+    buttons.sort();
+    QStringList expected = {"&Добавить ->", "<- &Удалить", "&Закрыть", "&Сброс", "&Вверх", "В&низ"};
+    expected.sort();
+    EXPECT_EQ(buttons, expected) << Listed(customize);
+    // The dialog's lists in Russian; the options the program adds keep its own texts.
+    QStringList labels = customize.labels;
+    labels.sort();
+    expected = {"Имеющиеся &кнопки:", "&Текущие кнопки панели:", "Te&xt options:", "Ico&n options:"};
+    expected.sort();
+    EXPECT_EQ(labels, expected) << Listed(customize);
+    ASSERT_FALSE(available.isEmpty());
+    EXPECT_EQ(available.front().toStdString(), "Разделитель");
+    EXPECT_EQ(textOptions, (QStringList{"Show Text Labels", "Selective Text on Right", "No Text Labels"}));
+
+    // The program's own texts.
+    EXPECT_EQ(frame.Action(CmdExit)->text().toStdString(), "E&xit");
+    const WindowTexts about = ShownBy([&] { start.app.OnAppAbout(); });
+    EXPECT_TRUE(about.buttons.contains("OK")) << Listed(about);
+}
+
+// The toolkit's Russian catalogue lies where the toolkit looks for it, and it comes with
+// the package that scripts/install-deps.sh installs.
+TEST(Startup, InstallDepsInstallsTheToolkitsRussianCatalogue) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString file = folder + "/" + kQtCatalogue + ".qm";
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    QTranslator catalogue;
+    ASSERT_TRUE(catalogue.load(kQtCatalogue, folder));
+    EXPECT_EQ(catalogue.translate("QPlatformTheme", "Cancel").toStdString(), "Отмена");
+
+    QProcess owner;
+    owner.start("dpkg-query", {"-S", file});
+    ASSERT_TRUE(owner.waitForFinished(30000));
+    const std::string package = owner.readAllStandardOutput().toStdString();
+    EXPECT_EQ(package.substr(0, package.find(':')), "qt6-translations-l10n") << package;
+
+    // The script's package list, comments left out.
+    std::ifstream script(fs::path(ZKV_TEST_SOURCE_DIR) / ".." / "scripts" / "install-deps.sh");
+    ASSERT_TRUE(script.good());
+    std::string line;
+    bool inList = false;
+    std::vector<std::string> packages;
+    while (std::getline(script, line)) {
+        if (line.rfind("PACKAGES=(", 0) == 0) {
+            inList = true;
+            continue;
+        }
+        if (!inList) continue;
+        if (line.find(')') != std::string::npos) break;
+        std::istringstream words(line.substr(0, line.find('#')));
+        for (std::string word; words >> word;) packages.push_back(word);
+    }
+    EXPECT_NE(std::find(packages.begin(), packages.end(), package.substr(0, package.find(':'))), packages.end());
 }

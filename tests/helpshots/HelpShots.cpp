@@ -1,10 +1,13 @@
 // The pictures of the help pages: the program's own windows over the synthetic scene,
 // shown offscreen and written as small palette PNGs into the folder named by the
 // environment variable ZKV_HELP_SHOTS (scripts/make-help-shots.sh sets it to the data
-// folder's help/img). Not one of the test suites: a developer runs it after changing a
-// window, and commits the pictures.
+// folder's help/img). With ZKV_HELP_SHOTS_COMPARE naming the committed pictures, each
+// picture made must equal its committed one, pixel for pixel, and no committed picture
+// may be left that the program no longer makes: the test suite runs it so, and a changed
+// window fails it until the pictures are made again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -13,11 +16,14 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
 #include "app/CommandTable.h"
 #include "app/PlanView.h"
+#include "app/ZkvApp.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 #include "crater/ui/Vor2Page1.h"
@@ -28,9 +34,28 @@
 
 namespace {
 
-std::filesystem::path ShotFolder() {
-    const char* folder = std::getenv("ZKV_HELP_SHOTS");
+std::filesystem::path FolderOf(const char* variable) {
+    const char* folder = std::getenv(variable);
     return folder ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+std::filesystem::path ShotFolder() { return FolderOf("ZKV_HELP_SHOTS"); }
+std::filesystem::path CommittedFolder() { return FolderOf("ZKV_HELP_SHOTS_COMPARE"); }
+
+std::set<std::string>& MadeNames() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// The picture made must be the committed one (compared as colours, whatever the palette).
+void CompareWithCommitted(const QImage& made, const std::string& name) {
+    const std::filesystem::path file = CommittedFolder() / name;
+    const QImage committed(QString::fromStdString(file.string()));
+    const char* remake = "the window changed: run scripts/make-help-shots.sh, look at the pictures, commit them";
+    ASSERT_FALSE(committed.isNull()) << file << " is missing; " << remake;
+    EXPECT_EQ(committed.size(), made.size()) << name << ": " << remake;
+    EXPECT_TRUE(committed.convertToFormat(QImage::Format_ARGB32) == made.convertToFormat(QImage::Format_ARGB32))
+        << name << " differs from today's window; " << remake;
 }
 
 // The widget as it is drawn, no wider than maxWidth, in at most 256 colours.
@@ -40,9 +65,30 @@ void Shoot(QWidget& widget, const char* name, int maxWidth = 720) {
     ASSERT_FALSE(image.isNull()) << name;
     if (image.width() > maxWidth) image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
     image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    const std::filesystem::path file = ShotFolder() / (std::string(name) + ".png");
+    const std::string fileName = std::string(name) + ".png";
+    MadeNames().insert(fileName);
+    const std::filesystem::path file = ShotFolder() / fileName;
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG", 9)) << file;
+    if (!CommittedFolder().empty()) CompareWithCommitted(image, fileName);
 }
+
+// The photographs lie in a folder of plain name under the current folder, and the
+// loading window shows them as "Снимки/left.jpg": no temporary path in the pictures.
+class PhotoFolder {
+public:
+    explicit PhotoFolder(const std::filesystem::path& root) : previous_(QDir::currentPath()) {
+        std::filesystem::create_directories(root / kName);
+        QDir::setCurrent(QString::fromStdString(root.string()));
+    }
+    ~PhotoFolder() { QDir::setCurrent(previous_); }
+    PhotoFolder(const PhotoFolder&) = delete;
+    PhotoFolder& operator=(const PhotoFolder&) = delete;
+
+    static constexpr const char* kName = "Снимки";
+
+private:
+    QString previous_;
+};
 
 QWidget& Opened(CMainFrame& frame, ToolDlg dlg) {
     frame.CloseAllTools(false);
@@ -65,9 +111,15 @@ void ShowTab(QWidget& dialog, int index) {
 TEST(HelpShots, EveryWindowOfTheHelpPages) {
     ASSERT_FALSE(ShotFolder().empty()) << "ZKV_HELP_SHOTS names no folder";
     std::filesystem::create_directories(ShotFolder());
+    // The windows speak as in the program: the toolkit's parts in Russian too.
+    CKalderApp program;
+    program.InstallSystemTexts();
     TempFolder folder("zkv-shots");
     HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
+    const PhotoFolder photos(folder.Path());
+    SceneShots scene = MakeSceneShots(folder.Path() / PhotoFolder::kName);
+    scene.leftFile = std::filesystem::path(PhotoFolder::kName) / scene.leftFile.filename();
+    scene.rightFile = std::filesystem::path(PhotoFolder::kName) / scene.rightFile.filename();
     FakeHost host;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
@@ -161,4 +213,12 @@ TEST(HelpShots, EveryWindowOfTheHelpPages) {
     wizard->Page3().SetChargeDepth(wizard->Page1().H / 2);
     Shoot(*wizard, "crater3");
     frame.CloseAllTools(false);
+
+    // Every committed picture is one the program still makes.
+    if (CommittedFolder().empty()) return;
+    for (const auto& entry : std::filesystem::directory_iterator(CommittedFolder())) {
+        if (entry.path().extension() != ".png") continue;
+        EXPECT_TRUE(MadeNames().count(entry.path().filename().string()))
+            << entry.path() << " is no longer made; remove it or the page that shows it";
+    }
 }

@@ -230,7 +230,7 @@ TEST(OrientDlg, KeyRShowsTheFittedSidesAndEnterKeepsTheDialog) {
         s.photos.fittedSides = {1.23456, 2, 3.00004};
         s.Open();
         s.Key(s.bc, Qt::Key_R, "r");
-        // The letter still reached the field, whose validator dropped it.
+        // The key is the command's own: the focused field shows the fitted side, no letter.
         EXPECT_EQ(s.Fields(), (std::vector<std::string>{"1.2346", "2", "3"}));
 
         s.ab->setText("2.5");
@@ -258,16 +258,11 @@ TEST(OrientDlg, TypedSidesTakeADecimalCommaAndRefuseOtherText) {
     LocaleGuard guard("ru_RU.UTF-8");
     struct Case {
         const char* typed;  // typed key by key into the side A --> B of an equilateral triangle
-        const char* shown;  // what the field then holds
         std::optional<double> side;  // none: refused
     };
     const Case cases[] = {
-        {"1,7", "1,7", 1.7},
-        {"1.7", "1.7", 1.7},
-        {"1,7,5", "1,75", 1.75},  // the field takes no second separator
-        {"1,7m", "1,7", 1.7},     // nor letters
-        {"1e", "1e", std::nullopt},
-        {"-", "-", std::nullopt},
+        {"1,7", 1.7}, {"1.7", 1.7}, {" 1.75 ", 1.75},
+        {"1,7,5", std::nullopt}, {"1,7m", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -277,7 +272,8 @@ TEST(OrientDlg, TypedSidesTakeADecimalCommaAndRefuseOtherText) {
         s.Open();
         s.ab->clear();
         for (const char ch : std::string(c.typed)) s.Key(s.ab, QChar(ch).toUpper().unicode(), QString(QChar(ch)));
-        EXPECT_EQ(s.ab->text().toStdString(), c.shown);
+        // The field keeps every key typed.
+        EXPECT_EQ(s.ab->text().toStdString(), c.typed);
         s.Key(s.ab, Qt::Key_Escape);
         if (c.side) {
             EXPECT_TRUE(s.host.Messages().empty());
@@ -293,6 +289,66 @@ TEST(OrientDlg, TypedSidesTakeADecimalCommaAndRefuseOtherText) {
             EXPECT_EQ(s.photos.enteredSides, (MeasuringSides{1.7, 1.7, 1.7}));
             EXPECT_EQ(s.SideFile(), "2\r\n2\r\n2\r\n");
             EXPECT_EQ(s.recompute.refits, 0);
+            EXPECT_EQ(s.ab->text().toStdString(), c.typed);  // still there to be mended
+        }
+    }
+}
+
+// Letters typed into a side stay in the field; every way of taking the sides then says
+// "Введите число." and changes neither the sides nor the fit. Only the frame's closing,
+// which cannot be refused, refits, with the sides the photographs had.
+TEST(OrientDlg, LettersInASideAreShownAndRefusedOnEveryWay) {
+    enum class Take { Enter, Escape, KindChanged, ObjectCompleted, FrameCloses };
+    const struct {
+        const char* name;
+        Take take;
+    } ways[] = {{"Enter", Take::Enter},
+                {"Esc", Take::Escape},
+                {"another kind", Take::KindChanged},
+                {"triangle completed", Take::ObjectCompleted},
+                {"frame closes the tools", Take::FrameCloses}};
+    for (const auto& way : ways) {
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(std::string(way.name) + ", field " + std::to_string(field));
+            OrientScene s;
+            s.data.iMoType = 2;
+            std::filesystem::create_directories(s.home.Documents());
+            WriteFileBytes(s.home.Documents() / "zkv.txt", "3\r\n4\r\n5\r\n");
+            s.photos.fittedSides = {3.001, 3.999, 5.002};
+            s.Open();
+            QLineEdit* edit = std::vector<QLineEdit*>{s.ab, s.bc, s.ca}[field];
+            edit->setFocus();
+            edit->clear();
+            for (const char* key : {"a", "b", "c"}) s.Key(edit, QChar(key[0]).toUpper().unicode(), key);
+            EXPECT_EQ(edit->text().toStdString(), "abc");
+
+            switch (way.take) {
+                case Take::Enter: s.Key(edit, Qt::Key_Return); break;
+                case Take::Escape: s.Key(edit, Qt::Key_Escape); break;
+                case Take::KindChanged: s.ChooseKind(1); break;
+                case Take::FrameCloses: s.dlg->ApplyAndFinish(); break;
+                case Take::ObjectCompleted: {
+                    s.active = ViewSide::Right;
+                    ViewPort vp;
+                    for (PointD p : {PointD(0, 0), PointD(10, 0), PointD(5, 8)}) {
+                        vp.mouseWorld = p;
+                        s.photos.RightManag()->NewShapeTool()->OnClick(&vp);
+                    }
+                    break;
+                }
+            }
+            EXPECT_EQ(s.host.Messages(), std::vector<std::string>{kNotANumberMessage});
+            EXPECT_EQ(edit->text().toStdString(), "abc");
+            EXPECT_DOUBLE_EQ(s.dlg->SideAB(), 3.0);
+            EXPECT_DOUBLE_EQ(s.dlg->SideBC(), 4.0);
+            EXPECT_DOUBLE_EQ(s.dlg->SideCA(), 5.0);
+            EXPECT_EQ(s.photos.enteredSides, (MeasuringSides{1.7, 1.7, 1.7}));
+            EXPECT_EQ(s.photos.fittedSides, (MeasuringSides{3.001, 3.999, 5.002}));
+            EXPECT_EQ(s.SideFile(), "3\r\n4\r\n5\r\n");
+            EXPECT_FALSE(s.data.defaultNodeSizeDone);
+            EXPECT_EQ(s.closed, 0);
+            EXPECT_EQ(s.recompute.refits, way.take == Take::FrameCloses ? 1 : 0);
+            EXPECT_EQ(s.recompute.plain, 0);
         }
     }
 }
