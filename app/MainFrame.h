@@ -262,6 +262,9 @@ private:
 
     SaveResult SaveWithDialog(const std::string& title);
     bool SaveToPath(const std::filesystem::path& path);
+    // The project's open; an exception that escapes it (memory that could not be had, a
+    // fault of a library) is shown as a failed open instead of ending the program.
+    bool OpenReported(const std::filesystem::path& path);
     // Asks the save question for a project with photographs; false: the command stops.
     bool CloseAllowed();
     void PumpOnce();

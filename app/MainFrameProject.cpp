@@ -8,11 +8,23 @@
 #include "app/MainFrame.h"
 #include "app/ProgressDlgs.h"
 #include "app/ShellView.h"
+#include "model/manag/CommandFailure.h"
+#include "platform/Err.h"
 
 namespace {
 
 constexpr const char* kUnnamedCaption = "Без Имени.zkv";
 constexpr const char* kEmptyFile = "Файл пуст";
+constexpr const char* kNotOpened = "Проект не открыт. ";
+constexpr const char* kNotMerged = "Мерный объект не добавлен. ";
+constexpr const char* kNotSaved = "Проект не сохранен. ";
+
+// The message of a command that an exception stopped: the program's own error as it
+// stands, any other with the command that failed and the reason.
+std::string FailureMessage(const char* command, const std::exception& error) {
+    if (dynamic_cast<const Err*>(&error)) return error.what();
+    return command + CommandFailureReason(error);
+}
 
 QString FileTitle(const std::filesystem::path& path) {
     return QFileInfo(QString::fromStdString(path.string())).fileName();
@@ -41,7 +53,7 @@ bool CMainFrame::SaveToPath(const std::filesystem::path& path) {
     try {
         saved = project_->SaveProject(path);
     } catch (const std::exception& error) {
-        prompts_->Message(error.what());
+        prompts_->Message(FailureMessage(kNotSaved, error));
         saved = false;
     }
     // A failed save keeps the project's previous name, so the next Save does not write
@@ -172,15 +184,24 @@ void CMainFrame::AskAndOpenDocument(const std::filesystem::path& path) {
     }
     ResetDocument();
     PumpOnce();
-    if (!project_->OpenProject(chosen)) {
+    if (!OpenReported(chosen)) {
         ResetDocument();
         return;
     }
     SetCaption(path.empty() ? FileTitle(chosen) : PathText(path));
 }
 
+bool CMainFrame::OpenReported(const std::filesystem::path& path) {
+    try {
+        return project_->OpenProject(path);
+    } catch (const std::exception& error) {
+        prompts_->Message(FailureMessage(kNotOpened, error));
+        return false;
+    }
+}
+
 void CMainFrame::OpenDocumentPath(const std::filesystem::path& path) {
-    if (project_->OpenProject(path)) {
+    if (OpenReported(path)) {
         SetCaption(PathText(path));
     } else {
         // A half-read project must not look valid and be saved: start empty, as the
@@ -226,7 +247,14 @@ void CMainFrame::OnAddMeasuringObject() {
         prompts_->Message("Данный файл уже загружен");
         return;
     }
-    project_->MergeProject(*path);
+    try {
+        project_->MergeProject(*path);
+    } catch (const std::exception& error) {
+        // The merged photographs join the project only once they are all read, so one
+        // that cannot be had leaves the project as it was.
+        prompts_->Message(FailureMessage(kNotMerged, error));
+        return;
+    }
     bModified = true;  // a merge changes the project
 }
 

@@ -453,7 +453,7 @@ void Manag::RemoveOrientLine() {
     Shape* line = FindOrientLine();
     if (!line) return;
     DiscardShape(line);
-    orientNumber = 1;
+    orientNumber = NumberWhenCleared();
 }
 
 void Manag::ClearAll() {
@@ -466,7 +466,7 @@ void Manag::ClearAll() {
     picture->FreePicture();
     rotCount = 0;  // the turns belonged to the picture just freed
     photoNumber = -1;
-    orientNumber = 1;
+    orientNumber = NumberWhenCleared();
 }
 
 // --- Pointers into shapes that are about to go ---

@@ -126,6 +126,8 @@ public:
     void AddLineView(PointD a, PointD b);
     void RemoveLineViews();
     void RemoveOrientLine();
+    // Deletes every shape of both lists, cuts the history back to the empty drawing and
+    // frees the picture; photograph number -1, measuring object NumberWhenCleared.
     void ClearAll();
 
     // Takes `s` out of both lists, drops every pointer the manager, its shapes and the
@@ -157,6 +159,11 @@ public:
     PhotoCam cam;                        // camera and resection record of the photograph
     OrientSolution solution;             // its orientation, made from the chosen candidate
     Shape* shapeUnderConstruction = nullptr;  // last shape made for NewShape; not owned
+
+protected:
+    // The number a cleared manager (or one whose stitching line went) takes: 1 for a
+    // photograph; a plan keeps its own, so after a reset each plan reads its own objects.
+    virtual int NumberWhenCleared() const { return 1; }
 
 private:
     struct SnapshotDeleter {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "geometry/StereoMono.h"
+#include "model/manag/CommandFailure.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/PhotoSetOrder.h"
@@ -120,11 +121,13 @@ void ManagList::RemovePhoto(int index) {
     DetachFromOthers(m);
     m.ClearAll();
     ForgetInOrders(&m);
-    if (count > 2) photos.erase(pos);
+    // The views take their new photographs while the removed one still exists: a view
+    // that takes one looks at the photograph of the other view, which may be this one.
     if (views_) {
         views_->ShowManag(ViewSide::Left, leftPos->get());
         views_->ShowManag(ViewSide::Right, rightPos->get());
     }
+    if (count > 2) photos.erase(pos);
     Frame().RedrawView(ViewSide::Plan);
 }
 
@@ -189,14 +192,22 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
     }
     bool loaded = false;
     PhotoLoad where = PhotoLoad::Appended;
-    if (!LeftManag()->picture->IsLoaded()) {
-        where = PhotoLoad::Left;
-        loaded = LoadPhotoInView(ViewSide::Left, path, read());
-    } else if (!RightManag()->picture->IsLoaded()) {
-        where = PhotoLoad::Right;
-        loaded = LoadPhotoInView(ViewSide::Right, path, read());
-    } else {
-        loaded = AddPhoto(path, read());
+    try {
+        if (!LeftManag()->picture->IsLoaded()) {
+            where = PhotoLoad::Left;
+            loaded = LoadPhotoInView(ViewSide::Left, path, read());
+        } else if (!RightManag()->picture->IsLoaded()) {
+            where = PhotoLoad::Right;
+            loaded = LoadPhotoInView(ViewSide::Right, path, read());
+        } else {
+            loaded = AddPhoto(path, read());
+        }
+    } catch (const std::exception& error) {
+        // Memory for the file or its bitmap could not be had, or the decoder failed: this
+        // file is not loaded (the file is read and decoded before any manager takes it),
+        // the photographs already loaded stay, and the other chosen files are tried.
+        Host().MessageBox(kUnreadableMessage + path + "\n" + CommandFailureReason(error));
+        return PhotoLoad::Unreadable;
     }
     if (loaded) return where;
     Host().MessageBox(kUnreadableMessage + path);

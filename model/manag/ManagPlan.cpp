@@ -79,7 +79,7 @@ PointD TurnedAboutOrigin(PointD p, double angle) {
 
 }  // namespace
 
-ManagPlan::ManagPlan(int planNumber) {
+ManagPlan::ManagPlan(int planNumber) : planNumber_(planNumber) {
     // The plan's tools work on the drawing; the plan editor also reaches the point list.
     MakeTools(&list2, &list1);
     orientNumber = planNumber;

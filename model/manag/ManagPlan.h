@@ -151,10 +151,13 @@ public:
     bool moved = false;
 
 protected:
+    int NumberWhenCleared() const override { return planNumber_; }
     // The point lists whose nodes the finders by number search: list 1 of a plan.
     virtual std::vector<const ShapeList*> NodeSearchLists() const { return {&list1}; }
 
 private:
+    const int planNumber_;  // the measuring object (0 the general plan) this plan stands for
+
     void DeleteFromPointList(Shape* node);
     void RefreshAllLinkedDimensions();
     // Closes an open tool (through the frame) before undo or redo; true when none was open.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +43,8 @@ public:
     SaveOutcome saveOutcome = SaveOutcome::Ok;
     bool openSucceeds = true;
     int subPlans = 0;
+    // When set, thrown by the open, the merge or the save in place of their work.
+    std::exception_ptr openThrows, mergeThrows, saveThrows;
 
     bool HasPhotos() const override { return hasPhotos; }
     std::filesystem::path FilePath() const override { return path; }
@@ -49,11 +52,16 @@ public:
     bool SaveProject(const std::filesystem::path& p) override {
         log_.Add("save " + p.string());
         path = p;  // named before anything is written, as the project writer does
+        if (saveThrows) std::rethrow_exception(saveThrows);
         if (saveOutcome == SaveOutcome::Throws) throw Err("disk full");
         return saveOutcome == SaveOutcome::Ok;
     }
     bool OpenProject(const std::filesystem::path& p) override {
         log_.Add("open " + p.string());
+        if (openThrows) {
+            hasPhotos = true;  // a half-read project
+            std::rethrow_exception(openThrows);
+        }
         if (!openSucceeds) {
             hasPhotos = true;  // a half-read project
             return false;
@@ -70,7 +78,10 @@ public:
     std::filesystem::path LastPhotoFolder() const override { return "/photos"; }
     int SubPlanCount() const override { return subPlans; }
     bool IsLoaded(const std::filesystem::path& p) const override { return p == "/merged/a.zkv"; }
-    void MergeProject(const std::filesystem::path& p) override { log_.Add("merge " + p.string()); }
+    void MergeProject(const std::filesystem::path& p) override {
+        log_.Add("merge " + p.string());
+        if (mergeThrows) std::rethrow_exception(mergeThrows);
+    }
     void UpdatePhotoNavButtons() override { log_.Add("nav buttons"); }
 
 private:

@@ -78,11 +78,23 @@ TEST_F(ManyShapes, AnUndoStepLetsGoOfTheReplacedDrawingAndKeepsTheNodes) {
     nodes[5]->boundNode1 = nodes[6];  // a tie between two survivors
     building->nodeUnderCursor = lines[7];
     m.PushUndoSnapshot();
+    // Marks the drawing being replaced; the snapshot the undo returns to has no mark. (A
+    // restored copy may well sit at a freed line's address, so addresses prove nothing.)
+    for (TestShape* line : lines) line->underCursor = true;
     const std::set<const Shape*> dying(lines.begin(), lines.end());
 
     m.Undo();
     ASSERT_EQ(m.list2.Size(), lines.size());
-    for (const Shape* restored : m.list2) EXPECT_EQ(dying.count(restored), 0u);
+    int i = 0;
+    for (Shape* shape : m.list2) {
+        const auto* restored = dynamic_cast<const TestShape*>(shape);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->id, i) << "the snapshot's lines in their order";
+        EXPECT_FALSE(restored->underCursor) << "a copy from the snapshot, not the replaced line " << i;
+        EXPECT_EQ(restored->boundNode1, nodes[i]) << i;
+        EXPECT_EQ(restored->boundNode2, nodes[i + 1]) << i;
+        ++i;
+    }
     for (const TestNode* node : nodes) EXPECT_EQ(node->nodeUnderCursor, nullptr) << node->Number();
     EXPECT_EQ(building->nodeUnderCursor, nullptr);
     // What points at shapes that stay is kept.
