@@ -25,6 +25,7 @@
 #include "app/panels/ToolPanelSet.h"
 #include "model/picture/PictureDecoder.h"
 #include "platform/host/ModulePath.h"
+#include "platform/host/RegularFile.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
 
@@ -119,10 +120,11 @@ int CKalderApp::InitInstance(const Startup& startup) {
         return 0;
     }
     if (!commandLineFile_.empty()) {
-        // The path must open; it then heads the recent-file list. An existing file that
-        // is no project passes here and fails when it is read.
-        QFile file(QString::fromStdString(commandLineFile_));
-        if (!file.open(QIODevice::ReadOnly)) {
+        // The path must open as a regular file (a FIFO or a device is refused, never
+        // waited on); it then heads the recent-file list. An existing file that is no
+        // project passes here and fails when it is read.
+        const UniqueFd file(OpenRegularFileForReading(commandLineFile_));
+        if (!file.IsOpen()) {
             prompts.Message("Не удается открыть файл " + commandLineFile_ + ".");
             return 1;
         }

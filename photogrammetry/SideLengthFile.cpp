@@ -1,14 +1,16 @@
 #include "photogrammetry/SideLengthFile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "platform/host/DurableFile.h"
 #include "platform/host/FileSystem.h"
+#include "platform/host/RegularFile.h"
 #include "platform/text/Numbers.h"
 
 std::optional<std::filesystem::path> SideLengthFilePath() {
@@ -41,10 +43,17 @@ bool WriteSideLengthFile(const std::filesystem::path& file, const MeasuringSides
 }
 
 std::optional<MeasuringSides> ReadSideLengthFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseSideLengths(text);
+    const UniqueFd fd(OpenRegularFileForReading(file));
+    if (!fd.IsOpen()) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return ParseSideLengths(text);
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 MeasuringSides SideLengthsForDialog(const MeasuringSides& entered) {

@@ -13,6 +13,7 @@
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/LargeBlock.h"
 #include "model/picture/PictureLimit.h"
+#include "platform/host/RegularFile.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ DecodedPicture DecodePicture(std::string_view bytes) {
 }
 
 std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<ByteBlock> bytes;
@@ -82,7 +83,7 @@ std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path)
 }
 
 DecodedPicture DecodePictureFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) return {};
     struct stat st {};
     DecodedPicture result;

@@ -1,6 +1,7 @@
 #include "model/xml/StgFile.h"
 
 #include "model/picture/BmpRect.h"
+#include "model/xml/StgFileMessages.h"
 #include "platform/Err.h"
 #include "platform/storage/CompoundFileReader.h"
 #include "platform/storage/CompoundFileWriter.h"
@@ -32,9 +33,12 @@ void StgFile::Create(const std::filesystem::path& path) {
     Close();
     try {
         writer_ = std::make_unique<CompoundFileWriter>(path);
+    } catch (const StorageErr& e) {
+        throw Err(SaveFailureMessage(path, e.SystemError(), kFailedCreateStorage));
     } catch (const Err&) {
         throw Err(kFailedCreateStorage);
     }
+    path_ = path;
 }
 
 CompoundFileWriter& StgFile::Writer(const char* errorText) const {
@@ -54,6 +58,8 @@ void StgFile::WriteStream(std::string_view bytes, const std::string& name) {
     if (writer.HasStream(name)) throw Err(kFailedCreateStream);
     try {
         writer.WriteStream(name, bytes);
+    } catch (const StorageErr& e) {
+        throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedWriteStream));
     } catch (const Err&) {
         throw Err(kFailedWriteStream);
     }
@@ -73,6 +79,8 @@ void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std:
     }
     try {
         writer.WriteStreamFromFile(name, filePath);
+    } catch (const StorageErr& e) {
+        throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedWriteStream));
     } catch (const Err& e) {
         throw Err(e.Message() == kStorageSourceUnreadable ? kFailedWriteFile : kFailedWriteStream);
     }
@@ -103,6 +111,8 @@ void StgFile::Commit() {
     CompoundFileWriter& writer = Writer(kFailedCommit);
     try {
         writer.Commit();
+    } catch (const StorageErr& e) {
+        throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedCommit));
     } catch (const Err&) {
         throw Err(kFailedCommit);
     }
@@ -112,9 +122,12 @@ void StgFile::Open(const std::filesystem::path& path) {
     Close();
     try {
         reader_ = std::make_unique<CompoundFileReader>(path);
-    } catch (const Err&) {
-        throw Err(kFailedOpenStorage);
+    } catch (const StorageErr& e) {
+        throw Err(OpenFailureMessage(path, e.SystemError(), false, kFailedOpenStorage));
+    } catch (const Err& e) {
+        throw Err(OpenFailureMessage(path, 0, e.Message() != kStorageNotCompound, kFailedOpenStorage));
     }
+    path_ = path;
 }
 
 void StgFile::OpenXml(const std::filesystem::path& path) {
@@ -123,7 +136,8 @@ void StgFile::OpenXml(const std::filesystem::path& path) {
 }
 
 const CompoundFileReader& StgFile::ReaderOf(const std::string& name, const char* missingText) const {
-    if (!reader_ || !reader_->HasStream(name)) throw Err(missingText);
+    if (!reader_) throw Err(missingText);
+    if (!reader_->HasStream(name)) throw Err(StreamFailureMessage(name, true, missingText));
     return *reader_;
 }
 
@@ -132,7 +146,7 @@ std::string StgFile::ReadOrThrow(const std::string& name, const char* missingTex
     try {
         return reader.ReadStream(name);
     } catch (const Err&) {
-        throw Err(readText);
+        throw Err(StreamFailureMessage(name, false, readText));
     }
 }
 
@@ -149,7 +163,7 @@ ByteBlock StgFile::OpenStream(const std::string& name) const {
     try {
         return reader.ReadStreamBytes(name);
     } catch (const Err&) {
-        throw Err(kFailedOpenStream);
+        throw Err(StreamFailureMessage(name, false, kFailedOpenStream));
     }
 }
 
@@ -163,5 +177,6 @@ void StgFile::Close() {
     if (writer_ && writer_->IsOpen()) writer_->Abandon();
     writer_.reset();
     reader_.reset();
+    path_.clear();
     xml.Clear();
 }

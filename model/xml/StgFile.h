@@ -26,6 +26,11 @@ public:
     // The fragment document: WriteXml stores its written lines, OpenXml loads its read lines.
     XmlDoc xml;
 
+    // Errors are Err with the fixed texts named below. Where the reason is known (the
+    // system's answer, a damaged file, the stream that could not be read) the text is that
+    // reason in Russian with what to do (StgFileMessages), the fixed text on a last line
+    // of its own in brackets.
+
     // --- writing (Create, the writers, then Commit; Close without Commit keeps the old file) ---
     // Starts a new file that will replace `path`. Err "Failed StgCreateStorageEx".
     void Create(const std::filesystem::path& path);
@@ -80,4 +85,5 @@ private:
 
     std::unique_ptr<CompoundFileWriter> writer_;
     std::unique_ptr<CompoundFileReader> reader_;
+    std::filesystem::path path_;  // the file being written or read, for the messages
 };

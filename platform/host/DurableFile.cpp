@@ -1,11 +1,15 @@
 #include "platform/host/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -34,6 +38,28 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
 
 bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when the open file is still the one the name stands for.
+bool StillNamed(int fd, const std::filesystem::path& name) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(opened, named);
+}
+
+// Removes the temporary `name` unless a write holds it. Every write holds an exclusive
+// lock on its temporary until its rename, so a temporary that can be locked belongs to a
+// write that was cut off (a killed program, a power cut); one of another program saving
+// the same file at this moment is locked and stays.
+void RemoveIfStale(const std::filesystem::path& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(fd, name))
+        ::unlink(name.c_str());
+    ::close(fd);
+}
+
 // The temporaries that earlier writes of `target` left behind: a write that was cut off
 // before its rename. Only plain files of the target's own temporary name go.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
@@ -43,9 +69,31 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsWriteTemporaryName(name) || name.compare(1, name.size() - kSuffixDigits - 2, own) != 0) continue;
-        struct stat info {};
-        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(it->path().c_str());
+        RemoveIfStale(it->path());
     }
+}
+
+// The process's file-creation mask, read where the kernel shows it: asking umask(2)
+// means setting it, which would race with the files other threads create meanwhile.
+std::optional<mode_t> CreationMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        char* end = nullptr;
+        const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+        if (end == line.c_str() + 6 || mask > 0777) return std::nullopt;
+        return static_cast<mode_t>(mask);
+    }
+    return std::nullopt;
+}
+
+// Why MayReplace refused `target`: a folder, some other file that is not a regular one,
+// or a read-only file.
+int RefusalOf(const std::filesystem::path& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return EACCES;
 }
 
 }  // namespace
@@ -77,7 +125,10 @@ std::filesystem::path ResolveWriteTarget(const std::filesystem::path& target) {
 
 bool MayReplace(const std::filesystem::path& target) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    if (::stat(target.c_str(), &info) != 0) return true;
+    // A folder, a device, a FIFO or a socket is never replaced by a file: a save through
+    // a link to /dev/zero must not take the device's place.
+    if (!S_ISREG(info.st_mode)) return false;
     // A user whom the system lets write anything (root) would pass the access test below;
     // a file without any write bit was made read-only on purpose all the same.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
@@ -85,11 +136,20 @@ bool MayReplace(const std::filesystem::path& target) {
 }
 
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made) {
-    if (target.filename().empty()) return -1;
-    if (!MayReplace(target)) {
-        errno = EACCES;
+    if (target.filename().empty()) {
+        errno = ENOENT;
         return -1;
     }
+    if (!MayReplace(target)) {
+        errno = RefusalOf(target);
+        return -1;
+    }
+    // The temporary never grants more than the file it replaces, from its first byte:
+    // created with that file's permission bits (a new file: the owner's alone), which the
+    // umask may narrow further. SyncTemporary gives it the final bits.
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = replaces ? (old.st_mode & 0777) : 0600;
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -99,20 +159,34 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
         name += target.filename().string();
         name += suffix;
         const std::filesystem::path candidate = target.parent_path() / name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        // The lock tells the clean-up of other writes that this one is under way. Between
+        // the open and the lock such a clean-up may have taken the new file for a stale
+        // one and removed it: then another name is tried. A file system without locks
+        // leaves the temporary unlocked rather than failing the write.
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (locked && StillNamed(fd, candidate)) {
             made = candidate;
             return fd;
         }
-        if (errno != EEXIST) return -1;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
 bool SyncTemporary(int fd, const std::filesystem::path& target) {
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return false;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    } else if (const std::optional<mode_t> mask = CreationMask()) {
+        // A new file gets the bits any new file of the program gets.
+        if (::fchmod(fd, 0666 & ~*mask) != 0) return false;
+    }
     return ::fsync(fd) == 0;
 }
 
@@ -131,12 +205,19 @@ bool ReplaceWithTemporary(const std::filesystem::path& temporary, const std::fil
 
 bool WriteFileDurably(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path file = ResolveWriteTarget(target);
+    if (file.empty()) {
+        errno = ELOOP;
+        return false;
+    }
     std::filesystem::path temporary;
     const int fd = CreateTemporaryBeside(file, temporary);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && SyncTemporary(fd, file);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ReplaceWithTemporary(temporary, file)) return true;
-    ::unlink(temporary.c_str());
-    return false;
+    // The descriptor, and with it the lock, is kept until the temporary is renamed or
+    // removed; the content is on the disk by then, so the close cannot lose it.
+    const bool ok = WriteAll(fd, bytes) && SyncTemporary(fd, file) && ReplaceWithTemporary(temporary, file);
+    const int error = errno;
+    if (!ok) ::unlink(temporary.c_str());
+    ::close(fd);
+    errno = error;
+    return ok;
 }

@@ -10,9 +10,11 @@
 #include <string_view>
 
 // Writes `bytes` as the whole content of `target`, replacing it. False when anything
-// failed; the old file, if any, is then unchanged and no temporary is left behind. A
-// replaced file keeps its permission bits; a read-only one is refused. A symbolic link
-// stays as it is and the file it points to gets the bytes.
+// failed, with errno telling why (ELOOP for a link chain that does not end); the old
+// file, if any, is then unchanged and no temporary is left behind. A replaced file keeps
+// its permission bits; a read-only one is refused, and so is anything that is not a
+// regular file (a folder, a device, a FIFO). A symbolic link stays as it is and the file
+// it points to gets the bytes.
 bool WriteFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
 // The steps for writers that produce the file themselves (the compound-file writer).
@@ -21,20 +23,24 @@ bool WriteFileDurably(const std::filesystem::path& target, std::string_view byte
 // to the file it names, which need not exist yet; any other path comes back as it is.
 // Empty when the chain does not end (a loop, an unreadable link).
 std::filesystem::path ResolveWriteTarget(const std::filesystem::path& target);
-// False when `target` (already resolved) is a regular file that may not be written: no
-// write permission bit is set, or the user may not write it. Checked on the bits
-// themselves, so the refusal holds for a user the system lets write anything.
+// False when `target` (already resolved) exists and may not be replaced: it is not a
+// regular file, or no write permission bit is set, or the user may not write it. Checked
+// on the bits themselves, so the refusal holds for a user the system lets write anything.
 bool MayReplace(const std::filesystem::path& target);
 // Opens a new file "<folder>/.<name>.<12 hex digits>" beside the resolved target that did
-// not exist before (mode 0666 through the umask); -1 on failure, and for a target that
-// MayReplace refuses (errno EACCES then).
+// not exist before, with the permission bits of the file it will replace (a new file:
+// 0600), narrowed by the umask, and locked (flock) for as long as the descriptor, or a
+// copy of it, stays open: keep it open until ReplaceWithTemporary is through or the
+// temporary is removed. -1 on failure, with errno; for a target that MayReplace refuses
+// errno is EACCES (read-only), EISDIR (a folder) or EINVAL (any other kind of file).
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made);
-// Gives the open temporary the permission bits of the file it will replace (when that
-// exists) and forces its content to the disk.
+// Gives the open temporary its final permission bits, those of the file it will replace
+// (a new file: 0666 through the umask), and forces its content to the disk.
 bool SyncTemporary(int fd, const std::filesystem::path& target);
 // Renames the temporary over the target and flushes the folder that holds them. Once the
 // target is in place, the temporaries of earlier writes of the same target that were cut
-// off before their rename (a killed program, a power cut) are removed.
+// off before their rename (a killed program, a power cut) are removed; a temporary that a
+// write under way holds locked (another program saving the same file) is left alone.
 bool ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
 // True for a name CreateTemporaryBeside gives ("." + a file name + "." + 12 hex digits):

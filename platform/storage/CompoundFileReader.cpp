@@ -5,11 +5,14 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 
+#include <unistd.h>
+
 #include <array>
-#include <cstring>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/Err.h"
+#include "platform/host/RegularFile.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/storage/StreamName.h"
 
@@ -17,12 +20,17 @@ namespace {
 
 constexpr std::array<unsigned char, 8> kSignature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-// Reads the first bytes: true when they are the compound-file signature.
-bool HasCompoundSignature(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::array<char, 8> head{};
-    if (!in.read(head.data(), head.size())) return false;
-    return std::memcmp(head.data(), kSignature.data(), kSignature.size()) == 0;
+// Reads the first bytes of the open file: true when they are the compound-file signature.
+bool HasCompoundSignature(int fd) {
+    std::array<unsigned char, 8> head{};
+    std::size_t done = 0;
+    while (done < head.size()) {
+        const ssize_t got = ::pread(fd, head.data() + done, head.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return head == kSignature;
 }
 
 void ThrowAndFree(GError*& error, const char* text) {
@@ -30,18 +38,31 @@ void ThrowAndFree(GError*& error, const char* text) {
     throw Err(text);
 }
 
+// libgsf reads the file through the descriptor that was checked to be a regular file;
+// the stdio input takes the stream over and closes it.
+GsfInput* InputOver(UniqueFd fd, const std::filesystem::path& path) {
+    FILE* file = ::fdopen(fd.Get(), "rb");
+    if (!file) throw StorageErr(kStorageCannotOpen, errno);
+    fd.Release();
+    GsfInput* input = gsf_input_stdio_new_FILE(path.c_str(), file, FALSE);
+    if (!input) {
+        std::fclose(file);
+        throw Err(kStorageCannotOpen);
+    }
+    return input;
+}
+
 }  // namespace
 
 CompoundFileReader::CompoundFileReader(const std::filesystem::path& path) {
     GsfQuietLog quiet;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw Err(kStorageCannotOpen);
-    GError* error = nullptr;
-    input_.reset(gsf_input_stdio_new(path.c_str(), &error));
-    if (!input_) ThrowAndFree(error, kStorageCannotOpen);
-    if (!HasCompoundSignature(path)) throw Err(kStorageNotCompound);
+    UniqueFd fd(OpenRegularFileForReading(path));
+    if (!fd.IsOpen()) throw StorageErr(kStorageCannotOpen, errno);
+    if (!HasCompoundSignature(fd.Get())) throw Err(kStorageNotCompound);
+    input_.reset(InputOver(std::move(fd), path));
     fileSize_ = gsf_input_size(input_.get());
 
+    GError* error = nullptr;
     root_.reset(gsf_infile_msole_new(input_.get(), &error));
     if (!root_) ThrowAndFree(error, kStorageDamaged);
 

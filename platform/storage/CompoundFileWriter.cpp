@@ -5,7 +5,6 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,19 +13,33 @@
 
 #include "platform/Err.h"
 #include "platform/host/DurableFile.h"
+#include "platform/host/RegularFile.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/storage/StreamName.h"
 
 
+namespace {
+
+// The errno value a libgsf output recorded with its error (its stdio sink records the
+// one of the failed call); 0 when it has none.
+int OutputErrorCode(GsfOutput* output) {
+    const GError* error = output ? gsf_output_error(output) : nullptr;
+    return error ? error->code : 0;
+}
+
+}  // namespace
+
 CompoundFileWriter::CompoundFileWriter(const std::filesystem::path& target) : target_(ResolveWriteTarget(target)) {
-    if (target_.filename().empty()) throw Err(kStorageCannotCreate);
+    if (target_.empty() && !target.filename().empty()) throw StorageErr(kStorageCannotCreate, ELOOP);
+    if (target_.filename().empty()) throw StorageErr(kStorageCannotCreate, ENOENT);
     const int fd = CreateTemporaryBeside(target_, temporary_);
-    if (fd < 0) throw Err(kStorageCannotCreate);
+    if (fd < 0) throw StorageErr(kStorageCannotCreate, errno);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
-        ::close(fd);
+        const int error = errno;
         ::unlink(temporary_.c_str());
-        throw Err(kStorageCannotCreate);
+        ::close(fd);
+        throw StorageErr(kStorageCannotCreate, error);
     }
     sink_.reset(gsf_output_stdio_new_FILE(temporary_.c_str(), file_, TRUE));
     if (sink_) root_.reset(gsf_outfile_msole_new(sink_.get()));
@@ -58,22 +71,20 @@ void CompoundFileWriter::WriteStream(const std::string& name, std::string_view b
     if (written && !bytes.empty())
         written = gsf_output_write(stream.get(), bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
     if (stream) written = gsf_output_close(stream.get()) && written;
-    if (!written) {
-        failed_ = true;
-        throw Err(kStorageCannotWrite);
-    }
+    if (!written) Fail(OutputErrorCode(sink_.get()));
     names_.push_back(name);
+}
+
+void CompoundFileWriter::Fail(int systemError) {
+    failed_ = true;
+    if (systemError_ == 0) systemError_ = systemError;
+    throw StorageErr(kStorageCannotWrite, systemError_);
 }
 
 void CompoundFileWriter::WriteStreamFromFile(const std::string& name, const std::filesystem::path& source) {
     CheckWritable(name);
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFileForReading(source);
     if (fd < 0) throw Err(kStorageSourceUnreadable);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw Err(kStorageSourceUnreadable);
-    }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     // Pieces of 1 MiB: large enough that the stdio sink passes them straight to write(2),
     // small enough to stay in the cache while they are copied.
@@ -93,36 +104,45 @@ void CompoundFileWriter::WriteStreamFromFile(const std::string& name, const std:
     }
     ::close(fd);
     if (stream) written = gsf_output_close(stream.get()) && written;
-    if (!written || readFailed) {
+    if (readFailed) {
         failed_ = true;
-        throw Err(readFailed ? kStorageSourceUnreadable : kStorageCannotWrite);
+        throw Err(kStorageSourceUnreadable);
     }
+    if (!written) Fail(OutputErrorCode(sink_.get()));
     names_.push_back(name);
 }
 
 void CompoundFileWriter::Commit() {
     if (!IsOpen()) throw Err(kStorageClosed);
+    int error = systemError_;
+    auto step = [&error](bool ok) {
+        if (!ok && error == 0) error = errno;
+        return ok;
+    };
     bool ok = !failed_ && gsf_output_close(GSF_OUTPUT(root_.get()));
     // Closing the root normally closes the sink as well. The storage does not pass on
     // the sink's write failures (a full disk), so the sink's own error is asked too.
     if (!gsf_output_is_closed(sink_.get())) ok = gsf_output_close(sink_.get()) && ok;
     ok = ok && gsf_output_error(sink_.get()) == nullptr;
+    if (!ok && error == 0) error = OutputErrorCode(sink_.get());
     ReleaseLibraryObjects();
 
     // The whole file reaches the disk before it replaces the old one, and the folder
     // after the rename: a save that a power cut can undo is worse for a measurement
-    // record than a save that takes a few more milliseconds.
-    ok = ok && std::fflush(file_) == 0 && !std::ferror(file_);
-    ok = ok && SyncTemporary(::fileno(file_), target_);
-    ok = std::fclose(file_) == 0 && ok;
+    // record than a save that takes a few more milliseconds. The file stays open (and
+    // locked, so no other save takes it for a stale temporary) until it is renamed.
+    ok = ok && step(std::fflush(file_) == 0 && !std::ferror(file_));
+    ok = ok && step(SyncTemporary(::fileno(file_), target_));
+    ok = ok && step(ReplaceWithTemporary(temporary_, target_));
+    if (!ok) ::unlink(temporary_.c_str());
+    // Once renamed, the content is on the disk: the close cannot lose it any more.
+    std::fclose(file_);
     file_ = nullptr;
-    ok = ok && ReplaceWithTemporary(temporary_, target_);
-    if (!ok) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-        throw Err(kStorageCannotWrite);
-    }
     temporary_.clear();
+    if (!ok) {
+        systemError_ = error;
+        throw StorageErr(kStorageCannotWrite, error);
+    }
 }
 
 void CompoundFileWriter::Abandon() {
@@ -138,8 +158,9 @@ void CompoundFileWriter::ReleaseLibraryObjects() {
 
 void CompoundFileWriter::CloseFileAndRemoveTemporary() {
     ReleaseLibraryObjects();
+    // Removed while still open and locked, so no other save's clean-up meets it.
+    ::unlink(temporary_.c_str());
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    ::unlink(temporary_.c_str());
     temporary_.clear();
 }

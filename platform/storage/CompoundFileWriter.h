@@ -16,9 +16,11 @@
 class CompoundFileWriter {
 public:
     // Creates the temporary file in the folder of the file the target names (the target
-    // itself, or the file a symbolic link points to). Throws Err(kStorageCannotCreate) when
-    // it cannot be made (missing folder, no right to write there, empty file name, a link
-    // loop) and when the target is a read-only file (no write bit, or not the user's to write).
+    // itself, or the file a symbolic link points to). Throws StorageErr(kStorageCannotCreate)
+    // with the system's reason when it cannot be made (missing folder ENOENT, no right to
+    // write there EACCES, empty file name, a link loop ELOOP), when the target is a read-only
+    // file (no write bit, or not the user's to write: EACCES) and when it is no regular
+    // file (EISDIR, EINVAL).
     explicit CompoundFileWriter(const std::filesystem::path& target);
     // Without a successful Commit the temporary file is removed and the target is untouched.
     ~CompoundFileWriter();
@@ -28,7 +30,8 @@ public:
     // Stores a stream in the root storage with all of its bytes. The name is checked
     // first (CheckStreamName; kStorageNameDuplicate when it repeats an earlier name,
     // ignoring letter case), so a refused name writes nothing. A failing write throws
-    // Err(kStorageCannotWrite) and the file can no longer be committed.
+    // StorageErr(kStorageCannotWrite) with the system's reason (ENOSPC for a full disk)
+    // and the file can no longer be committed.
     // Throws Err(kStorageClosed) after Commit or Abandon.
     void WriteStream(const std::string& name, std::string_view bytes);
 
@@ -45,7 +48,8 @@ public:
 
     // Finishes the file, flushes it to disk and renames it over the target. On any
     // failure the temporary file is removed, the old target stays as it was and
-    // Err(kStorageCannotWrite) is thrown. Either way the writer is closed afterwards.
+    // StorageErr(kStorageCannotWrite) is thrown with the reason of the first failure.
+    // Either way the writer is closed afterwards.
     void Commit();
     // Drops everything written; the target stays as it was.
     void Abandon();
@@ -56,6 +60,8 @@ public:
 
 private:
     void CheckWritable(const std::string& name) const;
+    // Marks the file as failed and throws StorageErr(kStorageCannotWrite) with the reason.
+    [[noreturn]] void Fail(int systemError);
     void ReleaseLibraryObjects();
     void CloseFileAndRemoveTemporary();
 
@@ -67,4 +73,5 @@ private:
     std::vector<std::string> names_;
     std::vector<char> copyBuffer_;  // reused by every file copied into this file
     bool failed_ = false;
+    int systemError_ = 0;  // the errno value of the first failed write
 };

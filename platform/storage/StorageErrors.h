@@ -2,6 +2,19 @@
 // layers above can tell the cases apart or replace the text with their own.
 #pragma once
 
+#include "platform/Err.h"
+
+// The `Err` the layer throws where the system gave a reason: the errno value of the call
+// that failed (0 when none is known), so the layers above can tell the user why.
+class StorageErr : public Err {
+public:
+    StorageErr(const char* text, int systemError) : Err(text), systemError_(systemError) {}
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_ = 0;
+};
+
 // Opening a file for reading.
 inline constexpr const char* kStorageCannotOpen = "Cannot open the compound file";
 inline constexpr const char* kStorageNotCompound = "The file is not a compound file";

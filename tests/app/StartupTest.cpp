@@ -25,6 +25,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "ShellFakes.h"
 #include "app/AppPrinter.h"
@@ -124,6 +125,23 @@ TEST(Startup, MissingCommandLineProjectFailsWithAMessage) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Kalder: Не удается открыть файл missing/p.zkv.")) << run.errors;
     EXPECT_FALSE(Contains(run.errors, "ZKV: main window shown"));
+}
+
+// A FIFO or a device named as the project is refused like a missing file, before any
+// window, and the program ends at once instead of waiting for a writer that never comes
+// (the run's own time-out is the guard).
+TEST(Startup, AFifoOrADeviceOnTheCommandLineIsRefusedAtOnce) {
+    for (const std::string name : {"fifo.zkv", "zero.zkv"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const fs::path root = dir.path().toStdString();
+        ASSERT_EQ(::mkfifo((root / "fifo.zkv").c_str(), 0600), 0);
+        fs::create_symlink("/dev/zero", root / "zero.zkv");
+        const RunResult run = RunProgram(dir, LayOutProgram(dir, true, true), {QString::fromStdString(name)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Contains(run.errors, "Kalder: Не удается открыть файл " + name + ".")) << run.errors;
+        EXPECT_FALSE(Contains(run.errors, "ZKV: main window shown"));
+    }
 }
 
 namespace {

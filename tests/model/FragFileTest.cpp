@@ -155,7 +155,8 @@ TEST_F(FragFile, MissingPictureStreamStopsTheReadingWithOneMessage) {
     ManagS m;
     const std::string objects = FragObject("p*1") + FragObject("gone*2") + FragObject("p*1");
     m.ReadXml(HandMade(objects, {{"p*1", ReadFileBytes(picture)}}).string());
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed OpenStream"});
+    EXPECT_EQ(host.Messages(),
+              std::vector<std::string>{"Файл поврежден: в нём нет потока «gone*2».\n(Failed OpenStream)"});
     EXPECT_EQ(m.list1.Size(), 1u);  // what was read before stays
     EXPECT_TRUE(m.PreviewList().Empty());
 }
@@ -173,7 +174,8 @@ TEST_F(FragFile, NotAFragmentFileIsReported) {
     WriteFileBytes(dir / "text.frag", "plain text");
     ManagS m;
     m.ReadXml((dir / "text.frag").string());
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed StgOpenStorage"});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл «" + (dir / "text.frag").string() +
+                                                        "» не является файлом этой программы.\n(Failed StgOpenStorage)"});
 }
 
 TEST_F(FragFile, FailedWriteKeepsThePreviousFileAndEmptiesTheManager) {

@@ -151,13 +151,14 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
     ThreePhotos scene(dir);
     CommonData data;
     EXPECT_FALSE(SaveProject(data, scene.content, (dir / "no folder" / "x.zkv").string()));
-    EXPECT_EQ(host.LastMessage(), "Failed StgCreateStorageEx");
+    EXPECT_EQ(host.LastMessage(), "Папка «" + (dir / "no folder").string() +
+                                      "» не найдена. Сохраните файл в другую папку.\n(Failed StgCreateStorageEx)");
 }
 
 // A save keeps the file's identity: through a symbolic link the file it names gets the
-// project and the link stays; a project its owner made read-only is refused with the
-// storage message and left as it was; the temporary of an earlier save that was killed
-// before its rename is cleared by the next save of the same project.
+// project and the link stays; a project its owner made read-only is refused with a
+// message that says so and left as it was; the temporary of an earlier save that was
+// killed before its rename is cleared by the next save of the same project.
 TEST(ProjectFile, SavesKeepTheFilesIdentity) {
     namespace fs = std::filesystem;
     TempFolder dir("zkv-project-identity");
@@ -202,7 +203,9 @@ TEST(ProjectFile, SavesKeepTheFilesIdentity) {
         CommonData data;
         data.filePath = "before.zkv";
         EXPECT_FALSE(SaveProject(data, scene.content, target.string()));
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed StgCreateStorageEx"});
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл «" + target.string() +
+                                                            "» доступен только для чтения, заменить его нельзя. "
+                                                            "Сохраните файл под другим именем.\n(Failed StgCreateStorageEx)"});
         EXPECT_EQ(data.filePath, "before.zkv");
         EXPECT_EQ(ReadFileBytes(kept), "the previous project");
         struct stat st {};

@@ -130,21 +130,36 @@ TEST(StgFile, FailuresGiveTheirTexts) {
     WriteFileBytes(dir / "truncated.zkv", compound.substr(0, 700));
     WriteFileBytes(dir / "empty.zkv", "");
 
+    // Where the reason is known it comes first, in the user's words; the fixed text of the
+    // failing step follows on its own line.
+    auto told = [](const std::string& reason, const char* text) { return reason + "\n(" + text + ")"; };
+    auto in = [&](const char* name) { return "«" + (dir / name).string() + "»"; };
     StgFile stg;
     const struct {
         std::function<void()> call;
-        const char* text;
+        std::string text;
         const char* why;
     } cases[] = {
-        {[&] { stg.Open(dir / "random.zkv"); }, "Failed StgOpenStorage", "random bytes"},
-        {[&] { stg.Open(dir / "truncated.zkv"); }, "Failed StgOpenStorage", "truncated"},
-        {[&] { stg.Open(dir / "empty.zkv"); }, "Failed StgOpenStorage", "empty file"},
-        {[&] { stg.Open(dir / "missing.zkv"); }, "Failed StgOpenStorage", "missing file"},
-        {[&] { stg.OpenXml(file); }, "Failed OpenXmlStream", "no stream xml"},
-        {[&] { stg.Open(file), stg.ReadStream("Plan"); }, "Failed OpenWXmlStream", "missing stream"},
-        {[&] { stg.Open(file), stg.ReadTextStream("info"); }, "Failed OpenWCStringStream", "missing text"},
-        {[&] { stg.Open(file), stg.OpenStream("a.jpg*1"); }, "Failed OpenStream", "missing picture"},
-        {[&] { stg.Create(dir / "no such folder" / "a.zkv"); }, "Failed StgCreateStorageEx", "missing folder"},
+        {[&] { stg.Open(dir / "random.zkv"); },
+         told("Файл " + in("random.zkv") + " не является файлом этой программы.", "Failed StgOpenStorage"),
+         "random bytes"},
+        {[&] { stg.Open(dir / "truncated.zkv"); }, told("Файл " + in("truncated.zkv") + " поврежден.", "Failed StgOpenStorage"),
+         "truncated"},
+        {[&] { stg.Open(dir / "empty.zkv"); },
+         told("Файл " + in("empty.zkv") + " не является файлом этой программы.", "Failed StgOpenStorage"), "empty file"},
+        {[&] { stg.Open(dir / "missing.zkv"); }, told("Файл " + in("missing.zkv") + " не найден.", "Failed StgOpenStorage"),
+         "missing file"},
+        {[&] { stg.OpenXml(file); }, told("Файл поврежден: в нём нет потока «xml».", "Failed OpenXmlStream"),
+         "no stream xml"},
+        {[&] { stg.Open(file), stg.ReadStream("Plan"); },
+         told("Файл поврежден: в нём нет потока «Plan».", "Failed OpenWXmlStream"), "missing stream"},
+        {[&] { stg.Open(file), stg.ReadTextStream("info"); },
+         told("Файл поврежден: в нём нет потока «info».", "Failed OpenWCStringStream"), "missing text"},
+        {[&] { stg.Open(file), stg.OpenStream("a.jpg*1"); },
+         told("Файл поврежден: в нём нет потока «a.jpg*1».", "Failed OpenStream"), "missing picture"},
+        {[&] { stg.Create(dir / "no such folder" / "a.zkv"); },
+         told("Папка " + in("no such folder") + " не найдена. Сохраните файл в другую папку.", "Failed StgCreateStorageEx"),
+         "missing folder"},
         {[&] { stg.Close(), stg.WriteStream("x", "y"); }, "Failed CreateStream", "nothing created"},
         {[&] { stg.Create(dir / "b.zkv"), stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg"); },
          "Failed Write to StreamF", "missing source file"},

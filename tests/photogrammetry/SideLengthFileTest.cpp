@@ -1,12 +1,16 @@
 // "zkv.txt", the side lengths kept between sessions: created in a new Documents folder,
 // read when it holds three numbers, silently rewritten when it does not, and written in
-// the C locale with CR LF whatever the user's locale.
+// the C locale with CR LF whatever the user's locale. A FIFO or a device in its place is
+// neither waited on nor replaced.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "common/ChildRun.h"
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempHome.h"
@@ -66,5 +70,29 @@ TEST(SideLengthFile, WrittenInTheCLocaleWithSixDigits) {
         EXPECT_EQ(ReadFileBytes(home.Documents() / "zkv.txt"), "12.3457\r\n1e-05\r\n1.7e+06\r\n") << locale;
         EXPECT_EQ(ParseSideLengths("12.3457\r\n1e-05\r\n1.7e+06\r\n"), (MeasuringSides{12.3457, 1e-05, 1.7e+06}))
             << locale;
+    }
+}
+
+// The dialog's reading runs in a guarded child: a FIFO or a link to /dev/zero standing as
+// the file gives the entered sides at once and stays as it was.
+TEST(SideLengthFile, AFifoOrADeviceInItsPlaceIsNeitherReadNorReplaced) {
+    const MeasuringSides entered{2.0, 2.5, 3.0};
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        TempHome home;
+        std::filesystem::create_directories(home.Documents());
+        const auto file = home.Documents() / "zkv.txt";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", file);
+        const std::optional<std::string> sides = RunInChild([&] {
+            const MeasuringSides got = SideLengthsForDialog(entered);
+            return std::string(ReadSideLengthFile(file) ? "read" : "none") + " " + std::to_string(got.AB) + " " +
+                   std::to_string(got.BC) + " " + std::to_string(got.CA);
+        }, std::chrono::seconds(10));
+        EXPECT_EQ(sides.value_or("did not end"), "none 2.000000 2.500000 3.000000");
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(),
+                  fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
     }
 }

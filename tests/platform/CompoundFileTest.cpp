@@ -229,16 +229,23 @@ TEST(CompoundFile, OutputThatCannotBeMadeIsReported) {
     EXPECT_EQ(ErrText([&] { CompoundFileWriter(dir / "missing" / "a.zkv"); }), kStorageCannotCreate);
     EXPECT_EQ(ErrText([&] { CompoundFileWriter(dir.Path() / ""); }), kStorageCannotCreate);
 
-    // The target is a folder: everything writes, the rename fails, the folder stays.
+    // The target is a folder: refused before anything is written; the folder stays.
     const auto folder = dir / "taken.zkv";
     std::filesystem::create_directory(folder);
     WriteFile(folder / "inside", "x");
-    CompoundFileWriter writer(folder);
-    writer.WriteStream("xml", "data");
-    EXPECT_EQ(ErrText([&] { writer.Commit(); }), kStorageCannotWrite);
+    EXPECT_EQ(ErrText([&] { CompoundFileWriter writer(folder); }), kStorageCannotCreate);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(FolderEntries(dir.Path()), std::set<std::string>{"taken.zkv"});
     EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"inside"});
+
+    // The temporary goes away while it is written: everything writes, the rename fails
+    // and no target appears.
+    CompoundFileWriter writer(dir / "gone.zkv");
+    writer.WriteStream("xml", "data");
+    for (const std::string& name : FolderEntries(dir.Path()))
+        if (name.starts_with(".gone.zkv.")) std::filesystem::remove(dir / name);
+    EXPECT_EQ(ErrText([&] { writer.Commit(); }), kStorageCannotWrite);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::set<std::string>{"taken.zkv"});
 }
 
 TEST(CompoundFile, FilesThatAreNotCompoundFilesAreRefused) {

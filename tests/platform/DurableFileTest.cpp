@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <set>
 #include <string>
@@ -13,6 +17,9 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "platform/host/DurableFile.h"
+#include "platform/storage/CompoundFileReader.h"
+#include "platform/storage/CompoundFileWriter.h"
+#include "platform/storage/StorageErrors.h"
 
 namespace {
 
@@ -28,6 +35,18 @@ std::set<std::string> NamesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename());
     return names;
+}
+
+// The errno value a storage error carried; 0 when nothing was thrown, -1 for another error.
+int ErrCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const StorageErr& e) {
+        return e.SystemError();
+    } catch (...) {
+        return -1;
+    }
+    return 0;
 }
 
 unsigned ModeOf(const fs::path& file) {
@@ -191,6 +210,154 @@ TEST(DurableFile, TemporaryNamesAreToldApart) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsWriteTemporaryName(c.name), c.temporary) << c.name;
+}
+
+// Sets the process's umask for one scope.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t old_;
+};
+
+// The one temporary of `target` in its folder, or an empty path.
+fs::path TemporaryOf(const fs::path& target) {
+    fs::path found;
+    for (const auto& e : fs::directory_iterator(target.parent_path()))
+        if (IsWriteTemporaryName(e.path().filename().string()) &&
+            e.path().filename().string().starts_with("." + target.filename().string() + "."))
+            found = e.path();
+    return found;
+}
+
+// A save's temporary is never readable by more users than the file it replaces, from the
+// moment it exists, whatever the umask; at the end the file has the bits it had (a new
+// file those of any new file). Looked at while a compound file is half written.
+TEST(DurableFile, ATemporaryNeverGrantsMoreThanItsTarget) {
+    const struct {
+        int target;  // -1: no file yet
+        mode_t umask;
+        unsigned during, after;
+    } cases[] = {
+        {0600, 022, 0600, 0600}, {0640, 027, 0640, 0640}, {0644, 022, 0644, 0644},
+        {0664, 077, 0600, 0664}, {-1, 022, 0600, 0644},  {-1, 077, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "target " << c.target << " umask " << c.umask);
+        TempFolder dir{"durable-mode"};
+        const fs::path file = dir / "scene.zkv";
+        if (c.target >= 0) {
+            WriteFileBytes(file, "the previous project");
+            ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(c.target)), 0);
+        }
+        const UmaskScope mask(c.umask);
+        CompoundFileWriter writer(file);
+        const fs::path temporary = TemporaryOf(file);
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_EQ(ModeOf(temporary), c.during) << "just made";
+        writer.WriteStream("photo", std::string(300000, 'p'));
+        EXPECT_EQ(ModeOf(temporary), c.during) << "half written";
+        writer.Commit();
+        EXPECT_EQ(ModeOf(file), c.after);
+
+        ASSERT_TRUE(WriteFileDurably(file, "again"));  // the plain durable write alike
+        EXPECT_EQ(ModeOf(file), c.after);
+    }
+}
+
+// A temporary that a write holds (its descriptor open, so its lock held) is another
+// program's save under way: a save of the same file leaves it; once let go, it is a
+// cut-off write's and goes with the next save.
+TEST(DurableFile, ALockedTemporaryStaysUntilItsWriteLetsGo) {
+    TempFolder dir{"durable-lock"};
+    const fs::path file = dir / "scene.zkv";
+    WriteFileBytes(file, "old");
+    fs::path held;
+    const int fd = CreateTemporaryBeside(file, held);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WriteFileDurably(file, "first"));
+    {
+        CompoundFileWriter writer(file);
+        writer.WriteStream("a", "b");
+        writer.Commit();
+    }
+    EXPECT_TRUE(fs::exists(held));
+    ::close(fd);
+    ASSERT_TRUE(WriteFileDurably(file, "second"));
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"scene.zkv"});
+}
+
+// Two programs save one file: the first is half-way when the second saves whole; the
+// second's clean-up must not take the first's temporary, both saves succeed, and the
+// later rename (the first program's) wins.
+TEST(DurableFile, TwoProcessesSavingOneFileBothSucceed) {
+    TempFolder dir{"durable-two"};
+    const fs::path file = dir / "scene.zkv";
+    WriteFileBytes(file, "old");
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int code = 1;
+        try {
+            CompoundFileWriter writer(file);
+            writer.WriteStream("who", "first program");
+            char byte = 'r';
+            if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 1) {
+                writer.Commit();
+                code = 0;
+            }
+        } catch (...) {
+            code = 2;
+        }
+        ::_exit(code);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const fs::path underWay = TemporaryOf(file);
+    {
+        CompoundFileWriter writer(file);
+        writer.WriteStream("who", "second program");
+        writer.Commit();
+    }
+    EXPECT_TRUE(fs::exists(underWay)) << underWay;
+    EXPECT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int p : {ready[0], ready[1], go[0], go[1]}) ::close(p);
+    EXPECT_EQ(CompoundFileReader(file).ReadStream("who"), "first program");
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"scene.zkv"});
+}
+
+// Only a regular file is replaced: a save onto a folder, or through a link onto a FIFO,
+// is refused with the reason and leaves it as it was.
+TEST(DurableFile, OnlyARegularFileIsReplaced) {
+    TempFolder dir{"durable-special"};
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir / "link.zkv");
+    fs::create_directory(dir / "folder.zkv");
+    const struct {
+        fs::path target;
+        int error;
+    } cases[] = {{dir / "link.zkv", EINVAL}, {dir / "fifo", EINVAL}, {dir / "folder.zkv", EISDIR}};
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(WriteFileDurably(c.target, "x")) << c.target;
+        EXPECT_EQ(errno, c.error) << c.target;
+        EXPECT_EQ(ErrCode([&] { CompoundFileWriter writer(c.target); }), c.error) << c.target;
+    }
+    EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.zkv"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder.zkv"));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"fifo", "link.zkv", "folder.zkv"}));
 }
 
 }  // namespace

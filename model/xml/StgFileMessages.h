@@ -1,0 +1,16 @@
+// StgFileMessages: what the user is told when a compound file cannot be written or read,
+// in the program's language: the reason, as far as the system or the file tells it, and
+// what to do; the storage wrapper's own fixed text follows on a line of its own.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A save of `target` failed with the errno value `systemError` (0: not known): a
+// read-only file, a link loop, a missing or closed folder, a full disk and the like.
+std::string SaveFailureMessage(const std::filesystem::path& target, int systemError, const char* detail);
+// The file could not be opened for reading (missing, not a regular file, no right to read
+// it, no compound file or a damaged one: `systemError` 0 then, `damaged` tells which).
+std::string OpenFailureMessage(const std::filesystem::path& file, int systemError, bool damaged, const char* detail);
+// A stream the reading needs is missing (`missing`) or cannot be read: the file is damaged.
+std::string StreamFailureMessage(const std::string& stream, bool missing, const char* detail);
