@@ -18,10 +18,10 @@ bool CalcLibraryPresent(const std::filesystem::path& sourceFolder);
 bool CameraDatabasePresent(const std::filesystem::path& sourceFolder);
 
 inline constexpr const char* kCalcMissing = "calc.dll не найдена, переустановите программу.";
+inline constexpr const char* kCameraBaseMissing = "Не найдена база данных по фотокамерам, переустановите программу.";
+
 // The toolkit's Russian catalogue, as the toolkit names it in its translations folder.
 inline constexpr const char* kQtCatalogue = "qtbase_ru";
-
-inline constexpr const char* kCameraBaseMissing = "Не найдена база данных по фотокамерам, переустановите программу.";
 
 class CKalderApp {
 public:
@@ -40,9 +40,9 @@ public:
         std::function<void(CMainFrame&)> frameShown;
     };
 
-    // Runs the checks and builds the frame. Its first step installs the system's texts
-    // for the whole program (InstallSystemTexts). Returns the exit code when start-up ends the
-    // program, or -1 when the frame is up and the event loop should run.
+    // Installs the system's texts (InstallSystemTexts), runs the checks and builds the
+    // frame. Returns the exit code when start-up ends the program, or -1 when the frame is
+    // up and the event loop should run.
     int InitInstance(const Startup& startup);
     // The last step: layout, panels, the command-line project or the unnamed caption.
     void OpenInitialDocument();
