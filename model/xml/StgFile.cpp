@@ -80,9 +80,13 @@ void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std:
     try {
         writer.WriteStreamFromFile(name, filePath);
     } catch (const StorageErr& e) {
+        // The file to be stored (a photograph moved or deleted since it was loaded), or
+        // the file being written.
+        if (e.Message() == kStorageSourceUnreadable)
+            throw Err(OpenFailureMessage(filePath, e.SystemError(), false, kFailedWriteFile));
         throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedWriteStream));
-    } catch (const Err& e) {
-        throw Err(e.Message() == kStorageSourceUnreadable ? kFailedWriteFile : kFailedWriteStream);
+    } catch (const Err&) {
+        throw Err(kFailedWriteStream);
     }
 }
 

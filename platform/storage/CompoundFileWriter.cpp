@@ -84,7 +84,7 @@ void CompoundFileWriter::Fail(int systemError) {
 void CompoundFileWriter::WriteStreamFromFile(const std::string& name, const std::filesystem::path& source) {
     CheckWritable(name);
     const int fd = OpenRegularFileForReading(source);
-    if (fd < 0) throw Err(kStorageSourceUnreadable);
+    if (fd < 0) throw StorageErr(kStorageSourceUnreadable, errno);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     // Pieces of 1 MiB: large enough that the stdio sink passes them straight to write(2),
     // small enough to stay in the cache while they are copied.
@@ -92,21 +92,21 @@ void CompoundFileWriter::WriteStreamFromFile(const std::string& name, const std:
 
     GsfObject<GsfOutput> stream(gsf_outfile_new_child(root_.get(), name.c_str(), FALSE));
     bool written = stream != nullptr;
-    bool readFailed = false;
+    int readError = 0;
     while (written) {
         const ssize_t got = ::read(fd, copyBuffer_.data(), copyBuffer_.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
-            readFailed = got < 0;
+            readError = got < 0 ? errno : 0;
             break;
         }
         written = gsf_output_write(stream.get(), std::size_t(got), reinterpret_cast<const guint8*>(copyBuffer_.data()));
     }
     ::close(fd);
     if (stream) written = gsf_output_close(stream.get()) && written;
-    if (readFailed) {
+    if (readError != 0) {
         failed_ = true;
-        throw Err(kStorageSourceUnreadable);
+        throw StorageErr(kStorageSourceUnreadable, readError);
     }
     if (!written) Fail(OutputErrorCode(sink_.get()));
     names_.push_back(name);

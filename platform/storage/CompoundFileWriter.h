@@ -36,9 +36,9 @@ public:
     void WriteStream(const std::string& name, std::string_view bytes);
 
     // The same with the bytes of a file, read in pieces through one buffer (a picture of
-    // many megabytes is never held twice). Err(kStorageSourceUnreadable) when the file
-    // cannot be opened (nothing is written then) or fails while being read (the file can
-    // then no longer be committed).
+    // many megabytes is never held twice). StorageErr(kStorageSourceUnreadable) with the
+    // system's reason when the file cannot be opened or is no regular file (nothing is
+    // written then) or fails while being read (the file can then no longer be committed).
     void WriteStreamFromFile(const std::string& name, const std::filesystem::path& source);
 
     // True when a stream of this name (ignoring letter case) was written.

@@ -186,7 +186,8 @@ TEST_F(FragFile, FailedWriteKeepsThePreviousFileAndEmptiesTheManager) {
     std::filesystem::remove(picture);  // its picture file went away
     m.SaveAs(file.string());
     m.WriteContent();
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed Write to StreamF"});
+    EXPECT_EQ(host.Messages(),
+              std::vector<std::string>{"Файл «" + picture.string() + "» не найден.\n(Failed Write to StreamF)"});
     EXPECT_EQ(ReadFileBytes(file), "previous bytes");
     EXPECT_TRUE(m.list1.Empty());
     int entries = 0;

@@ -162,7 +162,7 @@ TEST(StgFile, FailuresGiveTheirTexts) {
          "missing folder"},
         {[&] { stg.Close(), stg.WriteStream("x", "y"); }, "Failed CreateStream", "nothing created"},
         {[&] { stg.Create(dir / "b.zkv"), stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg"); },
-         "Failed Write to StreamF", "missing source file"},
+         told("Файл " + in("gone.jpg") + " не найден.", "Failed Write to StreamF"), "missing source file"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrText(c.call), c.text) << c.why;
 }
@@ -233,7 +233,8 @@ TEST(StgFile, LargeFilesAreCopiedWholeAndAMissingOneWritesNothing) {
 
     StgFile stg;
     stg.Create(file);
-    EXPECT_EQ(ErrText([&] { stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg*1"); }), "Failed Write to StreamF");
+    EXPECT_EQ(ErrText([&] { stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg*1"); }),
+              "Файл «" + (dir / "gone.jpg").string() + "» не найден.\n(Failed Write to StreamF)");
     EXPECT_FALSE(stg.HasWritten("gone.jpg*1"));
     stg.CopyFileToStream(dir / "big.jpg", "big.jpg*1");
     stg.Commit();
