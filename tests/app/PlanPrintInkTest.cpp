@@ -93,7 +93,8 @@ struct PlanSheet {
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) {
                 const QColor c = page.pixelColor(x, y);
-                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40) ++coloured;
+                const int chroma = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+                if (chroma > 40) ++coloured;
             }
         return coloured;
     }
@@ -178,34 +179,55 @@ void TypePoint(ParallDlg& dlg, const char* x, const char* y) {
 // The measured scene in a main window whose plan view is low, as on a small screen: most
 // of the sheet lies below what the screen's plan view covers.
 struct PrintScene {
-    PrintScene() : program("zkv-plan-print") {
-        program.frame.resize(1400, 480);
+    PrintScene() : program("zkv-plan-print"), frame(program.frame), view(*frame.Plans()) {
+        frame.resize(1400, 480);
         ProgramRig::Settle();
     }
     ~PrintScene() { ReleaseAppPrinter(); }
-    SceneProgram program;
-};
 
-}  // namespace
-
-TEST(PlanPrint, EveryWayOfAddingALinePrintsItInBlackAndWhite) {
-    PrintScene scene;
-    SceneProgram& program = scene.program;
-    ASSERT_NO_FATAL_FAILURE(program.Measure());
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    ManagPlan& plan = *view.ShownPlan();
-    view.FitPlan();
-    ASSERT_LT(view.Port().clientHeight, 180) << "the plan view is low";
-
-    auto openLineWindow = [&](int kind) -> ParallDlg* {
+    // Loads, fits and marks the scene; the plan fitted to its view.
+    void Measure() {
+        ASSERT_NO_FATAL_FAILURE(program.Measure());
+        view.FitPlan();
+    }
+    // The line window on construction kind `kind`, the plan view focused for its clicks.
+    ParallDlg* LineWindow(int kind) {
         if (!ParallDlg::Instance()) frame.RunCommand(CmdLine);
         ParallDlg* dlg = ParallDlg::Instance();
         EXPECT_NE(dlg, nullptr);
         if (dlg) dlg->kindButtons[kind]->click();
         FocusPlan(frame, view);
         return dlg;
-    };
+    }
+    // "Координата, XY": -3 and 1, OK, then a click for the line's other end.
+    void TypedThenClickedLine() {
+        ParallDlg* dlg = LineWindow(ParallDlg::kNewLine);
+        ASSERT_NE(dlg, nullptr);
+        TypePoint(*dlg, "-3", "1");
+        ClickPlan(view, {-2.0, -6.5});
+    }
+    void ClickedLine(PointD a, PointD b) {
+        LineWindow(ParallDlg::kNewLine);
+        ClickPlan(view, a);
+        ClickPlan(view, b);
+    }
+
+    SceneProgram program;
+    CMainFrame& frame;
+    PlanView& view;
+};
+
+}  // namespace
+
+TEST(PlanPrint, EveryWayOfAddingALinePrintsItInBlackAndWhite) {
+    PrintScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Measure());
+    SceneProgram& program = scene.program;
+    CMainFrame& frame = scene.frame;
+    PlanView& view = scene.view;
+    ManagPlan& plan = *view.ShownPlan();
+    ASSERT_LT(view.Port().clientHeight, 180) << "the plan view is low";
+
     struct Step {
         const char* what;
         std::function<void()> add;
@@ -214,23 +236,11 @@ TEST(PlanPrint, EveryWayOfAddingALinePrintsItInBlackAndWhite) {
     // The lines an undo took away: not on the sheet.
     std::vector<std::pair<PointD, PointD>> undone;
     const std::vector<Step> steps = {
-        {"typed coordinates, then a click",
-         [&] {
-             ParallDlg* dlg = openLineWindow(ParallDlg::kNewLine);
-             ASSERT_NE(dlg, nullptr);
-             TypePoint(*dlg, "-3", "1");
-             ClickPlan(view, {-2.0, -6.5});
-         },
-         1},
-        {"clicked", [&] {
-             openLineWindow(ParallDlg::kNewLine);
-             ClickPlan(view, {-1.0, -7.0});
-             ClickPlan(view, {3.5, -6.0});
-         },
-         2},
+        {"typed coordinates, then a click", [&] { scene.TypedThenClickedLine(); }, 1},
+        {"clicked", [&] { scene.ClickedLine({-1.0, -7.0}, {3.5, -6.0}); }, 2},
         {"both ends typed",
          [&] {
-             ParallDlg* dlg = openLineWindow(ParallDlg::kNewLine);
+             ParallDlg* dlg = scene.LineWindow(ParallDlg::kNewLine);
              ASSERT_NE(dlg, nullptr);
              TypePoint(*dlg, "4", "-3");
              TypePoint(*dlg, "4,5", "-7,5");
@@ -238,7 +248,7 @@ TEST(PlanPrint, EveryWayOfAddingALinePrintsItInBlackAndWhite) {
          3},
         {"a parallel",
          [&] {
-             ParallDlg* dlg = openLineWindow(ParallDlg::kParallel);
+             ParallDlg* dlg = scene.LineWindow(ParallDlg::kParallel);
              ASSERT_NE(dlg, nullptr);
              const Sline& clicked = *Lines(plan.list2)[1];
              const PointD a = clicked.End(0), b = clicked.End(1);
@@ -250,7 +260,8 @@ TEST(PlanPrint, EveryWayOfAddingALinePrintsItInBlackAndWhite) {
          4},
         {"the parallel and the typed line undone",
          [&] {
-             for (std::size_t i = 2; i < 4; ++i) undone.emplace_back(Lines(plan.list2)[i]->End(0), Lines(plan.list2)[i]->End(1));
+             for (const Sline* line : {Lines(plan.list2)[2], Lines(plan.list2)[3]})
+                 undone.emplace_back(line->End(0), line->End(1));
              frame.UndoPlan();
              frame.UndoPlan();
          },
@@ -281,27 +292,19 @@ TEST(PlanPrint, EveryWayOfAddingALinePrintsItInBlackAndWhite) {
 
 TEST(PlanPrint, AHighlightedLinePrintsBlackAndTheColourPrintShowsTheSameLines) {
     PrintScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Measure());
     SceneProgram& program = scene.program;
-    ASSERT_NO_FATAL_FAILURE(program.Measure());
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
+    CMainFrame& frame = scene.frame;
+    PlanView& view = scene.view;
     ManagPlan& plan = *view.ShownPlan();
-    view.FitPlan();
-    frame.RunCommand(CmdLine);
-    ParallDlg* dlg = ParallDlg::Instance();
-    ASSERT_NE(dlg, nullptr);
-    FocusPlan(frame, view);
-    TypePoint(*dlg, "-3", "1");
-    ClickPlan(view, {-2.0, -6.5});
-    ClickPlan(view, {-1.0, -7.0});
-    ClickPlan(view, {3.5, -6.0});
+    ASSERT_NO_FATAL_FAILURE(scene.TypedThenClickedLine());
+    scene.ClickedLine({-1.0, -7.0}, {3.5, -6.0});
     ASSERT_EQ(Lines(plan.list2).size(), 2u);
     Sline& picked = *Lines(plan.list2)[1];
 
     // The delete tool's single click picks the second line: red on the screen, and it
     // stays red once the tool is closed, until the cursor moves over the plan again.
-    dlg->kindButtons[ParallDlg::kDelete]->click();
-    FocusPlan(frame, view);
+    scene.LineWindow(ParallDlg::kDelete);
     const PointD a = picked.End(0), b = picked.End(1);
     ClickPlan(view, {(a.x + b.x) / 2, (a.y + b.y) / 2});
     frame.CloseAllTools(false);
@@ -326,17 +329,11 @@ TEST(PlanPrint, AHighlightedLinePrintsBlackAndTheColourPrintShowsTheSameLines) {
 
 TEST(PlanPrint, TheGeneralPlanPrintsItsPlacedPlanInBlackAndWhite) {
     PrintScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Measure());
     SceneProgram& program = scene.program;
-    ASSERT_NO_FATAL_FAILURE(program.Measure());
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    view.FitPlan();
-    frame.RunCommand(CmdLine);
-    ParallDlg* dlg = ParallDlg::Instance();
-    ASSERT_NE(dlg, nullptr);
-    FocusPlan(frame, view);
-    TypePoint(*dlg, "-3", "1");
-    ClickPlan(view, {-2.0, -6.5});
+    CMainFrame& frame = scene.frame;
+    PlanView& view = scene.view;
+    ASSERT_NO_FATAL_FAILURE(scene.TypedThenClickedLine());
     frame.CloseAllTools(false);
     // Plan 1 placed on the general plan where it stands, and the general plan shown.
     frame.Data().iMultiOrient = 2;
