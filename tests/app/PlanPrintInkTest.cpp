@@ -3,7 +3,9 @@
 // coordinates, a parallel, undo and redo) is rendered and every line of the plan has its
 // ink where the line lies on the sheet, wherever it lies there (also below the part of the
 // sheet the screen's plan view would cover); in black and white no pixel has a colour, and
-// a line left highlighted on the screen prints black. The colour print shows the same lines.
+// a line left highlighted on the screen and a selected node print black. The colour print
+// shows the same lines, still without the highlight; the general plan's placed plan prints
+// black as well.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -310,8 +312,15 @@ TEST(PlanPrint, AHighlightedLinePrintsBlackAndTheColourPrintShowsTheSameLines) {
     frame.CloseAllTools(false);
     ProgramRig::Settle();
     ASSERT_EQ(Lines(plan.list2).size(), 2u);
+    // And a node selected by a click, drawn in the selection colour.
+    const MapNode* selected = PlanStereoNode(frame, 1);
+    ASSERT_NE(selected, nullptr);
+    FocusPlan(frame, view);
+    ClickPlan(view, selected->drawPoint);
+    ASSERT_NE(frame.highlightList.Find(1), nullptr);
     ASSERT_TRUE(picked.hover || picked.highlighted);
     const bool hoverBefore = picked.hover, highlightedBefore = picked.highlighted;
+    const QSizeF screen(view.Port().clientWidth, view.Port().clientHeight);
 
     const PlanSheet mono = PrintPlan(program, false, "highlight-mono");
     ExpectPlanOnSheet(mono, frame, "black and white");
@@ -320,6 +329,8 @@ TEST(PlanPrint, AHighlightedLinePrintsBlackAndTheColourPrintShowsTheSameLines) {
     // The screen keeps what it showed.
     EXPECT_EQ(picked.hover, hoverBefore);
     EXPECT_EQ(picked.highlighted, highlightedBefore);
+    EXPECT_EQ(QSizeF(view.Port().clientWidth, view.Port().clientHeight), screen);
+    EXPECT_NE(frame.highlightList.Find(1), nullptr) << "the node is still selected";
 
     const PlanSheet colour = PrintPlan(program, true, "highlight-colour");
     ExpectPlanOnSheet(colour, frame, "colour");
