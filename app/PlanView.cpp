@@ -430,7 +430,10 @@ bool PlanView::Print(PrintSession& session) {
     ViewPrintSteps steps;
     steps.vp = &vp_;
     steps.bounds = [bounds] { return bounds; };
-    SetPaperState(steps, printing_, *plan, colour);
+    // The general plan draws the copies of the placed plans: their nodes go black too.
+    ShapeList* points = GetPointList();
+    ShapeList* drawing = GetDrawingList();
+    SetPaperState(steps, printing_, PaperLists{{points}, {points, drawing}}, colour);
     steps.fit = [this] { FitPlan(); };
     steps.corner = [bounds] { return PointD(bounds->minX, -bounds->maxY); };
     steps.draw = [this](Graphics& g) { DrawContent(g); };

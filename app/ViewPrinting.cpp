@@ -3,8 +3,14 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <cmath>
+#include <memory>
 
+#include "drawing/Sline.h"
+#include "drawing/Spline.h"
 #include "model/manag/Manag.h"
+#include "model/settings/FrameState.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
@@ -33,6 +39,55 @@ public:
 private:
     std::function<void()> undo_;
 };
+
+// The pick mark of the shapes that keep one besides the hover flag: lines and curves.
+bool* PickFlag(Shape& s) {
+    if (auto* line = dynamic_cast<Sline*>(&s)) return &line->highlighted;
+    if (auto* curve = dynamic_cast<Spline*>(&s)) return &curve->highlighted;
+    return nullptr;
+}
+
+// The marks the screen shows for the cursor and the selection: the hover and pick flags of
+// the drawn shapes (a line or curve drawn red beneath) and the selected nodes. They stay as
+// the last mouse move or pick left them until the next one, so the screen shows them still
+// while a sheet is drawn; the sheet leaves them off and the screen gets them back.
+class ScreenMarks {
+public:
+    void PutAside(const std::vector<ShapeList*>& lists) {
+        for (ShapeList* list : lists)
+            for (Shape* s : *list) {
+                bool* pick = PickFlag(*s);
+                kept_.push_back({s, s->hover, pick && *pick});
+                s->hover = false;
+                if (pick) *pick = false;
+            }
+        selection_ = Frame().highlightList;
+        Frame().highlightList.Clear();
+    }
+    void GiveBack() {
+        // Backwards, so a shape met twice gets what it had before the first.
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+            it->shape->hover = it->hover;
+            if (bool* pick = PickFlag(*it->shape)) *pick = it->picked;
+        }
+        kept_.clear();
+        Frame().highlightList = selection_;
+    }
+
+private:
+    struct Kept {
+        Shape* shape;
+        bool hover;
+        bool picked;
+    };
+    std::vector<Kept> kept_;
+    HighlightList selection_;
+};
+
+void SetPrintColors(const std::vector<ShapeList*>& lists, bool mono) {
+    for (ShapeList* list : lists)
+        for (Shape* s : *list) s->SetPrintColors(mono);
+}
 
 }  // namespace
 
@@ -68,15 +123,23 @@ void FitToPage(ViewPort& vp, const RectD& bounds, PrintPage page) {
     vp.Pan(PointD(3.0, 3.0));
 }
 
-void SetPaperState(ViewPrintSteps& steps, bool& printing, Manag& manag, bool colour) {
-    steps.prepare = [&printing, &manag, colour] {
+void SetPaperState(ViewPrintSteps& steps, bool& printing, PaperLists lists, bool colour) {
+    auto paper = std::make_shared<PaperLists>(std::move(lists));
+    auto marks = std::make_shared<ScreenMarks>();
+    steps.prepare = [&printing, paper, marks, colour] {
         printing = true;
-        if (!colour) manag.SetPrintColorsAll(true);
+        marks->PutAside(paper->drawn);
+        if (!colour) SetPrintColors(paper->blackened, true);
     };
-    steps.restore = [&printing, &manag, colour] {
+    steps.restore = [&printing, paper, marks, colour] {
         printing = false;
-        if (!colour) manag.SetPrintColorsAll(false);
+        marks->GiveBack();
+        if (!colour) SetPrintColors(paper->blackened, false);
     };
+}
+
+void SetPaperState(ViewPrintSteps& steps, bool& printing, Manag& manag, bool colour) {
+    SetPaperState(steps, printing, PaperLists{{&manag.list1}, {&manag.list1, &manag.list2}}, colour);
 }
 
 PrintSession::~PrintSession() {
@@ -101,12 +164,15 @@ bool PrintViewSheet(PrintSession& session, const ViewPrintSteps& steps) {
     const std::optional<RectD> bounds = steps.bounds();
     if (!bounds) return false;
     ViewPort& vp = *steps.vp;
+    const double screenWidth = vp.clientWidth, screenHeight = vp.clientHeight;
 
     steps.prepare();
     vp.zoomStep = ViewPort::kPrintZoomStep;
     const ScopeGuard restore([&] {
         steps.restore();
         vp.zoomStep = ViewPort::kZoomStep;
+        vp.clientWidth = screenWidth;
+        vp.clientHeight = screenHeight;
         steps.fit();
     });
     steps.fit();
@@ -116,8 +182,13 @@ bool PrintViewSheet(PrintSession& session, const ViewPrintSteps& steps) {
 
     QPainter* painter = session.NextSheet();
     if (!painter) return false;
+    // The shapes leave out what lies outside the client area: on paper that is the sheet,
+    // in the hundredths of an inch the view matrix now maps to.
+    const double unitsPerDot = 100.0 / session.Printer().resolution();
+    vp.clientWidth = session.Printer().width() * unitsPerDot;
+    vp.clientHeight = session.Printer().height() * unitsPerDot;
     Graphics g(*painter);
-    g.SetPageScale(session.Printer().resolution() / 100.0);
+    g.SetPageScale(1.0 / unitsPerDot);
     steps.draw(g);
     return true;
 }

@@ -1,18 +1,22 @@
 // ViewPrinting: how a view goes onto a printed sheet. The view's content is fitted to the
 // printable area with the fine zoom step, in hundredths of an inch, and drawn with a page
-// scale of the printer's dots per hundredth of an inch; the view's screen state comes back
-// afterwards whatever happens. PrintSession hands out the pages of one print command.
+// scale of the printer's dots per hundredth of an inch, over a client area that is the
+// sheet; the marks the screen shows for the cursor and the selection are left off. The
+// view's screen state comes back afterwards whatever happens. PrintSession hands out the
+// pages of one print command.
 #pragma once
 
 #include <QPainter>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "geometry/PointD.h"
 
 class QPrinter;
 class Graphics;
 class Manag;
+class ShapeList;
 class ViewPort;
 
 // The printable area in the units the page fit works in: millimetres × 3.8.
@@ -46,8 +50,18 @@ struct ViewPrintSteps {
     std::function<void(Graphics& g)> draw;
 };
 
-// The paper state both kinds of view take: `printing` set, and unless `colour` the pens of
-// the manager's list 1 black; restore undoes both.
+// What a view draws on paper: `drawn` holds every shape the sheet shows, `blackened` those
+// that take black pens and brushes unless the print is in colour.
+struct PaperLists {
+    std::vector<ShapeList*> blackened;
+    std::vector<ShapeList*> drawn;
+};
+
+// The paper state of a view: `printing` set, the hover and pick marks of the drawn shapes
+// and the node selection put aside, and unless `colour` the blackened shapes black; restore
+// gives all of it back as it was.
+void SetPaperState(ViewPrintSteps& steps, bool& printing, PaperLists lists, bool colour);
+// The same for a manager's own lists: list 1 blackened, both lists drawn.
 void SetPaperState(ViewPrintSteps& steps, bool& printing, Manag& manag, bool colour);
 
 // The pages of one print command on one printer: a printer gets one job per view; a PDF
