@@ -49,7 +49,7 @@ int DecodeThreadCount();
 // `whileWaiting`, when given, runs every few milliseconds until the result is there (to
 // pump window messages, so progress windows keep painting).
 template <class Future>
-auto AwaitDecode(Future& future, const std::function<void()>& whileWaiting = {}) {
+auto AwaitDecode(Future&& future, const std::function<void()>& whileWaiting = {}) {
     if (whileWaiting)
         while (future.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) whileWaiting();
     return std::decay_t<decltype(future.get())>(future.get());
