@@ -13,6 +13,7 @@
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodePool.h"
+#include "model/picture/PictureDecodeShare.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
@@ -264,14 +265,14 @@ struct StoredPhoto {
 // "xml"N into the manager of its slot, the header, then the bytes of the picture stream it
 // names. Throws Err when the stream, its header or the picture stream cannot be read (the
 // manager keeps what was read).
-StoredPhoto ReadStoredPhotoStreams(StgFile& stg, ManagList& photos, int n) {
+StoredPhoto ReadStoredPhotoStreams(StgFile& stg, ManagList& photos, int n, PictureDecodeShare& shared) {
     const std::string text = stg.ReadStream("xml" + ToStr<int>(n));
     StoredPhoto stored;
     stored.photo = photos.ManagForSlot(n);
     Manag& m = *stored.photo;
     m.xml.LoadStream(text);
     ReadHeaderXml(m);
-    if (!m.name.empty()) stored.bytes = std::make_shared<const ByteBlock>(stg.OpenStream(m.name));
+    if (!m.name.empty()) stored.bytes = shared.Bytes(m.name, [&] { return stg.OpenStream(m.name); });
     return stored;
 }
 
@@ -297,19 +298,18 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, con
         int n = 0;
         bool failed = false;
         StoredPhoto stored;
-        std::future<DecodedPicture> decoded;
+        std::shared_future<DecodedPicture> decoded;
     };
     PictureDecodePool pool(threads);
+    // Photographs naming one picture stream share its bytes and its decode.
+    PictureDecodeShare shared(pool);
     std::vector<Pending> pending;
     for (int n = 1; n <= last; ++n) {
         Pending p;
         p.n = n;
         try {
-            p.stored = ReadStoredPhotoStreams(stg, photos, n);
-            if (p.stored.bytes)
-                p.decoded = pool.Start([bytes = p.stored.bytes, turns = StoredTurns(*p.stored.photo)] {
-                    return DecodeTurnedPicture(bytes, turns);
-                });
+            p.stored = ReadStoredPhotoStreams(stg, photos, n, shared);
+            if (p.stored.bytes) p.decoded = shared.Decode(p.stored.bytes, StoredTurns(*p.stored.photo));
         } catch (const Err&) {
             p.failed = true;
         }

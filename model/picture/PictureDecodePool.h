@@ -45,11 +45,12 @@ private:
 // The cores this process may run on (at least 1).
 int DecodeThreadCount();
 
-// Waits for a decode; `whileWaiting`, when given, runs every few milliseconds until the
-// result is there (to pump window messages, so progress windows keep painting).
-template <class Result>
-Result AwaitDecode(std::future<Result>& future, const std::function<void()>& whileWaiting = {}) {
+// Waits for a decode (a std::future, or a std::shared_future, whose result is then copied);
+// `whileWaiting`, when given, runs every few milliseconds until the result is there (to
+// pump window messages, so progress windows keep painting).
+template <class Future>
+auto AwaitDecode(Future&& future, const std::function<void()>& whileWaiting = {}) {
     if (whileWaiting)
         while (future.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) whileWaiting();
-    return future.get();
+    return std::decay_t<decltype(future.get())>(future.get());
 }

@@ -18,12 +18,15 @@ struct DecodedPicture {
 
 // Decodes from memory. EXIF orientation is not applied: marks refer to the stored pixels.
 // A picture whose header claims more than the picture size limit (PictureLimit.h) gives
-// a null bitmap, refused before any pixel memory is taken. Touches no shared state once
-// the reader's limit is set (by its first call): several threads may decode at once.
+// a null bitmap, refused before any pixel memory is taken. So does a picture whose data
+// ends before its last pixel, in every format: no pixel comes from anywhere but the bytes.
+// Touches no shared state but the reader's limit, set once: several threads may decode at
+// once.
 DecodedPicture DecodePicture(std::string_view bytes);
 
-// Sets the image reader's allocation limit (process-wide) to the picture size limit.
-// DecodePicture does it; the program also does it at start for every other image read.
+// Sets the image reader's allocation limit (process-wide) to the picture size limit, once
+// in the process however many threads call it at once. DecodePicture calls it; the program
+// also does at start for every other image read.
 void SetPictureAllocationLimit();
 
 // The whole content of a regular file, read at once into the block it stays in; none when

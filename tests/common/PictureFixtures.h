@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+class TempFolder;
+
 // A bitmap whose every pixel differs from its neighbours: red follows x, green y.
 QImage GradientBitmap(int width, int height);
 
@@ -27,3 +29,9 @@ int RunCommand(const std::string& command, std::string& output);
 // `argument`. Returns the exit status; output gets what it printed.
 int RunPythonScript(const std::filesystem::path& folder, const std::string& script, const std::string& argument,
                     std::string& output);
+
+// A project the program saved with two photographs of `photo`'s bytes (files a.jpg and
+// b.jpg in the folder), the picture stream of the second then overwritten by olefile with
+// `second`, which must be as long as `photo`. Fails the test on any step that fails.
+void SaveTwoPhotoProject(const TempFolder& dir, const std::filesystem::path& file, const std::string& photo,
+                         const std::string& second);

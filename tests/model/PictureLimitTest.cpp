@@ -18,11 +18,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "model/manag/ManagList.h"
-#include "model/picture/BmpRect.h"
 #include "model/picture/PictureLimit.h"
-#include "model/settings/CommonData.h"
-#include "project/ProjectFile.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZKV_ASAN 1
@@ -77,39 +73,6 @@ ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
     return run;
 }
 
-// A project the program saved with two photographs of `photo`'s bytes, the picture stream
-// of the second then overwritten (same length) by olefile with `second`.
-void SaveProjectWithSecondPicture(const TempFolder& dir, const std::filesystem::path& file, const std::string& photo,
-                                  const std::string& second) {
-    FakeHost host;
-    const auto a = dir / "a.jpg", b = dir / "b.jpg";
-    WriteFileBytes(a, photo);
-    WriteFileBytes(b, photo);
-    std::string key;
-    {
-        ManagList photos;
-        ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(a.string()));
-        ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(b.string()));
-        key = photos.At(1)->picture->GetPictureKey();
-        CommonData data;
-        ProjectContent content;
-        content.photos = &photos;
-        ASSERT_TRUE(SaveProject(data, content, file.string())) << host.LastMessage();
-    }
-    ASSERT_EQ(second.size(), photo.size());
-    const auto secondFile = dir / "second.jpg";
-    WriteFileBytes(secondFile, second);
-    std::string output;
-    ASSERT_EQ(RunPythonScript(dir.Path(),
-                              "import sys, olefile\n"
-                              "ole = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
-                              "ole.write_stream('" + key + "', open('" + secondFile.string() + "', 'rb').read())\n"
-                              "ole.close()\n",
-                              file.string(), output),
-              0)
-        << output;
-}
-
 }  // namespace
 
 TEST(PictureLimit, SizesAtTheLimit) {
@@ -149,9 +112,20 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         bmp[at + 1] = static_cast<char>(65000 >> 8);
     }
     WriteFileBytes(forgedBmp, bmp);
+    // A BMP of 58 bytes whose header claims 14000 x 14000 pixels, within the limit: its
+    // rows are not there, so neither is the picture.
+    const auto shortBmp = dir / "short.bmp";
+    ASSERT_TRUE(SavePicture(GradientBitmap(1, 1), shortBmp, "BMP"));
+    std::string small = ReadFileBytes(shortBmp);
+    ASSERT_EQ(small.size(), 58u);
+    for (int at : {18, 22}) {
+        small[at] = static_cast<char>(14000 & 0xFF);
+        small[at + 1] = static_cast<char>(14000 >> 8);
+    }
+    WriteFileBytes(shortBmp, small);
     const auto goodProject = dir / "good.zkv";
-    SaveProjectWithSecondPicture(dir, project, real, forged);
-    SaveProjectWithSecondPicture(dir, goodProject, real, real);
+    SaveTwoPhotoProject(dir, project, real, forged);
+    SaveTwoPhotoProject(dir, goodProject, real, real);
 
     const struct {
         const char* route;
@@ -160,6 +134,7 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
     } cases[] = {
         {"photo", forgedFile, "refused\nНе удается загрузить снимок\n" + forgedFile.string() + "\n"},
         {"photo", forgedBmp, "refused\nНе удается загрузить снимок\n" + forgedBmp.string() + "\n"},
+        {"photo", shortBmp, "refused\nНе удается загрузить снимок\n" + shortBmp.string() + "\n"},
         {"fragment", forgedFile, "refused\n"},
         // The first photograph is read, the second named in the open's message.
         {"project", project, "loaded\nФайл прочитан не полностью. Не прочитаны снимки: 2.\n"},
