@@ -1,9 +1,6 @@
 #include "project/ProjectMerge.h"
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -12,10 +9,10 @@
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
-#include "model/xml/XmlDoc.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/Err.h"
 #include "platform/host/HostServices.h"
+#include "project/ProjectOpenStreams.h"
 
 namespace {
 
@@ -30,24 +27,11 @@ public:
 
 void Tell(const std::string& text) { Host().MessageBox(text, "ZKV", MsgButtons::Ok); }
 
-// "ManagCount" of the other file's settings; none when "Xml3Data" or the count is absent.
-std::optional<int> StoredPhotoCount(const std::string& settings) {
-    XmlDoc doc;
-    doc.LoadStream(settings);
-    const auto data = doc.FindChildren(doc.Lines(), "Xml3Data");
-    double count = 0.0;
-    if (data.empty() || !doc.GetNumber(data.front(), "ManagCount", count) || std::isnan(count)) return std::nullopt;
-    return static_cast<int>(std::clamp(count, -1.0, 2147483647.0));
-}
-
-// "progVersion" of the other file's settings; none (-1) when it does not say.
-int StoredVersion(const std::string& settings) {
-    XmlDoc doc;
-    doc.LoadStream(settings);
-    const auto data = doc.FindChildren(doc.Lines(), "Xml3Data");
-    double version = -1.0;
-    if (data.empty() || !doc.GetNumber(data.front(), "progVersion", version) || std::isnan(version)) return -1;
-    return static_cast<int>(std::clamp(version, -1.0, 2147483647.0));
+// The added file's notes go after the project's own, on a line of their own.
+void AppendNotes(std::string& notes, const std::string& added) {
+    if (added.empty()) return;
+    if (!notes.empty() && notes.back() != '\n') notes += '\n';
+    notes += added;
 }
 
 // The other file's objects are read in the version of that file (an unversioned file
@@ -113,14 +97,16 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     // The merged photographs: owned here until they join the project's set, so a failure
     // before that drops them with the set.
     ManagList merged;
-    std::vector<int> skipped;
+    OpenLosses losses;
     int version = -1;
     try {
-        const std::string settings = stg.ReadStream("commonData");
-        const std::optional<int> count = StoredPhotoCount(settings);
-        if (!count) return false;
-        version = StoredVersion(settings);
-        skipped = ReadStoredPhotos(stg, merged, LastPhotoStream(stg, *count), {}, scene.decodeThreads);
+        // As on opening, the photograph streams the file holds decide what is read.
+        const std::vector<int> present = PhotoStreamNumbers(stg);
+        version = ReadSettingsStream(stg, present, losses, [](const std::string& text) {
+                      return SummarizeSettings(text);
+                  }).version;
+        const std::vector<int> failed = ReadStoredPhotos(stg, merged, present, {}, scene.decodeThreads);
+        losses.skipped = UnreadPhotoNumbers(present, failed);
     } catch (const Err& e) {
         Tell(e.Message());
         return false;
@@ -137,7 +123,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     {
         const ReadVersionScope fileVersion(data, version);
         // Partners are looked up among the merged photographs, numbered within their own set.
-        merged.ReadNodesAll(skipped);
+        merged.ReadNodesAll(losses.skipped);
         merged.ComputeMonoAll();
         merged.ReadLinesAll();
         if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
@@ -150,7 +136,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     scene.photos.AppendManags(merged);
     data.iMultiOrient = number;
     try {
-        data.notes = stg.ReadTextStream("info");
+        AppendNotes(data.notes, stg.ReadTextStream("info"));
     } catch (const Err&) {
     }
     ShowStitchedPair(scene.photos, added);
@@ -158,5 +144,6 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
     data.loadedFiles.push_back(path);
     Frame().MarkModified();
+    if (losses.Any()) Tell(losses.Message());
     return true;
 }

@@ -1,9 +1,7 @@
 #include "project/ProjectOpen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -23,24 +21,11 @@
 #include "platform/Err.h"
 #include "platform/host/HostServices.h"
 #include "project/PlanXml.h"
+#include "project/ProjectOpenStreams.h"
 
 namespace {
 
 constexpr int kMaxMeasuringObjects = 6;
-
-// The number N of a stream named "xml"N (letter case ignored), 0 for any other name.
-int PhotoStreamNumber(const std::string& name) {
-    if (name.size() < 4 || name.size() > 12) return 0;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != "xml"[i]) return 0;
-    if (name[3] == '0') return 0;
-    long long n = 0;
-    for (std::size_t i = 3; i < name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n > 1000000 ? 0 : static_cast<int>(n);
-}
 
 bool ReadIntField(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
     double v = 0.0;
@@ -121,9 +106,6 @@ void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
     }
 }
 
-// How much of the "Plan" stream the open could read.
-enum class PlanRead { Whole, Partly, None };
-
 // A plans document is the root "name" from its first line to its last; a text that does
 // not open with it holds no plan, one that does not close it was cut short. An empty
 // stream stands for plans without drawings.
@@ -199,27 +181,6 @@ bool PlaceOnGeneralPlan(ProjectScene& scene, const std::optional<PlanDocument>& 
     return complete;
 }
 
-// What an open could not read; the open names all of it in one message.
-struct OpenLosses {
-    bool countUnusable = false;
-    std::vector<int> skipped;
-    PlanRead plans = PlanRead::Whole;
-
-    bool Any() const { return countUnusable || !skipped.empty() || plans != PlanRead::Whole; }
-    std::string Message() const {
-        std::string text = "Файл прочитан не полностью.";
-        if (countUnusable) text += " Не прочитано число снимков.";
-        if (!skipped.empty()) {
-            text += " Не прочитаны снимки:";
-            for (std::size_t i = 0; i < skipped.size(); ++i) text += (i ? ", " : " ") + ToStr<int>(skipped[i]);
-            text += ".";
-        }
-        if (plans == PlanRead::None) text += " Не прочитан план.";
-        if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
-        return text;
-    }
-};
-
 }  // namespace
 
 void ReadHeaderXml(Manag& photo) {
@@ -245,12 +206,6 @@ void ReadHeaderXml(Manag& photo) {
         std::string type;
         if (doc.GetAttr(object.begin, "type", type) && type == "Orientir") ReadOrientir(photo, doc, object);
     }
-}
-
-int LastPhotoStream(const StgFile& stg, int countRead) {
-    int highest = 0;
-    for (const std::string& name : stg.StreamNames()) highest = std::max(highest, PhotoStreamNumber(name));
-    return std::min(highest, countRead);
 }
 
 namespace {
@@ -289,8 +244,8 @@ void TakeStoredPicture(StoredPhoto& stored, DecodedPicture decoded) {
 
 }  // namespace
 
-std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, const std::function<void(Manag&)>& read,
-                                  int threads) {
+std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
+                                  const std::function<void(Manag&)>& read, int threads) {
     // The streams are read here, one photograph after the other; only the decodes run on
     // the pool. The results are taken in the same order, so the managers, the skipped
     // numbers and what `read` does come out as in a serial load.
@@ -304,7 +259,7 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, con
     // Photographs naming one picture stream share its bytes and its decode.
     PictureDecodeShare shared(pool);
     std::vector<Pending> pending;
-    for (int n = 1; n <= last; ++n) {
+    for (const int n : numbers) {
         Pending p;
         p.n = n;
         try {
@@ -356,25 +311,27 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         return false;
     }
     OpenLosses losses;
-    std::vector<int>& skipped = losses.skipped;
     std::optional<PlanDocument> planDocument;
     try {
-        CameraSettings camera = CameraOf(scene.solver);
-        data.ReadXml(stg.ReadStream("commonData"), photos, camera, scene.cameraBase, scene.dataFolder);
-        if (scene.solver) ApplyCamera(camera, *scene.solver);
-        // A count that is no count is damage: every photograph stream there is is tried.
-        losses.countUnusable = data.countUnusable;
-        const int last =
-            LastPhotoStream(stg, data.countUnusable ? std::numeric_limits<int>::max() : data.countRead);
+        // The photograph streams the file holds are read, whatever the stored count says.
+        const std::vector<int> present = PhotoStreamNumbers(stg);
+        ReadSettingsStream(stg, present, losses, [&](const std::string& text) {
+            CameraSettings camera = CameraOf(scene.solver);
+            const SettingsSummary settings =
+                data.ReadXml(text, photos, camera, scene.cameraBase, scene.dataFolder);
+            if (scene.solver) ApplyCamera(camera, *scene.solver);
+            return settings;
+        });
         int read = 0;
-        skipped = ReadStoredPhotos(stg, photos, last, [&](Manag& m) {
+        const std::vector<int> failed = ReadStoredPhotos(stg, photos, present, [&](Manag& m) {
             ApplyMultiObjectRecords(data, m);
             ++read;
         }, scene.decodeThreads);
+        losses.skipped = UnreadPhotoNumbers(present, failed);
         data.countRead = read;
         if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
         if (scene.solver) scene.solver->FitAll();
-        ReadPhotoObjects(scene, skipped);
+        ReadPhotoObjects(scene, losses.skipped);
         try {
             data.notes = stg.ReadTextStream("info");
         } catch (const Err&) {

@@ -19,11 +19,14 @@ void ReadHeaderXml(Manag& photo);
 
 // Opens the project at `path` into a freshly reset scene: settings, photographs with their
 // pictures and measuring objects, the fit, nodes and lines, notes, plans, placements on
-// the general plan. False after a message when the file cannot be opened or its settings
-// cannot be read. What cannot be read is passed over and named in one message at the end:
-// a "ManagCount" that is no count (every photograph stream there is is then tried), the
-// photographs that cannot be read, a "Plan" stream that is missing, unreadable or cut
-// short (the plans keep what was read). Unreadable notes are passed over.
+// the general plan. False after a message when the file cannot be opened, or when its
+// settings cannot be read and it holds no photograph stream. Every "xml"N stream the file
+// holds is tried, in the order of N, whatever the stored count says; what cannot be read
+// is passed over and named in one message at the end: settings that are missing or hold
+// no "Xml3Data", a "ManagCount" that is missing, no count or below the streams present,
+// the photographs missing below the highest stream or unreadable, a "Plan" stream that is
+// missing, unreadable or cut short (the plans keep what was read). A file the program
+// wrote opens without a message. Unreadable notes are passed over.
 bool OpenProject(ProjectScene& scene, const std::string& path);
 
 // Of these photographs (in set order), the first and the last with a measuring object
@@ -31,17 +34,14 @@ bool OpenProject(ProjectScene& scene, const std::string& path);
 // left, and the plans are joined again from their lines. Nothing without two such.
 void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
 
-// Reads stored photographs 1 to `last` ("xml"N and its picture, turned by its rotCount),
-// each into the manager of its slot in `photos` (ManagList::ManagForSlot), with the
-// pictures decoded on `threads` threads at once (0: one per core, 1: serially on this
+// Reads the stored photographs `numbers` (ascending; "xml"N and its picture, turned by its
+// rotCount), each into the manager of its slot in `photos` (ManagList::ManagForSlot), with
+// the pictures decoded on `threads` threads at once (0: one per core, 1: serially on this
 // thread); managers, pictures and order come out as from one-by-one reading. `read` runs
 // on each photograph read whole, in order of N. Returns the numbers N whose stream, header
 // or picture could not be read, ascending (their managers keep what was read).
-std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, int last, const std::function<void(Manag&)>& read,
-                                  int threads = 0);
-// The numbers N of the "xml"N streams worth trying: 1 up to the highest that exists,
-// never past `countRead`.
-int LastPhotoStream(const StgFile& stg, int countRead);
+std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
+                                  const std::function<void(Manag&)>& read, int threads = 0);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
 inline constexpr const char* kBadOrientNumber = "Неверный номер объекта измерения";

@@ -24,7 +24,7 @@ std::unique_ptr<Shape> ReadStereoNode(const XmlDoc& doc, const XmlDoc::LineRange
     const std::optional<int> number = IntOf(v.number), stored = IntOf(v.zavodNumber);
     if (!number || !stored || !v.x || !v.y) return nullptr;
     const std::vector<int>& skipped = at.skippedPhotos;
-    if (std::find(skipped.begin(), skipped.end(), *stored) != skipped.end()) return nullptr;
+    if (std::binary_search(skipped.begin(), skipped.end(), *stored)) return nullptr;
     // The partner's number at saving time, as the photographs are numbered after the sort.
     Manag* partner = at.photos.FindManagByNumber(at.photos.TranslateStoredNumber(*stored));
     if (!partner) return nullptr;

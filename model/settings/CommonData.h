@@ -9,6 +9,7 @@
 
 #include "geometry/MeasuringSides.h"
 #include "model/settings/SceneViews.h"
+#include "model/settings/SettingsSummary.h"
 #include "model/settings/VerticalSolutionRecord.h"
 
 class CameraBase;
@@ -66,8 +67,10 @@ public:
     // Applies a stream's text: the keys present replace their fields (counts and indices
     // clamped to their ranges), the six show flags become true, and the camera is looked
     // up in `base` (null: no look-up), after the fallback file of `dataFolder` when the
-    // project names none. Throws Err "Empty loadList" for a text of fewer than two lines.
-    void ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera, const CameraBase* base,
+    // project names none. Returns what the stream says of its file; nothing is applied
+    // when it holds no "Xml3Data". Throws Err "Empty loadList" for a text of fewer than
+    // two lines.
+    SettingsSummary ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera, const CameraBase* base,
                  const std::filesystem::path& dataFolder);
     // Reads the first "Calib" of dataFolder / "PhotoCamera.xml" into the camera texts and
     // values. False, with nothing changed, when the file cannot be opened or is broken.
@@ -122,9 +125,6 @@ public:
     int parallValue = 0;
     int splineDlgValue = 0;
     int countRead = -1;
-    // The last settings stream read held "ManagCount" as no usable count (not a number,
-    // negative, beyond the integer range): the open then reads every photograph stream.
-    bool countUnusable = false;
     bool bVert = false;
     double scaleFactor = 1.0;
     double dimFontPlan = 0.01;

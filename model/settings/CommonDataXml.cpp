@@ -7,6 +7,7 @@
 #include "model/picture/BmpRect.h"
 #include "model/settings/CameraBase.h"
 #include "model/settings/CommonData.h"
+#include "model/settings/SettingsSummary.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
@@ -26,14 +27,30 @@ bool ReadClamped(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::strin
     return true;
 }
 
-// False when the file holds the count but as no number a count can be (not a number,
-// negative, beyond the integer range); true when it is absent or usable.
-bool CountUsable(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key) {
+// "ManagCount" as the element holds it: absent, a count, or no number a count can be
+// (not a number, negative, beyond the integer range).
+SettingsSummary::Count ReadCount(const XmlDoc& doc, const XmlDoc::LineRange& r, int& out) {
     std::string text;
-    if (!doc.GetText(r, key, text)) return true;
+    if (!doc.GetText(r, "ManagCount", text)) return SettingsSummary::Count::Absent;
     const NumberPrefix number = ReadNumberPrefix(text);
-    return number.length > 0 && number.value >= 0.0 &&
-           number.value <= static_cast<double>(std::numeric_limits<int>::max());
+    if (number.length == 0 || !(number.value >= 0.0) ||
+        number.value > static_cast<double>(std::numeric_limits<int>::max()))
+        return SettingsSummary::Count::Unusable;
+    out = static_cast<int>(std::trunc(number.value));
+    return SettingsSummary::Count::Usable;
+}
+
+// The first "Xml3Data" of the root and what it says of the file; none without it.
+SettingsSummary SummaryOf(const XmlDoc& doc, const std::vector<XmlDoc::LineRange>& data) {
+    SettingsSummary summary;
+    if (data.empty()) return summary;
+    const XmlDoc::LineRange& r = data.front();
+    summary.found = true;
+    summary.count = ReadCount(doc, r, summary.countValue);
+    double version = 0.0;
+    if (doc.GetNumber(r, "progVersion", version) && !std::isnan(version))
+        summary.version = static_cast<int>(std::trunc(std::clamp(version, -1.0, 2147483647.0)));
+    return summary;
 }
 
 bool ReadInt(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
@@ -154,18 +171,23 @@ std::string CommonData::WriteXml(const ManagList& photos, const std::vector<cons
     return doc.ToString();
 }
 
-void CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera, const CameraBase* base,
-                         const std::filesystem::path& dataFolder) {
+SettingsSummary SummarizeSettings(std::string_view text) {
+    XmlDoc doc;
+    doc.LoadStream(text);
+    return SummaryOf(doc, doc.FindChildren(doc.Lines(), "Xml3Data"));
+}
+
+SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera,
+                                    const CameraBase* base, const std::filesystem::path& dataFolder) {
     XmlDoc doc;
     doc.LoadStream(text);
     const XmlDoc::LineRange root = doc.Lines();
-    countUnusable = false;
     const std::vector<XmlDoc::LineRange> data = doc.FindChildren(root, "Xml3Data");
-    if (data.empty()) return;
+    const SettingsSummary summary = SummaryOf(doc, data);
+    if (!summary.found) return summary;
     const XmlDoc::LineRange& r = data.front();
 
     ReadClamped(doc, r, "ManagCount", countRead, 0, std::numeric_limits<int>::max());
-    countUnusable = !CountUsable(doc, r, "ManagCount");
     ReadSide(doc, r, "dAB", photos.enteredSides.AB, photos.fittedSides.AB);
     ReadSide(doc, r, "dBC", photos.enteredSides.BC, photos.fittedSides.BC);
     ReadSide(doc, r, "dCA", photos.enteredSides.CA, photos.fittedSides.CA);
@@ -248,6 +270,7 @@ void CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSetti
             break;
         }
     }
+    return summary;
 }
 
 bool CommonData::FindCalibration(const std::filesystem::path& dataFolder, CameraSettings& camera) {

@@ -22,7 +22,7 @@ class StgFile;
 
 // What a stored object is read into: the photograph or plan manager that will hold it, the
 // photo set that translates stored photograph numbers, and the stored numbers of the
-// photographs that were not read (their partners' marks are passed over).
+// photographs that were not read, ascending (their partners' marks are passed over).
 struct ShapeReadContext {
     Manag& owner;
     const ManagList& photos;

@@ -138,7 +138,9 @@ TEST(SettingsStream, StreamWithoutSettingsChangesNothing) {
     data.bShowNode = false;
     ManagList photos;
     CameraSettings camera;
-    data.ReadXml("<?xml version=\"1.0\"?>\n<name>\n<other>1</other>\n</name>\n", photos, camera, nullptr, dir.Path());
+    EXPECT_FALSE(data.ReadXml("<?xml version=\"1.0\"?>\n<name>\n<other>1</other>\n</name>\n", photos, camera, nullptr,
+                              dir.Path())
+                     .found);
     EXPECT_FALSE(data.bShowNode);
     try {
         data.ReadXml("<name>", photos, camera, nullptr, dir.Path());
@@ -248,4 +250,39 @@ TEST(SettingsStream, CameraComesFromTheBaseAfterTheFallbackFile) {
                                              : std::vector<std::string>{})
             << c.why;
     }
+}
+
+// What a stream says of its file's photographs, read without applying anything.
+TEST(SettingsStream, SummaryTellsTheCountAndWhetherTheSettingsAreThere) {
+    using Count = SettingsSummary::Count;
+    const struct {
+        std::string text;
+        bool found;
+        Count count;
+        int value;
+        int version;
+    } cases[] = {
+        {Stream("<ManagCount>3</ManagCount>\n<progVersion>2</progVersion>\n"), true, Count::Usable, 3, 2},
+        {Stream("<ManagCount>0</ManagCount>\n"), true, Count::Usable, 0, -1},
+        {Stream("<iZnak>2</iZnak>\n"), true, Count::Absent, 0, -1},
+        {Stream("<ManagCount>nan</ManagCount>\n"), true, Count::Unusable, 0, -1},
+        {Stream("<ManagCount>-5</ManagCount>\n"), true, Count::Unusable, 0, -1},
+        {Stream("<ManagCount>1e12</ManagCount>\n"), true, Count::Unusable, 0, -1},
+        {Stream("<ManagCount></ManagCount>\n"), true, Count::Unusable, 0, -1},
+        // Not a child of the root: a comment line before it, or nested in another element.
+        {"<?xml version=\"1.0\"?>\n<!-- c -->\n<name>\n<Xml3Data>\n<ManagCount>3</ManagCount>\n</Xml3Data>\n</name>\n",
+         false, Count::Absent, 0, -1},
+        {"<?xml version=\"1.0\"?>\n<name>\n<inner>\n<Xml3Data>\n<ManagCount>3</ManagCount>\n</Xml3Data>\n</inner>\n"
+         "</name>\n",
+         false, Count::Absent, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SettingsSummary s = SummarizeSettings(c.text);
+        EXPECT_EQ(s.found, c.found);
+        EXPECT_EQ(s.count, c.count);
+        EXPECT_EQ(s.countValue, c.value);
+        EXPECT_EQ(s.version, c.version);
+    }
+    EXPECT_THROW(SummarizeSettings("<name>"), Err);
 }

@@ -367,7 +367,7 @@ TEST(ProjectOpenScene, MergedProjectIsMeasuringObjectTwoAfterReopen) {
         EXPECT_TRUE(host.Messages().empty()) << host.LastMessage();
         EXPECT_EQ(w.Data().iMultiOrient, 2);
         EXPECT_EQ(w.views.modified, 1);
-        EXPECT_EQ(w.Data().notes, "второй");
+        EXPECT_EQ(w.Data().notes, "первый\nвторой") << "the added notes come after the own";
         ASSERT_EQ(w.photos.Count(), 4u);
         EXPECT_EQ(w.photos.At(2)->orientNumber, 2);
         EXPECT_EQ(w.photos.At(3)->orientNumber, 2);
@@ -405,8 +405,8 @@ TEST(ProjectOpenScene, MergedProjectIsMeasuringObjectTwoAfterReopen) {
     EXPECT_TRUE(w.Plan(2).list1.Contains(line2->boundNode2));
 }
 
-// An empty notes stream of the merged file replaces the project's notes too; a file that
-// is not a project changes nothing.
+// An empty notes stream of the merged file leaves the project's notes as they are; a file
+// that is not a project changes nothing.
 TEST(ProjectOpenScene, MergeNotesAndUnreadableFiles) {
     TempFolder dir("zkv-merge-notes");
     FakeHost host;
@@ -428,7 +428,7 @@ TEST(ProjectOpenScene, MergeNotesAndUnreadableFiles) {
     EXPECT_EQ(w.Data().iMultiOrient, 1);
     EXPECT_EQ(w.Data().notes, "свои");
     ASSERT_TRUE(MergeProject(w.scene, other.string()));
-    EXPECT_EQ(w.Data().notes, "");
+    EXPECT_EQ(w.Data().notes, "свои");
     EXPECT_EQ(w.Data().iMultiOrient, 2);
 }
 

@@ -1,0 +1,21 @@
+// SettingsSummary: what a settings stream "commonData" says of its project file, read
+// without applying anything: whether it holds "Xml3Data", its photograph count and the
+// version of the program that wrote it.
+#pragma once
+
+#include <string_view>
+
+struct SettingsSummary {
+    enum class Count { Absent, Usable, Unusable };
+    // The root holds "Xml3Data"; without it nothing of the settings is read.
+    bool found = false;
+    // "ManagCount": absent, a count, or held as no count can be (not a number, negative,
+    // beyond the integer range).
+    Count count = Count::Absent;
+    int countValue = 0;  // the count when usable
+    int version = -1;    // "progVersion"; -1 when absent
+};
+
+// The summary of a settings stream's text. Throws Err "Empty loadList" for a text of
+// fewer than two lines.
+SettingsSummary SummarizeSettings(std::string_view text);

@@ -1,0 +1,104 @@
+#include "project/ProjectOpenStreams.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "model/xml/StgFile.h"
+#include "platform/Err.h"
+
+namespace {
+
+constexpr long long kHighestPhotoStream = 1000000;
+
+// The number N of a stream named "xml"N (letter case ignored), 0 for any other name.
+int PhotoStreamNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 12) return 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != "xml"[i]) return 0;
+    if (name[3] == '0') return 0;
+    long long n = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n > kHighestPhotoStream ? 0 : static_cast<int>(n);
+}
+
+// "1, 2, 3": the first `listed` numbers, then how many more there are.
+std::string NumberList(const std::vector<int>& numbers, std::size_t listed) {
+    std::string text;
+    const std::size_t shown = std::min(numbers.size(), listed);
+    for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
+    if (numbers.size() > shown) text += " и ещё " + std::to_string(numbers.size() - shown);
+    return text;
+}
+
+}  // namespace
+
+bool OpenLosses::Any() const {
+    return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || plans != PlanRead::Whole;
+}
+
+std::string OpenLosses::Message() const {
+    std::string text = "Файл прочитан не полностью.";
+    if (settingsUnread) text += " Не прочитаны настройки проекта.";
+    if (countUnread) text += " Не прочитано число снимков.";
+    if (countBelowStreams >= 0)
+        text += " Число снимков в настройках проекта (" + std::to_string(countBelowStreams) +
+                ") меньше, чем записано в файле (" + std::to_string(highestStream) + ").";
+    if (!skipped.empty()) text += " Не прочитаны снимки: " + NumberList(skipped, kListedNumbers) + ".";
+    if (plans == PlanRead::None) text += " Не прочитан план.";
+    if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
+    return text;
+}
+
+std::vector<int> PhotoStreamNumbers(const StgFile& stg) {
+    std::vector<int> numbers;
+    for (const std::string& name : stg.StreamNames())
+        if (const int n = PhotoStreamNumber(name)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& present, OpenLosses& losses,
+                                   const std::function<SettingsSummary(const std::string&)>& read) {
+    SettingsSummary settings;
+    try {
+        settings = read(stg.ReadStream("commonData"));
+    } catch (const Err&) {
+        if (present.empty()) throw;
+        losses.settingsUnread = true;
+        return settings;
+    }
+    losses.highestStream = present.empty() ? 0 : present.back();
+    if (!settings.found) {
+        losses.settingsUnread = true;
+    } else if (settings.count != SettingsSummary::Count::Usable) {
+        losses.countUnread = true;
+    } else if (settings.countValue < losses.highestStream) {
+        // The program counts every photograph, also one without a picture (which gets no
+        // stream), so a count above the streams is no damage; one below them is.
+        losses.countBelowStreams = settings.countValue;
+    }
+    return settings;
+}
+
+std::vector<int> UnreadPhotoNumbers(const std::vector<int>& present, const std::vector<int>& failed) {
+    std::vector<int> unread;
+    auto nextPresent = present.begin();
+    auto nextFailed = failed.begin();
+    const int highest = present.empty() ? 0 : present.back();
+    for (int n = 1; n <= highest; ++n) {
+        if (nextPresent != present.end() && *nextPresent == n) {
+            ++nextPresent;
+            if (nextFailed != failed.end() && *nextFailed == n) {
+                ++nextFailed;
+                unread.push_back(n);
+            }
+        } else {
+            unread.push_back(n);
+        }
+    }
+    return unread;
+}

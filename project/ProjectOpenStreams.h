@@ -1,0 +1,53 @@
+// What an open or a merge takes from a project file before its photographs: the settings
+// stream, the "xml"N streams the file holds and what the stored count says against them,
+// and the one message that names whatever could not be read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/settings/SettingsSummary.h"
+
+class StgFile;
+
+// How much of the "Plan" stream an open could read.
+enum class PlanRead { Whole, Partly, None };
+
+// What an open or merge could not read; named in one message at the end.
+struct OpenLosses {
+    // "commonData" missing, unreadable or without "Xml3Data".
+    bool settingsUnread = false;
+    // "ManagCount" missing or no count.
+    bool countUnread = false;
+    // The stored count when photograph streams stand beyond it (-1 when none does), and
+    // the highest stream number.
+    int countBelowStreams = -1;
+    int highestStream = 0;
+    // The photograph numbers not read, ascending: streams missing below the highest one
+    // there is, and streams whose photograph, header or picture could not be read.
+    std::vector<int> skipped;
+    PlanRead plans = PlanRead::Whole;
+
+    bool Any() const;
+    // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph
+    // numbers are listed, the rest counted ("и ещё K").
+    std::string Message() const;
+    static constexpr std::size_t kListedNumbers = 20;
+};
+
+// The numbers N of the "xml"N streams the file holds (letter case ignored, N from 1 to
+// 1,000,000 without leading zeros), ascending, each once.
+std::vector<int> PhotoStreamNumbers(const StgFile& stg);
+
+// The settings stream read through `read` (which applies it or only summarises it). A
+// stream that is missing or unreadable is named in `losses` when the file holds
+// photograph streams (`present`), and its Err is thrown on otherwise: such a file holds
+// nothing of a project. A stream without "Xml3Data" and a count that is missing, no count
+// or below the streams present are named in `losses`.
+SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& present, OpenLosses& losses,
+                                   const std::function<SettingsSummary(const std::string&)>& read);
+
+// The numbers up to the highest of `present` (ascending) that it lacks, merged with
+// `failed` (ascending, each in `present`): ascending, each once.
+std::vector<int> UnreadPhotoNumbers(const std::vector<int>& present, const std::vector<int>& failed);
