@@ -340,7 +340,7 @@ TEST(DurableFile, TwoProcessesSavingOneFileBothSucceed) {
 // Only a regular file is replaced: a save onto a folder, or through a link onto a FIFO,
 // is refused with the reason and leaves it as it was.
 TEST(DurableFile, OnlyARegularFileIsReplaced) {
-    TempFolder dir{"durable-special"};
+    TempFolder dir{"durable-nonregular"};
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_symlink("fifo", dir / "link.zkv");
     fs::create_directory(dir / "folder.zkv");

@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder with one file of every kind the program may be pointed at.
-struct SpecialFiles {
-    explicit SpecialFiles(const TempFolder& dir)
+struct NonRegularFiles {
+    explicit NonRegularFiles(const TempFolder& dir)
         : regular(dir / "plain.zkv"), fifo(dir / "fifo.zkv"), zero(dir / "zero.zkv"), folder(dir / "folder.zkv"),
           socket(dir / "socket.zkv"), missing(dir / "missing.zkv") {
         {
@@ -47,9 +47,9 @@ struct SpecialFiles {
         std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
         EXPECT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << socket;
     }
-    ~SpecialFiles() { ::close(listener); }
-    SpecialFiles(const SpecialFiles&) = delete;
-    SpecialFiles& operator=(const SpecialFiles&) = delete;
+    ~NonRegularFiles() { ::close(listener); }
+    NonRegularFiles(const NonRegularFiles&) = delete;
+    NonRegularFiles& operator=(const NonRegularFiles&) = delete;
 
     fs::path regular, fifo, zero, folder, socket, missing;
     int listener = -1;
@@ -76,7 +76,7 @@ std::string OpenOutcome(const fs::path& path) {
 
 TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
     TempFolder dir("zkv-regular");
-    const SpecialFiles files(dir);
+    const NonRegularFiles files(dir);
     const struct {
         fs::path path;
         std::string outcome;
@@ -92,10 +92,10 @@ TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
 }
 
 // The compound-file reader opens through the helper and reads from the descriptor it
-// checked: every special file is "cannot open", with the system's reason kept.
-TEST(RegularFile, TheCompoundFileReaderRefusesSpecialFiles) {
+// checked: every file that is not regular is "cannot open", with the system's reason kept.
+TEST(RegularFile, TheCompoundFileReaderRefusesNonRegularFiles) {
     TempFolder dir("zkv-regular");
-    const SpecialFiles files(dir);
+    const NonRegularFiles files(dir);
     const struct {
         fs::path path;
         std::string outcome;

@@ -33,8 +33,8 @@ std::string Guarded(const std::function<std::string()>& read) {
 
 }  // namespace
 
-TEST(SpecialFiles, PhotographsFragmentsAndProjectsRefuseThemAtOnce) {
-    TempFolder dir("zkv-special");
+TEST(NonRegularFiles, PhotographsFragmentsAndProjectsRefuseThemAtOnce) {
+    TempFolder dir("zkv-nonregular");
     const fs::path fifo = dir / "fifo.jpg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "zero.frag");

@@ -1,7 +1,7 @@
-// Special files through the main window: a FIFO, or a link to /dev/zero, chosen in
-// "Открыть" or in the photograph loading dialog is refused with the program's can't-open
-// message at once and the project stays empty. A watchdog releases a reader blocked on
-// the FIFO, so a regression fails the test instead of hanging it.
+// Files that are not regular, through the main window: a FIFO, or a link to /dev/zero,
+// chosen in "Открыть" or in the photograph loading dialog is refused with the program's
+// can't-open message at once and the project stays empty. A watchdog releases a reader
+// blocked on the FIFO, so a regression fails the test instead of hanging it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -73,8 +73,8 @@ private:
 
 }  // namespace
 
-TEST(SpecialFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
-    TempFolder dir("zkv-special");
+TEST(NonRegularFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
+    TempFolder dir("zkv-nonregular");
     HomeFolder home(dir.Path());
     const fs::path fifo = dir / "fifo.zkv";
     const fs::path zero = dir / "zero.jpg";
