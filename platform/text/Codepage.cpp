@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 #include <utility>
@@ -97,6 +99,19 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The end of the run of ASCII bytes starting at s[i]: the same bytes in both encodings,
+// copied in one piece (long notes are mostly such runs).
+std::size_t AsciiRunEnd(std::string_view s, std::size_t i) {
+    // Eight bytes at a time while none has its high bit set.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (std::uint64_t word = 0; i + sizeof word <= s.size(); i += sizeof word) {
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & kHighBits) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 // Byte offset of the start of character number `count` (the size when the text is shorter).
 std::size_t OffsetOfChar(std::string_view s, std::size_t count) {
     std::size_t i = 0;
@@ -110,7 +125,13 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
     const Cp1251Tables& t = Tables();
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    for (char b : bytes) AppendUtf8(out, t.toChar[static_cast<unsigned char>(b)]);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t run = AsciiRunEnd(bytes, i);
+        out.append(bytes.substr(i, run - i));
+        if (run == bytes.size()) break;
+        AppendUtf8(out, t.toChar[static_cast<unsigned char>(bytes[run])]);
+        i = run + 1;
+    }
     return out;
 }
 
@@ -119,6 +140,10 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t run = AsciiRunEnd(utf8, i);
+        out.append(utf8.substr(i, run - i));
+        if (run == utf8.size()) break;
+        i = run;
         char32_t c = NextChar(utf8, i);
         int b = c == kInvalid ? -1 : t.ByteOf(c);
         out += b < 0 ? replacement : static_cast<char>(b);
