@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -28,7 +29,40 @@ QFont NotesFont() {
     return font;
 }
 
+// The longest start of `text` of at most `limit` bytes that does not split a UTF-8 sequence.
+std::size_t Utf8Cut(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text.size();
+    std::size_t cut = limit;
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+    return cut;
+}
+
 }  // namespace
+
+ShownNotes NotesToShow(const std::string& notes) {
+    ShownNotes shown;
+    const std::size_t bytes = Utf8Cut(notes, kNotesShownBytes);
+    shown.whole = bytes == notes.size();
+    const QString text = QString::fromUtf8(notes.data(), static_cast<qsizetype>(bytes));
+    // Every line ends at a line feed or a carriage return, as the editor's lines do.
+    qsizetype begin = 0;
+    while (begin <= text.size()) {
+        qsizetype end = begin;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
+        qsizetype take = end - begin;
+        if (take > kNotesLineShownChars) {
+            take = kNotesLineShownChars;
+            // A character outside the basic plane stays whole.
+            if (text[begin + take - 1].isHighSurrogate()) --take;
+            shown.whole = false;
+        }
+        shown.text += QStringView(text).mid(begin, take);
+        if (end == text.size()) break;
+        shown.text += text[end];
+        begin = end + 1;
+    }
+    return shown;
+}
 
 TextDlg::TextDlg(QWidget* frame, std::filesystem::path dataFolder) : ToolWindow(frame, QStringLiteral("Заметки")) {
     SetHelpTopic("::/text.htm");
@@ -41,24 +75,39 @@ TextDlg::TextDlg(QWidget* frame, std::filesystem::path dataFolder) : ToolWindow(
     printButton = new QPushButton(QStringLiteral("Печать"), this);
     connect(printButton, &QPushButton::clicked, this, &TextDlg::PrintNotes);
 
+    // A project without notes starts from the default text, which becomes its notes.
+    CommonData& data = Frame().Data();
+    if (data.notes.empty()) data.notes = LoadDefaultNotes(dataFolder);
+    shown_ = NotesToShow(data.notes);
+
     auto* layout = new QVBoxLayout(this);
+    if (ShowsPart()) {
+        notice = new QLabel(QStringLiteral("Заметки слишком длинные: показана только их часть, изменить их здесь нельзя."),
+                            this);
+        notice->setObjectName("notesNotice");
+        notice->setWordWrap(true);
+        layout->addWidget(notice);
+        editor->setReadOnly(true);
+    }
     layout->addWidget(editor);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(printButton);
     layout->addLayout(buttons);
     resize(820, 560);
-
-    // A project without notes starts from the default text, which becomes its notes.
-    CommonData& data = Frame().Data();
-    if (data.notes.empty()) data.notes = LoadDefaultNotes(dataFolder);
-    editor->setPlainText(QString::fromStdString(data.notes));
+    editor->setPlainText(shown_.text);
+    loaded_ = editor->toPlainText();
 }
 
 void TextDlg::StoreText() {
     if (stored) return;
     stored = true;
-    Frame().Data().notes = editor->toPlainText().toStdString();
+    // A part is not the notes: they stay as the file held them.
+    if (ShowsPart()) return;
+    // Text left as the editor took it leaves the notes byte for byte (the editor turns
+    // "\r\n" into a line feed, an invalid UTF-8 byte into a replacement character).
+    const QString text = editor->toPlainText();
+    if (text != loaded_) Frame().Data().notes = text.toStdString();
 }
 
 void TextDlg::CloseToolWindow() {
