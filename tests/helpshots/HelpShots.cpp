@@ -53,6 +53,7 @@ std::set<std::string>& MadeNames() {
     return names;
 }
 
+// The font of the windows in the pictures (fonts-dejavu-core), named, not the platform's.
 constexpr const char* kFont = "DejaVu Sans";
 
 // The picture made must be the committed one (compared as colours, whatever the palette).
@@ -61,8 +62,8 @@ void CompareWithCommitted(const QImage& made, const std::string& name) {
     const QImage committed(QString::fromStdString(file.string()));
     const std::string remake =
         "\nIf you changed this window: run scripts/make-help-shots.sh, look at the pictures, commit them."
-        "\nIf you changed no window (the last commit fails the same way here), this machine draws"
-        " differently from the one that made the pictures: compare its packages with"
+        "\nIf you changed no window (a clean checkout fails the same way on this machine), this machine"
+        " draws differently from the one that made the pictures: compare its packages with"
         " scripts/install-deps.sh (the fonts: `FONTCONFIG_FILE=tests/fontconfig/fonts.conf fc-list`"
         " must list only DejaVu and Liberation files; the Qt and FreeType versions) and do not"
         " commit pictures made on it. The picture made is " +
