@@ -2,6 +2,8 @@
 # Remakes the window pictures of the help pages: builds the help_shots program in the test
 # build (build-test/, configured by ./test.sh) and runs it offscreen; the PNGs land in
 # data/source/help/img. Run it after changing a window, look at the pictures, commit them.
+# The program draws with its own style, font and fontconfig (tests/fontconfig/fonts.conf),
+# so the shell's Qt and font settings do not reach the pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}

@@ -2,7 +2,10 @@
 // widget tests and painting run without a display. The whole run gets a private home
 // and configuration folder, so no test reads or writes the user's own settings profile
 // (its recent-file list, its toolbar layout) or leaves files in the user's home; the
-// program started by the start-up tests inherits them.
+// program started by the start-up tests inherits them. Every test program also draws the
+// same pixels on every machine: no style, scale, DPI, theme or glyph-rendering setting of
+// the user's shell reaches it, and fontconfig offers it only the fonts the install script
+// installs (tests/fontconfig/fonts.conf), not the machine's or the user's choice of fonts.
 #include <QApplication>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -44,10 +47,29 @@ private:
     std::filesystem::path folder_;
 };
 
+// Settings a shell may export that change how Qt and FreeType draw: the widget style, the
+// scale and DPI, the platform theme and its icons, subpixel and synthesized glyphs, and
+// the fontconfig files read instead of the test's own.
+constexpr const char* kShellLookVariables[] = {
+    "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY",
+    "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI", "QT_DEVICE_PIXEL_RATIO", "QT_WIDGETS_HIGHDPI_DOWNSCALE",
+    "QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING", "QT_QPA_PLATFORMTHEME", "QT_QPA_SYSTEM_ICON_THEME",
+    "QT_QPA_FONTDIR", "QT_SUBPIXEL_AA_TYPE", "QT_NO_SYNTHESIZED_BOLD", "QT_NO_SYNTHESIZED_ITALIC",
+    "QT_LAYOUT_DIRECTION", "QT_WIDGETS_RHI", "QT_WIDGETS_RHI_BACKEND", "FREETYPE_PROPERTIES",
+    "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
+};
+
+void UseFixedLook() {
+    for (const char* name : kShellLookVariables) ::unsetenv(name);
+    ::setenv("FONTCONFIG_FILE", ZKV_TEST_SOURCE_DIR "/fontconfig/fonts.conf", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseFixedLook();
     const PrivateHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

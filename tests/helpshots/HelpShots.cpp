@@ -4,10 +4,16 @@
 // folder's help/img). With ZKV_HELP_SHOTS_COMPARE naming the committed pictures, each
 // picture made must equal its committed one, pixel for pixel, and no committed picture
 // may be left that the program no longer makes: the test suite runs it so, and a changed
-// window fails it until the pictures are made again.
+// window fails it until the pictures are made again. The pictures do not depend on the
+// machine beyond its packages: the windows are drawn in the Fusion style with DejaVu Sans,
+// and the test main clears the shell's style, scale and DPI settings and gives fontconfig
+// only the fonts the install script installs (tests/fontconfig/fonts.conf).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -47,15 +53,25 @@ std::set<std::string>& MadeNames() {
     return names;
 }
 
+// The font of the windows in the pictures (fonts-dejavu-core), named, not the platform's.
+constexpr const char* kFont = "DejaVu Sans";
+
 // The picture made must be the committed one (compared as colours, whatever the palette).
 void CompareWithCommitted(const QImage& made, const std::string& name) {
     const std::filesystem::path file = CommittedFolder() / name;
     const QImage committed(QString::fromStdString(file.string()));
-    const char* remake = "the window changed: run scripts/make-help-shots.sh, look at the pictures, commit them";
-    ASSERT_FALSE(committed.isNull()) << file << " is missing; " << remake;
-    EXPECT_EQ(committed.size(), made.size()) << name << ": " << remake;
+    const std::string remake =
+        "\nIf you changed this window: run scripts/make-help-shots.sh, look at the pictures, commit them."
+        "\nIf you changed no window (a clean checkout fails the same way on this machine), this machine"
+        " draws differently from the one that made the pictures: compare its packages with"
+        " scripts/install-deps.sh (the fonts: `FONTCONFIG_FILE=tests/fontconfig/fonts.conf fc-list`"
+        " must list only DejaVu and Liberation files; the Qt and FreeType versions) and do not"
+        " commit pictures made on it. The picture made is " +
+        (ShotFolder() / name).string();
+    ASSERT_FALSE(committed.isNull()) << file << " is missing" << remake;
+    EXPECT_EQ(committed.size(), made.size()) << name << remake;
     EXPECT_TRUE(committed.convertToFormat(QImage::Format_ARGB32) == made.convertToFormat(QImage::Format_ARGB32))
-        << name << " differs from today's window; " << remake;
+        << name << " differs from the committed picture" << remake;
 }
 
 // The widget as it is drawn, no wider than maxWidth, in at most 256 colours.
@@ -111,6 +127,11 @@ void ShowTab(QWidget& dialog, int index) {
 TEST(HelpShots, EveryWindowOfTheHelpPages) {
     ASSERT_FALSE(ShotFolder().empty()) << "ZKV_HELP_SHOTS names no folder";
     std::filesystem::create_directories(ShotFolder());
+    // The same look on every machine: the style and the font by name, not the platform's.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(QFont(QString::fromLatin1(kFont), 9));
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), QString::fromLatin1(kFont))
+        << "the pictures are drawn with " << kFont << ": run scripts/install-deps.sh";
     // The windows speak as in the program: the toolkit's parts in Russian too.
     CKalderApp program;
     program.InstallSystemTexts();
