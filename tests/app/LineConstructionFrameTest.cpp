@@ -211,13 +211,9 @@ TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
 
 namespace {
 
-// A mouse move over the plan with no button held, and the repaint that draws the preview.
+// A mouse move to a world point of the plan.
 void MoveOver(PlanView& view, PointD world) {
-    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    view.repaint();
-    ProgramRig::Settle();
+    MoveOverPlan(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
 }
 
 void SendEscape(QWidget& to) {
