@@ -1,8 +1,9 @@
 // ParalLine: the parallel tool of the plan. A pick on a plain line makes a copy that a
 // second click places parallel through a point (or, in slide mode, slides along the
 // line's own direction); a pick on a curve makes a translated copy. A typed distance
-// offsets the copy, or a copy of the line drawn last. A copy not placed is dropped. Owned by the plan's new-shape tool;
-// the copy is owned by the tool until the plan takes it as the result.
+// offsets the copy, or a copy of the line drawn last; a copy never placed is dropped.
+// Owned by the plan's new-shape tool; the copy is owned by the tool until the plan takes
+// it as the result.
 #pragma once
 
 #include <memory>
