@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
 #include "drawing/BmpRectFrag.h"
+#include "drawing/ModifLine.h"
 #include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -23,13 +24,14 @@ void FrameTools::ResetToolAll() { frame_.Photos().ResetToolAll(); }
 
 namespace {
 
-// A line construction ended after its pick keeps its copy (or its stretched line) in the
-// drawing: like every change of the drawing, it takes an undo snapshot.
+// A line construction ended after its pick may keep what it built in the drawing (a turned
+// copy, a stretched line): like every change of the drawing, that takes an undo snapshot.
+// An unplaced parallel keeps nothing and takes none.
 bool KeepsAbandonedConstruction(const ManagPlan& plan) {
     const NewShape* tool = plan.NewShapeTool();
     if (!tool || plan.CurrentTool() != tool) return false;
-    const Shape* shape = tool->GetShape();
-    return shape && shape->IsA(ShapeKind::ModifLine) && shape->step >= 1;
+    const auto* construction = dynamic_cast<const ModifLine*>(tool->GetShape());
+    return construction && construction->KeepsConstruction();
 }
 
 }  // namespace

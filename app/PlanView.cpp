@@ -57,11 +57,13 @@ bool RestartsWithMode(int mode) {
     }
 }
 
-// A text label is being placed or moved: it is drawn at the cursor, so the cursor is
-// followed whether or not the view has the focus (its dialog may have kept it).
-bool LabelFollowsCursor(ManagPlan& plan) {
+// A text label, a fragment or a vehicle is being placed, or a label moved: it is drawn at
+// the cursor, so the cursor is followed whether or not the view has the focus (the dialog
+// it came from may have kept it).
+bool PreviewFollowsCursor(ManagPlan& plan) {
     if (MovingText()) return true;
-    return Frame().ToolMode == ToolText && plan.NewShapeTool()->GetShape() != nullptr;
+    const int mode = Frame().ToolMode;
+    return (mode == ToolText || mode == ToolFragment) && plan.NewShapeTool()->GetShape() != nullptr;
 }
 
 }  // namespace
@@ -522,7 +524,7 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
         vp_.Pan(p);
         Redraw();
     }
-    if (focus_ || LabelFollowsCursor(*ShownPlan())) {
+    if (focus_ || PreviewFollowsCursor(*ShownPlan())) {
         SetClientPoint(p);
         // The shape under construction works out its preview before the repaint draws it.
         if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
@@ -554,8 +556,8 @@ void PlanView::wheelEvent(QWheelEvent* event) {
         zoomed = true;
     }
     if (!zoomed) return;
-    // The label stays under the cursor, not at the world point the cursor left.
-    if (LabelFollowsCursor(*ShownPlan())) SetClientPoint(lastMouse_);
+    // The label or fragment stays under the cursor, not at the world point the cursor left.
+    if (PreviewFollowsCursor(*ShownPlan())) SetClientPoint(lastMouse_);
     Redraw();
 }
 

@@ -25,9 +25,9 @@ ModifLine::ModifLine() {
 
 void ModifLine::UpdateComplete() {
     Shape::UpdateComplete();
-    complete = step == kPlace;
+    complete = KeepsConstruction();
     ClearLineHighlights();
-    if (complete) {
+    if (step == kPlace) {
         Enable(LinePanelControl::ParallelRadio, true);
         Enable(LinePanelControl::PerpendicularRadio, true);
         Enable(LinePanelControl::StretchRadio, true);

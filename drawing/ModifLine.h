@@ -21,10 +21,13 @@ public:
     ModifLine& operator=(const ModifLine&) = delete;
 
     ShapeKind Kind() const override { return ShapeKind::ModifLine; }
-    // Complete once a line is picked: finishing the tool in any way keeps the construction.
-    // The hover marks of the search are cleared and the construction choices of the line
-    // window are offered again.
+    // Complete when finishing the tool now keeps what it built (KeepsConstruction). The
+    // hover marks of the search are cleared and, once a line is picked, the construction
+    // choices of the line window are offered again.
     void UpdateComplete() override;
+    // Whether the construction stays when the tool is finished now: by default as soon as
+    // a line is picked (a turned copy, a stretched line).
+    virtual bool KeepsConstruction() const { return step == kPlace; }
     std::vector<PointD> GetPoints() const override { return {}; }
 
 protected:

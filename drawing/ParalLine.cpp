@@ -93,6 +93,7 @@ void ParalLine::Place(ViewPort* vp) {
     } else if (splineCopy_) {
         splineCopy_->ShiftTo(vp, target);
     }
+    placed_ = true;
     UpdateComplete();
     Enable(LinePanelControl::DistanceOk, false);
 }
@@ -111,6 +112,7 @@ void ParalLine::ApplyTypedDistance(double d, const Shape* lastShape) {
         step = kPlace;
     }
     lineCopy_->OffsetParallel(d);
+    placed_ = true;
     UpdateComplete();
 }
 

@@ -1,8 +1,9 @@
 // ParalLine: the parallel tool of the plan. A pick on a plain line makes a copy that a
 // second click places parallel through a point (or, in slide mode, slides along the
 // line's own direction); a pick on a curve makes a translated copy. A typed distance
-// offsets the copy, or a copy of the line drawn last. Owned by the plan's new-shape tool;
-// the copy is owned by the tool until the plan takes it as the result.
+// offsets the copy, or a copy of the line drawn last; a copy never placed is dropped.
+// Owned by the plan's new-shape tool; the copy is owned by the tool until the plan takes
+// it as the result.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,10 @@ public:
     void OnCreateClick(ViewPort* vp) override;
     // The line copy when there is one, else the curve copy; the caller takes it.
     std::vector<Shape*> GetResultShapes() override;
+    // Only a copy placed by the second click or a typed distance is kept: a tool finished
+    // before that (Escape, another tool, the window closed) drops its copy, which would lie
+    // unseen on the picked line.
+    bool KeepsConstruction() const override { return placed_; }
 
     // The line window's typed distance: 0 turns slide mode on; another value offsets the
     // line copy by it, or, before any pick, a copy of `lastShape` when that is a straight
@@ -41,4 +46,5 @@ private:
 
     std::unique_ptr<Sline> lineCopy_;
     std::unique_ptr<Spline> splineCopy_;
+    bool placed_ = false;
 };

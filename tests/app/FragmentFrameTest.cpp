@@ -1,7 +1,8 @@
 // Fragments and vehicles through the real main window: the library dialog hands an anchored
 // library fragment to the plan, two clicks on plan nodes place it, the vehicle dialog's
 // sedan template is placed by two clicks, the project is saved and opened in a fresh frame, and both are
-// there, drawn where they were. The vehicle preview opens fitted and zooms with the wheel.
+// there, drawn where they were. While being placed, both follow the mouse without the
+// focus. The vehicle preview opens fitted and zooms with the wheel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
+#include "model/shape/ShapeFactory.h"
 #include "model/picture/BmpRect.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/FrameKeys.h"
@@ -198,6 +200,67 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     const QImage after = RenderDrawing(*plan);
     EXPECT_GT(Inked(before), 2000);
     EXPECT_LT(MeanDifference(before, after), 0.5);
+}
+
+PointD WorldOf(PlanView& view, QPointF client) {
+    PointD p(client.x(), client.y());
+    view.Port().ScreenToWorld(p);
+    return p;
+}
+
+// After its dialog, with the focus elsewhere, the shape being placed is drawn at the cursor
+// wherever the mouse goes, and nowhere else; the first click lays its first point there.
+void ExpectDrawnAtTheCursor(PlanView& view, const char* what) {
+    SCOPED_TRACE(what);
+    const QPointF here(0.25 * view.width(), 0.3 * view.height()), there(0.7 * view.width(), 0.75 * view.height());
+    TakeFocusAway(view);
+    for (const auto& [to, away] : {std::pair{here, there}, std::pair{there, here}}) {
+        MoveOverPlan(view, to);
+        EXPECT_GT(InkAbout(view, to), 100) << "drawn at the cursor";
+        EXPECT_EQ(InkAbout(view, away), 0) << "and nowhere else";
+    }
+    ClickClient(view, there);
+    const Shape* placed = view.ShownPlan()->NewShapeTool()->GetShape();
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->points.size(), 1u) << "the click took the first point";
+    const PointD at = WorldOf(view, there);
+    EXPECT_NEAR(placed->points[0].x, at.x, 1e-9);
+    EXPECT_NEAR(placed->points[0].y, at.y, 1e-9);
+}
+
+TEST(FragmentFrame, ALibraryFragmentAndAVehicleFollowTheMouseWithoutTheFocus) {
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    PlanView& view = *frame.Plans();
+    ManagPlan& plan = *view.ShownPlan();
+    view.Port().SetMatrix(Matrix(40, 0, 0, 40, 20, 260));
+    FastClock(view);
+    ASSERT_EQ(InkAbout(view, QPointF(view.width() / 2.0, view.height() / 2.0), QPoint(1000, 1000)), 0)
+        << "an empty plan";
+
+    frame.ToggleFragmentDialog();
+    FragSetDlg* library = FragSetDlg::Instance();
+    ASSERT_TRUE(library);
+    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    library->Tree()->setCurrentItem(found.front());
+    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
+    library->OnSetFragment();
+    ASSERT_EQ(frame.ToolMode, ToolFragment);
+    ASSERT_NO_FATAL_FAILURE(ExpectDrawnAtTheCursor(view, "the library fragment"));
+    frame.CloseAllTools(false);
+    plan.list2.DeleteAndClear();
+    view.Redraw();
+
+    frame.RunCommand(CmdParametricCar);
+    auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
+    ASSERT_TRUE(cars);
+    ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << host.LastMessage();
+    cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
+    cars->OnSetFragment();
+    ASSERT_EQ(frame.ToolMode, ToolFragment);
+    ASSERT_NO_FATAL_FAILURE(ExpectDrawnAtTheCursor(view, "the vehicle"));
 }
 
 TEST(FragmentFrame, PlusAndMinusResizeThePendingLibraryFragment) {

@@ -1,8 +1,9 @@
 // The line-construction window through the real main window: the "Линия" command opens
 // it, a line is clicked between two nodes, a parallel is placed by a typed distance and a
 // rectangle by clicks; undo and redo keep them; a save and an opening in a fresh frame
-// show them with the same numbers, the parallel free of the nodes. Letters typed as a
-// coordinate are told and add no point.
+// show them with the same numbers, the parallel free of the nodes. A parallel ended in any
+// way before its placing click leaves nothing. Letters typed as a coordinate are told and
+// add no point.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "ProgramRig.h"
@@ -205,6 +207,122 @@ TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
     EXPECT_EQ(plan.list2.Size(), 1u) << "the undo takes back the copy only";
     frame.RedoPlan();
     EXPECT_EQ(plan.list2.Size(), 2u) << "and the redo brings it back";
+}
+
+namespace {
+
+// A mouse move to a world point of the plan.
+void MoveOver(PlanView& view, PointD world) {
+    MoveOverPlan(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
+}
+
+void SendEscape(QWidget& to) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
+    QApplication::sendEvent(&to, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
+    QApplication::sendEvent(&to, &release);
+    ProgramRig::Settle();
+}
+
+// The line window showing `kind`, opened with the "Линия" command when it is closed.
+ParallDlg& LineWindow(CMainFrame& frame, int kind) {
+    // A closed window goes when the event loop deletes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!ParallDlg::Instance()) frame.RunCommand(CmdLine);
+    ParallDlg* dlg = ParallDlg::Instance();
+    if (!dlg->kindButtons[kind]->isChecked()) dlg->kindButtons[kind]->click();
+    ProgramRig::Settle();
+    return *dlg;
+}
+
+// The client point `pixels` to the right of a world point.
+QPointF Beside(PlanView& view, PointD world, double pixels) {
+    return view.Port().GetMatrix().Map(QPointF(world.x, -world.y)) + QPointF(pixels, 0);
+}
+
+}  // namespace
+
+TEST(LineConstructionFrame, AParallelEndedBeforeItsPlacingClickLeavesNothing) {
+    TempFolder folder("zkv-line-window-drop");
+    HomeFolder home(folder.Path());
+    const SceneShots scene = MakeSceneShots(folder.Path());
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {scene.points[0], scene.points[1]}));
+    PlanView& view = *frame.Plans();
+    ManagPlan& plan = *view.ShownPlan();
+    view.FitPlan();
+    MapNode* n1 = PlanStereoNode(frame, 1);
+    MapNode* n2 = PlanStereoNode(frame, 2);
+    ASSERT_TRUE(n1 && n2);
+    LineWindow(frame, ParallDlg::kNewLine);
+    ClickPlan(view, n1->drawPoint);
+    ClickPlan(view, n2->drawPoint);
+    ASSERT_EQ(All<Sline>(plan.list2).size(), 1u) << Joined(host.Messages());
+    const PointD a = n1->drawPoint, b = n2->drawPoint;
+    const PointD mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+    // Half a metre off the line, square to it: where the copy follows the mouse to.
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const PointD off(mid.x - 0.5 * (b.y - a.y) / len, mid.y + 0.5 * (b.x - a.x) / len);
+    const std::vector<double> drawn = Numbers(plan.list2);
+
+    struct Ending {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Ending endings[] = {
+        {"Escape on the plan", [&] { SendEscape(view); }},
+        {"Escape in the line window", [&] { SendEscape(*ParallDlg::Instance()); }},
+        {"the window's close box", [&] { ParallDlg::Instance()->close(); }},
+        {"another kind in the window", [&] { ParallDlg::Instance()->kindButtons[ParallDlg::kNewLine]->click(); }},
+        {"another mode of the frame", [&] { frame.RunCommand(CmdMoveObject); }},
+        {"another tool window", [&] { frame.RunCommand(CmdSpline); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
+        LineWindow(frame, ParallDlg::kParallel);
+        ASSERT_EQ(frame.ToolMode, ToolParallel);
+        const std::size_t snapshots = plan.SnapshotCount(), current = plan.CurrentSnapshot();
+        ClickPlan(view, mid);
+        auto* tool = dynamic_cast<ParalLine*>(plan.NewShapeTool()->GetShape());
+        ASSERT_TRUE(tool && tool->LineCopy()) << Joined(host.Messages());
+        MoveOver(view, off);
+        e.run();
+        ProgramRig::Settle();
+        EXPECT_EQ(plan.list2.Size(), 1u) << "no copy is left on the line";
+        ExpectSameNumbers(Numbers(plan.list2), drawn, e.what);
+        EXPECT_EQ(plan.SnapshotCount(), snapshots) << "no undo step";
+        EXPECT_EQ(plan.CurrentSnapshot(), current);
+        if (frame.ToolMode != 0 && frame.ToolMode != ToolParallel && frame.ToolMode != ToolLine)
+            frame.CloseAllTools(false);
+    }
+
+    // A new line ended 3 pixels beside each node binds both nodes, not loose copy ends.
+    LineWindow(frame, ParallDlg::kNewLine);
+    ClickClient(view, Beside(view, a, 3));
+    ClickClient(view, Beside(view, b, 3));
+    auto lines = All<Sline>(plan.list2);
+    ASSERT_EQ(lines.size(), 2u) << Joined(host.Messages());
+    EXPECT_EQ(lines[1]->boundNode1, n1);
+    EXPECT_EQ(lines[1]->boundNode2, n2);
+
+    // A placed parallel is kept, with its undo step.
+    LineWindow(frame, ParallDlg::kParallel);
+    const std::size_t current = plan.CurrentSnapshot();
+    ClickPlan(view, mid);
+    MoveOver(view, off);
+    ClickPlan(view, off);
+    lines = All<Sline>(plan.list2);
+    ASSERT_EQ(lines.size(), 3u) << Joined(host.Messages());
+    EXPECT_NEAR(DistanceToLine(lines[2]->End(0), a, b), 0.5, 1e-6);
+    EXPECT_NEAR(DistanceToLine(lines[2]->End(1), a, b), 0.5, 1e-6);
+    EXPECT_EQ(lines[2]->boundNode1, nullptr);
+    EXPECT_EQ(plan.CurrentSnapshot(), current + 1);
+    frame.UndoPlan();
+    EXPECT_EQ(All<Sline>(plan.list2).size(), 2u) << "the undo takes back the parallel";
 }
 
 TEST(LineConstructionFrame, LettersTypedAsACoordinateAreToldAndAddNoPoint) {

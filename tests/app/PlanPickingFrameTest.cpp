@@ -128,8 +128,7 @@ protected:
         run.parallel = parallel && parallel->step != 0 && dlg->distanceOk->isEnabled();
         dlg->kindButtons[ParallDlg::kNewLine]->click();
         ProgramRig::Settle();
-        // A parallel ended after its pick leaves its copy: the undo takes it back.
-        if (plan->list2.Size() > 1) frame.UndoPlan();
+        // A parallel ended after its pick leaves nothing behind.
         EXPECT_EQ(plan->list2.Size(), 1u);
         line = dynamic_cast<Sline*>(plan->list2.Front());
 

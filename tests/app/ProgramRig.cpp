@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -60,6 +61,28 @@ void ClickClient(QWidget& view, QPointF at) {
 
 void ClickPlan(PlanView& view, PointD world) {
     ClickClient(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
+}
+
+void MoveOverPlan(PlanView& view, QPointF at) {
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    ProgramRig::Settle();
+}
+
+void TakeFocusAway(PlanView& view) {
+    view.clearFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&view, &out);
+    ProgramRig::Settle();
+}
+
+int InkAbout(QWidget& view, QPointF at, QPoint reach) {
+    const QImage shot = view.grab().toImage();
+    int n = 0;
+    for (int y = static_cast<int>(at.y()) - reach.y(); y <= static_cast<int>(at.y()) + reach.y(); ++y)
+        for (int x = static_cast<int>(at.x()) - reach.x(); x <= static_cast<int>(at.x()) + reach.x(); ++x)
+            if (shot.valid(x, y) && shot.pixel(x, y) != qRgb(255, 255, 255)) ++n;
+    return n;
 }
 
 MapNode* PlanStereoNode(CMainFrame& frame, int number) {

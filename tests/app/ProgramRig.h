@@ -47,6 +47,13 @@ void ClickAt(PhotoView& view, PointD pixel);
 void ClickClient(QWidget& view, QPointF at);
 // A left click of the plan view at a world point (y up), as ClickClient gives it.
 void ClickPlan(PlanView& view, PointD world);
+// A mouse move over the plan with no button held, as the pointer gives it.
+void MoveOverPlan(PlanView& view, QPointF at);
+// The focus goes to another window after a dialog, as on a desktop that does not give it
+// back to the plan.
+void TakeFocusAway(PlanView& view);
+// Pixels of the rendered view that are not white within `reach` pixels each way of `at`.
+int InkAbout(QWidget& view, QPointF at, QPoint reach = QPoint(130, 60));
 // The stereo node `number` of measuring object 1's plan (no station, no triangle vertex).
 MapNode* PlanStereoNode(CMainFrame& frame, int number);
 // The view takes the focus as a click into it would, and the next click acts.

@@ -235,32 +235,6 @@ TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
 
 namespace {
 
-// A mouse move over the plan with no button held, as the pointer gives it.
-void MoveOver(PlanView& view, QPointF at) {
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    Settle();
-}
-
-// The focus stays with another window after a dialog, as on a desktop that does not give
-// it back to the plan.
-void FocusElsewhere(PlanView& view) {
-    view.clearFocus();
-    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(&view, &out);
-    Settle();
-}
-
-// Pixels of the shown plan that are not white within `reach` pixels each way of `at`.
-int InkAbout(PlanView& view, QPointF at, QPoint reach = QPoint(130, 60)) {
-    const QImage shot = view.grab().toImage();
-    int n = 0;
-    for (int y = static_cast<int>(at.y()) - reach.y(); y <= static_cast<int>(at.y()) + reach.y(); ++y)
-        for (int x = static_cast<int>(at.x()) - reach.x(); x <= static_cast<int>(at.x()) + reach.x(); ++x)
-            if (shot.valid(x, y) && shot.pixel(x, y) != qRgb(255, 255, 255)) ++n;
-    return n;
-}
-
 PointD WorldOf(PlanView& view, QPointF client) {
     PointD p(client.x(), client.y());
     view.Port().ScreenToWorld(p);
@@ -291,9 +265,9 @@ TEST(TextToolInFrame, ANewLabelAndAMovedLabelAreDrawnAtTheCursorBeforeThePlacing
     frame.RunCommand(CmdText);
     ASSERT_TRUE(first->Fired());
     ASSERT_EQ(frame.ToolMode, ToolText);
-    FocusElsewhere(view);
+    TakeFocusAway(view);
     for (const auto& [to, away] : {std::pair{here, there}, std::pair{there, here}}) {
-        MoveOver(view, to);
+        MoveOverPlan(view, to);
         EXPECT_GT(InkAbout(view, to), 100) << "the label is drawn at the cursor";
         EXPECT_EQ(InkAbout(view, away), 0) << "and nowhere else";
     }
@@ -310,8 +284,8 @@ TEST(TextToolInFrame, ANewLabelAndAMovedLabelAreDrawnAtTheCursorBeforeThePlacing
 
     // The same label moved after an edit: it follows the cursor until the click.
     ASSERT_NO_FATAL_FAILURE(StartMovingLabel(frame, view, *label, QString::fromUtf8("ЖЖЖ")));
-    FocusElsewhere(view);
-    MoveOver(view, here);
+    TakeFocusAway(view);
+    MoveOverPlan(view, here);
     EXPECT_GT(InkAbout(view, here), 100) << "the moved label is drawn at the cursor";
     EXPECT_EQ(InkAbout(view, there), 0) << "not at its old place";
     ClickClient(view, here);

@@ -355,15 +355,31 @@ TEST_F(LineTools, ThePicksSetTheLineWindowsControls) {
     EXPECT_EQ(panel.State(C::PerpendicularRadio), true);
 }
 
-TEST_F(LineTools, EndingAToolAfterItsPickKeepsWhatItHeld) {
-    // Parallel: the unplaced copy on top of the picked line.
+TEST_F(LineTools, EndingAToolAfterItsPickDropsAParallelAndKeepsWhatTheOthersHeld) {
+    // Parallel: the copy, not placed yet, is dropped with the tool, a line's or a curve's.
     AddLine({0, 0}, {4, 0});
     Start<ParalLine>(ToolParallel);
     ClickAt({2, 0});
     MoveTo({2, 3});
+    ASSERT_NE(static_cast<ParalLine*>(Tool())->LineCopy(), nullptr);
+    ASSERT_EQ(panel.State(LinePanelControl::PerpendicularRadio), false);
     plan->CancelTool();
-    ASSERT_EQ(plan->list2.Size(), 2u);
-    ExpectEnds(*LineAt(1), {0, 0}, {4, 0}, "the unplaced parallel");
+    ASSERT_EQ(plan->list2.Size(), 1u) << "no copy on top of the picked line";
+    ExpectEnds(*LineAt(0), {0, 0}, {4, 0}, "the picked line as it was");
+    EXPECT_EQ(panel.State(LinePanelControl::PerpendicularRadio), true) << "the other tools are offered again";
+    EXPECT_EQ(panel.State(LinePanelControl::StretchRadio), true);
+
+    plan->list2.DeleteAndClear();
+    auto* curve = new Spline();
+    curve->points = {DimPoint::DimPointXY(0, 3), DimPoint::DimPointXY(2, 3), DimPoint::DimPointXY(4, 3)};
+    curve->planFlag = true;
+    plan->list2.PushBack(curve);
+    Start<ParalLine>(ToolParallel);
+    ClickAt({2, 3});
+    MoveTo({5, 4});
+    ASSERT_NE(static_cast<ParalLine*>(Tool())->SplineCopy(), nullptr);
+    plan->CancelTool();
+    EXPECT_EQ(plan->list2.Size(), 1u) << "no copy on top of the picked curve";
 
     // Perpendicular: the turned copy.
     plan->list2.DeleteAndClear();

@@ -222,7 +222,7 @@ TEST_F(LineWindow, ClickingTheCheckedKindAgainRestartsItsTool) {
     EXPECT_EQ(frame.switches, 1);
     ASSERT_TRUE(dynamic_cast<ParalLine*>(Building()));
     EXPECT_EQ(Building()->step, ModifLine::kPick) << "a fresh tool";
-    EXPECT_EQ(plan.list2.Size(), 2u) << "the abandoned pick left its copy";
+    EXPECT_EQ(plan.list2.Size(), 1u) << "the unplaced copy of the first pick is dropped";
     plan.CancelTool();
 }
 
