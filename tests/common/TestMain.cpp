@@ -2,7 +2,8 @@
 // widget tests and painting run without a display. The whole run gets a private home
 // and configuration folder, so no test reads or writes the user's own settings profile
 // (its recent-file list, its toolbar layout) or leaves files in the user's home; the
-// program started by the start-up tests inherits them.
+// program started by the start-up tests inherits them. Started by ChildRun in child mode,
+// the program runs only the child's body, in the environment its parent gave it.
 #include <QApplication>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "common/ChildRun.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> child = RunChildBodyWhenAsked(argc, argv)) return *child;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const PrivateHome home;
     ::testing::InitGoogleTest(&argc, argv);
