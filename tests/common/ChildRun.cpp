@@ -74,40 +74,58 @@ ChildBody::ChildBody(const char* name, Function function) : name_(name) {
     }
 }
 
-std::optional<std::string> RunInChild(const ChildBody& body, const std::string& argument,
-                                      std::chrono::milliseconds limit) {
+StartedChild StartChild(const ChildBody& body, const std::string& argument) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return StartedChild(-1, -1);
     const int writeEnd = WriteEndAwayFromResultFd(fds[1]);
     const pid_t pid = writeEnd < 0 ? -1 : SpawnChild(body, argument, writeEnd);
     if (writeEnd >= 0) ::close(writeEnd);
     if (pid < 0) {
         ::close(fds[0]);
-        return std::nullopt;
+        return StartedChild(-1, -1);
     }
+    return StartedChild(pid, fds[0]);
+}
+
+StartedChild::~StartedChild() {
+    if (pid_ < 0) return;
+    ::close(resultFd_);
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::optional<std::string> StartedChild::Finish(std::chrono::milliseconds limit) {
+    if (pid_ < 0) return std::nullopt;
     std::string output;
     bool ended = false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!ended) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd watch{fds[0], POLLIN, 0};
+        pollfd watch{resultFd_, POLLIN, 0};
         const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char buffer[4096];
-        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+        const ssize_t got = ::read(resultFd_, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) ended = true;
         else output.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fds[0]);
-    if (!ended) ::kill(pid, SIGKILL);
+    ::close(resultFd_);
+    if (!ended) ::kill(pid_, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    pid_ = -1;
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return output;
+}
+
+std::optional<std::string> RunInChild(const ChildBody& body, const std::string& argument,
+                                      std::chrono::milliseconds limit) {
+    return StartChild(body, argument).Finish(limit);
 }
 
 std::optional<int> RunChildBodyWhenAsked(int argc, char** argv) {
