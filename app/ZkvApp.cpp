@@ -11,6 +11,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppPrinter.h"
+#include "app/FileDialogTexts.h"
 #include "app/FrameOutput.h"
 #include "app/FrameProject.h"
 #include "app/FramePrompts.h"
@@ -93,12 +94,19 @@ void CKalderApp::InstallSystemTexts() {
         customizeTexts_ = std::make_unique<CustomizeTexts>();
         QCoreApplication::installTranslator(customizeTexts_.get());
     }
+    // After the toolkit's catalogue, so it is asked first; it answers only for texts the
+    // toolkit's catalogue lacks.
+    if (!fileDialogTexts_) {
+        fileDialogTexts_ = std::make_unique<FileDialogTexts>();
+        QCoreApplication::installTranslator(fileDialogTexts_.get());
+    }
 }
 
 // A translator leaves the application's list as it goes.
 void CKalderApp::RemoveSystemTexts() {
-    qtTexts_.reset();
+    fileDialogTexts_.reset();
     customizeTexts_.reset();
+    qtTexts_.reset();
 }
 
 int CKalderApp::InitInstance(const Startup& startup) {

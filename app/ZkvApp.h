@@ -49,7 +49,8 @@ public:
 
     // The toolkit's dialogs and standard buttons (file dialogs, the print window, message
     // box buttons) and the toolbar customisation speak Russian from here on, as long as
-    // the application object lives. The program's own texts are not touched. Without the
+    // the application object lives: the toolkit's catalogue, then ours for the toolbar
+    // customisation and for what the toolkit's catalogue lacks in the file dialogs. The program's own texts are not touched. Without the
     // toolkit's catalogue they stay English, and a line on stderr says so.
     void InstallSystemTexts();
     void RemoveSystemTexts();
@@ -65,6 +66,7 @@ private:
     std::string commandLineFile_;
     std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<QTranslator> customizeTexts_;
+    std::unique_ptr<QTranslator> fileDialogTexts_;
     std::unique_ptr<CMainFrame> frame_;
 };
 

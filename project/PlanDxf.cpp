@@ -133,6 +133,8 @@ void WriteHeader(DxfText& f, const Extents& e, double textHeight) {
     f.Group("  2", "HEADER");
     f.Group("  9", "$ACADVER");
     f.Group("  1", "AC1006");
+    f.Group("  9", "$DWGCODEPAGE");
+    f.Group("  3", "ANSI_1251");
     f.Group("  9", "$EXTMIN");
     f.Coords(e.min);
     f.Group("  9", "$EXTMAX");

@@ -1,7 +1,8 @@
 // PlanDxf: the plan on show as an ASCII DXF drawing of release AC1006: its nodes and
 // camera stations as points with their labels as texts, the measuring triangle and the
-// drawing's lines as lines, on the layers POINTS, TEXT and LINES. windows-1251 text with
-// CR LF line ends and C-locale numbers. Free functions over a plan manager.
+// drawing's lines as lines, on the layers POINTS, TEXT and LINES. windows-1251 text, declared
+// in the header (ANSI_1251) so that readers take the labels as written, with CR LF line
+// ends and C-locale numbers. Free functions over a plan manager.
 #pragma once
 
 #include <filesystem>

@@ -1,17 +1,9 @@
 #include "app/toolbar/CustomizeTexts.h"
 
-#include <cstring>
-
 namespace {
 
-struct Entry {
-    const char* context;
-    const char* source;
-    const char* russian;
-};
-
 // The mnemonics of one window differ from each other.
-constexpr Entry kEntries[] = {
+constexpr CodeText kTexts[] = {
     {"CToolBarEx", "&Customize...", "&Настройка..."},
     {"CustomizeDialog", "Customize Toolbar", "Настройка панели инструментов"},
     {"CustomizeDialog", "A&vailable toolbar buttons:", "Имеющиеся &кнопки:"},
@@ -28,10 +20,4 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-QString CustomizeTexts::translate(const char* context, const char* sourceText, const char*, int) const {
-    if (!context || !sourceText) return {};
-    for (const Entry& e : kEntries)
-        if (std::strcmp(e.context, context) == 0 && std::strcmp(e.source, sourceText) == 0)
-            return QString::fromUtf8(e.russian);
-    return {};
-}
+CustomizeTexts::CustomizeTexts() : CodeCatalogue(kTexts) {}

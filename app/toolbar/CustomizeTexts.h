@@ -6,13 +6,9 @@
 // the program's own texts and are not in it.
 #pragma once
 
-#include <QTranslator>
+#include "app/CodeCatalogue.h"
 
-class CustomizeTexts final : public QTranslator {
+class CustomizeTexts final : public CodeCatalogue {
 public:
-    using QTranslator::QTranslator;
-
-    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
-                      int n = -1) const override;
-    bool isEmpty() const override { return false; }
+    CustomizeTexts();
 };

@@ -70,7 +70,7 @@ TEST(OutputCommands, MeasuredSceneExportsDxfAndBothCoordinateFilesFromTheMenu) {
     EXPECT_EQ(ReadFileBytes(dxf), PlanDxfBytes(plan, frame.Data().dxfText));
     std::string output;
     ASSERT_EQ(RunCommand(std::string(ZKV_PYTHON) + " -c \"import sys, ezdxf; from ezdxf import recover; "
-                                                   "d = ezdxf.readfile(sys.argv[1], encoding='cp1251'); "
+                                                   "d = ezdxf.readfile(sys.argv[1]); "
                                                    "k = [e.dxftype() for e in d.modelspace()]; "
                                                    "r, a = recover.readfile(sys.argv[1]); "
                                                    "print(k.count('POINT'), k.count('TEXT'), k.count('LINE'), "

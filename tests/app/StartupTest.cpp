@@ -6,7 +6,10 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +33,7 @@
 
 #include "ShellFakes.h"
 #include "app/AppPrinter.h"
+#include "app/BmpPathDlg.h"
 #include "app/CommandTable.h"
 #include "app/ShellView.h"
 #include "app/ZkvApp.h"
@@ -431,6 +436,135 @@ TEST(Startup, SystemDialogsAndTheToolbarCustomisationSpeakRussian) {
     EXPECT_EQ(frame.Action(CmdExit)->text().toStdString(), "E&xit");
     const WindowTexts about = ShownBy([&] { start.app.OnAppAbout(); });
     EXPECT_TRUE(about.buttons.contains("OK")) << Listed(about);
+}
+
+namespace {
+
+// What a file dialog's detail view shows of a folder: its column titles and, row by row,
+// the name and the type column, once the dialog's model has named every entry's kind.
+struct FolderListing {
+    QStringList headers;
+    std::vector<std::pair<QString, QString>> rows;  // name, type
+    QString rootType;  // the type the dialog gives the root folder, as "Компьютер" lists it
+};
+
+std::string Listed(const FolderListing& l) {
+    std::string text = "headers '" + l.headers.join("' '").toStdString() + "', root '" + l.rootType.toStdString() + "'";
+    for (const auto& [name, type] : l.rows) text += ", '" + name.toStdString() + "': '" + type.toStdString() + "'";
+    return text;
+}
+
+// Runs `open`, which shows a file dialog, turns the dialog to `folder` in its detail view,
+// reads what it lists and closes it as Escape would.
+FolderListing ListedBy(const QString& folder, int entries, const std::function<void()>& open) {
+    FolderListing listing;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (seen || !modal || !modal->isVisible()) return;
+        seen = true;
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "not a file dialog: " << modal->metaObject()->className() << " '"
+                          << modal->windowTitle().toStdString() << "'";
+            modal->close();
+            return;
+        }
+        poll.stop();
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(folder);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!view || !model) {
+            ADD_FAILURE() << "not the toolkit's own file dialog";
+            dialog->reject();
+            return;
+        }
+        const QModelIndex root = model->index("/");
+        // The model names the kinds on a thread of its own; a generous guard against a hang.
+        QElapsedTimer timer;
+        timer.start();
+        auto named = [&] {
+            const QModelIndex parent = view->rootIndex();
+            if (view->model()->rowCount(parent) < entries) return false;
+            for (int row = 0; row < view->model()->rowCount(parent); ++row)
+                if (view->model()->index(row, 2, parent).data().toString().isEmpty()) return false;
+            return !model->index(root.row(), 2, root.parent()).data().toString().isEmpty();
+        };
+        while (!named() && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QModelIndex parent = view->rootIndex();
+        for (int column = 0; column < view->model()->columnCount(parent); ++column)
+            if (!view->isColumnHidden(column))
+                listing.headers << view->model()->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < view->model()->rowCount(parent); ++row)
+            listing.rows.emplace_back(view->model()->index(row, 0, parent).data().toString(),
+                                      view->model()->index(row, 2, parent).data().toString());
+        listing.rootType = model->index(root.row(), 2, root.parent()).data().toString();
+        dialog->reject();
+    });
+    poll.start(10);
+    open();
+    EXPECT_TRUE(seen) << "no file dialog opened";
+    return listing;
+}
+
+}  // namespace
+
+// The kinds the toolkit's own catalogue does not name: after start-up the type column of
+// "Открыть", "Сохранить как" and the photograph chooser reads "Папка" for a folder and
+// "Диск" for the root folder, whatever language the shell gives the program.
+TEST(Startup, FileDialogsNameFoldersInRussian) {
+    InProcessStart start;
+    // The program's own file dialogs over a stand-in project; once it holds photographs,
+    // "Сохранить как" asks for a name.
+    FakeProject* project = nullptr;
+    start.parts = [&start, &project] {
+        FrameParts parts;
+        auto fake = std::make_unique<FakeProject>(start.log);
+        project = fake.get();
+        parts.project = std::move(fake);
+        return parts;
+    };
+    ASSERT_EQ(start.Start({}), -1);
+    CMainFrame& frame = *start.app.Frame();
+    const fs::path folder = fs::path(start.dir.path().toStdString()) / "место";
+    fs::create_directories(folder / "снимки");
+    fs::create_directories(folder / "Folder");  // a folder so named keeps its name
+    Touch(folder / "план.zkv");
+    Touch(folder / "кадр.jpg");
+    const QString where = QString::fromStdString(folder.string());
+
+    QtHostServices host(&frame);  // the photograph chooser's host, as the run installs it
+    SetHost(&host);
+    const struct {
+        const char* dialog;
+        int entries;  // what the dialog lists of the folder
+        std::function<void()> open;
+    } dialogs[] = {
+        {"Открыть", 3, [&] { frame.Action(CmdFileOpen)->trigger(); }},
+        {"Выберите снимок", 3,
+         [&] { Host().ChooseOpenFiles(BmpPathDlg::kPhotoFilter, folder, BmpPathDlg::kChooserTitle); }},
+        {"Сохранить как", 3,
+         [&] {
+             project->hasPhotos = true;
+             frame.Action(CmdFileSaveAs)->trigger();
+         }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        const FolderListing listing = ListedBy(where, d.entries, d.open);
+        EXPECT_EQ(English(listing.headers), QStringList{}) << Listed(listing);
+        EXPECT_EQ(listing.rootType.toStdString(), "Диск") << Listed(listing);
+        std::vector<std::pair<QString, QString>> folders;
+        for (const auto& row : listing.rows)
+            if (row.first == "снимки" || row.first == "Folder") folders.push_back(row);
+        std::sort(folders.begin(), folders.end());
+        EXPECT_EQ(folders, (std::vector<std::pair<QString, QString>>{{"Folder", "Папка"}, {"снимки", "Папка"}}))
+            << Listed(listing);
+        for (const auto& [name, type] : listing.rows) EXPECT_NE(type.toStdString(), "Folder") << Listed(listing);
+    }
+    SetHost(nullptr);
 }
 
 // The toolkit's Russian catalogue lies where the toolkit looks for it, and it comes with

@@ -6,6 +6,8 @@
 // same pixels on every machine: no style, scale, DPI, theme or glyph-rendering setting of
 // the user's shell reaches it, and fontconfig offers it only the fonts the install script
 // installs (tests/fontconfig/fonts.conf), not the machine's or the user's choice of fonts.
+// Started by ChildRun in child mode,
+// the program runs only the child's body, in the environment its parent gave it.
 #include <QApplication>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "common/ChildRun.h"
 
 namespace {
 
@@ -68,6 +72,7 @@ void UseFixedLook() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> child = RunChildBodyWhenAsked(argc, argv)) return *child;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     UseFixedLook();
     const PrivateHome home;

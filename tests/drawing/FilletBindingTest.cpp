@@ -141,7 +141,7 @@ TEST_F(FilletBinding, KeptEndsFollowTheirNodesAndTheCutStaysThroughUndoRedoExpor
     WriteFileBytes(file, PlanDxfBytes(*plan, 0.5));
     WriteFileBytes(dir / "read.py",
                    "import sys, ezdxf\n"
-                   "doc = ezdxf.readfile(sys.argv[1], encoding='cp1251')\n"
+                   "doc = ezdxf.readfile(sys.argv[1])\n"
                    "for e in doc.modelspace().query('LINE'):\n"
                    "    s, t = e.dxf.start, e.dxf.end\n"
                    "    if abs(s.x) < 50 and abs(t.x) < 50:\n"  // leaves out the measuring triangle

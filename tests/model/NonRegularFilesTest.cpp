@@ -26,9 +26,30 @@ std::string Joined(const std::vector<std::string>& texts) {
     return all;
 }
 
-// What a road made of the file: its messages, then what it kept.
-std::string Guarded(const std::function<std::string()>& read) {
-    return RunInChild(read, std::chrono::seconds(10)).value_or("did not end");
+// What each road made of the file: its messages, then what it kept.
+const ChildBody kPhotoRoad("NonRegularFiles.Photo", [](const std::string& target) {
+    FakeHost host;
+    ManagList photos;
+    const bool refused = photos.LoadChosenPhoto(target) == ManagList::PhotoLoad::Unreadable;
+    return Joined(host.Messages()) + (refused ? "refused" : "loaded");
+});
+const ChildBody kFragmentRoad("NonRegularFiles.Fragment", [](const std::string& target) {
+    FakeHost host;
+    ManagS fragment;
+    fragment.ReadXml(target);
+    return Joined(host.Messages()) + std::to_string(fragment.list1.Size());
+});
+const ChildBody kProjectRoad("NonRegularFiles.Project", [](const std::string& target) {
+    FakeHost host;
+    CommonData data;
+    ManagList photos;
+    ProjectScene scene{data, photos};
+    const bool opened = OpenProject(scene, target);
+    return Joined(host.Messages()) + (opened ? "opened" : "refused");
+});
+
+std::string Guarded(const ChildBody& road, const fs::path& target) {
+    return RunInChild(road, target.string(), std::chrono::seconds(10)).value_or("did not end");
 }
 
 }  // namespace
@@ -40,30 +61,11 @@ TEST(NonRegularFiles, PhotographsFragmentsAndProjectsRefuseThemAtOnce) {
     fs::create_symlink("/dev/zero", dir / "zero.frag");
     for (const fs::path& target : {fifo, dir / "zero.frag"}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(Guarded([&] {
-                      FakeHost host;
-                      ManagList photos;
-                      const bool refused = photos.LoadChosenPhoto(target.string()) == ManagList::PhotoLoad::Unreadable;
-                      return Joined(host.Messages()) + (refused ? "refused" : "loaded");
-                  }),
-                  ManagList::kUnreadableMessage + target.string() + "|refused");
-        EXPECT_EQ(Guarded([&] {
-                      FakeHost host;
-                      ManagS fragment;
-                      fragment.ReadXml(target.string());
-                      return Joined(host.Messages()) + std::to_string(fragment.list1.Size());
-                  }),
+        EXPECT_EQ(Guarded(kPhotoRoad, target), ManagList::kUnreadableMessage + target.string() + "|refused");
+        EXPECT_EQ(Guarded(kFragmentRoad, target),
                   "«" + target.string() +
                       "» — не обычный файл (папка, устройство или канал), открыть его нельзя.\n(Failed StgOpenStorage)|0");
-        EXPECT_EQ(Guarded([&] {
-                      FakeHost host;
-                      CommonData data;
-                      ManagList photos;
-                      ProjectScene scene{data, photos};
-                      const bool opened = OpenProject(scene, target.string());
-                      return Joined(host.Messages()) + (opened ? "opened" : "refused");
-                  }),
-                  std::string(kOpenFailedMessage) + "|refused");
+        EXPECT_EQ(Guarded(kProjectRoad, target), std::string(kOpenFailedMessage) + "|refused");
     }
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }

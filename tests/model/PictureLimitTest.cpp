@@ -28,6 +28,8 @@
 #endif
 #endif
 
+extern char** environ;
+
 namespace {
 
 struct ProbeRun {
@@ -44,20 +46,30 @@ ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
     ProbeRun run;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return run;
-    const std::string asan = std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
-                             ":max_allocation_size_mb=2048:allocator_may_return_null=0";
+    // The child's environment and arguments are made before the fork: between the fork and
+    // the exec the child of this multi-threaded process makes only system calls.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+#ifdef ZKV_ASAN
+    std::erase_if(environment, [](const std::string& v) { return v.starts_with("ASAN_OPTIONS="); });
+    environment.push_back(std::string("ASAN_OPTIONS=") + (std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                          ":max_allocation_size_mb=2048:allocator_may_return_null=0");
+#endif
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = ZKV_PICTURE_PROBE, routeArg = route, fileArg = file.string();
+    char* argv[] = {program.data(), routeArg.data(), fileArg.data(), nullptr};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-#ifdef ZKV_ASAN
-        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
-#else
+#ifndef ZKV_ASAN
         const rlimit cap{rlim_t{4} << 30, rlim_t{4} << 30};
         ::setrlimit(RLIMIT_AS, &cap);
 #endif
-        ::execl(ZKV_PICTURE_PROBE, ZKV_PICTURE_PROBE, route.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        ::execve(argv[0], argv, envp.data());
         ::_exit(127);
     }
     ::close(pipeFds[1]);

@@ -1,7 +1,8 @@
 // The plan's DXF export: a golden file for a small plan, the file read back with ezdxf
-// (layers, counts, coordinates, Cyrillic labels, recover and audit clean), the bytes
-// (CR LF only, C-locale numbers, no handles), labels, lines added by drawing shapes, and a
-// plan without a measuring triangle.
+// (layers, counts, coordinates, recover and audit clean), Cyrillic labels read back as
+// written through the code page the header declares, the bytes (CR LF only, C-locale
+// numbers, no handles), labels, lines added by drawing shapes, and a plan without a
+// measuring triangle.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,12 +61,14 @@ private:
     std::vector<Point3> pts_;
 };
 
-// Runs ezdxf on the file; its printed lines, or a failure with the reader's output.
+// Runs ezdxf on the file, as a user would, without naming an encoding: the reader takes the
+// one the header declares. Its printed lines, or a failure with the reader's output.
 std::string ReadWithEzdxf(const TempFolder& dir, const std::filesystem::path& file) {
     WriteFileBytes(dir / "read.py",
                    "import sys, ezdxf\n"
                    "from ezdxf import recover\n"
-                   "doc = ezdxf.readfile(sys.argv[1], encoding='cp1251')\n"
+                   "doc = ezdxf.readfile(sys.argv[1])\n"
+                   "print('codepage', doc.header.get('$DWGCODEPAGE'), doc.encoding)\n"
                    "msp = doc.modelspace()\n"
                    "kinds = [e.dxftype() for e in msp]\n"
                    "print('counts', kinds.count('POINT'), kinds.count('TEXT'), kinds.count('LINE'))\n"
@@ -80,19 +83,21 @@ std::string ReadWithEzdxf(const TempFolder& dir, const std::filesystem::path& fi
                    "    if e.dxftype() == 'LINE': print('line', e.dxf.layer, *e.dxf.start, *e.dxf.end)\n"
                    "print('audit', len(doc.audit().errors))\n"
                    "rdoc, auditor = recover.readfile(sys.argv[1])\n"
-                   "print('recover', len(rdoc.modelspace()), len(auditor.errors))\n");
+                   "print('recover', len(rdoc.modelspace()), len(auditor.errors), rdoc.encoding)\n"
+                   "for e in rdoc.modelspace().query('TEXT'): print('recovered', e.dxf.text)\n");
     std::string output;
     const int status = RunCommand("PYTHONIOENCODING=utf-8 " + std::string(ZKV_PYTHON) + " '" + (dir / "read.py").string() + "' '" +
                                       file.string() + "' 2>&1",
                                   output);
     EXPECT_EQ(status, 0) << output;
-    return output;  // UTF-8: ezdxf decodes the windows-1251 labels
+    return output;  // UTF-8
 }
 
 class PlanDxf : public ::testing::Test {
 protected:
-    // The Part's small plan: two stereo nodes (one with a two-line description), a camera
-    // station numbered 2 and the triangle A (0, 0), B (1.7, 0), C (0.85, 1.47).
+    // A small plan of every kind of entry: two stereo nodes (one with a two-line
+    // description), a camera station numbered 2 and the triangle A (0, 0), B (1.7, 0),
+    // C (0.85, 1.47).
     void FillSmallPlan() {
         AddNode<MapNode>(plan, 1, {2.5, 0.5}, {2.5, 0.5, 0.125}, "1", "Столб\r\nу дороги");
         AddNode<MapNode>(plan, 2, {1, 3}, {1, 3, -0.0625}, "2");
@@ -123,7 +128,7 @@ TEST_F(PlanDxf, SmallPlanMatchesTheGoldenFileAndReadsBackWithEzdxf) {
              "text TEXT TC2 0.3 -1.25 4.0 1.5\n",     // a station by its number, in Latin letters
              "point POINTS 0.0 0.0 0.0\n", "text TEXT C 0.3 0.85 1.47 0.0\n",
              "line LINES 0.0 0.0 0.0 1.7 0.0 0.0\n", "line LINES 1.7 0.0 0.0 0.85 1.47 0.0\n",
-             "line LINES 0.0 0.0 0.0 0.85 1.47 0.0\n", "audit 0\n", "recover 15 0\n"})
+             "line LINES 0.0 0.0 0.0 0.85 1.47 0.0\n", "audit 0\n", "recover 15 0 cp1251\n"})
         EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
 }
 
@@ -139,6 +144,39 @@ TEST_F(PlanDxf, AnotherCadProgramConvertsTheFile) {
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("DONE"), std::string::npos) << output;
     EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+}
+
+// The labels are windows-1251 bytes; the header says so right after the release, and
+// readers then give back every letter as written, whether they read or recover the file.
+TEST_F(PlanDxf, HeaderDeclaresTheCodePageAndCyrillicLabelsReadBackAsWritten) {
+    const std::string labels[] = {
+        "Столб №1",
+        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
+        "абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+        "Дерево «у дороги» — 2",
+    };
+    int number = 1;
+    for (const std::string& label : labels) AddNode<MapNode>(plan, number++, {0, 0}, {0, 0, 0}, "", label);
+    AddNode<MapNode>(plan, number, {0, 0}, {0, 0, 0}, "Ёлка");  // a label, no description
+    AddTriangle(plan, {0, 0}, {1.7, 0}, {0.85, 1.47});
+
+    const std::string bytes = PlanDxfBytes(plan, 0.3);
+    EXPECT_EQ(bytes.substr(0, bytes.find("$EXTMIN")),
+              "    0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1006\r\n"
+              "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1251\r\n  9\r\n");
+    EXPECT_EQ(bytes.find("$DWGCODEPAGE"), bytes.rfind("$DWGCODEPAGE"));
+
+    const auto file = dir / "labels.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const std::string read = ReadWithEzdxf(dir, file);
+    EXPECT_NE(read.find("codepage ANSI_1251 cp1251\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("audit 0\n"), std::string::npos) << read;
+    std::vector<std::string> wanted(std::begin(labels), std::end(labels));
+    wanted.push_back("Ёлка");
+    for (const std::string& label : wanted) {
+        EXPECT_NE(read.find("text TEXT " + label + " 0.3 "), std::string::npos) << label << "\n" << read;
+        EXPECT_NE(read.find("recovered " + label + "\n"), std::string::npos) << label << "\n" << read;
+    }
 }
 
 TEST_F(PlanDxf, BytesAreCrLfLinesWithFixedGroupLayoutAndNoHandles) {
@@ -192,7 +230,7 @@ TEST_F(PlanDxf, DrawingLinesGoFirstToSecondPointAndOnlyTwoPointLinesCountForTheE
     const std::string read = ReadWithEzdxf(dir, file);
     for (const char* want : {"counts 3 3 5\n", "extmin -3.0 -2.0 0.0\n", "extmax 4.0 5.0 0.0\n",
                              "line LINES -3.0 -2.0 0.0 4.0 5.0 0.0\n", "line LINES 10.0 20.0 0.0 11.0 21.0 0.0\n",
-                             "recover 11 0\n", "audit 0\n"})
+                             "recover 11 0 cp1251\n", "audit 0\n"})
         EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
 }
 
@@ -211,7 +249,7 @@ TEST_F(PlanDxf, PlanWithoutTriangleOrAnythingGivesAReadableDrawing) {
     const auto empty = dir / "empty.dxf";
     ASSERT_EQ(ExportDxf(plan, empty, 0.3), "");
     std::string read = ReadWithEzdxf(dir, empty);
-    for (const char* want : {"counts 0 0 0\n", "extmin 0.0 0.0 0.0\n", "extmax 0.0 0.0 0.0\n", "recover 0 0\n"})
+    for (const char* want : {"counts 0 0 0\n", "extmin 0.0 0.0 0.0\n", "extmax 0.0 0.0 0.0\n", "recover 0 0 cp1251\n"})
         EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
 
     // The general plan may hold nodes but no triangle: no vertex entities, extents from the nodes.
@@ -220,7 +258,7 @@ TEST_F(PlanDxf, PlanWithoutTriangleOrAnythingGivesAReadableDrawing) {
     const auto nodes = dir / "nodes.dxf";
     ASSERT_EQ(ExportDxf(plan, nodes, 0.3), "");
     read = ReadWithEzdxf(dir, nodes);
-    for (const char* want : {"counts 2 2 0\n", "extmin 3.0 -1.0 1.0\n", "extmax 5.0 4.0 2.0\n", "recover 4 0\n"})
+    for (const char* want : {"counts 2 2 0\n", "extmin 3.0 -1.0 1.0\n", "extmax 5.0 4.0 2.0\n", "recover 4 0 cp1251\n"})
         EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
 }
 

@@ -46,8 +46,13 @@ struct OnePhoto {
         for (int y = 0; y < noise.height(); ++y)
             for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xffffff);
         EXPECT_TRUE(SavePicture(noise, file, "JPEG", 100));
-        EXPECT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(file.string()));
+        EXPECT_TRUE(Load());
+    }
+    // The photograph made earlier as `made`, loaded again (in a child process).
+    explicit OnePhoto(fs::path made) : file(std::move(made)) {}
+    bool Load() {
         content.photos = &photos;
+        return photos.At(0)->picture->LoadPhotoBitmap(file.string());
     }
     fs::path file;
     ManagList photos;
@@ -141,6 +146,31 @@ bool MountSmallDisk(const fs::path& folder, const char* size) {
     return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size) == 0;
 }
 
+// In a child: the folder given holds the photograph "noise.jpg" and an empty folder
+// "disk". The disk is made small (or, where no mount can be made, the file size is
+// limited), a previous project is put on it and the photograph is saved over it. Gives
+// back how the disk was made small, the outcome, the file's bytes after, the number of
+// temporaries left and the message.
+const ChildBody kSaveOnFullDisk("SaveFailure.SaveOnFullDisk", [](const std::string& folder) -> std::string {
+    const fs::path disk = fs::path(folder) / "disk";
+    std::string how = "disk";
+    if (!MountSmallDisk(disk, "size=256k")) {
+        how = "limit";
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+    }
+    OnePhoto scene(fs::path(folder) / "noise.jpg");
+    if (!scene.Load()) return "no photograph";
+    const fs::path target = disk / "scene.zkv";
+    WriteFileBytes(target, kPrevious);
+    FakeHost host;
+    CommonData data;
+    const bool saved = SaveProject(data, scene.content, target.string());
+    return how + "|" + (saved ? "saved" : "failed") + "|" + ReadFileBytes(target) + "|" +
+           std::to_string(TemporariesIn(disk).size()) + "|" + host.LastMessage();
+});
+
 }  // namespace
 
 // The disk fills while the photograph's picture is written: the message names the full
@@ -152,22 +182,7 @@ TEST(SaveFailure, AFullDiskIsNamedAndTheOldFileStays) {
     ASSERT_GT(fs::file_size(scene.file), 300000u);
     const fs::path disk = dir / "disk";
     fs::create_directory(disk);
-    const std::optional<std::string> outcome = RunInChild([&]() -> std::string {
-        std::string how = "disk";
-        if (!MountSmallDisk(disk, "size=256k")) {
-            how = "limit";
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{256 * 1024, 256 * 1024};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
-        }
-        const fs::path target = disk / "scene.zkv";
-        WriteFileBytes(target, kPrevious);
-        FakeHost host;
-        CommonData data;
-        const bool saved = SaveProject(data, scene.content, target.string());
-        return how + "|" + (saved ? "saved" : "failed") + "|" + ReadFileBytes(target) + "|" +
-               std::to_string(TemporariesIn(disk).size()) + "|" + host.LastMessage();
-    });
+    const std::optional<std::string> outcome = RunInChild(kSaveOnFullDisk, dir.Path().string());
     ASSERT_TRUE(outcome.has_value());
     const std::string& text = *outcome;
     const bool mounted = text.starts_with("disk|");

@@ -73,10 +73,21 @@ TEST(SideLengthFile, WrittenInTheCLocaleWithSixDigits) {
     }
 }
 
+namespace {
+
+// The dialog's sides over the file at the path given, with the sides 2, 2.5 and 3 entered,
+// and whether the file itself reads.
+const ChildBody kDialogSides("SideLengthFile.DialogSides", [](const std::string& file) {
+    const MeasuringSides got = SideLengthsForDialog({2.0, 2.5, 3.0});
+    return std::string(ReadSideLengthFile(file) ? "read" : "none") + " " + std::to_string(got.AB) + " " +
+           std::to_string(got.BC) + " " + std::to_string(got.CA);
+});
+
+}  // namespace
+
 // The dialog's reading runs in a guarded child: a FIFO or a link to /dev/zero standing as
 // the file gives the entered sides at once and stays as it was.
 TEST(SideLengthFile, AFifoOrADeviceInItsPlaceIsNeitherReadNorReplaced) {
-    const MeasuringSides entered{2.0, 2.5, 3.0};
     for (const bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
         TempHome home;
@@ -86,11 +97,8 @@ TEST(SideLengthFile, AFifoOrADeviceInItsPlaceIsNeitherReadNorReplaced) {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
         else
             std::filesystem::create_symlink("/dev/zero", file);
-        const std::optional<std::string> sides = RunInChild([&] {
-            const MeasuringSides got = SideLengthsForDialog(entered);
-            return std::string(ReadSideLengthFile(file) ? "read" : "none") + " " + std::to_string(got.AB) + " " +
-                   std::to_string(got.BC) + " " + std::to_string(got.CA);
-        }, std::chrono::seconds(10));
+        // The child has the test's home: it inherits HOME.
+        const std::optional<std::string> sides = RunInChild(kDialogSides, file.string(), std::chrono::seconds(10));
         EXPECT_EQ(sides.value_or("did not end"), "none 2.000000 2.500000 3.000000");
         EXPECT_EQ(std::filesystem::symlink_status(file).type(),
                   fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);

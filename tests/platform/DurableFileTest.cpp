@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <functional>
 
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "common/ChildRun.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "platform/host/DurableFile.h"
@@ -292,6 +293,27 @@ TEST(DurableFile, ALockedTemporaryStaysUntilItsWriteLetsGo) {
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"scene.zkv"});
 }
 
+namespace {
+
+// The first of two programs saving one file, in a child: the argument holds the descriptor
+// it reports on when its write is under way, the one it waits on before it commits, and
+// the file.
+const ChildBody kFirstProgram("DurableFile.FirstProgram", [](const std::string& argument) -> std::string {
+    std::istringstream in(argument);
+    int ready = -1, go = -1;
+    std::string file;
+    in >> ready >> go;
+    std::getline(in >> std::ws, file);
+    CompoundFileWriter writer(file);
+    writer.WriteStream("who", "first program");
+    char byte = 'r';
+    if (::write(ready, &byte, 1) != 1 || ::read(go, &byte, 1) != 1) return "not told to go on";
+    writer.Commit();
+    return "committed";
+});
+
+}  // namespace
+
 // Two programs save one file: the first is half-way when the second saves whole; the
 // second's clean-up must not take the first's temporary, both saves succeed, and the
 // later rename (the first program's) wins.
@@ -302,23 +324,12 @@ TEST(DurableFile, TwoProcessesSavingOneFileBothSucceed) {
     int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        int code = 1;
-        try {
-            CompoundFileWriter writer(file);
-            writer.WriteStream("who", "first program");
-            char byte = 'r';
-            if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 1) {
-                writer.Commit();
-                code = 0;
-            }
-        } catch (...) {
-            code = 2;
-        }
-        ::_exit(code);
-    }
+    // The child inherits the pipes' ends; this side keeps only its own, so a child that
+    // fails shows as the end of its pipe.
+    StartedChild first =
+        StartChild(kFirstProgram, std::to_string(ready[1]) + " " + std::to_string(go[0]) + " " + file.string());
+    ::close(ready[1]);
+    ::close(go[0]);
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     const fs::path underWay = TemporaryOf(file);
@@ -329,10 +340,8 @@ TEST(DurableFile, TwoProcessesSavingOneFileBothSucceed) {
     }
     EXPECT_TRUE(fs::exists(underWay)) << underWay;
     EXPECT_EQ(::write(go[1], &byte, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    for (int p : {ready[0], ready[1], go[0], go[1]}) ::close(p);
+    EXPECT_EQ(first.Finish().value_or("did not end"), "committed");
+    for (int p : {ready[0], go[1]}) ::close(p);
     EXPECT_EQ(CompoundFileReader(file).ReadStream("who"), "first program");
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"scene.zkv"});
 }

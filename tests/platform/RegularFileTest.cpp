@@ -57,19 +57,32 @@ struct NonRegularFiles {
 
 // What the helper made of a path, run in a guarded child: "open" with the descriptor's
 // flags checked, or the errno of the refusal.
-std::string OpenOutcome(const fs::path& path) {
-    const std::optional<std::string> outcome = RunInChild([&path] {
-        const int fd = OpenRegularFileForReading(path);
-        if (fd < 0) return "refused " + std::string(std::strerror(errno));
-        const int flags = ::fcntl(fd, F_GETFL);
-        const int fdFlags = ::fcntl(fd, F_GETFD);
-        std::string text = "open";
-        if (flags & O_NONBLOCK) text += " nonblocking";
-        if (!(fdFlags & FD_CLOEXEC)) text += " inherited";
-        ::close(fd);
-        return text;
-    }, std::chrono::seconds(10));
-    return outcome.value_or("did not end");
+const ChildBody kHelperOpen("RegularFile.HelperOpen", [](const std::string& path) {
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0) return "refused " + std::string(std::strerror(errno));
+    const int flags = ::fcntl(fd, F_GETFL);
+    const int fdFlags = ::fcntl(fd, F_GETFD);
+    std::string text = "open";
+    if (flags & O_NONBLOCK) text += " nonblocking";
+    if (!(fdFlags & FD_CLOEXEC)) text += " inherited";
+    ::close(fd);
+    return text;
+});
+
+// What the compound-file reader made of a path: the stream it read, or its refusal.
+const ChildBody kReaderOpen("RegularFile.ReaderOpen", [](const std::string& path) -> std::string {
+    try {
+        CompoundFileReader reader(path);
+        return "read " + reader.ReadStream("commonData");
+    } catch (const StorageErr& e) {
+        return e.Message() + " " + std::to_string(e.SystemError());
+    } catch (const Err& e) {
+        return e.Message();
+    }
+});
+
+std::string Outcome(const ChildBody& body, const fs::path& path) {
+    return RunInChild(body, path.string(), std::chrono::seconds(10)).value_or("did not end");
 }
 
 }  // namespace
@@ -88,7 +101,7 @@ TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
         {files.socket, "refused " + std::string(std::strerror(ENXIO))},
         {files.missing, "refused " + std::string(std::strerror(ENOENT))},
     };
-    for (const auto& c : cases) EXPECT_EQ(OpenOutcome(c.path), c.outcome) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(Outcome(kHelperOpen, c.path), c.outcome) << c.path;
 }
 
 // The compound-file reader opens through the helper and reads from the descriptor it
@@ -106,17 +119,5 @@ TEST(RegularFile, TheCompoundFileReaderRefusesNonRegularFiles) {
         {files.folder, std::string(kStorageCannotOpen) + " " + std::to_string(EISDIR)},
         {files.socket, std::string(kStorageCannotOpen) + " " + std::to_string(ENXIO)},
     };
-    for (const auto& c : cases) {
-        const std::optional<std::string> outcome = RunInChild([&c]() -> std::string {
-            try {
-                CompoundFileReader reader(c.path);
-                return "read " + reader.ReadStream("commonData");
-            } catch (const StorageErr& e) {
-                return e.Message() + " " + std::to_string(e.SystemError());
-            } catch (const Err& e) {
-                return e.Message();
-            }
-        }, std::chrono::seconds(10));
-        EXPECT_EQ(outcome.value_or("did not end"), c.outcome) << c.path;
-    }
+    for (const auto& c : cases) EXPECT_EQ(Outcome(kReaderOpen, c.path), c.outcome) << c.path;
 }
