@@ -6,8 +6,8 @@
 // same pixels on every machine: no style, scale, DPI, theme or glyph-rendering setting of
 // the user's shell reaches it, and fontconfig offers it only the fonts the install script
 // installs (tests/fontconfig/fonts.conf), not the machine's or the user's choice of fonts.
-// Started by ChildRun in child mode,
-// the program runs only the child's body, in the environment its parent gave it.
+// Started by ChildRun in child mode, the program runs only the child's body, in the
+// environment its parent gave it.
 #include <QApplication>
 #include <QImageReader>
 #include <gtest/gtest.h>
