@@ -488,10 +488,22 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
     ShowAllViews();
     if (!left && !right && !plan) return;
     if (!PrepareAppPrinter(this)) return;
-    PrintSession session(AppPrinter());
-    if (left) View(ViewKind::Bmp1View)->Print(session);
-    if (right) View(ViewKind::Bmp2View)->Print(session);
-    if (plan) View(ViewKind::PlanView)->Print(session);
+    // The views whose sheets left shapes out, with how many.
+    std::string leftOut;
+    {
+        PrintSession session(AppPrinter());
+        const std::pair<bool, ViewKind> chosen[] = {
+            {left, ViewKind::Bmp1View}, {right, ViewKind::Bmp2View}, {plan, ViewKind::PlanView}};
+        for (const auto& [print, kind] : chosen) {
+            if (!print) continue;
+            View(kind)->Print(session);
+            if (const int shapes = session.TakeLeftOut()) {
+                const char* name = kind == ViewKind::Bmp1View ? "левый снимок" : kind == ViewKind::Bmp2View ? "правый снимок" : "план";
+                leftOut += (leftOut.empty() ? "" : ", ") + std::string(name) + " — " + std::to_string(shapes);
+            }
+        }
+    }  // the job is finished before the message shows
+    if (!leftOut.empty()) prompts_->Message("Не напечатаны объекты с координатами вне допустимых пределов: " + leftOut + ".");
 }
 
 void CMainFrame::UndoPlan() {
