@@ -492,18 +492,23 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
     std::string leftOut;
     {
         PrintSession session(AppPrinter());
-        const std::pair<bool, ViewKind> chosen[] = {
-            {left, ViewKind::Bmp1View}, {right, ViewKind::Bmp2View}, {plan, ViewKind::PlanView}};
-        for (const auto& [print, kind] : chosen) {
-            if (!print) continue;
-            View(kind)->Print(session);
-            if (const int shapes = session.TakeLeftOut()) {
-                const char* name = kind == ViewKind::Bmp1View ? "левый снимок" : kind == ViewKind::Bmp2View ? "правый снимок" : "план";
-                leftOut += (leftOut.empty() ? "" : ", ") + std::string(name) + " — " + std::to_string(shapes);
-            }
+        struct Chosen {
+            bool print;
+            ViewKind kind;
+            const char* name;
+        };
+        const Chosen chosen[] = {{left, ViewKind::Bmp1View, "левый снимок"},
+                                 {right, ViewKind::Bmp2View, "правый снимок"},
+                                 {plan, ViewKind::PlanView, "план"}};
+        for (const Chosen& view : chosen) {
+            if (!view.print) continue;
+            View(view.kind)->Print(session);
+            if (const int shapes = session.TakeLeftOut())
+                leftOut += (leftOut.empty() ? "" : ", ") + std::string(view.name) + " — " + std::to_string(shapes);
         }
     }  // the job is finished before the message shows
-    if (!leftOut.empty()) prompts_->Message("Не напечатаны объекты с координатами вне допустимых пределов: " + leftOut + ".");
+    if (!leftOut.empty())
+        prompts_->Message("Не напечатаны объекты с координатами вне допустимых пределов: " + leftOut + ".");
 }
 
 void CMainFrame::UndoPlan() {
