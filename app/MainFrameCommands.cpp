@@ -488,10 +488,27 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
     ShowAllViews();
     if (!left && !right && !plan) return;
     if (!PrepareAppPrinter(this)) return;
-    PrintSession session(AppPrinter());
-    if (left) View(ViewKind::Bmp1View)->Print(session);
-    if (right) View(ViewKind::Bmp2View)->Print(session);
-    if (plan) View(ViewKind::PlanView)->Print(session);
+    // The views whose sheets left shapes out, with how many.
+    std::string leftOut;
+    {
+        PrintSession session(AppPrinter());
+        struct Chosen {
+            bool print;
+            ViewKind kind;
+            const char* name;
+        };
+        const Chosen chosen[] = {{left, ViewKind::Bmp1View, "левый снимок"},
+                                 {right, ViewKind::Bmp2View, "правый снимок"},
+                                 {plan, ViewKind::PlanView, "план"}};
+        for (const Chosen& view : chosen) {
+            if (!view.print) continue;
+            View(view.kind)->Print(session);
+            if (const int shapes = session.TakeLeftOut())
+                leftOut += (leftOut.empty() ? "" : ", ") + std::string(view.name) + " — " + std::to_string(shapes);
+        }
+    }  // the job is finished before the message shows
+    if (!leftOut.empty())
+        prompts_->Message("Не напечатаны объекты с координатами вне допустимых пределов: " + leftOut + ".");
 }
 
 void CMainFrame::UndoPlan() {

@@ -186,21 +186,21 @@ bool PhotoView::Print(PrintSession& session) {
     const bool colour = Frame().Data().printColor;
     ViewPrintSteps steps;
     steps.vp = &viewPort_;
-    steps.bounds = [m]() -> std::optional<RectD> {
+    steps.bounds = [m](PaintGate& gate) -> std::optional<RectD> {
         try {
-            return m->EstimateBounds(m->picture.get());
+            return m->EstimateBounds(m->picture.get(), &gate);
         } catch (const Err&) {
             return std::nullopt;  // nothing to fit: the view is not printed
         }
     };
     SetPaperState(steps, printing_, *m, colour);
-    steps.fit = [this] { FitPhoto(); };
-    steps.corner = [m] {
+    steps.fit = [this](const std::optional<RectD>&) { FitPhoto(); };
+    steps.corner = [m](const RectD&) {
         const std::vector<PointD> corners = m->picture->GetPoints();
         const PointD c = corners.size() > 3 ? corners[3] : (corners.empty() ? PointD() : corners.back());
         return PointD(c.x, -c.y);
     };
-    steps.draw = [this](Graphics& g) { DrawContent(g); };
+    steps.draw = [this](Graphics& g, PaintGate& gate) { DrawContent(g, &gate); };
     return PrintViewSheet(session, steps);
 }
 
@@ -231,11 +231,11 @@ void PhotoView::paintEvent(QPaintEvent* event) {
     screen.drawImage(clip.topLeft(), buffer_, clip);
 }
 
-void PhotoView::DrawContent(Graphics& g) {
+void PhotoView::DrawContent(Graphics& g, PaintGate* gate) {
     g.Clear(printing_ ? QColor(Qt::white) : kBackground);
     if (Manag* m = ShownManag()) {
         if (m->picture) m->picture->Draw(&g, &viewPort_);
-        m->Paint(&g, &viewPort_);
+        m->Paint(&g, &viewPort_, gate);
         if (Frame().ToolMode == ToolNone) m->DrawSelectionMarks(&g, &viewPort_);
     }
     g.ResetTransform();

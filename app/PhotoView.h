@@ -15,6 +15,7 @@
 
 class Graphics;
 class Manag;
+class PaintGate;
 
 // Halves round away from zero: 2.5 -> 3, -2.5 -> -3. NaN and values whose rounding does
 // not fit an int give INT_MIN.
@@ -70,8 +71,9 @@ public:
     void ShutDown() override;
     bool Print(PrintSession& session) override;
 
-    // Draws the whole content (background, picture, shapes, frame, caption) on g.
-    void DrawContent(Graphics& g);
+    // Draws the whole content (background, picture, shapes, frame, caption) on g; the
+    // photograph's shapes through `gate` when one is given (a printed sheet).
+    void DrawContent(Graphics& g, PaintGate* gate = nullptr);
 
     // State the frame and the tests read.
     ViewPort& Port() { return viewPort_; }

@@ -390,10 +390,10 @@ QString PlanView::PlanNameText() const {
     return QString::fromUtf8("Мерн.объект №") + QString::number(shownNumber_);
 }
 
-void PlanView::DrawContent(Graphics& g) {
+void PlanView::DrawContent(Graphics& g, PaintGate* gate) {
     ManagPlan* plan = ShownPlan();
     g.Clear(Qt::white);
-    plan->PaintPlan(&g, &vp_);
+    plan->PaintPlan(&g, &vp_, gate);
     if (printing_) return;  // the sheet shows the plan only
     FrameState& frame = Frame();
     if (frame.ToolMode == ToolNone) plan->DrawSelectionMarks(&g, &vp_);
@@ -423,22 +423,27 @@ void PlanView::DrawContent(Graphics& g) {
 bool PlanView::Print(PrintSession& session) {
     ManagPlan* plan = ShownPlan();
     const bool colour = Data().printColor;
-    std::optional<RectD> bounds;
-    try {
-        bounds = plan->EstimateBounds(nullptr);
-    } catch (const Err&) {
-        return false;  // an empty plan is not printed
-    }
     ViewPrintSteps steps;
     steps.vp = &vp_;
-    steps.bounds = [bounds] { return bounds; };
+    steps.bounds = [plan](PaintGate& gate) -> std::optional<RectD> {
+        try {
+            return plan->EstimateBounds(nullptr, &gate);
+        } catch (const Err&) {
+            return std::nullopt;  // an empty plan is not printed
+        }
+    };
     // The general plan draws the copies of the placed plans: their nodes go black too.
     ShapeList* points = GetPointList();
     ShapeList* drawing = GetDrawingList();
     SetPaperState(steps, printing_, PaperLists{{points}, {points, drawing}}, colour);
-    steps.fit = [this] { FitPlan(); };
-    steps.corner = [bounds] { return PointD(bounds->minX, -bounds->maxY); };
-    steps.draw = [this](Graphics& g) { DrawContent(g); };
+    steps.fit = [this](const std::optional<RectD>& printed) {
+        if (printed)
+            vp_.FitRect(*printed, ExcludedWidth());
+        else
+            FitPlan();
+    };
+    steps.corner = [](const RectD& printed) { return PointD(printed.minX, -printed.maxY); };
+    steps.draw = [this](Graphics& g, PaintGate& gate) { DrawContent(g, &gate); };
     return PrintViewSheet(session, steps);
 }
 

@@ -26,6 +26,7 @@ class ManagPlanSum;
 struct MultiObjectRecord;
 class MapNode;
 class MapNodeMono;
+class PaintGate;
 class Shape;
 class ShapeList;
 class CommonData;
@@ -131,8 +132,9 @@ public:
 
     // --- drawing ---
     // The whole content in client pixels of a w x h surface: the shown plan, the
-    // selection marks, the frame and read-out when active and focused, the plan name.
-    void DrawContent(Graphics& g);
+    // selection marks, the frame and read-out when active and focused, the plan name; the
+    // plan's shapes through `gate` when one is given (a printed sheet).
+    void DrawContent(Graphics& g, PaintGate* gate = nullptr);
     ViewPort& Port() { return vp_; }
     // The width the palette panel covers at the left of the view (0 without one).
     int ExcludedWidth() const;

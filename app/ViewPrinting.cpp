@@ -160,8 +160,27 @@ QPainter* PrintSession::NextSheet() {
     return &painter_;
 }
 
+bool PrintGate::Admits(const Shape& shape) {
+    for (const PointD& p : shape.GetPoints())
+        // Written so that a coordinate that is not a number is left out as well.
+        if (!(std::fabs(p.x) <= kFarCoordinate && std::fabs(p.y) <= kFarCoordinate)) {
+            leftOut_.insert(&shape);
+            return false;
+        }
+    return true;
+}
+
+void PrintGate::Paint(Shape& shape, Graphics* g, ViewPort* vp) {
+    if (!Admits(shape)) return;
+    const int before = g ? g->BeyondReach() : 0;
+    shape.Draw(g, vp);
+    if (g && g->BeyondReach() != before) leftOut_.insert(&shape);
+}
+
 bool PrintViewSheet(PrintSession& session, const ViewPrintSteps& steps) {
-    const std::optional<RectD> bounds = steps.bounds();
+    PrintGate gate;
+    const ScopeGuard count([&] { session.AddLeftOut(gate.LeftOut()); });
+    const std::optional<RectD> bounds = steps.bounds(gate);
     if (!bounds) return false;
     ViewPort& vp = *steps.vp;
     const double screenWidth = vp.clientWidth, screenHeight = vp.clientHeight;
@@ -173,10 +192,11 @@ bool PrintViewSheet(PrintSession& session, const ViewPrintSteps& steps) {
         vp.zoomStep = ViewPort::kZoomStep;
         vp.clientWidth = screenWidth;
         vp.clientHeight = screenHeight;
-        steps.fit();
+        steps.fit(std::nullopt);
     });
-    steps.fit();
-    const QPointF corner = vp.GetMatrix().Map(QPointF(steps.corner().x, steps.corner().y));
+    steps.fit(bounds);
+    const PointD topLeft = steps.corner(*bounds);
+    const QPointF corner = vp.GetMatrix().Map(QPointF(topLeft.x, topLeft.y));
     vp.Translate(-corner.x(), -corner.y());
     FitToPage(vp, *bounds, PageOf(session.Printer()));
 
@@ -189,6 +209,7 @@ bool PrintViewSheet(PrintSession& session, const ViewPrintSteps& steps) {
     vp.clientHeight = session.Printer().height() * unitsPerDot;
     Graphics g(*painter);
     g.SetPageScale(1.0 / unitsPerDot);
-    steps.draw(g);
+    g.SetDeviceReach(PrintGate::kDeviceReach);
+    steps.draw(g, gate);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
@@ -65,9 +66,9 @@ void Manag::MakeTools(ShapeList* list, ShapeList* secondList) {
 
 // --- Painting ---
 
-void Manag::Paint(Graphics* g, ViewPort* vp) {
+void Manag::Paint(Graphics* g, ViewPort* vp, PaintGate* gate) {
     currentTool_->DrawOverlay(g, vp);
-    for (Shape* s : list1) s->Draw(g, vp);
+    for (Shape* s : list1) PaintThrough(gate, *s, g, vp);
     // The aiming sight of the node tools follows the cursor in client pixels.
     const int mode = Frame().ToolMode;
     if ((mode == ToolStereoNode || mode == ToolMonoNode) && Frame().SightChecked() && g && vp) {
@@ -192,7 +193,7 @@ void Manag::ClearShapes() {
     bOrientChange = false;
 }
 
-RectD Manag::EstimateBounds(const Shape* extra) const {
+RectD Manag::EstimateBounds(const Shape* extra, PaintGate* gate) const {
     const ShapeList* first = &list1;
     const ShapeList* second = &list2;
     FrameState& frame = Frame();
@@ -207,7 +208,8 @@ RectD Manag::EstimateBounds(const Shape* extra) const {
     };
     for (const ShapeList* list : {first, second}) {
         if (!list) continue;
-        for (const Shape* s : *list) collect(s);
+        for (const Shape* s : *list)
+            if (!gate || gate->Admits(*s)) collect(s);
     }
     if (extra) collect(extra);
     if (pts.empty()) throw Err("EstimateBounds() : bound is empty");

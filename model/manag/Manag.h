@@ -25,6 +25,7 @@ class Graphics;
 class ManagList;
 class NewShape;
 class NodePoint;
+class PaintGate;
 class Shape;
 class ViewPort;
 
@@ -35,7 +36,8 @@ public:
     Manag(const Manag&) = delete;
     Manag& operator=(const Manag&) = delete;
 
-    virtual void Paint(Graphics* g, ViewPort* vp);
+    // The tool overlay and list 1; with a gate, each shape is drawn through it.
+    virtual void Paint(Graphics* g, ViewPort* vp, PaintGate* gate = nullptr);
     virtual void RecolorDimLines();
     virtual void SetMarkerSize(float size);
 
@@ -75,8 +77,9 @@ public:
     void ClearShapes();
 
     // Bounds of every key point of both lists (of the gathered lists for the general plan on
-    // show) and of `extra`; throws Err when there is none.
-    RectD EstimateBounds(const Shape* extra) const;
+    // show) and of `extra`; with a gate, of the shapes it admits only (and `extra`); throws
+    // Err when there is none.
+    RectD EstimateBounds(const Shape* extra, PaintGate* gate = nullptr) const;
     void WritePixelReport(std::ostream& out);
     // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn.
     void RotateLeft();

@@ -19,6 +19,7 @@
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/PaintGate.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
@@ -125,11 +126,11 @@ std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
 
 // --- drawing ---
 
-void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp) {
+void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate) {
     if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
     CurrentTool()->DrawOverlay(g, vp);
-    for (Shape* s : drawingOrder_.Of({&list2})) s->Draw(g, vp);
-    for (Shape* s : pointOrder_.Of({&list1})) s->Draw(g, vp);
+    for (Shape* s : drawingOrder_.Of({&list2})) PaintThrough(gate, *s, g, vp);
+    for (Shape* s : pointOrder_.Of({&list1})) PaintThrough(gate, *s, g, vp);
 }
 
 void ManagPlan::RecolorDims() {

@@ -44,8 +44,8 @@ public:
 
     // --- drawing ---
     // The tool overlay, then the drawing, then the point list over it, each in layer order
-    // (shapes of one layer in list order).
-    virtual void PaintPlan(Graphics* g, ViewPort* vp);
+    // (shapes of one layer in list order); with a gate, each shape is drawn through it.
+    virtual void PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate = nullptr);
     // Plan dimension colour of the settings on every DimLine and DimPlan of the drawing.
     void RecolorDims();
     void SetMarkerSize(float size) override;

@@ -5,6 +5,7 @@
 #include "geometry/Geometry.h"
 #include "model/manag/Tools.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
@@ -29,7 +30,7 @@ ManagPlanSum::~ManagPlanSum() {
 
 // --- drawing ---
 
-void ManagPlanSum::PaintPlan(Graphics* g, ViewPort* vp) {
+void ManagPlanSum::PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate) {
     std::vector<const ShapeList*> drawings, points;
     for (const auto& sub : subPlans) {
         drawings.push_back(&sub->copy->list2);
@@ -37,16 +38,16 @@ void ManagPlanSum::PaintPlan(Graphics* g, ViewPort* vp) {
     }
     if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
     CurrentTool()->DrawOverlay(g, vp);
-    for (Shape* s : copiesOrder_.Of(drawings)) s->Draw(g, vp);
-    for (Shape* s : ownOrder_.Of({&list2})) s->Draw(g, vp);
+    for (Shape* s : copiesOrder_.Of(drawings)) PaintThrough(gate, *s, g, vp);
+    for (Shape* s : ownOrder_.Of({&list2})) PaintThrough(gate, *s, g, vp);
     for (const ShapeList* list : points)
-        for (Shape* s : *list) s->Draw(g, vp);
+        for (Shape* s : *list) PaintThrough(gate, *s, g, vp);
 
     // The copy being placed lies over the rest.
     ManagPlan* moving = nullptr;
     if (state == Following || state == Turning) moving = NewestCopy();
     if ((state == FollowingSelected || state == TurningSelected) && selected) moving = selected->copy.get();
-    if (moving) moving->PaintPlan(g, vp);
+    if (moving) moving->PaintPlan(g, vp, gate);
 }
 
 // --- placing ---

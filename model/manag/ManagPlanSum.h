@@ -31,7 +31,7 @@ public:
 
     // The copies' drawings by layer, the own drawing by layer, then the copies' nodes and
     // triangles; a copy being placed is drawn over them. Moves nothing.
-    void PaintPlan(Graphics* g, ViewPort* vp) override;
+    void PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate = nullptr) override;
 
     // A copy of `source`, picked at `point`, starts to follow the cursor. A plan placed
     // already gets the message "элемент есть" and nothing changes.

@@ -84,6 +84,27 @@ void Graphics::UsePainterTransform(const QTransform& transform) {
     painterTransform_ = transform;
 }
 
+bool Graphics::WithinReach(std::span<const QPointF> world) {
+    if (!reach_) return true;
+    const QTransform& t = DeviceTransform();
+    const double reach = *reach_;
+    for (const QPointF& p : world) {
+        const QPointF d = t.map(p);
+        // Written so that a coordinate that is not a number fails as well.
+        if (!(std::abs(d.x()) <= reach && std::abs(d.y()) <= reach)) {
+            ++beyondReach_;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Graphics::WithinReach(const QRectF& world) {
+    if (!reach_) return true;
+    const std::array<QPointF, 4> corners{world.topLeft(), world.topRight(), world.bottomLeft(), world.bottomRight()};
+    return WithinReach(corners);
+}
+
 bool Graphics::PrepareDirect(const Pen& pen) {
     if (!directStrokes_ || pen.GetCustomStartCap() || pen.GetCustomEndCap()) return false;
     const Device& device = DeviceState();
@@ -142,6 +163,7 @@ Status Graphics::Clear(const QColor& color) {
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    if (reach_ && !WithinReach(path.ToQPainterPath().controlPointRect())) return Record(Status::ValueOverflow);
     // Dashes are laid along the flattened curve, and Qt flattens a curve stroked in world
     // units otherwise than one stroked in device pixels, so the dashes of a pen wider than a
     // pixel would creep along it; such curves keep the device-pixel stroke. (A pixel-wide
@@ -169,12 +191,14 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
 
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    if (reach_ && !WithinReach(path.ToQPainterPath().controlPointRect())) return Record(Status::ValueOverflow);
     UsePainterTransform(QTransform());
     painter_->fillPath(DeviceTransform().map(path.ToQPainterPath()), brush.GetColor());
     return Status::Ok;
 }
 
 Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
+    if (painter_ && !WithinReach(std::array<QPointF, 2>{from, to})) return Record(Status::ValueOverflow);
     if (painter_ && PrepareDirect(pen)) {
         painter_->drawLine(QLineF(from, to));
         return Status::Ok;
@@ -185,66 +209,77 @@ Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
 }
 
 Status Graphics::DrawLines(const Pen& pen, std::span<const QPointF> points) {
+    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     if (path.AddLines(points) != Status::Ok) return Record(Status::InvalidParameter);
     return DrawPath(pen, path);
 }
 
 Status Graphics::DrawPolygon(const Pen& pen, std::span<const QPointF> points) {
+    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
     return DrawPath(pen, path);
 }
 
 Status Graphics::DrawRectangle(const Pen& pen, const QRectF& rect) {
+    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     path.AddRectangle(rect);
     return DrawPath(pen, path);
 }
 
 Status Graphics::DrawEllipse(const Pen& pen, const QRectF& rect) {
+    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     path.AddEllipse(rect);
     return DrawPath(pen, path);
 }
 
 Status Graphics::DrawArc(const Pen& pen, const QRectF& rect, double startDegrees, double sweepDegrees) {
+    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     path.AddArc(rect, startDegrees, sweepDegrees);
     return DrawPath(pen, path);
 }
 
 Status Graphics::DrawCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
+    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     if (path.AddCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
     return DrawPath(pen, path);
 }
 
 Status Graphics::DrawClosedCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
+    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
     return DrawPath(pen, path);
 }
 
 Status Graphics::FillPolygon(const Brush& brush, std::span<const QPointF> points, FillMode mode) {
+    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
     GraphicsPath path(mode);
     if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
     return FillPath(brush, path);
 }
 
 Status Graphics::FillRectangle(const Brush& brush, const QRectF& rect) {
+    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     path.AddRectangle(rect);
     return FillPath(brush, path);
 }
 
 Status Graphics::FillEllipse(const Brush& brush, const QRectF& rect) {
+    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     path.AddEllipse(rect);
     return FillPath(brush, path);
 }
 
 Status Graphics::FillClosedCurve(const Brush& brush, std::span<const QPointF> points, double tension) {
+    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
     GraphicsPath path;
     if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
     return FillPath(brush, path);
@@ -257,6 +292,9 @@ Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& de
 Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& destination, const QRectF& source) {
     if (!painter_) return Record(Status::WrongState);
     if (image.isNull() || source.width() <= 0 || source.height() <= 0) return Record(Status::InvalidParameter);
+    const std::array<QPointF, 4> corners{destination[0], destination[1], destination[2],
+                                         destination[1] + destination[2] - destination[0]};
+    if (!WithinReach(corners)) return Record(Status::ValueOverflow);
     // Source coordinates with pixel centres on whole numbers, mapped onto the three points.
     const QPointF across = (destination[1] - destination[0]) / source.width();
     const QPointF down = (destination[2] - destination[0]) / source.height();
@@ -277,6 +315,7 @@ Status Graphics::DrawString(const QString& text, const Font& font, const Brush& 
                             const StringFormat& format) {
     if (!painter_) return Record(Status::WrongState);
     if (!(font.GetSize() > 0)) return Record(Status::InvalidParameter);
+    if (reach_ && !WithinReach(font.Measure(text, layout, format))) return Record(Status::ValueOverflow);
     painter_->setFont(font.ReferenceFont());
     painter_->setPen(QPen(brush.GetColor()));
     const double k = font.ReferenceScale();

@@ -58,6 +58,15 @@ public:
     // by ResetTransform (a printer draws in hundredths of an inch at any resolution).
     void SetPageScale(double scale) { pageScale_ = scale; }
     double PageScale() const { return pageScale_; }
+    // Device reach: while set, a drawing call any of whose device coordinates (its points,
+    // control points, picture corners or text box under the transform and page scale) is
+    // not a number or lies farther than `reach` device pixels from the device origin draws
+    // nothing and returns ValueOverflow. A PDF printer writes device coordinates as fixed-
+    // point numbers that come out garbled beyond about four thousand million. Off (no
+    // reach) by default.
+    void SetDeviceReach(std::optional<double> reach) { reach_ = reach; }
+    // The drawing calls left undrawn for lying beyond the reach so far.
+    int BeyondReach() const { return beyondReach_; }
 
     // Fills the whole surface, whatever the transform.
     Status Clear(const QColor& color);
@@ -118,6 +127,10 @@ private:
     bool PrepareDirect(const Pen& pen);
     Status Record(Status status);
     void PrepareHints();
+    // False, counted, when a reach is set and one of the world points (or a corner of the
+    // world rectangle) maps outside it or is not a number.
+    bool WithinReach(std::span<const QPointF> world);
+    bool WithinReach(const QRectF& world);
 
     std::unique_ptr<QPainter> owned_;
     QPainter* painter_ = nullptr;
@@ -126,6 +139,8 @@ private:
     double pageScale_ = 1.0;
     Status lastStatus_ = Status::Ok;
     bool directStrokes_ = true;
+    std::optional<double> reach_;
+    int beyondReach_ = 0;
     mutable std::optional<Device> device_;
     std::optional<QTransform> painterTransform_;  // what the painter was last given
     // The Qt pen of the last direct stroke, with the pen and scale it was made for.

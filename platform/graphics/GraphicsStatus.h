@@ -7,4 +7,5 @@ enum class Status {
     GenericError,
     InvalidParameter,  // bad argument (too few points, unknown dash style, null image, ...)
     WrongState,        // the Graphics has no surface to draw on
+    ValueOverflow,     // a coordinate beyond the device reach, or not a number: nothing drawn
 };
