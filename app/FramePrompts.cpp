@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "platform/ui/FileSizeColumn.h"
+
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -29,6 +31,7 @@ MsgAnswer AnswerOf(int button) {
 void SetUpProjectDialog(QFileDialog& dialog, const std::filesystem::path& folder) {
     // The toolkit's native dialog confirms an overwrite before the extension is added.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    ShowFileSizesInRussian(dialog);
     dialog.setNameFilter("*.zkv (*.zkv)");
     dialog.setDefaultSuffix("zkv");
     if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder.string()));

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/FileFilter.h"
+#include "platform/ui/FileSizeColumn.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ std::optional<std::filesystem::path> QtHostServices::ChooseFile(bool save, const
     QFileDialog dialog(parent_, QString::fromStdString(title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    ShowFileSizesInRussian(dialog);
     const QStringList filters = QtNameFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     QString suffix = QString::fromStdString(defaultExt);
@@ -121,6 +123,7 @@ std::vector<std::filesystem::path> QtHostServices::ChooseOpenFiles(const std::st
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    ShowFileSizesInRussian(dialog);
     const QStringList filters = QtNameFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!startName.empty()) {

@@ -26,6 +26,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -445,6 +446,7 @@ namespace {
 struct FolderListing {
     QStringList headers;
     std::vector<std::pair<QString, QString>> rows;  // name, type
+    std::map<QString, QString> sizes;               // name, size as the size column writes it
     QString rootType;  // the type the dialog gives the root folder, as "Компьютер" lists it
 };
 
@@ -500,6 +502,9 @@ FolderListing ListedBy(const QString& folder, int entries, const std::function<v
         for (int row = 0; row < view->model()->rowCount(parent); ++row)
             listing.rows.emplace_back(view->model()->index(row, 0, parent).data().toString(),
                                       view->model()->index(row, 2, parent).data().toString());
+        for (int row = 0; row < view->model()->rowCount(parent); ++row)
+            listing.sizes[view->model()->index(row, 0, parent).data().toString()] =
+                view->model()->index(row, 1, parent).data().toString();
         listing.rootType = model->index(root.row(), 2, root.parent()).data().toString();
         dialog->reject();
     });
@@ -513,7 +518,8 @@ FolderListing ListedBy(const QString& folder, int entries, const std::function<v
 
 // The kinds the toolkit's own catalogue does not name: after start-up the type column of
 // "Открыть", "Сохранить как" and the photograph chooser reads "Папка" for a folder and
-// "Диск" for the root folder, whatever language the shell gives the program.
+// "Диск" for the root folder, and the size column writes Russian units, whatever language
+// the shell gives the program.
 TEST(Startup, FileDialogsNameFoldersInRussian) {
     InProcessStart start;
     // The program's own file dialogs over a stand-in project; once it holds photographs,
@@ -533,6 +539,7 @@ TEST(Startup, FileDialogsNameFoldersInRussian) {
     fs::create_directories(folder / "Folder");  // a folder so named keeps its name
     Touch(folder / "план.zkv");
     Touch(folder / "кадр.jpg");
+    std::ofstream(folder / "кадр.jpg", std::ios::binary) << std::string(3000, 'x');
     const QString where = QString::fromStdString(folder.string());
 
     QtHostServices host(&frame);  // the photograph chooser's host, as the run installs it
@@ -563,6 +570,12 @@ TEST(Startup, FileDialogsNameFoldersInRussian) {
         EXPECT_EQ(folders, (std::vector<std::pair<QString, QString>>{{"Folder", "Папка"}, {"снимки", "Папка"}}))
             << Listed(listing);
         for (const auto& [name, type] : listing.rows) EXPECT_NE(type.toStdString(), "Folder") << Listed(listing);
+        // Sizes in Russian units, not the toolkit's "KiB"; a folder has none.
+        if (std::string(d.dialog) == "Выберите снимок") EXPECT_EQ(listing.sizes.count("кадр.jpg"), 1u);
+        if (listing.sizes.count("кадр.jpg")) EXPECT_EQ(listing.sizes.at("кадр.jpg").toStdString(), "2,93 кБ");
+        if (listing.sizes.count("снимки")) EXPECT_EQ(listing.sizes.at("снимки").toStdString(), "");
+        for (const auto& [name, size] : listing.sizes)
+            EXPECT_FALSE(size.contains("iB") || size.contains("byte")) << name.toStdString() << ": " << size.toStdString();
     }
     SetHost(nullptr);
 }
