@@ -69,6 +69,17 @@ CMainFrame::SaveResult CMainFrame::SaveWithDialog(const std::string& title) {
     return SaveToPath(*path) ? SaveResult::Saved : SaveResult::Failed;
 }
 
+CMainFrame::SaveResult CMainFrame::SaveOverProjectFile(const std::string& dialogTitle) {
+    if (project_->OpenedPartly()) {
+        switch (prompts_->AskSaveOverPartlyRead()) {
+            case MsgAnswer::Yes: return SaveWithDialog(dialogTitle);
+            case MsgAnswer::No: break;
+            default: return SaveResult::Cancelled;
+        }
+    }
+    return SaveToPath(project_->FilePath()) ? SaveResult::Saved : SaveResult::Failed;
+}
+
 bool CMainFrame::CloseAllowed() {
     CloseAllTools(false);
     if (!project_->HasPhotos()) return true;
@@ -81,7 +92,7 @@ bool CMainFrame::CloseAllowed() {
     }
     if (!bModified) return true;
     switch (prompts_->AskSaveChanges()) {
-        case MsgAnswer::Yes: return SaveToPath(project_->FilePath());
+        case MsgAnswer::Yes: return SaveOverProjectFile("Сохраненить файл") == SaveResult::Saved;
         case MsgAnswer::No: return true;
         default: return false;
     }
@@ -106,10 +117,12 @@ void CMainFrame::OnFileNew() {
         }
     } else if (bModified) {
         switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes:
-                if (!SaveToPath(project_->FilePath())) return;
-                ResetDocument();
+            case MsgAnswer::Yes: {
+                const SaveResult result = SaveOverProjectFile("Сохранение файла");
+                if (result == SaveResult::Failed) return;
+                if (result == SaveResult::Saved) ResetDocument();
                 break;
+            }
             case MsgAnswer::No: ResetDocument(); break;
             default: break;
         }
@@ -157,10 +170,12 @@ void CMainFrame::OpenWithPrompt(const std::filesystem::path& path) {
         }
     } else if (bModified) {
         switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes:
-                if (!SaveToPath(project_->FilePath())) return;
-                AskAndOpenDocument(path);
+            case MsgAnswer::Yes: {
+                const SaveResult result = SaveOverProjectFile("Сохранение файла");
+                if (result == SaveResult::Failed) return;
+                if (result == SaveResult::Saved) AskAndOpenDocument(path);
                 break;
+            }
             case MsgAnswer::No: AskAndOpenDocument(path); break;
             default: break;
         }
@@ -223,7 +238,10 @@ void CMainFrame::OnFileSave() {
         return;
     }
     // A named project without changes is not written.
-    if (bModified) SaveToPath(project_->FilePath());
+    if (!bModified) return;
+    const std::filesystem::path before = project_->FilePath();
+    if (SaveOverProjectFile("Сохранение файла") == SaveResult::Saved && project_->FilePath() != before)
+        SetCaption(FileTitle(project_->FilePath()));
 }
 
 void CMainFrame::OnFileSaveAs() {

@@ -51,13 +51,16 @@ private:
 };
 
 // The other file's plans go into the new measuring object's plan, with their stored
-// photograph numbers translated through the merged set's sort. Errors end it silently.
-void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver) {
+// photograph numbers translated through the merged set's sort. A stream that cannot be
+// read ends it silently; the objects of the kinds a plan reads that it could not take
+// are counted in `losses`.
+void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver, OpenLosses& losses) {
     if (!plan) return;
     try {
-        const std::string text = stg.ReadStream("Plan");
+        const PlanDocument document(stg.ReadStream("Plan"));
         plan->RefreshNodes();
-        ReadPlanXml(*plan, text, true, merged, &stg);
+        ReadPlanXml(*plan, document, true, merged, &stg);
+        losses.unreadPlanObjects = document.UntakenObjects();
     } catch (const Err&) {
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
@@ -128,7 +131,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
         merged.ReadLinesAll();
         if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
         // The plan is read while the merged set still holds the order of its sort.
-        ReadMergedPlan(stg, plan, merged, scene.solver);
+        ReadMergedPlan(stg, plan, merged, scene.solver, losses);
     }
 
     std::vector<Manag*> added;

@@ -345,8 +345,10 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     data.filePath = path;
     data.defaultNodeSizeDone = true;
     if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
+    if (planDocument && losses.plans != PlanRead::None) losses.unreadPlanObjects = planDocument->UntakenObjects();
     stg.Close();
     data.loadedFiles.push_back(path);
+    data.openedPartly = losses.Any();
     if (losses.Any()) Host().MessageBox(losses.Message(), "ZKV", MsgButtons::Ok);
     return true;
 }

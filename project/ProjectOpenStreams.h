@@ -28,6 +28,9 @@ struct OpenLosses {
     // there is, and streams whose photograph, header or picture could not be read.
     std::vector<int> skipped;
     PlanRead plans = PlanRead::Whole;
+    // Plan objects of the kinds the plans read that no plan took: unreadable, or bound to
+    // nodes of photographs the open could not read.
+    std::size_t unreadPlanObjects = 0;
 
     bool Any() const;
     // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph
