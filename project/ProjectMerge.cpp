@@ -93,8 +93,8 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     StgFile stg;
     try {
         stg.Open(path);
-    } catch (const Err&) {
-        Tell(kOpenFailedMessage);
+    } catch (const Err& e) {
+        Tell(OpenFailedMessage(e.Message()));
         return false;
     }
     // The merged photographs: owned here until they join the project's set, so a failure

@@ -286,6 +286,10 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
     return skipped;
 }
 
+std::string OpenFailedMessage(const std::string& reason) {
+    return reason.empty() ? std::string(kOpenFailedMessage) : std::string(kOpenFailedMessage) + "\n" + reason;
+}
+
 void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
     std::vector<Manag*> withLine;
     for (Manag* m : among)
@@ -306,8 +310,8 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     StgFile stg;
     try {
         stg.Open(path);
-    } catch (const Err&) {
-        Host().MessageBox(kOpenFailedMessage, "ZKV", MsgButtons::Ok);
+    } catch (const Err& e) {
+        Host().MessageBox(OpenFailedMessage(e.Message()), "ZKV", MsgButtons::Ok);
         return false;
     }
     OpenLosses losses;

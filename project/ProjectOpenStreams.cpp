@@ -56,8 +56,9 @@ std::string OpenLosses::Message() const {
 
 std::vector<int> PhotoStreamNumbers(const StgFile& stg) {
     std::vector<int> numbers;
-    for (const std::string& name : stg.StreamNames())
-        if (const int n = PhotoStreamNumber(name)) numbers.push_back(n);
+    for (const auto& names : {stg.StreamNames(), stg.StorageNames()})
+        for (const std::string& name : names)
+            if (const int n = PhotoStreamNumber(name)) numbers.push_back(n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;

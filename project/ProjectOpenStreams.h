@@ -40,7 +40,8 @@ struct OpenLosses {
 };
 
 // The numbers N of the "xml"N streams the file holds (letter case ignored, N from 1 to
-// 1,000,000 without leading zeros), ascending, each once.
+// 1,000,000 without leading zeros), ascending, each once. A sub-storage of such a name
+// counts too: it stands where the photograph's stream should, which then cannot be read.
 std::vector<int> PhotoStreamNumbers(const StgFile& stg);
 
 // The settings stream read through `read` (which applies it or only summarises it). A

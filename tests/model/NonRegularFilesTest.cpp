@@ -54,7 +54,7 @@ TEST(NonRegularFiles, PhotographsFragmentsAndProjectsRefuseThemAtOnce) {
                       return Joined(host.Messages()) + std::to_string(fragment.list1.Size());
                   }),
                   "«" + target.string() +
-                      "» — не обычный файл (папка, устройство или канал), открыть его нельзя.\n(Failed StgOpenStorage)|0");
+                      "» — не обычный файл (папка, устройство или канал), открыть его нельзя.|0");
         EXPECT_EQ(Guarded([&] {
                       FakeHost host;
                       CommonData data;
@@ -63,7 +63,9 @@ TEST(NonRegularFiles, PhotographsFragmentsAndProjectsRefuseThemAtOnce) {
                       const bool opened = OpenProject(scene, target.string());
                       return Joined(host.Messages()) + (opened ? "opened" : "refused");
                   }),
-                  std::string(kOpenFailedMessage) + "|refused");
+                  OpenFailedMessage("«" + target.string() +
+                                    "» — не обычный файл (папка, устройство или канал), открыть его нельзя.") +
+                      "|refused");
     }
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }
