@@ -17,6 +17,7 @@ constexpr const char* kUnnamedCaption = "Без Имени.zkv";
 constexpr const char* kEmptyFile = "Файл пуст";
 constexpr const char* kNotOpened = "Проект не открыт. ";
 constexpr const char* kNotMerged = "Мерный объект не добавлен. ";
+constexpr const char* kMergedNotShown = "Мерный объект добавлен, но не показан. ";
 constexpr const char* kNotSaved = "Проект не сохранен. ";
 
 // The message of a command that an exception stopped: the program's own error as it
@@ -259,18 +260,25 @@ void CMainFrame::OnAddMeasuringObject() {
             "Максимальное колчество мерных объектов на одном плане 6. Перед установкой удалите ненужные.");
         return;
     }
-    std::optional<std::filesystem::path> path = prompts_->ChooseProjectToOpen("Укажите файл", project_->LastPhotoFolder());
-    if (!path) return;
-    if (project_->IsLoaded(*path)) {
-        prompts_->Message("Данный файл уже загружен");
-        return;
-    }
+    std::optional<std::filesystem::path> path;
     try {
+        path = prompts_->ChooseProjectToOpen("Укажите файл", project_->LastPhotoFolder());
+        if (!path) return;
+        if (project_->IsLoaded(*path)) {
+            prompts_->Message("Данный файл уже загружен");
+            return;
+        }
         project_->MergeProject(*path);
     } catch (const std::exception& error) {
-        // The merged photographs join the project only once they are all read, so one
-        // that cannot be had leaves the project as it was.
-        prompts_->Message(FailureMessage(kNotMerged, error));
+        // A merge that failed before its photographs joined the project left the project as
+        // it was; one that failed later, while showing the result, is made.
+        if (path && project_->IsLoaded(*path)) {
+            bModified = true;
+            prompts_->Message(kMergedNotShown + CommandFailureReason(error));
+            RedrawAllViews();
+        } else {
+            prompts_->Message(FailureMessage(kNotMerged, error));
+        }
         return;
     }
     bModified = true;  // a merge changes the project

@@ -1,6 +1,7 @@
 #include "project/PlanXml.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/manag/ManagList.h"
@@ -17,7 +18,7 @@ void KeepOnPlan(ManagPlan& plan, std::unique_ptr<Shape> shape, bool all) {
     shape->planFlag = true;
     shape->owner = &plan.list1;
     if (all) shape->orientNumber = plan.orientNumber;
-    plan.list2.PushBack(shape.release());
+    plan.list2.PushBack(std::move(shape));
 }
 
 // The kind that reads an object on a plan; null for a class without a plan reader.

@@ -47,7 +47,7 @@ void ReadOrientir(Manag& photo, const XmlDoc& doc, const XmlDoc::LineRange& obje
     }
     auto orientir = std::make_unique<Orientir>();
     for (int i = 0; i < 3; ++i) orientir->AddVertex(std::make_unique<MapNodeOrient>(names[i], points[i]));
-    photo.list1.Append(orientir.release());
+    photo.list1.Append(std::move(orientir));
 }
 
 // Copies the placement records of the photograph's measuring object into it (the last
