@@ -261,6 +261,7 @@ void CMainFrame::OnAddMeasuringObject() {
         return;
     }
     std::optional<std::filesystem::path> path;
+    bool merging = false;
     try {
         path = prompts_->ChooseProjectToOpen("Укажите файл", project_->LastPhotoFolder());
         if (!path) return;
@@ -268,11 +269,12 @@ void CMainFrame::OnAddMeasuringObject() {
             prompts_->Message("Данный файл уже загружен");
             return;
         }
+        merging = true;
         project_->MergeProject(*path);
     } catch (const std::exception& error) {
         // A merge that failed before its photographs joined the project left the project as
         // it was; one that failed later, while showing the result, is made.
-        if (path && project_->IsLoaded(*path)) {
+        if (merging && project_->IsLoaded(*path)) {
             bModified = true;
             prompts_->Message(kMergedNotShown + CommandFailureReason(error));
             RedrawAllViews();

@@ -1,8 +1,8 @@
 #include "project/ProjectMerge.h"
 
 #include <filesystem>
-#include <unordered_set>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "model/manag/ManagList.h"
