@@ -18,6 +18,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ShellView.h"
+#include "model/manag/CommandFailure.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/OrientRecompute.h"
@@ -301,6 +302,21 @@ void BmpPathDlg::FillPhotoList() {
 }
 
 void BmpPathDlg::LoadPhotos() {
+    try {
+        LoadChosenPhotos();
+    } catch (const std::exception& error) {
+        // Memory ran out between the photographs (each photograph itself is loaded whole
+        // or not at all): what was loaded stays, the list shows it, the message says why
+        // the rest was not tried.
+        Host().MessageBox(kLoadStoppedMessage + CommandFailureReason(error));
+        try {
+            FillPhotoList();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void BmpPathDlg::LoadChosenPhotos() {
     const std::filesystem::path start = PathFolder(data_.lastPhotoPath);
     const std::vector<std::filesystem::path> chosen =
         Host().ChooseOpenFiles(kPhotoFilter, start, kChooserTitle);

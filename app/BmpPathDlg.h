@@ -33,6 +33,7 @@ class BmpPathDlg final : public ToolWindow {
 public:
     static constexpr const char* kTitle = "Загрузка снимков";
     static constexpr const char* kChooserTitle = "Выберите снимок";
+    static constexpr const char* kLoadStoppedMessage = "Загрузка снимков прервана. ";
     // Every JPEG extension in any letter case; the description is what the chooser shows.
     static constexpr const char* kPhotoFilter =
         "JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|*.[Jj][Pp][Gg];*.[Jj][Pp][Ee][Gg];*.[Jj][Pp][Ee];*.[Jj][Ff][Ii][Ff]||";
@@ -73,6 +74,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The chooser, then each chosen file in turn, its row and its view.
+    void LoadChosenPhotos();
     void BuildControls();
     void OnInitDialog();
     void FillCameraCombos();

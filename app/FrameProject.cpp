@@ -108,3 +108,5 @@ void FrameProject::MergeProject(const std::filesystem::path& path) {
 }
 
 void FrameProject::UpdatePhotoNavButtons() { frame_.Photos().UpdatePhotoNavButtons(); }
+
+bool FrameProject::OpenedPartly() const { return frame_.Data().openedPartly; }

@@ -22,6 +22,7 @@ public:
     bool IsLoaded(const std::filesystem::path& path) const override;
     void MergeProject(const std::filesystem::path& path) override;
     void UpdatePhotoNavButtons() override;
+    bool OpenedPartly() const override;
 
 private:
     // What an open, a save or a merge works on: the frame's model, plans and views.

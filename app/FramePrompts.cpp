@@ -53,6 +53,15 @@ MsgAnswer QtFramePrompts::AskSaveChanges() {
     return AnswerOf(box.exec());
 }
 
+MsgAnswer QtFramePrompts::AskSaveOverPartlyRead() {
+    QMessageBox box(QMessageBox::Warning, "ZKV", QString::fromUtf8(kPartlyReadQuestion),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    RussianButtons(box);
+    return AnswerOf(box.exec());
+}
+
 void QtFramePrompts::Message(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, kMessageCaption, Q(text), QMessageBox::Ok, owner_);
     RussianButtons(box);
@@ -87,6 +96,11 @@ std::optional<std::filesystem::path> QtFramePrompts::ChooseProjectToOpen(const s
 
 MsgAnswer EchoPrompts::AskSaveChanges() {
     Echo("ZKV", kSaveQuestion);
+    return MsgAnswer::Cancel;
+}
+
+MsgAnswer EchoPrompts::AskSaveOverPartlyRead() {
+    Echo("ZKV", kPartlyReadQuestion);
     return MsgAnswer::Cancel;
 }
 

@@ -17,6 +17,9 @@ public:
 
     // "Сохранить изменения в документе?": Yes, No or Cancel.
     virtual MsgAnswer AskSaveChanges() = 0;
+    // "Файл прочитан не полностью. Сохранить его под другим именем?", asked before a
+    // save over a file that the open could not read whole: Yes, No or Cancel.
+    virtual MsgAnswer AskSaveOverPartlyRead() = 0;
     // A message with the OK button.
     virtual void Message(const std::string& text) = 0;
     // A question with Yes and No and the error icon.
@@ -35,6 +38,7 @@ public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     MsgAnswer AskSaveChanges() override;
+    MsgAnswer AskSaveOverPartlyRead() override;
     void Message(const std::string& text) override;
     MsgAnswer AskYesNo(const std::string& text) override;
     std::optional<std::filesystem::path> ChooseProjectToSave(const std::string& title,
@@ -51,6 +55,7 @@ private:
 class EchoPrompts final : public FramePrompts {
 public:
     MsgAnswer AskSaveChanges() override;
+    MsgAnswer AskSaveOverPartlyRead() override;
     void Message(const std::string& text) override;
     MsgAnswer AskYesNo(const std::string& text) override;
     std::optional<std::filesystem::path> ChooseProjectToSave(const std::string& title,
@@ -62,6 +67,7 @@ public:
 // Caption of the frame's own message boxes other than the save question.
 inline constexpr const char* kMessageCaption = "Kalder";
 inline constexpr const char* kSaveQuestion = "Сохранить изменения в документе?";
+inline constexpr const char* kPartlyReadQuestion = "Файл прочитан не полностью. Сохранить его под другим именем?";
 
 // True when the environment asks for echoed prompts.
 bool EchoPromptsRequested();

@@ -262,6 +262,9 @@ private:
 
     SaveResult SaveWithDialog(const std::string& title);
     bool SaveToPath(const std::filesystem::path& path);
+    // Saves over the project's own file. When its open could not read all of it, asks
+    // first: Yes saves with the dialog of `dialogTitle`, No over the file, Cancel nothing.
+    SaveResult SaveOverProjectFile(const std::string& dialogTitle);
     // The project's open; an exception that escapes it (memory that could not be had, a
     // fault of a library) is shown as a failed open instead of ending the program.
     bool OpenReported(const std::filesystem::path& path);

@@ -17,6 +17,7 @@ constexpr const char* kUnnamedCaption = "Без Имени.zkv";
 constexpr const char* kEmptyFile = "Файл пуст";
 constexpr const char* kNotOpened = "Проект не открыт. ";
 constexpr const char* kNotMerged = "Мерный объект не добавлен. ";
+constexpr const char* kMergedNotShown = "Мерный объект добавлен, но не показан. ";
 constexpr const char* kNotSaved = "Проект не сохранен. ";
 
 // The message of a command that an exception stopped: the program's own error as it
@@ -69,6 +70,17 @@ CMainFrame::SaveResult CMainFrame::SaveWithDialog(const std::string& title) {
     return SaveToPath(*path) ? SaveResult::Saved : SaveResult::Failed;
 }
 
+CMainFrame::SaveResult CMainFrame::SaveOverProjectFile(const std::string& dialogTitle) {
+    if (project_->OpenedPartly()) {
+        switch (prompts_->AskSaveOverPartlyRead()) {
+            case MsgAnswer::Yes: return SaveWithDialog(dialogTitle);
+            case MsgAnswer::No: break;
+            default: return SaveResult::Cancelled;
+        }
+    }
+    return SaveToPath(project_->FilePath()) ? SaveResult::Saved : SaveResult::Failed;
+}
+
 bool CMainFrame::CloseAllowed() {
     CloseAllTools(false);
     if (!project_->HasPhotos()) return true;
@@ -81,7 +93,7 @@ bool CMainFrame::CloseAllowed() {
     }
     if (!bModified) return true;
     switch (prompts_->AskSaveChanges()) {
-        case MsgAnswer::Yes: return SaveToPath(project_->FilePath());
+        case MsgAnswer::Yes: return SaveOverProjectFile("Сохраненить файл") == SaveResult::Saved;
         case MsgAnswer::No: return true;
         default: return false;
     }
@@ -106,10 +118,12 @@ void CMainFrame::OnFileNew() {
         }
     } else if (bModified) {
         switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes:
-                if (!SaveToPath(project_->FilePath())) return;
-                ResetDocument();
+            case MsgAnswer::Yes: {
+                const SaveResult result = SaveOverProjectFile("Сохранение файла");
+                if (result == SaveResult::Failed) return;
+                if (result == SaveResult::Saved) ResetDocument();
                 break;
+            }
             case MsgAnswer::No: ResetDocument(); break;
             default: break;
         }
@@ -157,10 +171,12 @@ void CMainFrame::OpenWithPrompt(const std::filesystem::path& path) {
         }
     } else if (bModified) {
         switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes:
-                if (!SaveToPath(project_->FilePath())) return;
-                AskAndOpenDocument(path);
+            case MsgAnswer::Yes: {
+                const SaveResult result = SaveOverProjectFile("Сохранение файла");
+                if (result == SaveResult::Failed) return;
+                if (result == SaveResult::Saved) AskAndOpenDocument(path);
                 break;
+            }
             case MsgAnswer::No: AskAndOpenDocument(path); break;
             default: break;
         }
@@ -223,7 +239,10 @@ void CMainFrame::OnFileSave() {
         return;
     }
     // A named project without changes is not written.
-    if (bModified) SaveToPath(project_->FilePath());
+    if (!bModified) return;
+    const std::filesystem::path before = project_->FilePath();
+    if (SaveOverProjectFile("Сохранение файла") == SaveResult::Saved && project_->FilePath() != before)
+        SetCaption(FileTitle(project_->FilePath()));
 }
 
 void CMainFrame::OnFileSaveAs() {
@@ -241,18 +260,27 @@ void CMainFrame::OnAddMeasuringObject() {
             "Максимальное колчество мерных объектов на одном плане 6. Перед установкой удалите ненужные.");
         return;
     }
-    std::optional<std::filesystem::path> path = prompts_->ChooseProjectToOpen("Укажите файл", project_->LastPhotoFolder());
-    if (!path) return;
-    if (project_->IsLoaded(*path)) {
-        prompts_->Message("Данный файл уже загружен");
-        return;
-    }
+    std::optional<std::filesystem::path> path;
+    bool merging = false;
     try {
+        path = prompts_->ChooseProjectToOpen("Укажите файл", project_->LastPhotoFolder());
+        if (!path) return;
+        if (project_->IsLoaded(*path)) {
+            prompts_->Message("Данный файл уже загружен");
+            return;
+        }
+        merging = true;
         project_->MergeProject(*path);
     } catch (const std::exception& error) {
-        // The merged photographs join the project only once they are all read, so one
-        // that cannot be had leaves the project as it was.
-        prompts_->Message(FailureMessage(kNotMerged, error));
+        // A merge that failed before its photographs joined the project left the project as
+        // it was; one that failed later, while showing the result, is made.
+        if (merging && project_->IsLoaded(*path)) {
+            bModified = true;
+            prompts_->Message(kMergedNotShown + CommandFailureReason(error));
+            RedrawAllViews();
+        } else {
+            prompts_->Message(FailureMessage(kNotMerged, error));
+        }
         return;
     }
     bModified = true;  // a merge changes the project

@@ -31,6 +31,9 @@ public:
     virtual bool IsLoaded(const std::filesystem::path& path) const = 0;
     virtual void MergeProject(const std::filesystem::path& path) = 0;
     virtual void UpdatePhotoNavButtons() = 0;
+    // The open of the project's file could not read all of it, and the file was not
+    // written since: a save over it asks first.
+    virtual bool OpenedPartly() const = 0;
 };
 
 // The managers' tools and the few model facts the tool commands test.
@@ -121,6 +124,7 @@ public:
     bool IsLoaded(const std::filesystem::path&) const override { return false; }
     void MergeProject(const std::filesystem::path&) override {}
     void UpdatePhotoNavButtons() override {}
+    bool OpenedPartly() const override { return false; }
 
 private:
     std::filesystem::path path_;

@@ -58,7 +58,7 @@ void Manag::MakeCalibrationDimLines(const ShapeList* pairList) {
         if (!line || !first || !second) continue;
         line->orientNumber = orientNumber;
         line->SetNodes(first, second);
-        list1.Append(line.release());
+        list1.Append(std::move(line));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "project/ManagS.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "drawing/BmpRectFrag.h"
@@ -64,7 +65,7 @@ void ManagS::ReadFragObject(const XmlDoc& doc, const XmlDoc::LineRange& object) 
         if (hasScaley) frag->width = scaley;
         frag->LoadFromStream(std::move(bytes), name, DimPoint::DimPointXY(first.x, first.y),
                              DimPoint::DimPointXY(second.x, second.y));
-        list1.Append(made.release());
+        list1.Append(std::move(made));
     } catch (const Err& e) {
         ShowError(e);
     }
@@ -94,7 +95,7 @@ void ManagS::RefreshDisplayList() {
 
 void ManagS::AddShape(std::unique_ptr<Shape> shape) {
     if (!shape) return;
-    list1.Append(shape.release());
+    list1.Append(std::move(shape));
     RefreshDisplayList();
 }
 
@@ -104,7 +105,7 @@ void ManagS::PlaceAnchor(PointD at) {
     auto node = std::make_unique<MapNode>();
     node->SetPosition(at.x, at.y);
     node->complete = true;
-    list1.Append(node.release());
+    list1.Append(std::move(node));
     // Marked before the preview copies it.
     HighlightAnchor();
     RefreshDisplayList();

@@ -1,6 +1,7 @@
 #include "project/PlanXml.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/manag/ManagList.h"
@@ -17,24 +18,31 @@ void KeepOnPlan(ManagPlan& plan, std::unique_ptr<Shape> shape, bool all) {
     shape->planFlag = true;
     shape->owner = &plan.list1;
     if (all) shape->orientNumber = plan.orientNumber;
-    plan.list2.PushBack(shape.release());
+    plan.list2.PushBack(std::move(shape));
 }
 
-// An object of a class with a plan reader; other classes are passed over.
-void ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& object, bool all,
-                const ManagList& photos, const StgFile* file) {
+// The kind that reads an object on a plan; null for a class without a plan reader.
+const ShapeKindEntry* PlanKindOf(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     std::string type;
     doc.GetAttr(object.begin, "type", type);
-    const ShapeKindEntry* kind = ShapeKindTable::Program().PlanReaderOf(type);
-    if (!kind) return;
+    return ShapeKindTable::Program().PlanReaderOf(type);
+}
+
+// An object of a class with a plan reader; other classes are passed over. True when the
+// plan took it.
+bool ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& object, bool all,
+                const ManagList& photos, const StgFile* file) {
+    const ShapeKindEntry* kind = PlanKindOf(doc, object);
+    if (!kind) return false;
     // A class that tells its measuring object before reading is read only by that plan;
     // with `all` the merged plan keeps every object.
-    if (kind->storedPlan && !all && kind->storedPlan(doc, object) != plan.orientNumber) return;
+    if (kind->storedPlan && !all && kind->storedPlan(doc, object) != plan.orientNumber) return false;
     static const std::vector<int> kNoneSkipped;
     // A shape the plan does not keep is deleted here, with the unique_ptr.
     std::unique_ptr<Shape> shape = kind->planReader(doc, object, ShapeReadContext{plan, photos, kNoneSkipped, file});
-    if (shape && (all || kind->storedPlan || shape->orientNumber == plan.orientNumber))
-        KeepOnPlan(plan, std::move(shape), all);
+    if (!shape || !(all || kind->storedPlan || shape->orientNumber == plan.orientNumber)) return false;
+    KeepOnPlan(plan, std::move(shape), all);
+    return true;
 }
 
 }  // namespace
@@ -61,10 +69,11 @@ std::optional<std::vector<XmlDoc::LineRange>> PlanObjects(const XmlDoc& doc) {
 }
 
 // The objects of the document that `plan` keeps (see ReadPlanXml).
-bool ReadPlanObjects(ManagPlan& plan, const XmlDoc& doc, const std::vector<XmlDoc::LineRange>& objects, bool all,
-                     const ManagList& photos, const StgFile* file) {
+bool ReadPlanObjects(ManagPlan& plan, const PlanDocument& document, const std::vector<XmlDoc::LineRange>& objects,
+                     bool all, const ManagList& photos, const StgFile* file) {
     try {
-        for (const XmlDoc::LineRange& object : objects) ReadObject(plan, doc, object, all, photos, file);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (ReadObject(plan, document.Doc(), objects[i], all, photos, file)) document.MarkTaken(i);
     } catch (const Err&) {
         return false;
     }
@@ -77,13 +86,26 @@ PlanDocument::PlanDocument(const std::string& text) : empty_(text.empty()) {
     if (empty_) return;
     doc_.LoadStream(text);
     objects_ = PlanObjects(doc_);
+    if (objects_) taken_.assign(objects_->size(), false);
+}
+
+void PlanDocument::MarkTaken(std::size_t object) const {
+    if (object < taken_.size()) taken_[object] = true;
+}
+
+std::size_t PlanDocument::UntakenObjects() const {
+    if (!objects_) return 0;
+    std::size_t untaken = 0;
+    for (std::size_t i = 0; i < objects_->size(); ++i)
+        if (!taken_[i] && PlanKindOf(doc_, (*objects_)[i])) ++untaken;
+    return untaken;
 }
 
 bool ReadPlanXml(ManagPlan& plan, const PlanDocument& document, bool all, const ManagList& photos,
                  const StgFile* file) {
     if (document.Empty()) return true;  // plans without drawings
     const auto& objects = document.Objects();
-    return objects && ReadPlanObjects(plan, document.Doc(), *objects, all, photos, file);
+    return objects && ReadPlanObjects(plan, document, *objects, all, photos, file);
 }
 
 bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,

@@ -38,10 +38,16 @@ public:
     // The "Object" elements; none when the document has no root.
     const std::optional<std::vector<XmlDoc::LineRange>>& Objects() const { return objects_; }
 
+    // The readings note which objects a plan took, so the objects of kinds a plan reads
+    // that no plan took (unreadable, or naming nodes the open could not make) are counted.
+    void MarkTaken(std::size_t object) const;
+    std::size_t UntakenObjects() const;
+
 private:
     bool empty_;
     XmlDoc doc_;
     std::optional<std::vector<XmlDoc::LineRange>> objects_;
+    mutable std::vector<bool> taken_;
 };
 
 // Reads the objects of `plan` from the whole "Plan" text into its drawing. A plan keeps

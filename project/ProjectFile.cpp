@@ -107,6 +107,8 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
     stg.Close();
     host.ProgressEnd();
     data.filePath = path;
+    // The file now holds the project as it is in memory.
+    data.openedPartly = false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "model/manag/ManagList.h"
@@ -51,18 +52,47 @@ private:
 };
 
 // The other file's plans go into the new measuring object's plan, with their stored
-// photograph numbers translated through the merged set's sort. Errors end it silently.
-void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver) {
+// photograph numbers translated through the merged set's sort. A stream that cannot be
+// read ends it silently; the objects of the kinds a plan reads that it could not take
+// are counted in `losses`.
+void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver, OpenLosses& losses) {
     if (!plan) return;
     try {
-        const std::string text = stg.ReadStream("Plan");
+        const PlanDocument document(stg.ReadStream("Plan"));
         plan->RefreshNodes();
-        ReadPlanXml(*plan, text, true, merged, &stg);
+        ReadPlanXml(*plan, document, true, merged, &stg);
+        losses.unreadPlanObjects = document.UntakenObjects();
     } catch (const Err&) {
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
     plan->ResetUndoHistory();
 }
+
+// The shapes a merge adds to a plan, taken off again when the merge fails before its
+// photographs join the project: what the plan held before stays.
+class PlanAdditions {
+public:
+    explicit PlanAdditions(ManagPlan* plan) : plan_(plan) {
+        if (!plan) return;
+        before_.insert(plan->list1.begin(), plan->list1.end());
+        before_.insert(plan->list2.begin(), plan->list2.end());
+    }
+    PlanAdditions(const PlanAdditions&) = delete;
+    PlanAdditions& operator=(const PlanAdditions&) = delete;
+
+    void TakeBack() {
+        if (!plan_) return;
+        std::vector<Shape*> added;
+        for (ShapeList* list : {&plan_->list2, &plan_->list1})
+            for (Shape* s : *list)
+                if (!before_.count(s)) added.push_back(s);
+        for (Shape* s : added) plan_->DiscardShape(s);
+    }
+
+private:
+    ManagPlan* plan_;
+    std::unordered_set<const Shape*> before_;
+};
 
 }  // namespace
 
@@ -90,8 +120,8 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     StgFile stg;
     try {
         stg.Open(path);
-    } catch (const Err&) {
-        Tell(kOpenFailedMessage);
+    } catch (const Err& e) {
+        Tell(OpenFailedMessage(e.Message()));
         return false;
     }
     // The merged photographs: owned here until they join the project's set, so a failure
@@ -115,35 +145,51 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     // The new measuring object is fitted with the sides of the project's last full fit,
     // so its plan stays where it is at the next refit of all photographs.
     const int number = data.iMultiOrient + 1;
-    MergingScope merging(merged);
-    merged.SetOrientNumberAll(number);
-    merged.enteredSides = scene.photos.fittedSides;
-    if (scene.solver) scene.solver->FitPhotoSet(merged);
     ManagPlan* plan = scene.plans[number];
-    {
-        const ReadVersionScope fileVersion(data, version);
-        // Partners are looked up among the merged photographs, numbered within their own set.
-        merged.ReadNodesAll(losses.skipped);
-        merged.ComputeMonoAll();
-        merged.ReadLinesAll();
-        if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
-        // The plan is read while the merged set still holds the order of its sort.
-        ReadMergedPlan(stg, plan, merged, scene.solver);
-    }
-
     std::vector<Manag*> added;
-    for (auto& m : merged.photos) added.push_back(m.get());
-    scene.photos.AppendManags(merged);
-    data.iMultiOrient = number;
-    try {
-        AppendNotes(data.notes, stg.ReadTextStream("info"));
-    } catch (const Err&) {
+    std::string notes;
+    std::string loadedPath;
+    {
+        // Until the photographs join the project, a failure (an Err of a reader, memory
+        // that cannot be had) takes back what the merge put on the new object's plan.
+        PlanAdditions additions(plan);
+        try {
+            MergingScope merging(merged);
+            merged.SetOrientNumberAll(number);
+            merged.enteredSides = scene.photos.fittedSides;
+            if (scene.solver) scene.solver->FitPhotoSet(merged);
+            {
+                const ReadVersionScope fileVersion(data, version);
+                // Partners are looked up among the merged photographs, numbered within their own set.
+                merged.ReadNodesAll(losses.skipped);
+                merged.ComputeMonoAll();
+                merged.ReadLinesAll();
+                if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
+                // The plan is read while the merged set still holds the order of its sort.
+                ReadMergedPlan(stg, plan, merged, scene.solver, losses);
+            }
+            notes = data.notes;
+            try {
+                AppendNotes(notes, stg.ReadTextStream("info"));
+            } catch (const Err&) {
+            }
+            for (auto& m : merged.photos) added.push_back(m.get());
+            loadedPath = path;
+            data.loadedFiles.reserve(data.loadedFiles.size() + 1);
+            scene.photos.AppendManags(merged);
+        } catch (...) {
+            additions.TakeBack();
+            throw;
+        }
     }
-    ShowStitchedPair(scene.photos, added);
-    stg.Close();
-    if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
-    data.loadedFiles.push_back(path);
+    // The photographs have joined: the merge is made, and nothing below takes it back.
+    data.iMultiOrient = number;
+    data.notes.swap(notes);
+    data.loadedFiles.push_back(std::move(loadedPath));
     Frame().MarkModified();
+    stg.Close();
     if (losses.Any()) Tell(losses.Message());
+    ShowStitchedPair(scene.photos, added);
+    if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
     return true;
 }

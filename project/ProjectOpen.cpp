@@ -47,7 +47,7 @@ void ReadOrientir(Manag& photo, const XmlDoc& doc, const XmlDoc::LineRange& obje
     }
     auto orientir = std::make_unique<Orientir>();
     for (int i = 0; i < 3; ++i) orientir->AddVertex(std::make_unique<MapNodeOrient>(names[i], points[i]));
-    photo.list1.Append(orientir.release());
+    photo.list1.Append(std::move(orientir));
 }
 
 // Copies the placement records of the photograph's measuring object into it (the last
@@ -286,6 +286,10 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
     return skipped;
 }
 
+std::string OpenFailedMessage(const std::string& reason) {
+    return reason.empty() ? std::string(kOpenFailedMessage) : std::string(kOpenFailedMessage) + "\n" + reason;
+}
+
 void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
     std::vector<Manag*> withLine;
     for (Manag* m : among)
@@ -306,8 +310,8 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     StgFile stg;
     try {
         stg.Open(path);
-    } catch (const Err&) {
-        Host().MessageBox(kOpenFailedMessage, "ZKV", MsgButtons::Ok);
+    } catch (const Err& e) {
+        Host().MessageBox(OpenFailedMessage(e.Message()), "ZKV", MsgButtons::Ok);
         return false;
     }
     OpenLosses losses;
@@ -345,8 +349,10 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     data.filePath = path;
     data.defaultNodeSizeDone = true;
     if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
+    if (planDocument && losses.plans != PlanRead::None) losses.unreadPlanObjects = planDocument->UntakenObjects();
     stg.Close();
     data.loadedFiles.push_back(path);
+    data.openedPartly = losses.Any();
     if (losses.Any()) Host().MessageBox(losses.Message(), "ZKV", MsgButtons::Ok);
     return true;
 }

@@ -44,4 +44,8 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
                                   const std::function<void(Manag&)>& read, int threads = 0);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
+
+// The message of an open or merge whose file could not be opened: the sentence above,
+// then the reason the storage gave.
+std::string OpenFailedMessage(const std::string& reason);
 inline constexpr const char* kBadOrientNumber = "Неверный номер объекта измерения";

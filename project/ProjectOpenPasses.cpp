@@ -31,7 +31,7 @@ void ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped,
             const ShapeKindEntry* kind = table.PhotoReaderOf(TypeOf(photo.xml, object));
             if (!kind || kind->photoPass != pass) continue;
             if (std::unique_ptr<Shape> shape = kind->photoReader(photo.xml, object, at))
-                photo.list1.Append(shape.release());
+                photo.list1.Append(std::move(shape));
         }
     } catch (const Err& e) {
         ShowError(e);

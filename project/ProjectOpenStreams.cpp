@@ -36,7 +36,8 @@ std::string NumberList(const std::vector<int>& numbers, std::size_t listed) {
 }  // namespace
 
 bool OpenLosses::Any() const {
-    return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || plans != PlanRead::Whole;
+    return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || plans != PlanRead::Whole ||
+           unreadPlanObjects > 0;
 }
 
 std::string OpenLosses::Message() const {
@@ -49,13 +50,15 @@ std::string OpenLosses::Message() const {
     if (!skipped.empty()) text += " Не прочитаны снимки: " + NumberList(skipped, kListedNumbers) + ".";
     if (plans == PlanRead::None) text += " Не прочитан план.";
     if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
+    if (unreadPlanObjects > 0) text += " Не прочитано объектов плана: " + std::to_string(unreadPlanObjects) + ".";
     return text;
 }
 
 std::vector<int> PhotoStreamNumbers(const StgFile& stg) {
     std::vector<int> numbers;
-    for (const std::string& name : stg.StreamNames())
-        if (const int n = PhotoStreamNumber(name)) numbers.push_back(n);
+    for (const auto& names : {stg.StreamNames(), stg.StorageNames()})
+        for (const std::string& name : names)
+            if (const int n = PhotoStreamNumber(name)) numbers.push_back(n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;

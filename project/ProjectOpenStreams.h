@@ -28,6 +28,9 @@ struct OpenLosses {
     // there is, and streams whose photograph, header or picture could not be read.
     std::vector<int> skipped;
     PlanRead plans = PlanRead::Whole;
+    // Plan objects of the kinds the plans read that no plan took: unreadable, or bound to
+    // nodes of photographs the open could not read.
+    std::size_t unreadPlanObjects = 0;
 
     bool Any() const;
     // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph
@@ -37,7 +40,8 @@ struct OpenLosses {
 };
 
 // The numbers N of the "xml"N streams the file holds (letter case ignored, N from 1 to
-// 1,000,000 without leading zeros), ascending, each once.
+// 1,000,000 without leading zeros), ascending, each once. A sub-storage of such a name
+// counts too: it stands where the photograph's stream should, which then cannot be read.
 std::vector<int> PhotoStreamNumbers(const StgFile& stg);
 
 // The settings stream read through `read` (which applies it or only summarises it). A

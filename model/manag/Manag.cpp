@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 #include "geometry/StereoMono.h"
 #include "model/manag/ManagList.h"
@@ -440,7 +441,7 @@ void Manag::AddLineView(PointD a, PointD b) {
     std::unique_ptr<Shape> line = CreateShape(ToolViewLine);
     if (!line) return;
     line->ConstructTwoPoints(a, b);
-    list1.PushBack(line.release());
+    list1.PushBack(std::move(line));
 }
 
 void Manag::RemoveLineViews() {

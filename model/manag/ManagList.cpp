@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 #include "geometry/StereoMono.h"
 #include "model/manag/CommandFailure.h"
@@ -35,7 +36,15 @@ ManagList::ManagList() {
 }
 
 ManagList::~ManagList() {
-    for (auto& m : photos) m->ClearAll();
+    // Every manager lets go of its shapes first, so nothing the frame holds points into
+    // them. A set that ends while memory runs out (a failed merge drops its set) must not
+    // end the program: a clear that cannot be had is passed over, the managers go anyway.
+    for (auto& m : photos) {
+        try {
+            m->ClearAll();
+        } catch (const std::bad_alloc&) {
+        }
+    }
 }
 
 Manag* ManagList::At(int index) const {
@@ -57,11 +66,15 @@ ManagList::PhotoPos ManagList::PosAt(int index) { return std::next(photos.begin(
 // --- the whole set ---
 
 void ManagList::AppendManags(ManagList& other) {
+    // The two empty managers the other set keeps are made first: once the photographs
+    // have moved, nothing may fail.
+    Photos fresh;
+    fresh.push_back(std::make_unique<Manag>());
+    fresh.push_back(std::make_unique<Manag>());
     const PhotoPos firstMoved = other.photos.begin();
     photos.splice(photos.end(), other.photos);
     if (firstMoved != photos.end()) rightPos = std::prev(photos.end());
-    other.photos.push_back(std::make_unique<Manag>());
-    other.photos.push_back(std::make_unique<Manag>());
+    other.photos.splice(other.photos.end(), fresh);
     other.leftPos = other.photos.begin();
     other.rightPos = std::next(other.photos.begin());
     other.orderBefore.clear();
@@ -172,10 +185,17 @@ namespace {
 
 // Loads a read and decoded photograph file into a manager's picture the way a chosen
 // photograph is laid: by (0, 0), (0, 100), titled by its file name.
+// The manager takes it into an empty picture; a failure part-way (memory for its path or
+// title) frees the picture again, so the manager has the photograph whole or not at all.
 bool LoadPhotoFile(Manag& m, const std::string& path, PictureFileDecode read) {
-    if (!m.picture->LoadPhotoBitmap(path, std::move(read))) return false;
-    m.picture->PlaceByTwoPoints({0.0, 0.0}, {0.0, 100.0});
-    m.picture->SetCaption(FileNameFromPath(path));
+    try {
+        if (!m.picture->LoadPhotoBitmap(path, std::move(read))) return false;
+        m.picture->PlaceByTwoPoints({0.0, 0.0}, {0.0, 100.0});
+        m.picture->SetCaption(FileNameFromPath(path));
+    } catch (...) {
+        m.picture->FreePicture();
+        throw;
+    }
     return true;
 }
 
@@ -203,6 +223,11 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
             loaded = AddPhoto(path, read());
         }
     } catch (const std::exception& error) {
+        // A manager that took the photograph keeps it, and only its showing failed.
+        if (IsPhotoLoaded(path)) {
+            Host().MessageBox(kNotShownMessage + path + "\n" + CommandFailureReason(error));
+            return where;
+        }
         // Memory for the file or its bitmap could not be had, or the decoder failed: this
         // file is not loaded (the file is read and decoded before any manager takes it),
         // the photographs already loaded stay, and the other chosen files are tried.

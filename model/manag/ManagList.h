@@ -55,11 +55,14 @@ public:
     enum class PhotoLoad { Left, Right, Appended, AlreadyLoaded, Unreadable };
     static constexpr const char* kAlreadyLoadedMessage = "Данный файл уже загружен\n";
     static constexpr const char* kUnreadableMessage = "Не удается загрузить снимок\n";
+    static constexpr const char* kNotShownMessage = "Снимок загружен, но не показан\n";
     // One file the user chose: a path already in the set gets kAlreadyLoadedMessage and
     // the path; otherwise the file goes to the left view's manager while that holds no
     // picture, else to the right view's, else it is appended (AddPhoto). A file that holds
     // no readable picture gets kUnreadableMessage and the path, and no manager keeps it;
-    // so does one whose reading or decoding throws (no memory for it), with the reason.
+    // so does one whose reading or decoding throws (no memory for it), with the reason. A
+    // file a manager took whose showing throws is loaded: kNotShownMessage, the path and
+    // the reason.
     PhotoLoad LoadChosenPhoto(const std::string& path);
     // Several files chosen at once, each taken as LoadChosenPhoto takes it, in the order
     // given (same places, messages and results), with the files read and decoded on

@@ -206,7 +206,7 @@ void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& si
     o->Rotate(DegToRad(zAngRotDegrees), 0.0, 0.0);
     const PointD e = TurnedAboutOrigin(t.extra, DegToRad(zAngRotDegrees));
     o->sideMark.SetXYZ(e.x, e.y, 0.0);
-    list1.Append(o.release());
+    list1.Append(std::move(o));
 }
 
 void ManagPlan::OrientirVertex(int n, Point3& out) const {
@@ -254,7 +254,7 @@ void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photo
         fresh->SetName(std::to_string(photoNumberOf));
         fresh->stationList = &photo.list1;
         station = fresh.get();
-        list1.Append(fresh.release());
+        list1.Append(std::move(fresh));
     }
     // Set afresh and then joined and turned, so repeated fits never add up either.
     const Point3 joined = JoinedPoint(placement, photo.orientNumber, camera);
@@ -301,7 +301,7 @@ MapNode* ManagPlan::AddMapNode(int number, int page1, int page2, MapNode* node1,
         n->str2 = node1->str2;
     }
     MapNode* added = n.get();
-    list1.Append(n.release());
+    list1.Append(std::move(n));
     return added;
 }
 
@@ -316,7 +316,7 @@ MapNodeMono* ManagPlan::AddMapNodeMono(int photoNumber, MapNodeMono* node, const
         auto fresh = std::make_unique<MapNodeMono>();
         fresh->sourceNode = node;
         mono = fresh.get();
-        list1.Append(fresh.release());
+        list1.Append(std::move(fresh));
     }
     mono->SetXYZ(p.x, p.y, p.z);
     mono->origPoint3d = p;
@@ -668,7 +668,7 @@ void ManagPlan::ApplyJoin(const PlanJoin& join, const ManagList& photos) {
     }
     joined->sideMark.Move(join.dx, join.dy, join.dz);
     joined->sideMark.Rotate(join.angleDiff, pivot.x, pivot.y);
-    list1.Append(copy.release());
+    list1.Append(std::move(copy));
 }
 
 // --- undo, queries ---

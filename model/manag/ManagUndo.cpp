@@ -13,8 +13,12 @@ void Manag::PushUndoSnapshot() {
 }
 
 void Manag::ResetUndoHistory() {
-    history_.clear();
-    history_.emplace_back(list2.Clone().release());
+    // Made whole before it replaces the old history, so running out of memory here leaves
+    // the history as it was.
+    Snapshot snapshot(list2.Clone().release());
+    std::vector<Snapshot> fresh;
+    fresh.push_back(std::move(snapshot));
+    history_.swap(fresh);
     current_ = 0;
 }
 

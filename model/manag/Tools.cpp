@@ -1,6 +1,7 @@
 #include "model/manag/Tools.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/manag/Manag.h"
@@ -46,7 +47,7 @@ void NewShape::Finish() {
     if (shape_->IsComplete() && !shape_->producesResults) {
         // The owner set when the shape was started stays: a plan shape stored in list 2
         // keeps the point list as its owner, which is where its snapping searches.
-        list_->PushBack(shape_.release());
+        list_->PushBack(std::move(shape_));
         return;
     }
     if (shape_->IsComplete()) {

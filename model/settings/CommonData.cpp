@@ -43,6 +43,7 @@ void CommonData::Reset(MeasuringSides& fittedSides, const MeasuringSides& entere
     iMultiOrient = 1;
     SetDefaults();
     loadedFiles.clear();
+    openedPartly = false;
     // A new project starts with the default notes, not with those of the previous one.
     notes.clear();
 }

@@ -158,5 +158,8 @@ public:
     std::string filePath;            // empty: the project has no file yet
     std::string lastPhotoPath;       // the last photograph file loaded; file dialogs start there
     bool defaultNodeSizeDone = false;
+    // The open of `filePath` named something it could not read, and the file was not
+    // written since: a save over it would store less than the file holds.
+    bool openedPartly = false;
     std::vector<std::string> loadedFiles;
 };

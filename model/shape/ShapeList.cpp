@@ -16,9 +16,23 @@ void ShapeList::Append(Shape* s) {
     items_.push_back(s);
 }
 
+Shape* ShapeList::Append(std::unique_ptr<Shape> s) {
+    Shape* added = s.get();
+    Append(added);
+    s.release();
+    return added;
+}
+
 void ShapeList::PushBack(Shape* s) {
     Touch();
     items_.push_back(s);
+}
+
+Shape* ShapeList::PushBack(std::unique_ptr<Shape> s) {
+    Shape* added = s.get();
+    PushBack(added);
+    s.release();
+    return added;
 }
 
 void ShapeList::AppendAll(const ShapeList& other) {
@@ -38,8 +52,13 @@ Shape* ShapeList::CloneForCopy(const Shape* s) {
 
 std::unique_ptr<ShapeList> ShapeList::Clone() const {
     auto list = std::make_unique<ShapeList>();
-    for (const Shape* s : items_) {
-        if (Shape* c = CloneForCopy(s)) list->Append(c);
+    // A copy that cannot be finished (no memory) frees the copies made so far.
+    try {
+        for (const Shape* s : items_)
+            if (Shape* c = CloneForCopy(s)) list->Append(std::unique_ptr<Shape>(c));
+    } catch (...) {
+        list->DeleteAndClear();
+        throw;
     }
     return list;
 }

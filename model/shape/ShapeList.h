@@ -25,8 +25,13 @@ public:
 
     // Sets the shape's owner to this list, then appends it.
     void Append(Shape* s);
+    // The same for a shape the caller hands over to whoever owns this list's shapes: when
+    // the list cannot grow (no memory), the shape is deleted with the pointer.
+    Shape* Append(std::unique_ptr<Shape> s);
     // Appends without touching the owner.
     void PushBack(Shape* s);
+    // The same for a shape handed over, deleted when the list cannot grow.
+    Shape* PushBack(std::unique_ptr<Shape> s);
     // Appends every pointer of `other` in its order; no copies, owners unchanged.
     void AppendAll(const ShapeList& other);
 

@@ -177,6 +177,10 @@ std::vector<std::string> StgFile::StreamNames() const {
     return reader_ ? reader_->StreamNames() : std::vector<std::string>{};
 }
 
+std::vector<std::string> StgFile::StorageNames() const {
+    return reader_ ? reader_->StorageNames() : std::vector<std::string>{};
+}
+
 void StgFile::Close() {
     if (writer_ && writer_->IsOpen()) writer_->Abandon();
     writer_.reset();

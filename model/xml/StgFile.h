@@ -28,8 +28,8 @@ public:
 
     // Errors are Err with the fixed texts named below. Where the reason is known (the
     // system's answer, a damaged file, the stream that could not be read) the text is that
-    // reason in Russian with what to do (StgFileMessages), the fixed text on a last line
-    // of its own in brackets.
+    // reason in Russian with what to do (StgFileMessages), and the fixed text goes to the
+    // standard error output.
 
     // --- writing (Create, the writers, then Commit; Close without Commit keeps the old file) ---
     // Starts a new file that will replace `path`. Err "Failed StgCreateStorageEx".
@@ -73,6 +73,8 @@ public:
     bool HasStream(const std::string& name) const;
     // The stream names of the open file (directory order).
     std::vector<std::string> StreamNames() const;
+    // The names of the sub-storages of its root (directory order).
+    std::vector<std::string> StorageNames() const;
 
     // Ends reading, or abandons an uncommitted write. Removes the written lines of `xml`.
     void Close();

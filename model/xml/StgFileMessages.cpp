@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <iostream>
 
 #include "platform/host/DurableFile.h"
 
@@ -15,7 +16,12 @@ std::string FolderOf(const std::filesystem::path& file) {
     return Quoted(folder.empty() ? std::filesystem::path(".") : folder);
 }
 
-std::string WithDetail(const std::string& reason, const char* detail) { return reason + "\n(" + detail + ")"; }
+// The user reads the reason; the storage wrapper's own text, which names the step that
+// failed, goes to the standard error output for whoever looks into the failure.
+std::string WithDetail(const std::string& reason, const char* detail) {
+    std::cerr << "ZKV: " << reason << " (" << detail << ")" << std::endl;
+    return reason;
+}
 
 // What the file a save replaces is, when it exists.
 enum class TargetKind { Missing, Regular, Other };
@@ -73,9 +79,10 @@ std::string SaveFailureMessage(const std::filesystem::path& target, int systemEr
                 reason = "Не удалось сохранить файл " + Quoted(target) + ".";
                 break;
         }
-    // Failures part-way through writing: the user may fear for the file saved before.
-    if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG || systemError == EIO)
-        reason += " Прежний файл не изменён.";
+    // Failures part-way through writing: the user may fear for the file saved before. A
+    // save replaces the file only once the new one is whole, so one that is there is as it was.
+    const bool partWay = systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG || systemError == EIO;
+    if (partWay && KindOf(file) == TargetKind::Regular) reason += " Прежний файл не изменён.";
     return WithDetail(reason, detail);
 }
 

@@ -1,6 +1,6 @@
 // StgFileMessages: what the user is told when a compound file cannot be written or read,
 // in the program's language: the reason, as far as the system or the file tells it, and
-// what to do; the storage wrapper's own fixed text follows on a line of its own.
+// what to do. The storage wrapper's own fixed text goes to the standard error output.
 #pragma once
 
 #include <filesystem>

@@ -74,7 +74,10 @@ CompoundFileReader::CompoundFileReader(const std::filesystem::path& path) {
         GsfObject<GsfInput> child(gsf_infile_child_by_index(root_.get(), i));
         if (!child) throw Err(kStorageDamaged);
         // A storage answers with its number of children, a stream with -1.
-        if (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) continue;
+        if (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) {
+            storageNames_.emplace_back(name);
+            continue;
+        }
         names_.emplace_back(name);
         childIndex_.push_back(i);
     }

@@ -25,6 +25,8 @@ public:
     // The names of the streams of the root storage (UTF-8), in directory order, which
     // is not the order they were written in. Sub-storages are not listed.
     const std::vector<std::string>& StreamNames() const { return names_; }
+    // The names of the sub-storages of the root storage (UTF-8), in directory order.
+    const std::vector<std::string>& StorageNames() const { return storageNames_; }
     // True when the root storage holds a stream of this name, ignoring letter case.
     bool HasStream(const std::string& name) const;
     // All bytes of the named stream (an exact match first, then ignoring letter case).
@@ -46,5 +48,6 @@ private:
     GsfObject<GsfInfile> root_;
     std::int64_t fileSize_ = 0;
     std::vector<std::string> names_;
+    std::vector<std::string> storageNames_;
     std::vector<int> childIndex_;  // index in the root storage of each listed stream
 };

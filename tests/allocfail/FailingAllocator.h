@@ -19,3 +19,20 @@ public:
     // How many requests were refused since this object was made.
     static int Refused();
 };
+
+// While it lives, the operator new calls that the program's own code makes (single or
+// array, any size, any thread; not those inside the toolkit's libraries) are counted from
+// 1, and the `n`-th of them throws std::bad_alloc (the nothrow forms answer null), once:
+// a machine whose memory runs out at one chosen step. With n = 0 nothing is refused and
+// the calls are only counted.
+class RefusedNthAllocation {
+public:
+    explicit RefusedNthAllocation(long n);
+    ~RefusedNthAllocation();
+    RefusedNthAllocation(const RefusedNthAllocation&) = delete;
+    RefusedNthAllocation& operator=(const RefusedNthAllocation&) = delete;
+
+    // The calls counted since this object was made, and whether the n-th was refused.
+    static long Counted();
+    static bool Refused();
+};

@@ -3,8 +3,13 @@
 // goes on, and what was in memory before the command stays.
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "FailingAllocator.h"
 #include "ProgramRig.h"
@@ -18,6 +23,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
+#include "model/xml/StgFile.h"
 
 namespace fs = std::filesystem;
 
@@ -137,4 +143,192 @@ TEST(OutOfMemory, APhotographThatCannotBeHadIsNamedAndTheOthersLoad) {
     EXPECT_EQ(frame.Photos().LeftManag()->picture->GetFilePath(), saved.scene.leftFile.string());
     EXPECT_EQ(frame.Photos().RightManag()->picture->GetFilePath(), (saved.folder / "third.jpg").string());
     frame.CloseAllTools(false);
+}
+
+namespace {
+
+// What a merge may change, as a later save writes it, with what the frame and the
+// plans hold besides.
+struct ProjectState {
+    std::size_t photos = 0;
+    int measuringObjects = 0;
+    std::vector<std::size_t> planShapes;
+    std::string notes;
+    std::vector<std::string> loaded;
+    std::string saved;  // the settings, plans and photograph streams of a save
+
+    bool operator==(const ProjectState&) const = default;
+};
+
+std::string SavedStreams(const fs::path& file) {
+    StgFile stg;
+    stg.Open(file);
+    std::string text;
+    for (const std::string& name : stg.StreamNames()) text += name + ":" + stg.ReadStream(name) + "\n";
+    return text;
+}
+
+ProjectState StateOf(CMainFrame& frame, const fs::path& saveTo, FakePrompts& prompts) {
+    ProjectState state;
+    state.photos = frame.Photos().Count();
+    state.measuringObjects = frame.Data().iMultiOrient;
+    for (int i = 0; i < 7; ++i) {
+        state.planShapes.push_back(frame.PlanOf(i)->list1.Size());
+        state.planShapes.push_back(frame.PlanOf(i)->list2.Size());
+    }
+    state.notes = frame.Data().notes;
+    state.loaded = frame.Data().loadedFiles;
+    const bool modified = frame.bModified;
+    const fs::path name = frame.Data().filePath;
+    prompts.saveChoice = saveTo;
+    frame.RunCommand(CmdFileSaveAs);
+    state.saved = SavedStreams(saveTo);
+    frame.Data().filePath = name.string();
+    frame.bModified = modified;
+    return state;
+}
+
+// The calls of a sweep: evenly spread over `total`, and every one of the last `tail`.
+std::vector<long> SweepPoints(long total, long spread, long tail) {
+    std::vector<long> points;
+    for (long k = 1; k <= spread; ++k) points.push_back(std::max(1L, total * k / (spread + 1)));
+    for (long n = std::max(1L, total - tail + 1); n <= total; ++n) points.push_back(n);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+}  // namespace
+
+// The memory runs out at one step of a merge, for steps all through it: the merge is
+// either not made, the project exactly as before with the message that says so, or made
+// whole, the project marked modified.
+TEST(OutOfMemory, AMergeThatRunsOutOfMemoryAtAnyStepIsMadeWholeOrNotAtAll) {
+    SavedScene saved;
+    ASSERT_NO_FATAL_FAILURE(saved.Make());
+    const fs::path other = saved.folder / "other.zkv";
+    fs::copy_file(saved.project, other);
+    auto merge = [&](long refuse, const std::function<void(ProgramRig&, long counted, bool refused)>& check) {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        frame.OpenDocumentPath(saved.project);
+        frame.bModified = false;
+        rig.prompts->openChoice = other;
+        long counted = 0;
+        bool refused = false;
+        {
+            const RefusedNthAllocation noMemory(refuse);
+            try {
+                frame.RunCommand(CmdAddMeasuringObject);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the merge let " << e.what() << " out at allocation " << refuse;
+            }
+            counted = RefusedNthAllocation::Counted();
+            refused = RefusedNthAllocation::Refused();
+        }
+        check(rig, counted, refused);
+    };
+    ProjectState before, after;
+    long total = 0;
+    merge(0, [&](ProgramRig& rig, long counted, bool) {
+        total = counted;
+        after = StateOf(*rig.frame, saved.folder / "after.zkv", *rig.prompts);
+    });
+    {
+        ProgramRig rig;
+        rig.frame->OpenDocumentPath(saved.project);
+        before = StateOf(*rig.frame, saved.folder / "before.zkv", *rig.prompts);
+    }
+    ASSERT_GT(total, 100);
+    ASSERT_EQ(after.measuringObjects, 2);
+    int made = 0, notMade = 0;
+    for (const long n : SweepPoints(total, 60, 40)) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        merge(n, [&](ProgramRig& rig, long, bool refused) {
+            CMainFrame& frame = *rig.frame;
+            if (!refused) return;
+            const ProjectState state = StateOf(frame, saved.folder / "state.zkv", *rig.prompts);
+            if (frame.Data().IsLoaded(other.string())) {
+                ++made;
+                EXPECT_TRUE(frame.bModified);
+                EXPECT_EQ(state.measuringObjects, 2);
+                EXPECT_EQ(state.photos, after.photos);
+                for (const std::string& line : rig.log.lines)
+                    EXPECT_EQ(line.find("Мерный объект не добавлен"), std::string::npos) << line;
+            } else {
+                ++notMade;
+                EXPECT_EQ(state, before);
+                EXPECT_FALSE(frame.bModified);
+                EXPECT_TRUE(rig.log.Has(std::string("message Мерный объект не добавлен. ") + kNoMemoryReason))
+                    << Joined(rig.log.lines);
+            }
+        });
+    }
+    EXPECT_GT(notMade, 0);
+    RecordProperty("made", made);
+    RecordProperty("notMade", notMade);
+}
+
+// The memory runs out at one step of loading a chosen photograph: the photograph is
+// loaded and listed, or it is not, the set as before, and the message says which.
+TEST(OutOfMemory, APhotographLoadThatRunsOutOfMemoryAtAnyStepLoadsItOrLeavesTheSetAsItWas) {
+    SavedScene saved;
+    auto load = [&](long refuse, const std::function<void(CMainFrame&, BmpPathDlg&, long, bool)>& check) {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        frame.RunCommand(CmdLoadPhotos);
+        auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
+        ASSERT_NE(loading, nullptr);
+        saved.host.openFilesAnswers.clear();
+        saved.host.openFilesAnswers.push_back({saved.scene.leftFile});
+        loading->LoadPhotos();
+        ASSERT_TRUE(frame.Photos().LeftManag()->picture->IsLoaded());
+        saved.host.Clear();
+        long counted = 0;
+        bool refused = false;
+        saved.host.openFilesAnswers.push_back({saved.scene.rightFile});
+        {
+            const RefusedNthAllocation noMemory(refuse);
+            try {
+                loading->LoadPhotos();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the loading let " << e.what() << " out at allocation " << refuse;
+            }
+            counted = RefusedNthAllocation::Counted();
+            refused = RefusedNthAllocation::Refused();
+        }
+        check(frame, *loading, counted, refused);
+        frame.CloseAllTools(false);
+    };
+    long total = 0;
+    load(0, [&](CMainFrame& frame, BmpPathDlg&, long counted, bool) {
+        total = counted;
+        EXPECT_TRUE(frame.Photos().RightManag()->picture->IsLoaded());
+    });
+    ASSERT_GT(total, 10);
+    const std::string right = saved.scene.rightFile.string();
+    for (const long n : SweepPoints(total, 60, 40)) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        load(n, [&](CMainFrame& frame, BmpPathDlg& loading, long, bool refused) {
+            if (!refused) return;
+            const bool loaded = frame.Photos().IsPhotoLoaded(right);
+            const std::string told = Joined(saved.host.Messages());
+            EXPECT_EQ(frame.Photos().Count(), 2u);
+            EXPECT_EQ(frame.Photos().RightManag()->picture->IsLoaded(), loaded);
+            if (loaded) {
+                // Loaded whole and listed; a message only when its showing, or what came
+                // after it, failed.
+                EXPECT_TRUE(told.empty() || told.starts_with(std::string(ManagList::kNotShownMessage) + right) ||
+                            told.starts_with(BmpPathDlg::kLoadStoppedMessage))
+                    << told;
+                EXPECT_EQ(frame.Photos().RightManag()->picture->GetTitle(), saved.scene.rightFile.filename().string());
+                EXPECT_EQ(loading.PhotoList()->topLevelItemCount(), 2);
+            } else {
+                EXPECT_TRUE(told.starts_with(std::string(ManagList::kUnreadableMessage) + right) ||
+                            told.starts_with(BmpPathDlg::kLoadStoppedMessage))
+                    << told;
+                EXPECT_EQ(loading.PhotoList()->topLevelItemCount(), 1);
+            }
+        });
+    }
 }

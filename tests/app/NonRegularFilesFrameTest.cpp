@@ -89,7 +89,9 @@ TEST(NonRegularFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
         host.Clear();
         rig.prompts->openChoice = target;
         frame.RunCommand(CmdFileOpen);
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{kOpenFailedMessage});
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{OpenFailedMessage(
+                                       "«" + target.string() +
+                                       "» — не обычный файл (папка, устройство или канал), открыть его нельзя.")});
         EXPECT_EQ(frame.Caption().toStdString(), "Без Имени.zkv");
 
         host.Clear();

@@ -54,6 +54,7 @@ public:
         path = p;  // named before anything is written, as the project writer does
         if (saveThrows) std::rethrow_exception(saveThrows);
         if (saveOutcome == SaveOutcome::Throws) throw Err("disk full");
+        if (saveOutcome == SaveOutcome::Ok) openedPartly = false;
         return saveOutcome == SaveOutcome::Ok;
     }
     bool OpenProject(const std::filesystem::path& p) override {
@@ -73,6 +74,7 @@ public:
     void Reset() override {
         log_.Add("reset");
         path.clear();
+        openedPartly = false;
         hasPhotos = false;
     }
     std::filesystem::path LastPhotoFolder() const override { return "/photos"; }
@@ -83,6 +85,8 @@ public:
         if (mergeThrows) std::rethrow_exception(mergeThrows);
     }
     void UpdatePhotoNavButtons() override { log_.Add("nav buttons"); }
+    bool OpenedPartly() const override { return openedPartly; }
+    bool openedPartly = false;
 
 private:
     ShellLog& log_;
@@ -156,6 +160,15 @@ public:
         if (answers.empty()) return MsgAnswer::Cancel;
         MsgAnswer a = answers.front();
         answers.pop_front();
+        return a;
+    }
+    // Answers to the question before a save over a file the open could not read whole.
+    std::deque<MsgAnswer> partlyReadAnswers;
+    MsgAnswer AskSaveOverPartlyRead() override {
+        log_.Add("ask partly read");
+        if (partlyReadAnswers.empty()) return MsgAnswer::Cancel;
+        MsgAnswer a = partlyReadAnswers.front();
+        partlyReadAnswers.pop_front();
         return a;
     }
     void Message(const std::string& text) override { log_.Add("message " + text); }

@@ -156,7 +156,7 @@ TEST_F(FragFile, MissingPictureStreamStopsTheReadingWithOneMessage) {
     const std::string objects = FragObject("p*1") + FragObject("gone*2") + FragObject("p*1");
     m.ReadXml(HandMade(objects, {{"p*1", ReadFileBytes(picture)}}).string());
     EXPECT_EQ(host.Messages(),
-              std::vector<std::string>{"Файл поврежден: в нём нет потока «gone*2».\n(Failed OpenStream)"});
+              std::vector<std::string>{"Файл поврежден: в нём нет потока «gone*2»."});
     EXPECT_EQ(m.list1.Size(), 1u);  // what was read before stays
     EXPECT_TRUE(m.PreviewList().Empty());
 }
@@ -175,7 +175,7 @@ TEST_F(FragFile, NotAFragmentFileIsReported) {
     ManagS m;
     m.ReadXml((dir / "text.frag").string());
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл «" + (dir / "text.frag").string() +
-                                                        "» не является файлом этой программы.\n(Failed StgOpenStorage)"});
+                                                        "» не является файлом этой программы."});
 }
 
 TEST_F(FragFile, FailedWriteKeepsThePreviousFileAndEmptiesTheManager) {
@@ -187,7 +187,7 @@ TEST_F(FragFile, FailedWriteKeepsThePreviousFileAndEmptiesTheManager) {
     m.SaveAs(file.string());
     m.WriteContent();
     EXPECT_EQ(host.Messages(),
-              std::vector<std::string>{"Файл «" + picture.string() + "» не найден.\n(Failed Write to StreamF)"});
+              std::vector<std::string>{"Файл «" + picture.string() + "» не найден."});
     EXPECT_EQ(ReadFileBytes(file), "previous bytes");
     EXPECT_TRUE(m.list1.Empty());
     int entries = 0;

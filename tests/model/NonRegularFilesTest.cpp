@@ -64,8 +64,11 @@ TEST(NonRegularFiles, PhotographsFragmentsAndProjectsRefuseThemAtOnce) {
         EXPECT_EQ(Guarded(kPhotoRoad, target), ManagList::kUnreadableMessage + target.string() + "|refused");
         EXPECT_EQ(Guarded(kFragmentRoad, target),
                   "«" + target.string() +
-                      "» — не обычный файл (папка, устройство или канал), открыть его нельзя.\n(Failed StgOpenStorage)|0");
-        EXPECT_EQ(Guarded(kProjectRoad, target), std::string(kOpenFailedMessage) + "|refused");
+                      "» — не обычный файл (папка, устройство или канал), открыть его нельзя.|0");
+        EXPECT_EQ(Guarded(kProjectRoad, target),
+                  OpenFailedMessage("«" + target.string() +
+                                    "» — не обычный файл (папка, устройство или канал), открыть его нельзя.") +
+                      "|refused");
     }
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }

@@ -152,7 +152,7 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousFile) {
     CommonData data;
     EXPECT_FALSE(SaveProject(data, scene.content, (dir / "no folder" / "x.zkv").string()));
     EXPECT_EQ(host.LastMessage(), "Папка «" + (dir / "no folder").string() +
-                                      "» не найдена. Сохраните файл в другую папку.\n(Failed StgCreateStorageEx)");
+                                      "» не найдена. Сохраните файл в другую папку.");
 }
 
 // A save keeps the file's identity: through a symbolic link the file it names gets the
@@ -205,7 +205,7 @@ TEST(ProjectFile, SavesKeepTheFilesIdentity) {
         EXPECT_FALSE(SaveProject(data, scene.content, target.string()));
         EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл «" + target.string() +
                                                             "» доступен только для чтения, заменить его нельзя. "
-                                                            "Сохраните файл под другим именем.\n(Failed StgCreateStorageEx)"});
+                                                            "Сохраните файл под другим именем."});
         EXPECT_EQ(data.filePath, "before.zkv");
         EXPECT_EQ(ReadFileBytes(kept), "the previous project");
         struct stat st {};

@@ -112,7 +112,7 @@ TEST(SaveFailure, TheMessageSaysWhyAndTheOldFileStays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        EXPECT_EQ(FailedSaveMessage(scene, c.target), c.reason + "\n(Failed StgCreateStorageEx)");
+        EXPECT_EQ(FailedSaveMessage(scene, c.target), c.reason);
         EXPECT_EQ(ReadFileBytes(kept), kPrevious);
         EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
     }
@@ -167,8 +167,13 @@ const ChildBody kSaveOnFullDisk("SaveFailure.SaveOnFullDisk", [](const std::stri
     FakeHost host;
     CommonData data;
     const bool saved = SaveProject(data, scene.content, target.string());
-    return how + "|" + (saved ? "saved" : "failed") + "|" + ReadFileBytes(target) + "|" +
-           std::to_string(TemporariesIn(disk).size()) + "|" + host.LastMessage();
+    std::string told = how + "|" + (saved ? "saved" : "failed") + "|" + ReadFileBytes(target) + "|" +
+                       std::to_string(TemporariesIn(disk).size()) + "|" + host.LastMessage();
+    // A save to a new name has no previous file to speak of.
+    fs::remove(target);
+    const bool savedNew = SaveProject(data, scene.content, target.string());
+    return told + "|" + (savedNew ? "saved" : "failed") + "|" + (fs::exists(target) ? "file" : "none") + "|" +
+           host.LastMessage();
 });
 
 }  // namespace
@@ -187,12 +192,11 @@ TEST(SaveFailure, AFullDiskIsNamedAndTheOldFileStays) {
     const std::string& text = *outcome;
     const bool mounted = text.starts_with("disk|");
     const std::string reason = mounted ? "На диске не хватает места для файла. Освободите место на диске или "
-                                         "сохраните файл на другой диск. Прежний файл не изменён."
+                                         "сохраните файл на другой диск."
                                        : "Файл больше, чем система разрешает записать. Сохраните файл на другой "
-                                         "диск. Прежний файл не изменён.";
-    EXPECT_TRUE(text.starts_with(std::string(mounted ? "disk" : "limit") + "|failed|" + kPrevious + "|0|" + reason +
-                                 "\n(Failed "))
-        << text;
+                                         "диск.";
+    EXPECT_EQ(text, std::string(mounted ? "disk" : "limit") + "|failed|" + kPrevious + "|0|" + reason +
+                        " Прежний файл не изменён.|failed|none|" + reason);
 }
 
 // A file the program reads whose stream is missing or cannot be read: the message says
@@ -240,17 +244,17 @@ TEST(SaveFailure, ADamagedFileNamesTheStreamThatCouldNotBeRead) {
         return std::string("no error");
     };
     EXPECT_EQ(message([&] { stg.ReadStream("commonData"); }),
-              "Файл поврежден: в нём нет потока «commonData».\n(Failed OpenWXmlStream)");
+              "Файл поврежден: в нём нет потока «commonData».");
     EXPECT_EQ(message([&] { stg.ReadTextStream("info"); }),
-              "Файл поврежден: в нём нет потока «info».\n(Failed OpenWCStringStream)");
-    EXPECT_EQ(message([&] { stg.ReadStream("xml1"); }), "Файл поврежден: поток «xml1» не читается.\n(Failed Read Xml)");
+              "Файл поврежден: в нём нет потока «info».");
+    EXPECT_EQ(message([&] { stg.ReadStream("xml1"); }), "Файл поврежден: поток «xml1» не читается.");
     EXPECT_EQ(stg.ReadStream("Plan"), "<name>\n</name>\n");
 
     // A fragment file without its document, read the way the fragment library reads it.
     FakeHost host;
     ManagS fragment;
     fragment.ReadXml(file.string());
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл поврежден: в нём нет потока «xml».\n(Failed OpenXmlStream)"});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл поврежден: в нём нет потока «xml»."});
 }
 
 // Half-way through a save (while the plans are written) the project's temporary is no

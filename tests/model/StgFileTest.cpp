@@ -130,9 +130,9 @@ TEST(StgFile, FailuresGiveTheirTexts) {
     WriteFileBytes(dir / "truncated.zkv", compound.substr(0, 700));
     WriteFileBytes(dir / "empty.zkv", "");
 
-    // Where the reason is known it comes first, in the user's words; the fixed text of the
-    // failing step follows on its own line.
-    auto told = [](const std::string& reason, const char* text) { return reason + "\n(" + text + ")"; };
+    // Where the reason is known the user reads it in his words; the fixed text of the
+    // failing step goes to the standard error output with it.
+    auto told = [](const std::string& reason, const char* text) { return reason + "|ZKV: " + reason + " (" + text + ")\n"; };
     auto in = [&](const char* name) { return "«" + (dir / name).string() + "»"; };
     StgFile stg;
     const struct {
@@ -164,7 +164,12 @@ TEST(StgFile, FailuresGiveTheirTexts) {
         {[&] { stg.Create(dir / "b.zkv"), stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg"); },
          told("Файл " + in("gone.jpg") + " не найден.", "Failed Write to StreamF"), "missing source file"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrText(c.call), c.text) << c.why;
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        const std::string text = ErrText(c.call);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written.empty() ? text : text + "|" + written, c.text) << c.why;
+    }
 }
 
 TEST(StgFile, AbandonedWriteKeepsTheOldFile) {
@@ -234,7 +239,7 @@ TEST(StgFile, LargeFilesAreCopiedWholeAndAMissingOneWritesNothing) {
     StgFile stg;
     stg.Create(file);
     EXPECT_EQ(ErrText([&] { stg.CopyFileToStream(dir / "gone.jpg", "gone.jpg*1"); }),
-              "Файл «" + (dir / "gone.jpg").string() + "» не найден.\n(Failed Write to StreamF)");
+              "Файл «" + (dir / "gone.jpg").string() + "» не найден.");
     EXPECT_FALSE(stg.HasWritten("gone.jpg*1"));
     stg.CopyFileToStream(dir / "big.jpg", "big.jpg*1");
     stg.Commit();

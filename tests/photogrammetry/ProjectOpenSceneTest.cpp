@@ -424,7 +424,8 @@ TEST(ProjectOpenScene, MergeNotesAndUnreadableFiles) {
     Workspace w(dir.Path());
     w.Data().notes = "свои";
     EXPECT_FALSE(MergeProject(w.scene, (dir / "junk.zkv").string()));
-    EXPECT_EQ(host.LastMessage(), kOpenFailedMessage);
+    EXPECT_EQ(host.LastMessage(),
+              OpenFailedMessage("Файл «" + (dir / "junk.zkv").string() + "» не является файлом этой программы."));
     EXPECT_EQ(w.Data().iMultiOrient, 1);
     EXPECT_EQ(w.Data().notes, "свои");
     ASSERT_TRUE(MergeProject(w.scene, other.string()));
