@@ -15,6 +15,7 @@
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
+#include "model/picture/PictureDecoder.h"
 #include "platform/Err.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(Fragment, UndecodableBytesFailWithTheLoaderText) {
         f.LoadFromStream(CopyPictureBytes("not a picture"), "k", Free(0, 0), Free(1, 0));
         FAIL() << "no Err";
     } catch (const Err& e) {
-        EXPECT_EQ(e.Message(), "Failed to load picture.");
+        EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\nk\n" + std::string(kUnreadablePictureReason));
     }
     EXPECT_FALSE(f.IsLoaded());
 }

@@ -11,6 +11,7 @@
 #include "drawing/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
 #include "model/xml/StgFile.h"
+#include "model/picture/PictureDecoder.h"
 #include "project/ManagS.h"
 
 namespace {
@@ -165,7 +166,9 @@ TEST_F(FragFile, PictureThatDoesNotDecodeLosesOnlyThatFragment) {
     ManagS m;
     const std::string objects = FragObject("bad*1") + FragObject("p*1");
     m.ReadXml(HandMade(objects, {{"p*1", ReadFileBytes(picture)}, {"bad*1", "garbage"}}).string());
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed to load picture."});
+    // Named by the fragment file, with the reason.
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + (dir / "hand.frag").string() +
+                                                        "\n" + kUnreadablePictureReason});
     EXPECT_EQ(m.list1.Size(), 1u);
     EXPECT_EQ(m.PreviewList().Size(), 1u);
 }

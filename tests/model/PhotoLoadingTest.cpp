@@ -17,6 +17,7 @@
 #include "model/settings/CommonData.h"
 #include "model/settings/SystemHelpers.h"
 #include "model/xml/StgFile.h"
+#include "model/picture/PictureDecoder.h"
 #include "project/ProjectFile.h"
 
 namespace {
@@ -92,9 +93,9 @@ TEST(PhotoLoading, RefusedFilesGiveTheirMessageAndKeepNoManager) {
     EXPECT_EQ(set.PhotoPaths(), (std::vector<std::string>{a.string(), b.string()}));
 
     EXPECT_EQ(host.Messages(), (std::vector<std::string>{
-                                   "Не удается загрузить снимок\n" + broken.string(),
+                                   "Не удается загрузить снимок\n" + broken.string() + "\n" + kUnreadablePictureReason,
                                    "Данный файл уже загружен\n" + a.string(),
-                                   "Не удается загрузить снимок\n" + text.string(),
+                                   "Не удается загрузить снимок\n" + text.string() + "\n" + kUnreadablePictureReason,
                                    "Не удается загрузить снимок\n" + (dir / "gone.jpg").string(),
                                }));
     // AddPhoto on its own refuses the same way.
