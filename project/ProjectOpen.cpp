@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "model/manag/ManagList.h"
@@ -268,9 +267,6 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
             if (p.stored.bytes) p.decoded = shared.Decode(p.stored.bytes, StoredTurns(*p.stored.photo));
         } catch (const Err&) {
             p.failed = true;
-        } catch (const std::bad_alloc&) {
-            // No memory for the picture stream's bytes: the file holds them all the same.
-            p.failed = p.noMemory = true;
         }
         pending.push_back(std::move(p));
     }

@@ -11,11 +11,11 @@
 #include "drawing/BmpRectFrag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
-#include "model/picture/PictureDecoder.h"
 #include "platform/Err.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "common/XmlCheck.h"
 #include "model/picture/BmpRectFile.h"
 #include "model/picture/BmpRectStream.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
-#include "model/picture/PictureDecoder.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
 

@@ -10,8 +10,8 @@
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
-#include "model/xml/StgFile.h"
 #include "model/picture/PictureDecoder.h"
+#include "model/xml/StgFile.h"
 #include "project/ManagS.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "common/TempFolder.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/SystemHelpers.h"
 #include "model/xml/StgFile.h"
-#include "model/picture/PictureDecoder.h"
 #include "project/ProjectFile.h"
 
 namespace {

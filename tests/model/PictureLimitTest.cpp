@@ -17,8 +17,8 @@
 
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
-#include "model/picture/PictureDecoder.h"
 #include "common/TempFolder.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
