@@ -29,6 +29,7 @@
 #include "platform/Err.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
+#include "project/ProjectOpenStreams.h"
 
 namespace {
 
@@ -537,4 +538,31 @@ TEST_F(DamagedPictures, PicturesThatGiveNoRowAreRefused) {
     const std::size_t scan = jpeg.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
     EXPECT_EQ(DecodePicture(jpeg.substr(0, scan + 40)).read, PictureRead::Unreadable);
+}
+
+// The opening message names the photographs read partly and those that found no memory
+// apart from those the file could not give.
+TEST(OpeningMessage, NamesPartlyReadPhotographsAndThoseWithoutMemory) {
+    const std::string head = "Файл прочитан не полностью.";
+    const struct {
+        std::vector<int> skipped, noMemory, partly;
+        bool planPictures;
+        std::string message;
+    } cases[] = {
+        {{}, {}, {3}, false, head + " Снимок 3 прочитан не полностью."},
+        {{}, {}, {2, 5}, false, head + " Снимки прочитаны не полностью: 2, 5."},
+        {{1}, {1}, {}, false, head + " Не хватает памяти, чтобы прочитать снимок 1. Закройте другие программы и откройте файл снова."},
+        {{1, 4, 6}, {1, 6}, {2}, true,
+         head + " Не прочитаны снимки: 4. Не хватает памяти, чтобы прочитать снимки: 1, 6. Закройте другие программы и "
+                "откройте файл снова. Снимок 2 прочитан не полностью. Рисунки плана прочитаны не полностью."},
+    };
+    for (const auto& c : cases) {
+        OpenLosses losses;
+        losses.skipped = c.skipped;
+        losses.noMemory = c.noMemory;
+        losses.partlyRead = c.partly;
+        losses.planPicturesPartlyRead = c.planPictures;
+        EXPECT_TRUE(losses.Any());
+        EXPECT_EQ(losses.Message(), c.message);
+    }
 }

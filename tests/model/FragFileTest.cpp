@@ -173,6 +173,17 @@ TEST_F(FragFile, PictureThatDoesNotDecodeLosesOnlyThatFragment) {
     EXPECT_EQ(m.PreviewList().Size(), 1u);
 }
 
+TEST_F(FragFile, PartlyReadPictureLoadsAndIsNamedByTheFile) {
+    ASSERT_TRUE(SavePicture(GradientBitmap(40, 20), dir / "sign.bmp", "BMP"));
+    const std::string bmp = ReadFileBytes(dir / "sign.bmp");
+    ManagS m;
+    const auto file = HandMade(FragObject("p*1"), {{"p*1", bmp.substr(0, bmp.size() / 2)}});
+    m.ReadXml(file.string());
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Рисунок прочитан не полностью.\n" + file.string()});
+    ASSERT_EQ(m.list1.Size(), 1u);
+    EXPECT_TRUE(dynamic_cast<BmpRectFrag*>(m.list1.Front())->IsPartlyRead());
+}
+
 TEST_F(FragFile, NotAFragmentFileIsReported) {
     WriteFileBytes(dir / "text.frag", "plain text");
     ManagS m;
