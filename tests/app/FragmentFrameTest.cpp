@@ -103,6 +103,20 @@ int Inked(const QImage& a) {
     return n;
 }
 
+// Two photographs written to the folder as left.jpg and right.jpg.
+void WriteTwoPhotos(const TempFolder& dir) {
+    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
+    ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
+}
+
+// Those photographs loaded into the frame's views, each with its measuring triangle marked.
+void LoadMarkedPhotos(CMainFrame& frame, const TempFolder& dir) {
+    ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
+    ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
+    MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
+    MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+}
+
 // The frame's clock runs a second on per call, so the plan takes every fragment click.
 void FastClock(PlanView& view) {
     auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
@@ -113,18 +127,14 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     TempFolder dir("zkv-fragframe");
     FakeHost host;
     const auto project = dir / "scene.zkv";
-    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
-    ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
+    ASSERT_NO_FATAL_FAILURE(WriteTwoPhotos(dir));
 
     QImage before;
     std::string pieceBytes;
     {
         ProgramRig rig;
         CMainFrame& frame = *rig.frame;
-        ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
-        ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
-        MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
-        MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
         PlanView& view = *frame.Plans();
         ManagPlan& plan = *view.ShownPlan();
         MapNode* a = PutNode(plan, 1, 1.0, 1.0);
@@ -324,18 +334,14 @@ TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
     TempFolder dir("zkv-fragframe");
     FakeHost host;
     const auto project = dir / "scene.zkv";
-    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
-    ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
+    ASSERT_NO_FATAL_FAILURE(WriteTwoPhotos(dir));
     ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / "sign.bmp", "BMP"));
     const std::string sign = ReadFileBytes(dir / "sign.bmp");
     WriteFileBytes(dir / "sign.bmp", sign.substr(0, sign.size() / 2));
     {
         ProgramRig rig;
         CMainFrame& frame = *rig.frame;
-        ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
-        ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
-        MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
-        MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
         ManagPlan& plan = *frame.Plans()->ShownPlan();
         auto frag = std::make_unique<BmpRectFrag>();
         ASSERT_TRUE(frag->LoadPictureFile((dir / "sign.bmp").string()));
