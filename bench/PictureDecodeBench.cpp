@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     g_pngPath = QDir(dir.path()).filePath("photo6000x4000.png").toStdString();
     const QImage photo = MakeTestPhoto(6000, 4000);
     if (!photo.save(QString::fromStdString(g_photoPath), "JPEG", 90) ||
-        !photo.save(QString::fromStdString(g_bmpPath), "BMP") || !photo.save(QString::fromStdString(g_pngPath), "PNG", 50)) {
+        !photo.save(QString::fromStdString(g_bmpPath), "BMP") ||
+        !photo.save(QString::fromStdString(g_pngPath), "PNG", 50)) {
         std::fprintf(stderr, "could not write the test photograph\n");
         return 1;
     }

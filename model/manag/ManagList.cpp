@@ -220,7 +220,9 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
     }
     if (loaded) {
         if (how == PictureRead::Partly) {
-            const Manag* m = where == PhotoLoad::Left ? LeftManag() : where == PhotoLoad::Right ? RightManag() : rightPos->get();
+            const Manag* m = where == PhotoLoad::Left    ? LeftManag()
+                             : where == PhotoLoad::Right ? RightManag()
+                                                         : rightPos->get();
             Host().MessageBox(PartlyReadPhotoMessage(LoadedPhotoNumber(m)) + "\n" + path);
         }
         return where;

@@ -1,7 +1,7 @@
 #include "model/picture/JpegDecoder.h"
 
-#include <csetjmp>
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "model/picture/LargeBlock.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
 
 namespace {
@@ -60,9 +61,6 @@ bool ReadPartly(const JpegErrorJump& err, j_decompress_ptr cinfo) {
 bool TakesColourSpace(J_COLOR_SPACE space) {
     return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE || space == JCS_CMYK || space == JCS_YCCK;
 }
-
-// The colour libjpeg gives where coefficients are missing.
-constexpr QRgb kJpegPadding = 0xFF808080;
 
 bool IsCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
@@ -136,9 +134,11 @@ JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
         if (cmyk) CmykRowToRgb(cmykRow.data(), reinterpret_cast<QRgb*>(out.scanLine(y)), cinfo.output_width);
     }
-    // (From memory libjpeg never stops early; should it, the rows left get its grey.)
+    // (From memory libjpeg never stops early; should it, the rows left get the grey it pads
+    // missing data with.)
     const int given = static_cast<int>(cinfo.output_scanline);
-    for (int y = given; y < out.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), out.width(), kJpegPadding);
+    for (int y = given; y < out.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), out.width(), kUnreadPixelColour);
     const bool partly = given < out.height() || ReadPartly(err, &cinfo);
     // One scan whose data ended inside its first row of blocks gave no row of the picture.
     const bool noRow = !jpeg_has_multiple_scans(&cinfo) && err.fileEnded && err.endedInRow == 0;
