@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <fcntl.h>
@@ -65,6 +66,16 @@ void FillUnread(QImage& image) {
         image.fill(QColor::fromRgba(kUnreadPixelColour));
 }
 
+// Whether any pixel of the bitmap differs from the fill FillUnread gave it.
+bool AnyPixelWritten(const QImage& image) {
+    QImage filled(image.width(), 1, image.format());
+    FillUnread(filled);
+    const auto rowBytes = static_cast<std::size_t>((static_cast<qint64>(image.width()) * image.depth() + 7) / 8);
+    for (int y = 0; y < image.height(); ++y)
+        if (std::memcmp(image.constScanLine(y), filled.constScanLine(0), rowBytes) != 0) return true;
+    return false;
+}
+
 PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     // The bytes stay where they are; the buffer only reads them.
     QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -97,7 +108,16 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
         FillUnread(image);
     }
     const uchar* given = image.isNull() ? nullptr : image.constBits();
-    if (!reader.read(&image) || image.isNull()) return PictureRead::Unreadable;
+    if (!reader.read(&image)) {
+        // The PNG reader stops at data that is damaged or ends early, having written the
+        // rows before it into the bitmap it was given: the picture as far as it goes.
+        if (format == "png" && given && image.constBits() == given && AnyPixelWritten(image)) {
+            out = std::move(image);
+            return PictureRead::Partly;
+        }
+        return PictureRead::Unreadable;
+    }
+    if (image.isNull()) return PictureRead::Unreadable;
     if (!ReaderReadPartly(format, bytes, device)) {
         out = std::move(image);
         return PictureRead::Whole;

@@ -255,10 +255,16 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
         cases.push_back({"BMP of 24 bits cut at half", whole, cut, Encoded(dir, other, "BMP"), PictureRead::Partly,
                          {{kH - rows, kH}}, kUnreadPixelColour});
     }
-    for (const char* format : {"PNG", "TIFF"}) {
-        const std::string whole = Encoded(dir, picture, format);
-        cases.push_back({std::string(format) + " cut at half", whole, whole.substr(0, whole.size() / 2),
-                         Encoded(dir, other, format), PictureRead::Unreadable, {}, std::nullopt});
+    {
+        const std::string whole = Encoded(dir, picture, "PNG");
+        cases.push_back({"PNG cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "PNG"),
+                         PictureRead::Partly, {{0, 48}}, std::nullopt});
+    }
+    // A TIFF whose directory comes after its pixels: cut, it holds no picture at all.
+    {
+        const std::string whole = Encoded(dir, picture, "TIFF");
+        cases.push_back({"TIFF cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "TIFF"),
+                         PictureRead::Unreadable, {}, std::nullopt});
     }
     return cases;
 }
