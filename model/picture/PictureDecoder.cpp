@@ -101,8 +101,11 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     // A BMP that holds not one row of its pixels gives nothing (before any memory is taken).
     if (format == "bmp" && BmpRowsHeld(bytes) == 0) return PictureRead::Unreadable;
     // The readers that decode into a bitmap they are given decode into this one, filled
-    // first: pixels they skip or have no data for keep the fill.
-    if (size.isValid() && pixels != QImage::Format_Invalid && ReaderFillsGivenBitmap(format)) {
+    // first: pixels they skip or have no data for keep the fill. A BMP's structure tells
+    // before reading whether it leaves pixels, so a whole one is read as it comes.
+    const bool fillFirst = ReaderFillsGivenBitmap(format) &&
+                           (format != "bmp" || BmpCutShort(bytes) || BmpRleLeavesPixels(bytes));
+    if (size.isValid() && pixels != QImage::Format_Invalid && fillFirst) {
         image = AllocateLargeBitmap(size.width(), size.height(), pixels);
         if (image.isNull()) return PictureRead::NoMemory;
         FillUnread(image);
@@ -124,7 +127,7 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     }
     // Pixels the reader skipped are defined only in a bitmap it fills itself (GIF) or in
     // the one filled here.
-    if (format != "gif" && image.constBits() != given) return PictureRead::Unreadable;
+    if (format != "gif" && (!given || image.constBits() != given)) return PictureRead::Unreadable;
     out = std::move(image);
     return PictureRead::Partly;
 }
