@@ -1,5 +1,7 @@
 // Decoding a 6000 x 4000 JPEG photograph into a picture, side by side with libjpeg-turbo's
 // djpeg on the same file; prints our time over djpeg's. Goal: a ratio of 1.3 or less.
+// The same photograph as a BMP and a PNG (decoded by the image reader) shows what the
+// other formats cost.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +22,8 @@ extern char** environ;
 namespace {
 
 std::string g_photoPath;
+std::string g_bmpPath;
+std::string g_pngPath;
 
 bool RunDjpeg(const std::string& file) {
     const char* argv[] = {"djpeg", "-outfile", "/dev/null", file.c_str(), nullptr};
@@ -39,6 +43,18 @@ void BM_OurLoader(benchmark::State& state) {
     }
 }
 
+void LoadWhole(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        BmpRect picture;
+        if (!picture.LoadPhotoBitmap(path) || picture.Width() != 6000)
+            state.SkipWithError("the picture did not decode");
+        benchmark::DoNotOptimize(picture.GetBitmap().constBits());
+    }
+}
+
+void BM_OurLoaderBmp(benchmark::State& state) { LoadWhole(state, g_bmpPath); }
+void BM_OurLoaderPng(benchmark::State& state) { LoadWhole(state, g_pngPath); }
+
 void BM_Djpeg(benchmark::State& state) {
     for (auto _ : state)
         if (!RunDjpeg(g_photoPath)) state.SkipWithError("djpeg (libjpeg-turbo-progs) did not run");
@@ -46,6 +62,8 @@ void BM_Djpeg(benchmark::State& state) {
 
 BENCHMARK(BM_OurLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_OurLoaderBmp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_OurLoaderPng)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // Keeps the mean real time of every run so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -67,7 +85,12 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     g_photoPath = QDir(dir.path()).filePath("photo6000x4000.jpg").toStdString();
-    if (!MakeTestPhoto(6000, 4000).save(QString::fromStdString(g_photoPath), "JPEG", 90)) {
+    g_bmpPath = QDir(dir.path()).filePath("photo6000x4000.bmp").toStdString();
+    g_pngPath = QDir(dir.path()).filePath("photo6000x4000.png").toStdString();
+    const QImage photo = MakeTestPhoto(6000, 4000);
+    if (!photo.save(QString::fromStdString(g_photoPath), "JPEG", 90) ||
+        !photo.save(QString::fromStdString(g_bmpPath), "BMP") ||
+        !photo.save(QString::fromStdString(g_pngPath), "PNG", 50)) {
         std::fprintf(stderr, "could not write the test photograph\n");
         return 1;
     }

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr const char* kFailedToLoad = "Failed to load picture.";
-
 PointD Turned(PointD v, double t) { return {v.x * std::cos(t) - v.y * std::sin(t), v.x * std::sin(t) + v.y * std::cos(t)}; }
 
 // Unsigned distance of p from the line through a and b (0 for a zero-length edge).
@@ -139,7 +137,7 @@ void BmpRectFrag::LoadFromStream(PictureBytes bytes, const std::string& key, con
     fromFile_ = false;
     if (!DecodeStream(std::move(bytes))) {
         bitmap_ = QImage();
-        throw Err(kFailedToLoad);
+        throw Err(PictureLoadFailedMessage(key, read_));
     }
     const double w = bitmap_.width(), h = bitmap_.height();
     double pictureLength = w, pictureWidth = h;
@@ -175,11 +173,13 @@ bool BmpRectFrag::ChoosePictureFile() {
         Host().MessageBox("Неправильный путь");
         return false;
     }
-    // A file that decodes to nothing leaves no picture to size, show or save.
+    // A file that decodes to nothing leaves no picture to size, show or save; one read
+    // partly is used as far as it could be read, and the user told.
     if (!LoadPictureFile(chosen->string())) {
-        Host().MessageBox(kFailedToLoad);
+        Host().MessageBox(PictureLoadFailedMessage(chosen->string(), read_));
         return false;
     }
+    if (IsPartlyRead()) Host().MessageBox(PicturePartlyReadMessage(chosen->string()));
     return true;
 }
 
@@ -207,6 +207,7 @@ Shape* BmpRectFrag::Clone() const {
     copy->stream_ = stream_;
     copy->bitmap_ = bitmap_;
     copy->exif_ = exif_;
+    copy->read_ = read_;
     copy->fromFile_ = fromFile_;
     copy->filePath = filePath;
     copy->pictureKey_ = pictureKey_;

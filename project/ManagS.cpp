@@ -56,15 +56,21 @@ void ManagS::ReadFragObject(const XmlDoc& doc, const XmlDoc::LineRange& object) 
     const DimPoint first = ReadDimPoint(doc, begins.front());
     const DimPoint second = ReadDimPoint(doc, ends.front());
 
-    // From the creation on, an error loses this fragment only.
+    // From the creation on, an error loses this fragment only. A picture that cannot be
+    // loaded, or only partly, is named by the fragment file it comes from.
     try {
         std::unique_ptr<Shape> made = CreateShape(ToolFragment);
         auto* frag = dynamic_cast<BmpRectFrag*>(made.get());
         if (!frag) throw Err(kFailedToCreate);
         if (hasScale) frag->length = scale;
         if (hasScaley) frag->width = scaley;
-        frag->LoadFromStream(std::move(bytes), name, DimPoint::DimPointXY(first.x, first.y),
-                             DimPoint::DimPointXY(second.x, second.y));
+        try {
+            frag->LoadFromStream(std::move(bytes), name, DimPoint::DimPointXY(first.x, first.y),
+                                 DimPoint::DimPointXY(second.x, second.y));
+        } catch (const Err&) {
+            throw Err(PictureLoadFailedMessage(fragPath_, frag->LastRead()));
+        }
+        if (frag->IsPartlyRead()) Host().MessageBox(PicturePartlyReadMessage(fragPath_), "ZKV", MsgButtons::Ok);
         list1.Append(std::move(made));
     } catch (const Err& e) {
         ShowError(e);
@@ -72,6 +78,7 @@ void ManagS::ReadFragObject(const XmlDoc& doc, const XmlDoc::LineRange& object) 
 }
 
 void ManagS::ReadXml(const std::string& path) {
+    fragPath_ = path;
     try {
         fragFile_.OpenXml(path);
         const XmlDoc& doc = fragFile_.xml;

@@ -73,6 +73,7 @@ private:
 
     ShapeList previewList_;
     StgFile fragFile_;
+    std::string fragPath_;  // the fragment file being read, for its messages
 };
 
 inline constexpr const char* kSetAnchorMessage = "Укажите точку привязки на фрагменте";

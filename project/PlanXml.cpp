@@ -6,6 +6,7 @@
 
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
+#include "model/picture/BmpRect.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeKindTable.h"
 #include "platform/Err.h"
@@ -46,6 +47,15 @@ bool ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& obj
 }
 
 }  // namespace
+
+bool AnyPartlyReadPicture(const PlanSet& plans) {
+    for (ManagPlan* plan : plans) {
+        if (!plan) continue;
+        for (Shape* shape : plan->list2)
+            if (auto* picture = dynamic_cast<const BmpRect*>(shape); picture && picture->IsPartlyRead()) return true;
+    }
+    return false;
+}
 
 std::string SavePlansXml(const PlanSet& plans) {
     XmlDoc doc;

@@ -25,6 +25,9 @@ using PlanSet = std::array<ManagPlan*, 7>;
 // order. An Err of a writer passes to the caller (the save then fails).
 std::string SavePlansXml(const PlanSet& plans);
 
+// True when a picture on one of the plans was read only partly (its data damaged).
+bool AnyPartlyReadPicture(const PlanSet& plans);
+
 // The "Plan" text split into lines and objects once, for every plan that reads it: a
 // large plan is not parsed again for each plan, for the general plan and for the check of
 // how much of it was stored. Owned by the caller for the length of one reading.

@@ -135,7 +135,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
         version = ReadSettingsStream(stg, present, losses, [](const std::string& text) {
                       return SummarizeSettings(text);
                   }).version;
-        const std::vector<int> failed = ReadStoredPhotos(stg, merged, present, {}, scene.decodeThreads);
+        const std::vector<int> failed = ReadStoredPhotos(stg, merged, present, {}, scene.decodeThreads, &losses);
         losses.skipped = UnreadPhotoNumbers(present, failed);
     } catch (const Err& e) {
         Tell(e.Message());

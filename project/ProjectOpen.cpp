@@ -233,8 +233,7 @@ StoredPhoto ReadStoredPhotoStreams(StgFile& stg, ManagList& photos, int n, Pictu
 
 int StoredTurns(const Manag& m) { return m.rotCount % 4; }
 
-// The manager takes its decoded, turned picture; Err "Failed to load picture." when the
-// bytes held none.
+// The manager takes its decoded, turned picture; Err when the bytes held none.
 void TakeStoredPicture(StoredPhoto& stored, DecodedPicture decoded) {
     if (!stored.bytes) return;
     Manag& m = *stored.photo;
@@ -245,13 +244,14 @@ void TakeStoredPicture(StoredPhoto& stored, DecodedPicture decoded) {
 }  // namespace
 
 std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
-                                  const std::function<void(Manag&)>& read, int threads) {
+                                  const std::function<void(Manag&)>& read, int threads, OpenLosses* losses) {
     // The streams are read here, one photograph after the other; only the decodes run on
     // the pool. The results are taken in the same order, so the managers, the skipped
     // numbers and what `read` does come out as in a serial load.
     struct Pending {
         int n = 0;
         bool failed = false;
+        bool noMemory = false;
         StoredPhoto stored;
         std::shared_future<DecodedPicture> decoded;
     };
@@ -270,19 +270,29 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
         }
         pending.push_back(std::move(p));
     }
-    auto take = [&read](Pending& p) {
+    auto take = [&read, losses](Pending& p) {
         if (p.failed) return false;
+        PictureRead how = PictureRead::Whole;
         try {
-            if (p.stored.bytes) TakeStoredPicture(p.stored, AwaitDecode(p.decoded));
+            if (p.stored.bytes) {
+                DecodedPicture decoded = AwaitDecode(p.decoded);
+                how = decoded.read;
+                TakeStoredPicture(p.stored, std::move(decoded));
+            }
         } catch (const Err&) {
+            p.noMemory = how == PictureRead::NoMemory;
             return false;
         }
+        if (losses && how == PictureRead::Partly) losses->partlyRead.push_back(p.n);
         if (read) read(*p.stored.photo);
         return true;
     };
     std::vector<int> skipped;
-    for (Pending& p : pending)
-        if (!take(p)) skipped.push_back(p.n);
+    for (Pending& p : pending) {
+        if (take(p)) continue;
+        skipped.push_back(p.n);
+        if (losses && p.noMemory) losses->noMemory.push_back(p.n);
+    }
     return skipped;
 }
 
@@ -330,7 +340,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         const std::vector<int> failed = ReadStoredPhotos(stg, photos, present, [&](Manag& m) {
             ApplyMultiObjectRecords(data, m);
             ++read;
-        }, scene.decodeThreads);
+        }, scene.decodeThreads, &losses);
         losses.skipped = UnreadPhotoNumbers(present, failed);
         data.countRead = read;
         if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
@@ -341,6 +351,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         } catch (const Err&) {
         }
         losses.plans = ReadPlans(scene, stg, planDocument);
+        losses.planPicturesPartlyRead = AnyPartlyReadPicture(scene.plans);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
         Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);

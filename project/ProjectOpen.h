@@ -11,6 +11,7 @@
 
 class Manag;
 class StgFile;
+struct OpenLosses;
 
 // Reads the photograph header ("BmpRect": name, filePath, titleName, bOrientChange,
 // orientNumber, rotCount) and the measuring object from the photograph's loaded document.
@@ -39,9 +40,12 @@ void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
 // the pictures decoded on `threads` threads at once (0: one per core, 1: serially on this
 // thread); managers, pictures and order come out as from one-by-one reading. `read` runs
 // on each photograph read whole, in order of N. Returns the numbers N whose stream, header
-// or picture could not be read, ascending (their managers keep what was read).
+// or picture could not be read, ascending (their managers keep what was read). A picture
+// read only partly still counts as read; with `losses`, those are noted in its partlyRead
+// and the numbers not read for lack of memory in its noMemory.
 std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
-                                  const std::function<void(Manag&)>& read, int threads = 0);
+                                  const std::function<void(Manag&)>& read, int threads = 0,
+                                  OpenLosses* losses = nullptr);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
 

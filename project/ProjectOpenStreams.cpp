@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
@@ -36,8 +37,8 @@ std::string NumberList(const std::vector<int>& numbers, std::size_t listed) {
 }  // namespace
 
 bool OpenLosses::Any() const {
-    return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || plans != PlanRead::Whole ||
-           unreadPlanObjects > 0;
+    return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || !partlyRead.empty() ||
+           planPicturesPartlyRead || plans != PlanRead::Whole || unreadPlanObjects > 0;
 }
 
 std::string OpenLosses::Message() const {
@@ -47,7 +48,20 @@ std::string OpenLosses::Message() const {
     if (countBelowStreams >= 0)
         text += " Число снимков в настройках проекта (" + std::to_string(countBelowStreams) +
                 ") меньше, чем записано в файле (" + std::to_string(highestStream) + ").";
-    if (!skipped.empty()) text += " Не прочитаны снимки: " + NumberList(skipped, kListedNumbers) + ".";
+    // The photographs not read for lack of memory are named apart: the file holds them.
+    std::vector<int> damaged;
+    std::set_difference(skipped.begin(), skipped.end(), noMemory.begin(), noMemory.end(), std::back_inserter(damaged));
+    if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged, kListedNumbers) + ".";
+    if (noMemory.size() == 1)
+        text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(noMemory.front()) + ".";
+    else if (!noMemory.empty())
+        text += " Не хватает памяти, чтобы прочитать снимки: " + NumberList(noMemory, kListedNumbers) + ".";
+    if (!noMemory.empty()) text += " Закройте другие программы и откройте файл снова.";
+    if (partlyRead.size() == 1)
+        text += " Снимок " + std::to_string(partlyRead.front()) + " прочитан не полностью.";
+    else if (!partlyRead.empty())
+        text += " Снимки прочитаны не полностью: " + NumberList(partlyRead, kListedNumbers) + ".";
+    if (planPicturesPartlyRead) text += " Рисунки плана прочитаны не полностью.";
     if (plans == PlanRead::None) text += " Не прочитан план.";
     if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
     if (unreadPlanObjects > 0) text += " Не прочитано объектов плана: " + std::to_string(unreadPlanObjects) + ".";

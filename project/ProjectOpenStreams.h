@@ -27,6 +27,12 @@ struct OpenLosses {
     // The photograph numbers not read, ascending: streams missing below the highest one
     // there is, and streams whose photograph, header or picture could not be read.
     std::vector<int> skipped;
+    // Of `skipped`, the photographs whose picture found no memory to be decoded in.
+    std::vector<int> noMemory;
+    // The photographs read whose pictures could be read only partly, ascending.
+    std::vector<int> partlyRead;
+    // Pictures on the plans read only partly.
+    bool planPicturesPartlyRead = false;
     PlanRead plans = PlanRead::Whole;
     // Plan objects of the kinds the plans read that no plan took: unreadable, or bound to
     // nodes of photographs the open could not read.

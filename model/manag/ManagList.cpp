@@ -212,15 +212,24 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
     }
     bool loaded = false;
     PhotoLoad where = PhotoLoad::Appended;
+    bool fileRead = false;
+    PictureRead how = PictureRead::Unreadable;
+    // The file read and decoded, noting how before a manager takes it.
+    auto noted = [&] {
+        PictureFileDecode got = read();
+        fileRead = got.bytes != nullptr;
+        how = got.decoded.read;
+        return got;
+    };
     try {
         if (!LeftManag()->picture->IsLoaded()) {
             where = PhotoLoad::Left;
-            loaded = LoadPhotoInView(ViewSide::Left, path, read());
+            loaded = LoadPhotoInView(ViewSide::Left, path, noted());
         } else if (!RightManag()->picture->IsLoaded()) {
             where = PhotoLoad::Right;
-            loaded = LoadPhotoInView(ViewSide::Right, path, read());
+            loaded = LoadPhotoInView(ViewSide::Right, path, noted());
         } else {
-            loaded = AddPhoto(path, read());
+            loaded = AddPhoto(path, noted());
         }
     } catch (const std::exception& error) {
         // A manager that took the photograph keeps it, and only its showing failed.
@@ -234,10 +243,31 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
         Host().MessageBox(kUnreadableMessage + path + "\n" + CommandFailureReason(error));
         return PhotoLoad::Unreadable;
     }
-    if (loaded) return where;
-    Host().MessageBox(kUnreadableMessage + path);
+    if (loaded) {
+        if (how == PictureRead::Partly) {
+            const Manag* m = where == PhotoLoad::Left    ? LeftManag()
+                             : where == PhotoLoad::Right ? RightManag()
+                                                         : rightPos->get();
+            Host().MessageBox(PartlyReadPhotoMessage(LoadedPhotoNumber(m)) + "\n" + path);
+        }
+        return where;
+    }
+    // A file that could be read says why its picture could not.
+    Host().MessageBox(kUnreadableMessage + path + (fileRead ? "\n" + PictureFailureReason(how) : std::string()));
     return PhotoLoad::Unreadable;
 }
+
+int ManagList::LoadedPhotoNumber(const Manag* m) const {
+    int k = 0;
+    for (const auto& p : photos) {
+        if (!p->picture->IsLoaded()) continue;
+        ++k;
+        if (p.get() == m) return k;
+    }
+    return 0;
+}
+
+std::string PartlyReadPhotoMessage(int number) { return "Снимок " + std::to_string(number) + " прочитан не полностью."; }
 
 void ManagList::LoadChosenPhotos(const std::vector<std::string>& paths, const std::function<void(PhotoLoad)>& done,
                                  int threads) {

@@ -59,11 +59,16 @@ public:
     // One file the user chose: a path already in the set gets kAlreadyLoadedMessage and
     // the path; otherwise the file goes to the left view's manager while that holds no
     // picture, else to the right view's, else it is appended (AddPhoto). A file that holds
-    // no readable picture gets kUnreadableMessage and the path, and no manager keeps it;
-    // so does one whose reading or decoding throws (no memory for it), with the reason. A
-    // file a manager took whose showing throws is loaded: kNotShownMessage, the path and
-    // the reason.
+    // no readable picture gets kUnreadableMessage, the path and why (damaged, too large, no
+    // memory; nothing more when the file itself could not be read), and no manager keeps
+    // it; so does one whose reading or decoding throws (no memory for it), with the reason.
+    // A file a manager took whose showing throws is loaded: kNotShownMessage, the path and
+    // the reason. A picture read only partly is loaded, and named: PartlyReadPhotoMessage
+    // of its number in the photo list (LoadedPhotoNumber), then the path.
     PhotoLoad LoadChosenPhoto(const std::string& path);
+    // The 1-based number of this photograph among those holding a picture, in set order
+    // (its row in the photo list); 0 when it holds none or is not in the set.
+    int LoadedPhotoNumber(const Manag* m) const;
     // Several files chosen at once, each taken as LoadChosenPhoto takes it, in the order
     // given (same places, messages and results), with the files read and decoded on
     // `threads` threads ahead of their turn (0: one per core, 1: each in its turn on this
@@ -203,3 +208,7 @@ private:
 
     SceneViews* views_ = nullptr;
 };
+
+// "Снимок N прочитан не полностью.": a photograph whose picture could be read only partly
+// (its data damaged or cut short; the rest shown in one colour).
+std::string PartlyReadPhotoMessage(int number);

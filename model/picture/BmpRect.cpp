@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kFailedToLoad = "Failed to load picture.";
 constexpr double kCaptionSizePerNodeSize = 46.0;
 constexpr QRgb kCaptionColour = 0xFFFCFCFC;
 
@@ -29,11 +28,23 @@ BmpRect::~BmpRect() { FreePicture(); }
 
 // --- loading ---
 
+std::string PictureLoadFailedMessage(const std::string& name, PictureRead read) {
+    std::string text = "Не удается загрузить рисунок\n" + name;
+    const std::string reason = PictureFailureReason(read);
+    if (!reason.empty()) text += "\n" + reason;
+    return text;
+}
+
+std::string PicturePartlyReadMessage(const std::string& name) { return "Рисунок прочитан не полностью.\n" + name; }
+
 bool BmpRect::TakeDecoded(PictureBytes bytes, DecodedPicture decoded) {
     stream_ = std::move(bytes);
     bitmap_ = std::move(decoded.bitmap);
     exif_ = std::move(decoded.exif);
-    return !bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0;
+    read_ = decoded.read;
+    if (!bitmap_.isNull() && bitmap_.width() > 0 && bitmap_.height() > 0 && decoded.Loaded()) return true;
+    if (read_ == PictureRead::Whole || read_ == PictureRead::Partly) read_ = PictureRead::Unreadable;
+    return false;
 }
 
 bool BmpRect::DecodeStream(PictureBytes bytes) {
@@ -43,6 +54,7 @@ bool BmpRect::DecodeStream(PictureBytes bytes) {
 
 bool BmpRect::TakeDecodedFile(PictureFileDecode read) {
     if (!read.bytes || !TakeDecoded(std::move(read.bytes), std::move(read.decoded))) {
+        if (!read.bytes) read_ = read.decoded.read;
         bitmap_ = QImage();
         exif_ = CameraExif();
         stream_.reset();
@@ -85,7 +97,7 @@ void BmpRect::LoadDecoded(PictureBytes bytes, DecodedPicture decoded, int quarte
     if (!TakeDecoded(std::move(bytes), std::move(decoded))) {
         bitmap_ = QImage();
         exif_ = CameraExif();
-        throw Err(kFailedToLoad);
+        throw Err(PictureLoadFailedMessage(key, read_));
     }
     SetPictureSize(bitmap_.width(), bitmap_.height());
     SetBaseSegment({0.0, 0.0}, {0.0, 10.0});
@@ -99,6 +111,7 @@ void BmpRect::LoadDecoded(PictureBytes bytes, DecodedPicture decoded, int quarte
 
 void BmpRect::FreePicture() {
     bitmap_ = QImage();
+    read_ = PictureRead::Unreadable;
     exif_ = CameraExif();
     filePath.clear();
     pictureKey_.clear();

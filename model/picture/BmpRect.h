@@ -48,7 +48,8 @@ public:
     bool LoadPhotoBitmap(const std::string& path, PictureFileDecode read);
     // Takes a copy of the stored bytes as the picture's stream and decodes them; lays the
     // picture by (0, 0), (0, 100), sets filePath, the caption from title and the key.
-    // Throws Err "Failed to load picture." when the bytes hold no picture of non-zero size.
+    // Throws Err (PictureLoadFailedMessage for the key) when the bytes hold no picture of
+    // non-zero size.
     void LoadFromStream(std::string_view bytes, const std::string& key, const std::string& path,
                         const std::string& title);
     // The same with bytes already held by another picture (shared, not copied).
@@ -83,6 +84,10 @@ public:
 
     // --- state ---
     bool IsLoaded() const { return !bitmap_.isNull(); }
+    // How the last load read the picture: Whole or Partly while loaded (Partly: damaged or
+    // cut-short data, the pixels it lacked in one defined colour), else why it failed.
+    PictureRead LastRead() const { return read_; }
+    bool IsPartlyRead() const { return IsLoaded() && read_ == PictureRead::Partly; }
     const QImage& GetBitmap() const { return bitmap_; }
     std::string GetPictureKey() const { return pictureKey_; }
     void SetPictureKey(const std::string& key) { pictureKey_ = key; }
@@ -124,6 +129,7 @@ protected:
     std::string title_;
     QImage bitmap_;
     CameraExif exif_;
+    PictureRead read_ = PictureRead::Unreadable;
     bool fromFile_ = false;
     std::string pictureKey_;
     PointD baseStart_{0.0, 0.0};
@@ -135,3 +141,9 @@ protected:
     double baseLength_ = 10.0;
     std::string caption_;
 };
+
+// The message for a picture that could not be loaded from `name` (a file or a stored
+// picture), with the reason: "Не удается загрузить рисунок", the name, the reason.
+std::string PictureLoadFailedMessage(const std::string& name, PictureRead read);
+// The message for a picture loaded from `name` of which only a part could be read.
+std::string PicturePartlyReadMessage(const std::string& name);

@@ -1,25 +1,29 @@
 #include "model/picture/JpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 // (after jpeglib.h, which it needs)
 #include <jerror.h>
 
 #include "model/picture/LargeBlock.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
 
 namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return; we jump back
-// to the decode call. Warnings print nothing, but the two that mean the data ended early
-// are noted: libjpeg pads what is missing with grey and would give the picture as whole.
+// to the decode call. Warnings print nothing, but those that mean the data was damaged or
+// ended early are noted: libjpeg then pads what it could not read and goes on.
 struct JpegErrorJump {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    bool dataMissing = false;  // compressed data ended before the pixels it had to give
+    bool dataDamaged = false;  // compressed data ran out or was corrupt where pixels were due
     bool fileEnded = false;    // the bytes ended before the end-of-image marker
+    long endedInRow = -1;      // the row of blocks being read when they ended (-1: not read yet)
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr cinfo) {
@@ -29,19 +33,43 @@ struct JpegErrorJump {
 void NoteWarning(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     auto* err = reinterpret_cast<JpegErrorJump*>(cinfo->err);
-    if (err->mgr.msg_code == JWRN_HIT_MARKER) err->dataMissing = true;
-    if (err->mgr.msg_code == JWRN_JPEG_EOF) err->fileEnded = true;
+    switch (err->mgr.msg_code) {
+        case JWRN_HIT_MARKER:         // premature end of a data segment (a scan or a restart interval)
+        case JWRN_HUFF_BAD_CODE:      // corrupt entropy-coded data
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:        // a restart marker lost
+        case JWRN_BOGUS_PROGRESSION:  // a progressive scan missing
+            err->dataDamaged = true;
+            break;
+        case JWRN_JPEG_EOF:
+            err->fileEnded = true;
+            if (cinfo->is_decompressor && err->endedInRow < 0)
+                err->endedInRow = static_cast<long>(reinterpret_cast<j_decompress_ptr>(cinfo)->input_iMCU_row);
+            break;
+        default:
+            break;
+    }
 }
 
 // A file missing only its end marker still gave every pixel from its data; one whose data
-// ran out mid-scan, or that ended before a later scan (progressive or arithmetic-coded
-// data pads without a word), did not.
-bool EndedEarly(const JpegErrorJump& err, j_decompress_ptr cinfo) {
-    return err.dataMissing || (err.fileEnded && (jpeg_has_multiple_scans(cinfo) || cinfo->arith_code));
+// was damaged or ran out mid-scan, or that ended before a later scan (progressive or
+// arithmetic-coded data pads without a word), did not.
+bool ReadPartly(const JpegErrorJump& err, j_decompress_ptr cinfo) {
+    return err.dataDamaged || (err.fileEnded && (jpeg_has_multiple_scans(cinfo) || cinfo->arith_code));
 }
 
 bool TakesColourSpace(J_COLOR_SPACE space) {
-    return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
+    return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE || space == JCS_CMYK || space == JCS_YCCK;
+}
+
+bool IsCmyk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
+
+// One row of inverted CMYK to RGB32: each of C, M, Y scaled by K.
+void CmykRowToRgb(const JSAMPLE* in, QRgb* out, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x, in += 4) {
+        const int k = in[3];
+        out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+    }
 }
 
 }  // namespace
@@ -51,12 +79,14 @@ bool LooksLikeJpeg(std::string_view bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
-// Only trivially destructible locals live in this frame besides `out`, which belongs to
-// the caller, so the jump back from libjpeg skips no destructor.
+// Only trivially destructible locals live in this frame besides `out` and `cmykRow`, which
+// are made before the jump point is set and not touched by libjpeg, so the jump back skips
+// no destructor.
 JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
     out = QImage();
     if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
 
+    std::vector<JSAMPLE> cmykRow;
     jpeg_decompress_struct cinfo{};
     JpegErrorJump err{};
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -85,31 +115,38 @@ JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
         jpeg_destroy_decompress(&cinfo);
         return JpegDecode::NotTaken;
     }
+    const bool cmyk = IsCmyk(cinfo.jpeg_color_space);
     // Blue, green, red, pad in memory is QImage's RGB32 on a little-endian machine.
-    cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_start_decompress(&cinfo);
-    // A file of several scans is read whole by now: one cut short needs no pixel memory.
-    if (EndedEarly(err, &cinfo)) {
-        jpeg_destroy_decompress(&cinfo);
-        return JpegDecode::CutShort;
-    }
 
     out = AllocateLargeBitmap(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                               QImage::Format_RGB32);
-    if (out.isNull()) {  // too large to allocate
+    if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
-        return JpegDecode::TooLarge;
+        return JpegDecode::NoMemory;
     }
-    while (cinfo.output_scanline < cinfo.output_height && !err.dataMissing) {
-        JSAMPROW row = out.scanLine(static_cast<int>(cinfo.output_scanline));
-        jpeg_read_scanlines(&cinfo, &row, 1);
+    if (cmyk) cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
+    // libjpeg gives every row, padding what the data lacks: the bitmap is written whole.
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow.data() : out.scanLine(y);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+        if (cmyk) CmykRowToRgb(cmykRow.data(), reinterpret_cast<QRgb*>(out.scanLine(y)), cinfo.output_width);
     }
-    const bool endedEarly = EndedEarly(err, &cinfo);
+    // (From memory libjpeg never stops early; should it, the rows left get the grey it pads
+    // missing data with.)
+    const int given = static_cast<int>(cinfo.output_scanline);
+    for (int y = given; y < out.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), out.width(), kUnreadPixelColour);
+    const bool partly = given < out.height() || ReadPartly(err, &cinfo);
+    // One scan whose data ended inside its first row of blocks gave no row of the picture.
+    const bool noRow = !jpeg_has_multiple_scans(&cinfo) && err.fileEnded && err.endedInRow == 0;
     // Whatever follows the last row (the end marker, data appended by a camera) is not read.
     jpeg_destroy_decompress(&cinfo);
-    if (endedEarly) {
+    if (noRow) {
         out = QImage();
-        return JpegDecode::CutShort;
+        return JpegDecode::NoRow;
     }
-    return JpegDecode::Decoded;
+    return partly ? JpegDecode::Partly : JpegDecode::Decoded;
 }

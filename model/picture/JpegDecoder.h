@@ -9,15 +9,22 @@
 bool LooksLikeJpeg(std::string_view bytes);
 
 enum class JpegDecode {
-    Decoded,   // `out` holds the picture
-    NotTaken,  // not for this path (other colour spaces, damaged data): another reader may try
+    Decoded,   // `out` holds the picture, every pixel from the data
+    Partly,    // `out` holds the picture; its data was damaged or ended early, and libjpeg
+               // gave the pixels it could not read as it pads them (grey, or the last
+               // values it had), so every pixel is defined
+    NoRow,     // the data ended before the first row: nothing to show, no reader may try
+    NotTaken,  // not for this path (unknown colour spaces, a header libjpeg refuses):
+               // another reader may try
     TooLarge,  // the header claims more than the picture size limit: no reader may try
-    CutShort,  // the data ends before the pixels do: no reader may try (it would pad them)
+    NoMemory,  // the bitmap's memory could not be had: no reader may try
 };
 
-// Decodes a baseline or progressive JPEG in YCbCr, RGB or grey into `out` (Format_RGB32)
-// in its stored pixel frame; EXIF orientation is not applied. Unless the result is
-// Decoded, `out` is null. A picture beyond the size limit is refused from its header,
-// before any pixel memory is taken; one whose compressed data ends before its last pixel
-// is refused once decoded (a file missing only its end marker is whole).
+// Decodes a baseline or progressive JPEG in YCbCr, RGB, grey, CMYK or YCCK into `out`
+// (Format_RGB32) in its stored pixel frame; EXIF orientation is not applied. CMYK is taken
+// as the inverted CMYK that picture editors write, each channel scaled by K (as the
+// image reader converts it). Unless the result is Decoded or Partly, `out` is null. A
+// picture beyond the size limit is refused from its header, before any pixel memory is
+// taken. A file missing only its end marker is whole when libjpeg read every pixel from
+// its one scan.
 JpegDecode DecodeJpeg(std::string_view bytes, QImage& out);

@@ -2,16 +2,19 @@
 // megabytes are aligned so the kernel may back them with huge pages where it has them free,
 // but huge pages are not asked for: while the bitmaps of a project are kept, the kernel
 // would compact memory for each new one, which costs more than the small page faults saved.
-// Owned by the unique_ptr it comes in.
+// The memory comes from the program's allocator (operator new, nothrow), so whatever
+// watches or limits allocations sees it. Owned by the unique_ptr it comes in.
 #pragma once
 
 #include <QImage>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
+#include <new>
 
+// Frees a block with the alignment it was allocated with.
 struct LargeBlockFree {
-    void operator()(unsigned char* p) const { std::free(p); }
+    std::align_val_t alignment{alignof(std::max_align_t)};
+    void operator()(unsigned char* p) const { ::operator delete[](p, alignment); }
 };
 using LargeBlock = std::unique_ptr<unsigned char[], LargeBlockFree>;
 

@@ -1,5 +1,7 @@
 #include "model/picture/PictureCutShort.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,24 +28,125 @@ bool SkipGifSubBlocks(std::string_view b, std::size_t& at) {
     return false;
 }
 
+// How many pixels the LZW codes of a GIF image give, from its sub-blocks at `at`, up to
+// `wanted`: the codes are followed through their table only as lengths. Stops at the end
+// code, an invalid code, the end of the sub-blocks or of the bytes.
+std::int64_t GifCodePixels(std::string_view b, std::size_t at, std::uint32_t minCodeSize, std::int64_t wanted) {
+    if (minCodeSize < 1 || minCodeSize > 11) return 0;
+    constexpr int kMaxCodes = 4096;
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    std::array<std::int32_t, kMaxCodes> length{};
+    for (int i = 0; i < clear; ++i) length[i] = 1;
+    int codeSize = static_cast<int>(minCodeSize) + 1, next = clear + 2, previous = -1;
+    std::uint32_t bitBuffer = 0;
+    int bits = 0;
+    std::size_t blockLeft = 0;
+    std::int64_t pixels = 0;
+    while (pixels < wanted) {
+        while (bits < codeSize) {
+            if (blockLeft == 0) {
+                if (at >= b.size()) return pixels;
+                blockLeft = Byte(b, at++);
+                if (blockLeft == 0) return pixels;  // the sub-blocks end
+            }
+            if (at >= b.size()) return pixels;
+            bitBuffer |= Byte(b, at++) << bits;
+            bits += 8;
+            --blockLeft;
+        }
+        const int code = static_cast<int>(bitBuffer & ((1u << codeSize) - 1));
+        bitBuffer >>= codeSize;
+        bits -= codeSize;
+        if (code == clear) {
+            codeSize = static_cast<int>(minCodeSize) + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end) return pixels;
+        std::int32_t given = 0;
+        if (previous < 0) {
+            if (code > clear) return pixels;
+            given = 1;
+        } else if (code < next) {
+            given = length[code];
+            if (next < kMaxCodes) length[next++] = length[previous] + 1;
+        } else if (code == next && next < kMaxCodes) {
+            given = length[previous] + 1;
+            length[next++] = given;
+        } else {
+            return pixels;
+        }
+        pixels += given;
+        previous = code;
+        if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
+    }
+    return pixels;
+}
+
 }  // namespace
 
-bool BmpCutShort(std::string_view b) {
+std::int64_t BmpRowsHeld(std::string_view b) {
     constexpr std::size_t kFileHeader = 14;
-    if (b.size() < kFileHeader + 40 || b[0] != 'B' || b[1] != 'M') return false;
+    if (b.size() < kFileHeader + 40 || b[0] != 'B' || b[1] != 'M') return -1;
     const std::uint32_t infoSize = Le32(b, 14);
     const std::uint32_t compression = Le32(b, 30);
     // Only the classic info header and its successors, with rows stored plainly.
-    if (infoSize < 40 || (compression != 0 && compression != 3 && compression != 6)) return false;
+    if (infoSize < 40 || (compression != 0 && compression != 3 && compression != 6)) return -1;
     const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
     const std::int64_t height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
     const std::uint32_t bits = Le16(b, 28);
     const std::uint32_t offset = Le32(b, 10);
-    if (width <= 0 || height <= 0 || bits == 0 || bits > 32 || offset < kFileHeader + infoSize) return false;
+    if (width <= 0 || height <= 0 || bits == 0 || bits > 32 || offset < kFileHeader + infoSize) return -1;
     const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
     // A header claiming more than any allowed picture is refused by the size limit.
-    if (rowBytes > (std::int64_t{1} << 40) / height) return false;
-    return static_cast<std::int64_t>(b.size()) < std::int64_t{offset} + rowBytes * height;
+    if (rowBytes > (std::int64_t{1} << 40) / height) return -1;
+    const std::int64_t data = static_cast<std::int64_t>(b.size()) - offset;
+    return std::clamp<std::int64_t>(data / rowBytes, 0, height);
+}
+
+bool BmpCutShort(std::string_view b) {
+    const std::int64_t held = BmpRowsHeld(b);
+    return held >= 0 && held < std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
+}
+
+bool BmpRleLeavesPixels(std::string_view b) {
+    constexpr std::size_t kFileHeader = 14;
+    if (b.size() < kFileHeader + 40 || b[0] != 'B' || b[1] != 'M') return false;
+    const std::uint32_t compression = Le32(b, 30);
+    if (Le32(b, 14) < 40 || (compression != 1 && compression != 2)) return false;
+    const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
+    const std::int64_t height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
+    if (width <= 0 || height <= 0) return false;
+    const bool fourBits = compression == 2;
+    std::size_t at = Le32(b, 10);
+    // Codes come in pairs: a count and a value, or 0 and an escape.
+    std::int64_t x = 0, y = 0;
+    while (y < height) {
+        if (at + 1 >= b.size()) return true;  // the data ends first
+        const std::uint32_t count = Byte(b, at), value = Byte(b, at + 1);
+        at += 2;
+        if (count > 0) {
+            x += count;  // a run; the reader clips it at the row's end
+        } else if (value == 0) {  // end of line
+            if (x < width) return true;
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of bitmap
+            return !(y == height - 1 && x >= width);
+        } else if (value == 2) {  // delta: jumps over pixels, unless by nothing
+            if (at + 1 >= b.size()) return true;
+            if (Byte(b, at) != 0 || Byte(b, at + 1) != 0) return true;
+            at += 2;
+        } else {  // a literal run of `value` pixels, padded to a whole number of 16-bit words
+            x += value;
+            const std::size_t bytes = fourBits ? (value + 1) / 2 : value;
+            at += (bytes + 1) & ~std::size_t{1};
+        }
+        // A last row written to its end needs no closing code.
+        if (y == height - 1 && x >= width) return false;
+    }
+    return false;
 }
 
 bool GifCutShort(std::string_view b) {
@@ -56,10 +159,13 @@ bool GifCutShort(std::string_view b) {
             ++at;
             if (!SkipGifSubBlocks(b, at)) return true;
         } else if (block == 0x2C) {  // image: descriptor, colour table, code size, data
+            if (at + 9 > b.size()) return true;
+            const std::int64_t pixels = std::int64_t{Le16(b, at + 4)} * Le16(b, at + 6);
             at += 9;
-            if (at > b.size()) return true;
-            at += GifColourTableSize(Byte(b, at - 1)) + 1;
-            return at > b.size() || !SkipGifSubBlocks(b, at);
+            at += GifColourTableSize(Byte(b, at - 1));
+            if (at >= b.size()) return true;
+            const std::uint32_t codeSize = Byte(b, at++);
+            return GifCodePixels(b, at, codeSize, pixels) < pixels;
         } else {
             return true;  // the trailer, or no block at all, before any image
         }

@@ -1,18 +1,28 @@
-// Cut-short pictures: checks that the encoded bytes of a picture hold all of its pixel
-// data, for the formats whose readers would otherwise show a picture cut short as a whole
-// one (the rest of it left as whatever the memory held, or a colour the reader chose).
-// Each looks at the structure only, without decoding. Free functions.
+// Pictures read partly: checks on the encoded bytes of a picture that tell whether they
+// hold all of its pixel data, for the formats whose readers would otherwise give a picture
+// cut short or with skipped pixels as a whole one (the pixels they did not write keep the
+// fill the decoder put there first, or the reader's own). Each looks at the structure, or
+// for GIF at the compressed codes, without decoding pixels. Free functions.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-// An uncompressed BMP (no compression or bit fields) whose header claims more rows of
-// pixels than the bytes hold. False for any other BMP (its reader's reads tell) and for
-// bytes that are no BMP.
+// The rows of pixel data an uncompressed BMP (no compression or bit fields) holds whole,
+// or -1 for any other BMP and for bytes that are no BMP.
+std::int64_t BmpRowsHeld(std::string_view bytes);
+
+// An uncompressed BMP whose header claims more rows of pixels than the bytes hold. False
+// for any other BMP (its reader's reads tell) and for bytes that are no BMP.
 bool BmpCutShort(std::string_view bytes);
 
-// A GIF whose first image (the one shown) is not followed by the end of its data blocks
-// within the bytes: the file ends inside it or before it.
+// A run-length coded BMP (RLE8 or RLE4) whose codes leave pixels unwritten: a delta jump,
+// a line or the bitmap ended before its last pixel, or the bytes ending first. False for
+// any other BMP and for bytes that are no BMP.
+bool BmpRleLeavesPixels(std::string_view bytes);
+
+// A GIF whose first image (the one shown) gives fewer pixels than its frame holds: its
+// codes end early, or the file ends inside it or before it.
 bool GifCutShort(std::string_view bytes);
 
 // A JPEG with no end-of-image marker after its first scan: the file ends inside its

@@ -1,5 +1,6 @@
 #include "model/picture/PictureDecodeJobs.h"
 
+#include <new>
 #include <utility>
 
 PictureBytes CopyPictureBytes(std::string_view bytes) { return std::make_shared<const ByteBlock>(ByteBlock::CopyOf(bytes)); }
@@ -15,6 +16,12 @@ PictureFileDecode ReadAndDecodePictureFile(const std::string& path) {
 
 DecodedPicture DecodeTurnedPicture(const PictureBytes& bytes, int quarterTurns) {
     DecodedPicture decoded = DecodePicture(bytes ? bytes->view() : std::string_view());
-    if (quarterTurns != 0) decoded.bitmap = TurnBitmapClockwise(decoded.bitmap, quarterTurns);
+    if (quarterTurns == 0 || decoded.bitmap.isNull()) return decoded;
+    try {
+        decoded.bitmap = TurnBitmapClockwise(decoded.bitmap, quarterTurns);
+    } catch (const std::bad_alloc&) {
+        decoded.bitmap = QImage();
+    }
+    if (decoded.bitmap.isNull()) decoded.read = PictureRead::NoMemory;
     return decoded;
 }

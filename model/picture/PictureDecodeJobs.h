@@ -17,7 +17,8 @@ using PictureBytes = std::shared_ptr<const ByteBlock>;
 // Shares a copy of these bytes as a picture's stream.
 PictureBytes CopyPictureBytes(std::string_view bytes);
 
-// A picture file read whole and decoded: bytes null when the file could not be read.
+// A picture file read whole and decoded: bytes null when the file could not be read
+// (decoded.read then Unreadable).
 struct PictureFileDecode {
     PictureBytes bytes;
     DecodedPicture decoded;
@@ -27,5 +28,6 @@ struct PictureFileDecode {
 PictureFileDecode ReadAndDecodePictureFile(const std::string& path);
 
 // DecodePicture of the bytes, the bitmap then turned by quarterTurns × 90 degrees
-// clockwise (TurnBitmapClockwise; 0 leaves it as stored).
+// clockwise (TurnBitmapClockwise; 0 leaves it as stored). A turn that finds no memory for
+// the turned bitmap gives none (NoMemory).
 DecodedPicture DecodeTurnedPicture(const PictureBytes& bytes, int quarterTurns);

@@ -11,18 +11,42 @@
 #include "model/picture/CameraExif.h"
 #include "platform/storage/ByteBlock.h"
 
+// How much of a picture a decode could read.
+enum class PictureRead {
+    Whole,       // every pixel from the bytes
+    Partly,      // the data is damaged or ends early: the pixels it did not give hold one
+                 // defined colour (kUnreadPixelColour, or the decoder's own padding)
+    Unreadable,  // no picture: not a format we read, damaged beyond its first row, empty
+    TooLarge,    // the header claims more than the picture size limit
+    NoMemory,    // the memory for the bitmap could not be had
+};
+
+// The colour a decode gives pixels the bytes did not fill (libjpeg pads with it too).
+inline constexpr QRgb kUnreadPixelColour = 0xFF808080;
+
 struct DecodedPicture {
-    QImage bitmap;  // null when the bytes hold no picture we can read
+    QImage bitmap;  // null unless the picture was read whole or partly
     CameraExif exif;
+    PictureRead read = PictureRead::Unreadable;
+    bool Loaded() const { return read == PictureRead::Whole || read == PictureRead::Partly; }
 };
 
 // Decodes from memory. EXIF orientation is not applied: marks refer to the stored pixels.
-// A picture whose header claims more than the picture size limit (PictureLimit.h) gives
-// a null bitmap, refused before any pixel memory is taken. So does a picture whose data
-// ends before its last pixel, in every format: no pixel comes from anywhere but the bytes.
-// Touches no shared state but the reader's limit, set once: several threads may decode at
-// once.
+// Every pixel of the bitmap is defined: each decode starts from a bitmap the decoder writes
+// whole, or one filled with kUnreadPixelColour first, in every format, so no pixel comes
+// from memory the bytes did not fill. A picture whose data is damaged or ends early but
+// gives at least one row is read Partly; one that gives nothing is Unreadable. A picture
+// whose header claims more than the picture size limit (PictureLimit.h) is TooLarge,
+// refused before any pixel memory is taken. Touches no shared state but the reader's
+// limit, set once: several threads may decode at once.
 DecodedPicture DecodePicture(std::string_view bytes);
+
+inline constexpr const char* kUnreadablePictureReason = "Файл поврежден или не является рисунком.";
+inline constexpr const char* kTooLargePictureReason = "Рисунок слишком велик (более 200 мегапикселей).";
+
+// Why a picture gave no bitmap, as the sentence for a message: kUnreadablePictureReason,
+// kTooLargePictureReason or the lack of memory (kNoMemoryReason); empty for Whole and Partly.
+std::string PictureFailureReason(PictureRead read);
 
 // Sets the image reader's allocation limit (process-wide) to the picture size limit, once
 // in the process however many threads call it at once. DecodePicture calls it; the program
@@ -34,7 +58,7 @@ void SetPictureAllocationLimit();
 std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path);
 
 // Reads the whole file and decodes it; the file is not held open afterwards. A file that
-// cannot be read gives a null bitmap.
+// cannot be read gives a null bitmap (Unreadable; NoMemory when its bytes could not be had).
 DecodedPicture DecodePictureFile(const std::filesystem::path& path);
 
 // The bitmap turned by quarterTurns × 90 degrees clockwise on screen (negative: counter-

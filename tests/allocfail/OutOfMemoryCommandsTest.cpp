@@ -1,6 +1,7 @@
 // Commands of the real main window on a machine that cannot give the memory of a
 // photograph: the open, the merge and the photograph loading say so and stop; the program
 // goes on, and what was in memory before the command stays.
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
@@ -331,4 +332,41 @@ TEST(OutOfMemory, APhotographLoadThatRunsOutOfMemoryAtAnyStepLoadsItOrLeavesTheS
             }
         });
     }
+}
+
+// A picture whose bitmap finds no memory is named as a lack of memory, not as damage: on
+// loading a photograph, and on opening a project, whose other photographs and plan open.
+TEST(OutOfMemory, APictureWhoseBitmapCannotBeHadIsNamedAsLackOfMemory) {
+    SavedScene saved;
+    ASSERT_NO_FATAL_FAILURE(saved.Make());
+    const QSize size = QImageReader(QString::fromStdString(saved.scene.rightFile.string())).size();
+    ASSERT_TRUE(size.isValid());
+    const std::size_t bitmapBytes = static_cast<std::size_t>(size.width()) * size.height() * 4;
+    ASSERT_NE(bitmapBytes, saved.rightBytes);
+    {
+        FakeHost host;
+        ManagList photos;
+        const RefusedAllocations noMemory{bitmapBytes};
+        EXPECT_EQ(photos.LoadChosenPhoto(saved.scene.rightFile.string()), ManagList::PhotoLoad::Unreadable);
+        EXPECT_GE(RefusedAllocations::Refused(), 1);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{std::string(ManagList::kUnreadableMessage) +
+                                                            saved.scene.rightFile.string() + "\n" + kNoMemoryReason});
+        EXPECT_FALSE(photos.LeftManag()->picture->IsLoaded());
+    }
+    FakeHost opening;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    {
+        const RefusedAllocations noMemory{bitmapBytes};
+        frame.OpenDocumentPath(saved.project);
+        EXPECT_GE(RefusedAllocations::Refused(), 1);
+    }
+    // Both photographs are of that size: one message names them, and nothing else is said
+    // of them (no fit of a photograph without its picture).
+    EXPECT_EQ(opening.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не хватает памяти, чтобы "
+                                                           "прочитать снимки: 1, 2. Закройте другие программы и "
+                                                           "откройте файл снова."})
+        << Joined(rig.log.lines);
+    EXPECT_EQ(Joined(rig.log.lines).find("Снимок не имеет размера."), std::string::npos) << Joined(rig.log.lines);
+    EXPECT_EQ(frame.Caption().toStdString(), saved.project.string());
 }

@@ -22,6 +22,7 @@
 #include "model/manag/ManagList.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/settings/CameraBase.h"
 #include "model/settings/CommonData.h"
 #include "photogrammetry/OrientSolver.h"
@@ -270,7 +271,8 @@ TEST(BmpPathDlg, LoadingFillsTheViewsAndListsOnlyWhatLoaded) {
     const auto d = s.Jpeg("d.JFIF");
     s.Choose({a, broken, d});
     EXPECT_EQ(s.host.Messages(), (std::vector<std::string>{"Данный файл уже загружен\n" + a.string(),
-                                                           "Не удается загрузить снимок\n" + broken.string()}));
+                                                           "Не удается загрузить снимок\n" + broken.string() +
+                                                               "\n" + kUnreadablePictureReason}));
     ASSERT_EQ(s.Rows().size(), 4u);
     EXPECT_EQ(s.Rows()[3], (std::vector<std::string>{"4", d.string(), "", ""}));
     EXPECT_EQ(s.photos.Count(), 4u);

@@ -105,6 +105,20 @@ int Inked(const QImage& a) {
     return n;
 }
 
+// Two photographs written to the folder as left.jpg and right.jpg.
+void WriteTwoPhotos(const TempFolder& dir) {
+    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
+    ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
+}
+
+// Those photographs loaded into the frame's views, each with its measuring triangle marked.
+void LoadMarkedPhotos(CMainFrame& frame, const TempFolder& dir) {
+    ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
+    ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
+    MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
+    MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+}
+
 // The frame's clock runs a second on per call, so the plan takes every fragment click.
 void FastClock(PlanView& view) {
     auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
@@ -115,18 +129,14 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     TempFolder dir("zkv-fragframe");
     FakeHost host;
     const auto project = dir / "scene.zkv";
-    ASSERT_TRUE(SavePicture(GradientBitmap(64, 48), dir / "left.jpg", "JPEG"));
-    ASSERT_TRUE(SavePicture(GradientBitmap(48, 64), dir / "right.jpg", "JPEG"));
+    ASSERT_NO_FATAL_FAILURE(WriteTwoPhotos(dir));
 
     QImage before;
     std::string pieceBytes;
     {
         ProgramRig rig;
         CMainFrame& frame = *rig.frame;
-        ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
-        ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
-        MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
-        MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
         PlanView& view = *frame.Plans();
         ManagPlan& plan = *view.ShownPlan();
         MapNode* a = PutNode(plan, 1, 1.0, 1.0);
@@ -379,4 +389,45 @@ TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseWithPlainNotch
     ProgramRig::Settle();
     EXPECT_EQ(preview.View().GetMatrix(), zoomed);
     EXPECT_TRUE(host.Messages().empty()) << host.LastMessage();
+}
+
+// A fragment whose stored picture is damaged opens with what its picture holds, and the
+// opening message says that a plan picture was read partly.
+TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
+    TempFolder dir("zkv-fragframe");
+    FakeHost host;
+    const auto project = dir / "scene.zkv";
+    ASSERT_NO_FATAL_FAILURE(WriteTwoPhotos(dir));
+    ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / "sign.bmp", "BMP"));
+    const std::string sign = ReadFileBytes(dir / "sign.bmp");
+    WriteFileBytes(dir / "sign.bmp", sign.substr(0, sign.size() / 2));
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
+        ManagPlan& plan = *frame.Plans()->ShownPlan();
+        auto frag = std::make_unique<BmpRectFrag>();
+        ASSERT_TRUE(frag->LoadPictureFile((dir / "sign.bmp").string()));
+        ASSERT_TRUE(frag->IsPartlyRead());
+        frag->orientNumber = plan.orientNumber;
+        frag->planFlag = true;
+        frag->owner = &plan.list1;
+        plan.list2.PushBack(frag.release());
+        rig.prompts->saveChoice = project;
+        frame.RunCommand(CmdFileSave);
+        ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
+    }
+    host.Clear();
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    rig.prompts->openChoice = project;
+    frame.RunCommand(CmdFileOpen);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Рисунки плана прочитаны не полностью."});
+    ManagPlan* plan = dynamic_cast<ManagPlan*>(frame.PlanOf(1));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->list2.Size(), 1u);
+    auto* frag = dynamic_cast<BmpRectFrag*>(plan->list2.Front());
+    ASSERT_TRUE(frag);
+    EXPECT_TRUE(frag->IsPartlyRead());
+    EXPECT_EQ(frag->GetBitmap().size(), QSize(80, 60));
 }

@@ -11,6 +11,7 @@
 #include "drawing/BmpRectFrag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
@@ -114,7 +115,7 @@ TEST_F(Fragment, UndecodableBytesFailWithTheLoaderText) {
         f.LoadFromStream(CopyPictureBytes("not a picture"), "k", Free(0, 0), Free(1, 0));
         FAIL() << "no Err";
     } catch (const Err& e) {
-        EXPECT_EQ(e.Message(), "Failed to load picture.");
+        EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\nk\n" + std::string(kUnreadablePictureReason));
     }
     EXPECT_FALSE(f.IsLoaded());
 }

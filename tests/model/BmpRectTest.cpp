@@ -10,6 +10,7 @@
 #include "common/XmlCheck.h"
 #include "model/picture/BmpRectFile.h"
 #include "model/picture/BmpRectStream.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
@@ -135,7 +136,7 @@ TEST(BmpRect, BytesThatAreNoPictureThrow) {
             p.LoadFromStream(bytes, "k*1", "path", "title");
             ADD_FAILURE() << "no error for " << bytes.size() << " bytes";
         } catch (const Err& e) {
-            EXPECT_EQ(e.Message(), "Failed to load picture.");
+            EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\nk*1\n" + std::string(kUnreadablePictureReason));
         }
         EXPECT_FALSE(p.IsLoaded());
         EXPECT_TRUE(p.GetPoints().empty());

@@ -10,6 +10,7 @@
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/xml/StgFile.h"
 #include "project/ManagS.h"
 
@@ -165,9 +166,22 @@ TEST_F(FragFile, PictureThatDoesNotDecodeLosesOnlyThatFragment) {
     ManagS m;
     const std::string objects = FragObject("bad*1") + FragObject("p*1");
     m.ReadXml(HandMade(objects, {{"p*1", ReadFileBytes(picture)}, {"bad*1", "garbage"}}).string());
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Failed to load picture."});
+    // Named by the fragment file, with the reason.
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + (dir / "hand.frag").string() +
+                                                        "\n" + kUnreadablePictureReason});
     EXPECT_EQ(m.list1.Size(), 1u);
     EXPECT_EQ(m.PreviewList().Size(), 1u);
+}
+
+TEST_F(FragFile, PartlyReadPictureLoadsAndIsNamedByTheFile) {
+    ASSERT_TRUE(SavePicture(GradientBitmap(40, 20), dir / "sign.bmp", "BMP"));
+    const std::string bmp = ReadFileBytes(dir / "sign.bmp");
+    ManagS m;
+    const auto file = HandMade(FragObject("p*1"), {{"p*1", bmp.substr(0, bmp.size() / 2)}});
+    m.ReadXml(file.string());
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Рисунок прочитан не полностью.\n" + file.string()});
+    ASSERT_EQ(m.list1.Size(), 1u);
+    EXPECT_TRUE(dynamic_cast<BmpRectFrag*>(m.list1.Front())->IsPartlyRead());
 }
 
 TEST_F(FragFile, NotAFragmentFileIsReported) {

@@ -14,6 +14,7 @@
 #include "common/TempFolder.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/SystemHelpers.h"
 #include "model/xml/StgFile.h"
@@ -92,9 +93,9 @@ TEST(PhotoLoading, RefusedFilesGiveTheirMessageAndKeepNoManager) {
     EXPECT_EQ(set.PhotoPaths(), (std::vector<std::string>{a.string(), b.string()}));
 
     EXPECT_EQ(host.Messages(), (std::vector<std::string>{
-                                   "Не удается загрузить снимок\n" + broken.string(),
+                                   "Не удается загрузить снимок\n" + broken.string() + "\n" + kUnreadablePictureReason,
                                    "Данный файл уже загружен\n" + a.string(),
-                                   "Не удается загрузить снимок\n" + text.string(),
+                                   "Не удается загрузить снимок\n" + text.string() + "\n" + kUnreadablePictureReason,
                                    "Не удается загрузить снимок\n" + (dir / "gone.jpg").string(),
                                }));
     // AddPhoto on its own refuses the same way.

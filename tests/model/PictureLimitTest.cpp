@@ -18,6 +18,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,8 +39,9 @@ struct ProbeRun {
     long peakKb = 0;
 };
 
-// Runs the picture probe on one route and file; its peak resident size comes from the
-// kernel's accounting of the ended child. The child is kept from taking gigabytes should
+// Runs the picture probe on one route and file; its peak resident size is what the probe
+// reports of itself (the kernel's accounting of an ended child would count the memory of
+// this test process too, which the child shares until it runs the probe). The child is kept from taking gigabytes should
 // the limit fail: under AddressSanitizer a larger allocation aborts it, otherwise its
 // address space is capped.
 ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
@@ -80,7 +82,12 @@ ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
     rusage usage{};
     if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKb = usage.ru_maxrss;
+    }
+    // The last line: "peak " and the kB.
+    const std::size_t last = run.output.rfind("peak ");
+    if (last != std::string::npos && (last == 0 || run.output[last - 1] == '\n')) {
+        run.peakKb = std::atol(run.output.c_str() + last + 5);
+        run.output.erase(last);
     }
     return run;
 }
@@ -124,8 +131,8 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         bmp[at + 1] = static_cast<char>(65000 >> 8);
     }
     WriteFileBytes(forgedBmp, bmp);
-    // A BMP of 58 bytes whose header claims 14000 x 14000 pixels, within the limit: its
-    // rows are not there, so neither is the picture.
+    // A BMP of 58 bytes whose header claims 14000 x 14000 pixels, within the limit: not one
+    // of its rows is there, so neither is the picture.
     const auto shortBmp = dir / "short.bmp";
     ASSERT_TRUE(SavePicture(GradientBitmap(1, 1), shortBmp, "BMP"));
     std::string small = ReadFileBytes(shortBmp);
@@ -139,14 +146,17 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
     SaveTwoPhotoProject(dir, project, real, forged);
     SaveTwoPhotoProject(dir, goodProject, real, real);
 
+    const std::string tooLarge = kTooLargePictureReason, unreadable = kUnreadablePictureReason;
     const struct {
         const char* route;
         std::filesystem::path file;
         std::string output;
     } cases[] = {
-        {"photo", forgedFile, "refused\nНе удается загрузить снимок\n" + forgedFile.string() + "\n"},
-        {"photo", forgedBmp, "refused\nНе удается загрузить снимок\n" + forgedBmp.string() + "\n"},
-        {"photo", shortBmp, "refused\nНе удается загрузить снимок\n" + shortBmp.string() + "\n"},
+        {"photo", forgedFile, "refused\nНе удается загрузить снимок\n" + forgedFile.string() + "\n" + tooLarge + "\n"},
+        // (The image reader refuses this header itself.)
+        {"photo", forgedBmp, "refused\nНе удается загрузить снимок\n" + forgedBmp.string() + "\n" + unreadable + "\n"},
+        // Not one row of its pixels is there: nothing to show.
+        {"photo", shortBmp, "refused\nНе удается загрузить снимок\n" + shortBmp.string() + "\n" + unreadable + "\n"},
         {"fragment", forgedFile, "refused\n"},
         // The first photograph is read, the second named in the open's message.
         {"project", project, "loaded\nФайл прочитан не полностью. Не прочитаны снимки: 2.\n"},

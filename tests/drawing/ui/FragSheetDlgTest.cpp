@@ -12,6 +12,7 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
+#include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureKey.h"
 #include "project/ManagS.h"
 #include "project/ui/FragSheetDlg.h"
@@ -103,7 +104,8 @@ TEST_F(CreationSheet, APictureThatDecodesToNothingKeepsThePage) {
     Load(sheet, picture);
     WriteFileBytes(dir / "broken.png", "not a picture");
     Load(sheet, dir / "broken.png");
-    EXPECT_EQ(host.LastMessage(), "Failed to load picture.");
+    EXPECT_EQ(host.LastMessage(),
+              "Не удается загрузить рисунок\n" + (dir / "broken.png").string() + "\n" + kUnreadablePictureReason);
     ASSERT_FALSE(sheet.Page()->Fragments().list1.Empty());
     EXPECT_EQ(sheet.Page()->FileTitle(), "sign");
 }

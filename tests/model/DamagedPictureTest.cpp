@@ -1,0 +1,574 @@
+// Damaged pictures: in every format and on every route (a photograph loaded, a picture
+// stored in a project, a fragment's picture file and stored picture), a picture whose data
+// is damaged or ends early loads with what the file holds, the rest in one defined colour,
+// and is named as partly read; one that gives nothing is refused and named. No pixel comes
+// from memory the file did not fill: not from a picture of the same size freed just before.
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/FakeFrame.h"
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/TempFolder.h"
+#include "drawing/BmpRectFrag.h"
+#include "model/manag/CommandFailure.h"
+#include "model/manag/ManagList.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
+#include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecoder.h"
+#include "model/settings/CommonData.h"
+#include "platform/Err.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectOpen.h"
+#include "project/ProjectOpenStreams.h"
+
+namespace {
+
+QImage AsArgb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+
+// --- pictures made here ---
+
+// Pixels that differ from their neighbours (a picture of real detail), blue near `blue`.
+QImage NoisePicture(int width, int height, int blue) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 12345u + static_cast<std::uint32_t>(blue);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            const int noise = static_cast<int>((state >> 16) % 24);
+            image.setPixel(x, y, qRgb((x * 3 + noise) & 255, (y * 5 + noise) & 255, blue + noise / 4));
+        }
+    return image;
+}
+
+std::string Encoded(const TempFolder& dir, const QImage& image, const char* format) {
+    const auto file = dir / (std::string("made.") + format);
+    QImageWriter writer(QString::fromStdString(file.string()), format);
+    EXPECT_TRUE(writer.write(image)) << format;
+    return ReadFileBytes(file);
+}
+
+// A JPEG written by cjpeg (libjpeg-turbo) with its options ("-restart 1", "-progressive").
+std::string Cjpeg(const TempFolder& dir, const QImage& image, const std::string& options) {
+    const auto ppm = dir / "in.ppm", jpeg = dir / "out.jpg";
+    EXPECT_TRUE(image.save(QString::fromStdString(ppm.string()), "PPM"));
+    std::string output;
+    EXPECT_EQ(RunCommand("cjpeg -quality 90 " + options + " -outfile '" + jpeg.string() + "' '" + ppm.string() + "'",
+                         output),
+              0)
+        << output;
+    return ReadFileBytes(jpeg);
+}
+
+void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A BMP of `bits` per pixel (4 or 8) with this palette, compression (1 RLE8, 2 RLE4) and
+// pixel data, bottom-up.
+std::string IndexedBmp(int width, int height, int bits, int compression, const std::vector<QRgb>& palette,
+                       const std::string& data) {
+    const std::size_t offset = 14 + 40 + palette.size() * 4;
+    std::string b(offset, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    PutLe(b, 2, static_cast<std::uint32_t>(offset + data.size()), 4);
+    PutLe(b, 10, static_cast<std::uint32_t>(offset), 4);
+    PutLe(b, 14, 40, 4);
+    PutLe(b, 18, static_cast<std::uint32_t>(width), 4);
+    PutLe(b, 22, static_cast<std::uint32_t>(height), 4);
+    PutLe(b, 26, 1, 2);
+    PutLe(b, 28, static_cast<std::uint32_t>(bits), 2);
+    PutLe(b, 30, static_cast<std::uint32_t>(compression), 4);
+    PutLe(b, 34, static_cast<std::uint32_t>(data.size()), 4);
+    PutLe(b, 46, static_cast<std::uint32_t>(palette.size()), 4);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const QRgb c = palette[i];
+        b[54 + 4 * i] = static_cast<char>(qBlue(c));
+        b[55 + 4 * i] = static_cast<char>(qGreen(c));
+        b[56 + 4 * i] = static_cast<char>(qRed(c));
+    }
+    return b + data;
+}
+
+// The palette of the run-length pictures: index 0, which no code writes, is the colour
+// unwritten pixels show.
+std::vector<QRgb> RlePalette(int colours) {
+    std::vector<QRgb> palette = {qRgb(1, 2, 3)};
+    for (int i = 1; i < colours; ++i) palette.push_back(qRgb(i * 255 / colours, 255 - i * 255 / colours, 60));
+    return palette;
+}
+
+// One row of run-length codes: runs of 40 pixels whose index follows the row (never 0).
+std::string RleRow(int width, int row, int colours, bool fourBits) {
+    std::string codes;
+    for (int x = 0; x < width; x += 40) {
+        const int index = 1 + (x / 40 + row) % (colours - 1);
+        codes += static_cast<char>(40);
+        codes += static_cast<char>(fourBits ? index << 4 | index : index);
+    }
+    return codes;
+}
+
+const std::string kEndOfLine("\0\0", 2), kEndOfBitmap("\0\1", 2);
+
+// Rows `from` to `to` (file order, bottom first), each closed by its end of line.
+std::string RleRows(int width, int from, int to, int colours, bool fourBits) {
+    std::string codes;
+    for (int row = from; row < to; ++row) codes += RleRow(width, row, colours, fourBits) + kEndOfLine;
+    return codes;
+}
+
+// --- the table ---
+
+struct RowRange {
+    int from, to;  // rows of the decoded picture, top first
+};
+
+struct Damaged {
+    std::string name;
+    std::string whole;            // the whole picture
+    std::string damaged;          // the damaged one
+    std::string freed;            // a whole picture of the same size and storage, other colours
+    PictureRead read;             // Partly or Unreadable
+    std::vector<RowRange> held;   // rows the damaged file holds whole
+    std::optional<QRgb> fill;     // the colour of every other pixel, where the format fixes it
+};
+
+constexpr int kW = 400, kH = 192;
+
+std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
+    std::vector<Damaged> cases;
+    const QImage picture = NoisePicture(kW, kH, 60), other = NoisePicture(kW, kH, 200);
+
+    // JPEG, every row of blocks a restart interval: the last 60 bytes gone from the interval
+    // of rows 80 to 95; libjpeg pads the rest of that interval and goes on at the next
+    // restart marker.
+    {
+        const std::string whole = Cjpeg(dir, picture, "-restart 1");
+        std::vector<std::size_t> restarts;
+        for (std::size_t i = whole.find("\xFF\xDA"); i + 1 < whole.size(); ++i)
+            if (static_cast<unsigned char>(whole[i]) == 0xFF && (static_cast<unsigned char>(whole[i + 1]) & 0xF8) == 0xD0)
+                restarts.push_back(i);
+        EXPECT_EQ(restarts.size(), static_cast<std::size_t>(kH / 16 - 1));
+        const std::size_t begin = restarts.at(4) + 2, end = restarts.at(5);
+        EXPECT_GT(end - begin, 200u);
+        std::string damaged = whole;
+        damaged.erase(end - 60, 60);
+        cases.push_back({"JPEG, a restart interval damaged", whole, damaged, Cjpeg(dir, other, "-restart 1"),
+                         PictureRead::Partly, {{0, 64}, {112, kH}}, std::nullopt});
+    }
+    // A progressive JPEG without its end marker: every pixel is there, but nothing tells.
+    {
+        const std::string whole = Cjpeg(dir, picture, "-progressive");
+        cases.push_back({"JPEG progressive without its end marker", whole, whole.substr(0, whole.size() - 2),
+                         Cjpeg(dir, other, "-progressive"), PictureRead::Partly, {{0, kH}}, std::nullopt});
+    }
+    {
+        const std::string whole = Cjpeg(dir, picture, "");
+        cases.push_back({"JPEG baseline cut at half", whole, whole.substr(0, whole.size() / 2), Cjpeg(dir, other, ""),
+                         PictureRead::Partly, {{0, 48}}, std::nullopt});
+    }
+    // CMYK (as picture editors write it), cut at half with an end marker appended.
+    {
+        EXPECT_TRUE(picture.save(QString::fromStdString((dir / "rgb.png").string())));
+        EXPECT_TRUE(other.save(QString::fromStdString((dir / "other.png").string())));
+        std::string output;
+        EXPECT_EQ(RunPythonScript(dir.Path(),
+                                  "import sys\nfrom PIL import Image\n"
+                                  "for name in ('rgb', 'other'):\n"
+                                  "    Image.open(sys.argv[1] + '/' + name + '.png').convert('CMYK')"
+                                  ".save(sys.argv[1] + '/' + name + '-cmyk.jpg', quality=90)\n",
+                                  dir.Path().string(), output),
+                  0)
+            << output;
+        const std::string whole = ReadFileBytes(dir / "rgb-cmyk.jpg");
+        cases.push_back({"JPEG CMYK cut at half, an end marker appended", whole,
+                         whole.substr(0, whole.size() / 2) + "\xFF\xD9", ReadFileBytes(dir / "other-cmyk.jpg"),
+                         PictureRead::Partly, {{0, 48}}, std::nullopt});
+    }
+    // A GIF whose blocks are closed but whose codes end after the first third of its rows.
+    {
+        std::string output;
+        EXPECT_EQ(RunPythonScript(dir.Path(),
+                                  "import sys\nfrom PIL import Image\n"
+                                  "W, H = " + std::to_string(kW) + ", " + std::to_string(kH) + "\n"
+                                  "def save(name, height, blue):\n"
+                                  "    im = Image.new('P', (W, height))\n"
+                                  "    im.putpalette([v for i in range(256) for v in (i, 255 - i, blue)])\n"
+                                  "    im.putdata([(x * 7 + y * 3) % 256 for y in range(height) for x in range(W)])\n"
+                                  "    im.save(sys.argv[1] + '/' + name, optimize=False, interlace=False)\n"
+                                  "save('whole.gif', H, 60)\nsave('third.gif', H // 3, 60)\nsave('other.gif', H, 200)\n"
+                                  "b = bytearray(open(sys.argv[1] + '/third.gif', 'rb').read())\n"
+                                  "b[8:10] = H.to_bytes(2, 'little')\n"
+                                  "at = 13 + ((3 << ((b[10] & 7) + 1)) if b[10] & 0x80 else 0)\n"
+                                  "while b[at] == 0x21:\n"
+                                  "    at += 2\n"
+                                  "    while b[at]: at += b[at] + 1\n"
+                                  "    at += 1\n"
+                                  "assert b[at] == 0x2C\n"
+                                  "b[at + 7:at + 9] = H.to_bytes(2, 'little')\n"
+                                  "open(sys.argv[1] + '/short.gif', 'wb').write(bytes(b))\n",
+                                  dir.Path().string(), output),
+                  0)
+            << output;
+        cases.push_back({"GIF whose data ends after a third of its rows", ReadFileBytes(dir / "whole.gif"),
+                         ReadFileBytes(dir / "short.gif"), ReadFileBytes(dir / "other.gif"), PictureRead::Partly,
+                         {{0, kH / 3}}, std::nullopt});
+    }
+    // Run-length BMPs; the freed picture is an uncompressed 8-bit one of the same size.
+    {
+        QImage indexed = other.convertToFormat(QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 256; ++i) table.push_back(qRgb(i, 255 - i, 200));
+        indexed.setColorTable(table);
+        const std::string freed = Encoded(dir, indexed, "BMP");
+        const std::vector<QRgb> palette8 = RlePalette(256), palette4 = RlePalette(16);
+        const std::string whole8 = IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, kH, 256, false) + kEndOfBitmap);
+        cases.push_back({"RLE8 BMP ending with its end-of-bitmap code after 10 rows", whole8,
+                         IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, 10, 256, false) + kEndOfBitmap), freed,
+                         PictureRead::Partly, {{kH - 10, kH}}, palette8[0]});
+        // Rows 0 to 4, a jump over 10 rows, rows 15 to 19, the end.
+        const std::string jumped = RleRows(kW, 0, 5, 256, false) + std::string("\0\2\0\12", 4) +
+                                   RleRows(kW, 15, 20, 256, false) + kEndOfBitmap;
+        cases.push_back({"RLE8 BMP with a delta jump", whole8, IndexedBmp(kW, kH, 8, 1, palette8, jumped), freed,
+                         PictureRead::Partly, {{kH - 5, kH}, {kH - 20, kH - 15}}, palette8[0]});
+        const std::string whole4 = IndexedBmp(kW, kH, 4, 2, palette4, RleRows(kW, 0, kH, 16, true) + kEndOfBitmap);
+        const std::string cut4 = IndexedBmp(kW, kH, 4, 2, palette4, RleRows(kW, 0, 20, 16, true));
+        cases.push_back({"RLE4 BMP whose data ends after 20 rows", whole4, cut4, freed, PictureRead::Partly,
+                         {{kH - 20, kH}}, palette4[0]});
+    }
+    {
+        const std::string whole = Encoded(dir, picture, "BMP");
+        const std::size_t rowBytes = kW * 3;
+        const std::string cut = whole.substr(0, whole.size() / 2);
+        const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
+        cases.push_back({"BMP of 24 bits cut at half", whole, cut, Encoded(dir, other, "BMP"), PictureRead::Partly,
+                         {{kH - rows, kH}}, kUnreadPixelColour});
+    }
+    {
+        const std::string whole = Encoded(dir, picture, "PNG");
+        cases.push_back({"PNG cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "PNG"),
+                         PictureRead::Partly, {{0, 48}}, std::nullopt});
+    }
+    // A TIFF whose directory comes after its pixels: cut, it holds no picture at all.
+    {
+        const std::string whole = Encoded(dir, picture, "TIFF");
+        cases.push_back({"TIFF cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "TIFF"),
+                         PictureRead::Unreadable, {}, std::nullopt});
+    }
+    return cases;
+}
+
+bool InHeldRows(const Damaged& c, int y) {
+    for (const RowRange& r : c.held)
+        if (y >= r.from && y < r.to) return true;
+    return false;
+}
+
+// The decoded damaged picture against the whole one: the rows it holds are the whole
+// one's, every other pixel has the fill (where the format fixes it) and none is the
+// freed picture's.
+void ExpectHeldRowsAndNoFreedPixel(const Damaged& c, const QImage& damaged, const QImage& whole, const QImage& freed) {
+    ASSERT_EQ(damaged.size(), whole.size());
+    const QImage got = AsArgb(damaged), want = AsArgb(whole);
+    int heldDiffer = 0, fillDiffer = 0, freedEqual = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        const auto* g = reinterpret_cast<const QRgb*>(got.constScanLine(y));
+        const auto* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
+        const auto* f = reinterpret_cast<const QRgb*>(freed.constScanLine(y));
+        const bool held = InHeldRows(c, y);
+        for (int x = 0; x < got.width(); ++x) {
+            if (held && g[x] != w[x]) ++heldDiffer;
+            if (!held && c.fill && g[x] != *c.fill) ++fillDiffer;
+            if (!held && g[x] == f[x]) ++freedEqual;
+        }
+    }
+    EXPECT_EQ(heldDiffer, 0) << "pixels of the rows held differ from the whole picture";
+    EXPECT_EQ(fillDiffer, 0) << "pixels the file does not hold are not the fill";
+    EXPECT_EQ(freedEqual, 0) << "pixels equal the picture freed before";
+}
+
+class DamagedPictures : public ::testing::Test {
+protected:
+    FakeFrame frame;
+    FrameScope scope{frame};
+    TempFolder dir{"zkv-damaged"};
+};
+
+}  // namespace
+
+TEST_F(DamagedPictures, DecodeGivesWhatTheFileHoldsAndOneColourForTheRest) {
+    for (const Damaged& c : MakeDamagedPictures(dir)) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture whole = DecodePicture(c.whole);
+        ASSERT_EQ(whole.read, PictureRead::Whole);
+        QImage freedPixels;
+        {
+            // A real picture of the same size decoded and freed first: its memory is what
+            // the heap would hand out again.
+            const DecodedPicture freed = DecodePicture(c.freed);
+            ASSERT_EQ(freed.read, PictureRead::Whole);
+            ASSERT_EQ(freed.bitmap.size(), whole.bitmap.size());
+            freedPixels = AsArgb(freed.bitmap);
+        }
+        const DecodedPicture damaged = DecodePicture(c.damaged);
+        ASSERT_EQ(damaged.read, c.read);
+        if (c.read == PictureRead::Unreadable) {
+            EXPECT_TRUE(damaged.bitmap.isNull());
+            continue;
+        }
+        ExpectHeldRowsAndNoFreedPixel(c, damaged.bitmap, whole.bitmap, freedPixels);
+    }
+}
+
+// The routes name each damaged picture: loaded as partly read, or refused with the reason.
+TEST_F(DamagedPictures, EveryRouteNamesThePicture) {
+    const std::string photo = Cjpeg(dir, NoisePicture(120, 90, 60), "");
+    int k = 0;
+    for (const Damaged& c : MakeDamagedPictures(dir)) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / ("damaged" + std::to_string(++k) + ".pic");
+        WriteFileBytes(file, c.damaged);
+        const DecodedPicture decoded = DecodePicture(c.damaged);
+        const bool partly = c.read == PictureRead::Partly;
+
+        // A photograph loaded.
+        {
+            FakeHost host;
+            ManagList photos;
+            const ManagList::PhotoLoad got = photos.LoadChosenPhoto(file.string());
+            if (partly) {
+                EXPECT_EQ(got, ManagList::PhotoLoad::Left);
+                EXPECT_EQ(host.Messages(), std::vector<std::string>{"Снимок 1 прочитан не полностью.\n" + file.string()});
+                ASSERT_TRUE(photos.LeftManag()->picture->IsPartlyRead());
+                EXPECT_EQ(photos.LeftManag()->picture->GetBitmap(), decoded.bitmap);
+            } else {
+                EXPECT_EQ(got, ManagList::PhotoLoad::Unreadable);
+                EXPECT_EQ(host.Messages(), std::vector<std::string>{ManagList::kUnreadableMessage + file.string() + "\n" +
+                                                                    kUnreadablePictureReason});
+                EXPECT_FALSE(photos.LeftManag()->picture->IsLoaded());
+            }
+        }
+        // A picture stored in a project, as its second photograph.
+        {
+            const auto project = dir / ("damaged" + std::to_string(k) + ".zkv");
+            if (partly) {
+                FakeHost saving;
+                const auto first = dir / "first.jpg";
+                WriteFileBytes(first, photo);
+                ManagList photos;
+                ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(first.string()));
+                ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(file.string()));
+                CommonData data;
+                ProjectContent content;
+                content.photos = &photos;
+                ASSERT_TRUE(SaveProject(data, content, project.string())) << saving.LastMessage();
+            } else {
+                // The stored stream overwritten in place, so as long as the first photograph.
+                std::string stored = c.damaged;
+                stored.resize(photo.size(), '\0');
+                ASSERT_EQ(DecodePicture(stored).read, PictureRead::Unreadable);
+                SaveTwoPhotoProject(dir, project, photo, stored);
+            }
+            FakeHost opening;
+            CommonData data;
+            ManagList photos;
+            ProjectScene scene{data, photos};
+            ASSERT_TRUE(OpenProject(scene, project.string()));
+            ASSERT_EQ(photos.Count(), 2u);
+            EXPECT_TRUE(photos.At(0)->picture->IsLoaded());
+            if (partly) {
+                EXPECT_EQ(opening.Messages(),
+                          std::vector<std::string>{"Файл прочитан не полностью. Снимок 2 прочитан не полностью."});
+                EXPECT_TRUE(photos.At(1)->picture->IsPartlyRead());
+                EXPECT_EQ(photos.At(1)->picture->GetBitmap(), decoded.bitmap);
+            } else {
+                EXPECT_EQ(opening.Messages(),
+                          std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны снимки: 2."});
+                EXPECT_FALSE(photos.At(1)->picture->IsLoaded());
+            }
+        }
+        // A fragment's picture file, chosen in the creation sheet.
+        {
+            FakeHost host;
+            host.openAnswers.push_back(file);
+            BmpRectFrag frag;
+            EXPECT_EQ(frag.ChoosePictureFile(), partly);
+            if (partly) {
+                EXPECT_EQ(host.Messages(), std::vector<std::string>{"Рисунок прочитан не полностью.\n" + file.string()});
+                EXPECT_TRUE(frag.IsPartlyRead());
+                EXPECT_EQ(frag.GetBitmap(), decoded.bitmap);
+            } else {
+                EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + file.string() +
+                                                                    "\n" + kUnreadablePictureReason});
+                EXPECT_FALSE(frag.IsLoaded());
+            }
+        }
+        // A fragment's stored picture.
+        {
+            BmpRectFrag frag;
+            try {
+                frag.LoadFromStream(CopyPictureBytes(c.damaged), "damaged.pic*1", DimPoint::DimPointXY(0, 0),
+                                    DimPoint::DimPointXY(1, 0));
+                EXPECT_TRUE(partly) << "a picture that gives nothing loaded";
+                EXPECT_TRUE(frag.IsPartlyRead());
+                EXPECT_EQ(frag.GetBitmap(), decoded.bitmap);
+            } catch (const Err& e) {
+                EXPECT_FALSE(partly) << e.Message();
+                EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\ndamaged.pic*1\n" + std::string(kUnreadablePictureReason));
+                EXPECT_FALSE(frag.IsLoaded());
+            }
+        }
+    }
+}
+
+// Open + save of a project whose photograph is partly read keeps the photograph, its
+// measuring object's marks and its picture stream byte for byte.
+TEST_F(DamagedPictures, OpenAndSaveKeepThePartlyReadPhotograph) {
+    const Damaged c = MakeDamagedPictures(dir).front();  // the JPEG with a damaged restart interval
+    const auto file = dir / "damaged.jpg", first = dir / "first.jpg";
+    WriteFileBytes(file, c.damaged);
+    WriteFileBytes(first, Cjpeg(dir, NoisePicture(120, 90, 60), ""));
+    const auto project = dir / "project.zkv", again = dir / "again.zkv";
+    std::string key;
+    {
+        FakeHost host;
+        ManagList photos;
+        ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(first.string()));
+        Manag& m = *photos.At(1);
+        ASSERT_TRUE(m.picture->LoadPhotoBitmap(file.string()));
+        ASSERT_TRUE(m.picture->IsPartlyRead());
+        key = m.picture->GetPictureKey();
+        auto orientir = std::make_unique<Orientir>();
+        orientir->AddVertex(std::make_unique<MapNodeOrient>("A", PointD{10, 20}));
+        orientir->AddVertex(std::make_unique<MapNodeOrient>("B", PointD{300, 25}));
+        orientir->AddVertex(std::make_unique<MapNodeOrient>("C", PointD{150, 170}));
+        m.list1.Append(orientir.release());
+        CommonData data;
+        ProjectContent content;
+        content.photos = &photos;
+        ASSERT_TRUE(SaveProject(data, content, project.string())) << host.LastMessage();
+    }
+    {
+        FakeHost host;
+        CommonData data;
+        ManagList photos;
+        ProjectScene scene{data, photos};
+        ASSERT_TRUE(OpenProject(scene, project.string()));
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Снимок 2 прочитан не полностью."});
+        ASSERT_EQ(photos.Count(), 2u);
+        EXPECT_TRUE(photos.At(1)->picture->IsPartlyRead());
+        EXPECT_TRUE(photos.At(1)->FindOrientir());
+        ProjectContent content;
+        content.photos = &photos;
+        ASSERT_TRUE(SaveProject(data, content, again.string())) << host.LastMessage();
+    }
+    // Both files read back by olefile: the photograph's stream and its picture stream.
+    std::string output;
+    ASSERT_EQ(RunPythonScript(dir.Path(),
+                              "import sys, olefile\n"
+                              "for name in ('project.zkv', 'again.zkv'):\n"
+                              "    ole = olefile.OleFileIO(sys.argv[1] + '/' + name)\n"
+                              "    open(sys.argv[1] + '/' + name + '.xml2', 'wb').write(ole.openstream('xml2').read())\n"
+                              "    open(sys.argv[1] + '/' + name + '.pic', 'wb').write(ole.openstream('" + key + "').read())\n",
+                              dir.Path().string(), output),
+              0)
+        << output;
+    EXPECT_EQ(ReadFileBytes(dir / "again.zkv.pic"), c.damaged);
+    EXPECT_EQ(ReadFileBytes(dir / "project.zkv.pic"), c.damaged);
+    const std::string xml2 = ReadFileBytes(dir / "again.zkv.xml2");
+    EXPECT_EQ(xml2, ReadFileBytes(dir / "project.zkv.xml2"));
+    EXPECT_NE(xml2.find("<x>300.000000</x>"), std::string::npos) << "the measuring object is gone";
+}
+
+// The CMYK pictures our decoder reads give the image reader's colours.
+TEST_F(DamagedPictures, CmykJpegGivesTheImageReadersColours) {
+    std::string output;
+    ASSERT_EQ(RunPythonScript(dir.Path(),
+                              "import sys\nfrom PIL import Image\n"
+                              "im = Image.new('RGB', (100, 80))\n"
+                              "im.putdata([(x * 2, y * 3, 77) for y in range(80) for x in range(100)])\n"
+                              "im.convert('CMYK').save(sys.argv[1] + '/cmyk.jpg')\n",
+                              dir.Path().string(), output),
+              0)
+        << output;
+    const DecodedPicture ours = DecodePicture(ReadFileBytes(dir / "cmyk.jpg"));
+    ASSERT_EQ(ours.read, PictureRead::Whole);
+    const QImage reader = QImageReader(QString::fromStdString((dir / "cmyk.jpg").string())).read();
+    EXPECT_EQ(AsArgb(ours.bitmap), AsArgb(reader));
+}
+
+// What is cut only after the pixels loses nothing: a baseline JPEG without its end marker
+// (libjpeg read every pixel from the data), a PNG without its end chunk's checksum.
+TEST_F(DamagedPictures, DataCutAfterThePixelsLoadsWhole) {
+    const QImage gradient = GradientBitmap(100, 80);
+    for (const char* format : {"JPEG", "PNG"}) {
+        SCOPED_TRACE(format);
+        const std::string bytes = Encoded(dir, gradient, format);
+        const DecodedPicture whole = DecodePicture(bytes);
+        const DecodedPicture cut = DecodePicture(std::string_view(bytes).substr(0, bytes.size() - 2));
+        ASSERT_EQ(cut.read, PictureRead::Whole);
+        EXPECT_EQ(AsArgb(cut.bitmap), AsArgb(whole.bitmap));
+    }
+}
+
+// Pictures that give not one row are refused, before any pixel memory is taken: a BMP
+// header claiming a large picture over a few bytes, a JPEG whose data ends in its first
+// row of blocks.
+TEST_F(DamagedPictures, PicturesThatGiveNoRowAreRefused) {
+    std::string bmp = Encoded(dir, GradientBitmap(1, 1), "BMP");
+    ASSERT_EQ(bmp.size(), 58u);
+    for (const auto& [width, height] : {std::pair{1000, 1000}, std::pair{14000, 14000}, std::pair{1000, -1000}}) {
+        std::string forged = bmp;
+        PutLe(forged, 18, static_cast<std::uint32_t>(width), 4);
+        PutLe(forged, 22, static_cast<std::uint32_t>(height), 4);
+        EXPECT_EQ(DecodePicture(forged).read, PictureRead::Unreadable) << width << " x " << height;
+    }
+    // The same header with every row there is a real picture.
+    std::string two = bmp;
+    PutLe(two, 22, 2, 4);
+    two.append(4, '\x7F');
+    EXPECT_EQ(DecodePicture(two).bitmap.size(), QSize(1, 2));
+
+    const std::string jpeg = Cjpeg(dir, NoisePicture(kW, kH, 60), "");
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    EXPECT_EQ(DecodePicture(jpeg.substr(0, scan + 40)).read, PictureRead::Unreadable);
+}
+
+// The opening message names the photographs read partly and those that found no memory
+// apart from those the file could not give.
+TEST(OpeningMessage, NamesPartlyReadPhotographsAndThoseWithoutMemory) {
+    const std::string head = "Файл прочитан не полностью.";
+    const struct {
+        std::vector<int> skipped, noMemory, partly;
+        bool planPictures;
+        std::string message;
+    } cases[] = {
+        {{}, {}, {3}, false, head + " Снимок 3 прочитан не полностью."},
+        {{}, {}, {2, 5}, false, head + " Снимки прочитаны не полностью: 2, 5."},
+        {{1}, {1}, {}, false, head + " Не хватает памяти, чтобы прочитать снимок 1. Закройте другие программы и откройте файл снова."},
+        {{1, 4, 6}, {1, 6}, {2}, true,
+         head + " Не прочитаны снимки: 4. Не хватает памяти, чтобы прочитать снимки: 1, 6. Закройте другие программы и "
+                "откройте файл снова. Снимок 2 прочитан не полностью. Рисунки плана прочитаны не полностью."},
+    };
+    for (const auto& c : cases) {
+        OpenLosses losses;
+        losses.skipped = c.skipped;
+        losses.noMemory = c.noMemory;
+        losses.partlyRead = c.partly;
+        losses.planPicturesPartlyRead = c.planPictures;
+        EXPECT_TRUE(losses.Any());
+        EXPECT_EQ(losses.Message(), c.message);
+    }
+}
