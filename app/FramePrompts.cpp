@@ -44,17 +44,13 @@ void Echo(const char* caption, const std::string& text) {
 
 }  // namespace
 
-MsgAnswer QtFramePrompts::AskSaveChanges() {
-    QMessageBox box(QMessageBox::Warning, "ZKV", QString::fromUtf8(kSaveQuestion),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    RussianButtons(box);
-    return AnswerOf(box.exec());
-}
+MsgAnswer QtFramePrompts::AskSaveChanges() { return AskYesNoCancel(kSaveQuestion); }
 
-MsgAnswer QtFramePrompts::AskSaveOverPartlyRead() {
-    QMessageBox box(QMessageBox::Warning, "ZKV", QString::fromUtf8(kPartlyReadQuestion),
+MsgAnswer QtFramePrompts::AskSaveOverPartlyRead() { return AskYesNoCancel(kPartlyReadQuestion); }
+
+// A save question: Yes the default, Escape answers Cancel.
+MsgAnswer QtFramePrompts::AskYesNoCancel(const char* question) {
+    QMessageBox box(QMessageBox::Warning, "ZKV", QString::fromUtf8(question),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);

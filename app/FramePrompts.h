@@ -47,6 +47,8 @@ public:
                                                              const std::filesystem::path& folder) override;
 
 private:
+    MsgAnswer AskYesNoCancel(const char* question);
+
     QWidget* owner_;
 };
 

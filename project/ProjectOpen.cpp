@@ -251,7 +251,6 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
     struct Pending {
         int n = 0;
         bool failed = false;
-        bool noMemory = false;
         StoredPhoto stored;
         std::shared_future<DecodedPicture> decoded;
     };
@@ -280,7 +279,7 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
                 TakeStoredPicture(p.stored, std::move(decoded));
             }
         } catch (const Err&) {
-            p.noMemory = how == PictureRead::NoMemory;
+            if (losses && how == PictureRead::NoMemory) losses->noMemory.push_back(p.n);
             return false;
         }
         if (losses && how == PictureRead::Partly) losses->partlyRead.push_back(p.n);
@@ -288,11 +287,8 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
         return true;
     };
     std::vector<int> skipped;
-    for (Pending& p : pending) {
-        if (take(p)) continue;
-        skipped.push_back(p.n);
-        if (losses && p.noMemory) losses->noMemory.push_back(p.n);
-    }
+    for (Pending& p : pending)
+        if (!take(p)) skipped.push_back(p.n);
     return skipped;
 }
 

@@ -50,9 +50,11 @@ bool ReaderFillsGivenBitmap(const QByteArray& format) {
 
 // Whether the reader left pixels it had no data for, for the formats whose readers give
 // such a picture without a word (the others' readers refuse damaged data themselves).
-bool ReaderReadPartly(const QByteArray& format, std::string_view bytes, const EndWatchBuffer& device) {
+// `bmpLeavesPixels`: a BMP's structure leaves pixels without data.
+bool ReaderReadPartly(const QByteArray& format, std::string_view bytes, const EndWatchBuffer& device,
+                      bool bmpLeavesPixels) {
     // The BMP reader asks for exactly what it needs, so a short read means the data ended.
-    if (format == "bmp") return device.RanOut() || BmpCutShort(bytes) || BmpRleLeavesPixels(bytes);
+    if (format == "bmp") return device.RanOut() || bmpLeavesPixels;
     if (format == "gif") return GifCutShort(bytes);
     if (format == "jpeg" || format == "jpg") return JpegCutShort(bytes);
     return false;
@@ -103,8 +105,8 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     // The readers that decode into a bitmap they are given decode into this one, filled
     // first: pixels they skip or have no data for keep the fill. A BMP's structure tells
     // before reading whether it leaves pixels, so a whole one is read as it comes.
-    const bool fillFirst = ReaderFillsGivenBitmap(format) &&
-                           (format != "bmp" || BmpCutShort(bytes) || BmpRleLeavesPixels(bytes));
+    const bool bmpLeavesPixels = format == "bmp" && (BmpCutShort(bytes) || BmpRleLeavesPixels(bytes));
+    const bool fillFirst = ReaderFillsGivenBitmap(format) && (format != "bmp" || bmpLeavesPixels);
     if (size.isValid() && pixels != QImage::Format_Invalid && fillFirst) {
         image = AllocateLargeBitmap(size.width(), size.height(), pixels);
         if (image.isNull()) return PictureRead::NoMemory;
@@ -121,7 +123,7 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
         return PictureRead::Unreadable;
     }
     if (image.isNull()) return PictureRead::Unreadable;
-    if (!ReaderReadPartly(format, bytes, device)) {
+    if (!ReaderReadPartly(format, bytes, device, bmpLeavesPixels)) {
         out = std::move(image);
         return PictureRead::Whole;
     }

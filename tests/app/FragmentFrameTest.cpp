@@ -125,6 +125,24 @@ void FastClock(PlanView& view) {
     view.SetClock([now] { return *now += std::chrono::seconds(2); });
 }
 
+// Opens the fragment library with "Стоп.frag" chosen; null (and a failure) when the
+// dialog or the fragment is not there.
+FragSetDlg* OpenLibraryOnStop(CMainFrame& frame) {
+    frame.ToggleFragmentDialog();
+    FragSetDlg* library = FragSetDlg::Instance();
+    if (!library) {
+        ADD_FAILURE() << "no library dialog";
+        return nullptr;
+    }
+    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.size() != 1) {
+        ADD_FAILURE() << "\"Стоп.frag\" found " << found.size() << " times";
+        return nullptr;
+    }
+    library->Tree()->setCurrentItem(found.front());
+    return library;
+}
+
 TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     TempFolder dir("zkv-fragframe");
     FakeHost host;
@@ -145,12 +163,8 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
         FastClock(view);
 
         // The library dialog: a fragment, its anchor, "Установить фрагмент".
-        frame.ToggleFragmentDialog();
-        FragSetDlg* library = FragSetDlg::Instance();
+        FragSetDlg* library = OpenLibraryOnStop(frame);
         ASSERT_TRUE(library);
-        const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1);
-        library->Tree()->setCurrentItem(found.front());
         EXPECT_EQ(library->LengthLabel()->text().toStdString(), "Длина: 700 мм");
         library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
         library->OnSetFragment();
@@ -249,12 +263,8 @@ TEST(FragmentFrame, ALibraryFragmentAndAVehicleFollowTheMouseWithoutTheFocus) {
     ASSERT_EQ(InkAbout(view, QPointF(view.width() / 2.0, view.height() / 2.0), QPoint(1000, 1000)), 0)
         << "an empty plan";
 
-    frame.ToggleFragmentDialog();
-    FragSetDlg* library = FragSetDlg::Instance();
+    FragSetDlg* library = OpenLibraryOnStop(frame);
     ASSERT_TRUE(library);
-    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1);
-    library->Tree()->setCurrentItem(found.front());
     library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
     library->OnSetFragment();
     ASSERT_EQ(frame.ToolMode, ToolFragment);
@@ -277,12 +287,8 @@ TEST(FragmentFrame, PlusAndMinusResizeThePendingLibraryFragment) {
     FakeHost host;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
-    frame.ToggleFragmentDialog();
-    FragSetDlg* library = FragSetDlg::Instance();
+    FragSetDlg* library = OpenLibraryOnStop(frame);
     ASSERT_TRUE(library);
-    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1);
-    library->Tree()->setCurrentItem(found.front());
     library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
     library->OnSetFragment();
     auto* frag = dynamic_cast<BmpRectFrag*>(frame.Plans()->ShownPlan()->NewShapeTool()->GetShape());

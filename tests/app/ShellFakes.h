@@ -157,19 +157,13 @@ public:
 
     MsgAnswer AskSaveChanges() override {
         log_.Add("ask");
-        if (answers.empty()) return MsgAnswer::Cancel;
-        MsgAnswer a = answers.front();
-        answers.pop_front();
-        return a;
+        return NextAnswer(answers);
     }
     // Answers to the question before a save over a file the open could not read whole.
     std::deque<MsgAnswer> partlyReadAnswers;
     MsgAnswer AskSaveOverPartlyRead() override {
         log_.Add("ask partly read");
-        if (partlyReadAnswers.empty()) return MsgAnswer::Cancel;
-        MsgAnswer a = partlyReadAnswers.front();
-        partlyReadAnswers.pop_front();
-        return a;
+        return NextAnswer(partlyReadAnswers);
     }
     void Message(const std::string& text) override { log_.Add("message " + text); }
     MsgAnswer AskYesNo(const std::string& text) override {
@@ -188,6 +182,14 @@ public:
     }
 
 private:
+    // The next queued answer; Cancel when none is left.
+    static MsgAnswer NextAnswer(std::deque<MsgAnswer>& queue) {
+        if (queue.empty()) return MsgAnswer::Cancel;
+        const MsgAnswer a = queue.front();
+        queue.pop_front();
+        return a;
+    }
+
     ShellLog& log_;
 };
 
