@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "platform/ui/FileSizeColumn.h"
+#include "platform/ui/FileDialogMaker.h"
 
 namespace {
 
@@ -28,13 +28,15 @@ MsgAnswer AnswerOf(int button) {
     }
 }
 
-void SetUpProjectDialog(QFileDialog& dialog, const std::filesystem::path& folder) {
-    // The toolkit's native dialog confirms an overwrite before the extension is added.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    ShowFileSizesInRussian(dialog);
-    dialog.setNameFilter("*.zkv (*.zkv)");
-    dialog.setDefaultSuffix("zkv");
-    if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder.string()));
+// A project chooser over *.zkv in `folder`: the toolkit's own dialog, since a native one
+// confirms an overwrite before the extension is added.
+std::unique_ptr<QFileDialog> MakeProjectDialog(QWidget* owner, const std::string& title,
+                                               const std::filesystem::path& folder) {
+    auto dialog = MakeFileDialog(owner, Q(title), QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilter("*.zkv (*.zkv)");
+    dialog->setDefaultSuffix("zkv");
+    if (!folder.empty()) dialog->setDirectory(QString::fromStdString(folder.string()));
+    return dialog;
 }
 
 void Echo(const char* caption, const std::string& text) {
@@ -72,22 +74,20 @@ MsgAnswer QtFramePrompts::AskYesNo(const std::string& text) {
 
 std::optional<std::filesystem::path> QtFramePrompts::ChooseProjectToSave(const std::string& title,
                                                                          const std::filesystem::path& folder) {
-    QFileDialog dialog(owner_, Q(title));
-    SetUpProjectDialog(dialog, folder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    const auto dialog = MakeProjectDialog(owner_, title, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog->selectedFiles().front().toStdString());
 }
 
 std::optional<std::filesystem::path> QtFramePrompts::ChooseProjectToOpen(const std::string& title,
                                                                          const std::filesystem::path& folder) {
-    QFileDialog dialog(owner_, Q(title));
-    SetUpProjectDialog(dialog, folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    const auto dialog = MakeProjectDialog(owner_, title, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog->selectedFiles().front().toStdString());
 }
 
 MsgAnswer EchoPrompts::AskSaveChanges() {

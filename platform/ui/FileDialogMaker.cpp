@@ -1,4 +1,4 @@
-#include "platform/ui/FileSizeColumn.h"
+#include "platform/ui/FileDialogMaker.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kSizeColumn = 1;
 
+// Writes file sizes in Russian units and passes everything else through unchanged.
 class RussianSizeModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -28,4 +29,11 @@ public:
 
 }  // namespace
 
-void ShowFileSizesInRussian(QFileDialog& dialog) { dialog.setProxyModel(new RussianSizeModel(&dialog)); }
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, QFileDialog::Options options) {
+    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    // The options first: whether the toolkit's own dialog is used decides whether a model
+    // can be put over its file list. The dialog owns that model.
+    dialog->setOptions(dialog->options() | options);
+    dialog->setProxyModel(new RussianSizeModel(dialog.get()));
+    return dialog;
+}

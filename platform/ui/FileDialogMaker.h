@@ -1,10 +1,12 @@
-// The size column of the toolkit's own file dialogs in Russian units ("кБ", "МБ"): the
-// toolkit writes sizes with the binary-prefix units of its locale data ("KiB", "MiB"),
-// which no catalogue reaches. The dialog owns the model it is given.
+// MakeFileDialog: the toolkit's own file dialog as every chooser of the program shows it.
+// The toolkit writes sizes with the binary-prefix units of its locale data ("KiB", "MiB"),
+// which no catalogue reaches, so each dialog made here lists sizes in Russian units ("кБ",
+// "МБ"), over the options given; the kinds of folders and drives ("Папка", "Диск") come from the catalogue the
+// application installs. The caller owns the dialog and sets its mode, filters and folder.
 #pragma once
 
-class QFileDialog;
+#include <QFileDialog>
+#include <QString>
+#include <memory>
 
-// Puts a model over the dialog's file list that writes file sizes in Russian units and
-// passes everything else through unchanged.
-void ShowFileSizesInRussian(QFileDialog& dialog);
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, QFileDialog::Options options = {});

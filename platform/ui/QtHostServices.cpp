@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/FileFilter.h"
-#include "platform/ui/FileSizeColumn.h"
+#include "platform/ui/FileDialogMaker.h"
 
 namespace {
 
@@ -84,22 +84,21 @@ std::optional<std::filesystem::path> QtHostServices::ChooseFile(bool save, const
                                                                 const std::string& defaultExt,
                                                                 const std::filesystem::path& startName,
                                                                 const std::string& title) {
-    QFileDialog dialog(parent_, QString::fromStdString(title));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    ShowFileSizesInRussian(dialog);
+    const auto dialog = MakeFileDialog(parent_, QString::fromStdString(title));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = QtNameFilters(filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
     QString suffix = QString::fromStdString(defaultExt);
     while (suffix.startsWith('.')) suffix.remove(0, 1);
-    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    if (!suffix.isEmpty()) dialog->setDefaultSuffix(suffix);
     if (!startName.empty()) {
         const QFileInfo start(ToQt(startName));
-        if (start.isDir()) dialog.setDirectory(start.absoluteFilePath());
-        else dialog.selectFile(start.filePath());
+        if (start.isDir()) dialog->setDirectory(start.absoluteFilePath());
+        else dialog->selectFile(start.filePath());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return FromQt(dialog->selectedFiles().front());
 }
 
 std::optional<std::filesystem::path> QtHostServices::ChooseOpenFile(const std::string& filter,
@@ -119,21 +118,19 @@ std::optional<std::filesystem::path> QtHostServices::ChooseSaveFile(const std::s
 std::vector<std::filesystem::path> QtHostServices::ChooseOpenFiles(const std::string& filter,
                                                                    const std::filesystem::path& startName,
                                                                    const std::string& title) {
-    QFileDialog dialog(parent_, QString::fromStdString(title));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    ShowFileSizesInRussian(dialog);
+    const auto dialog = MakeFileDialog(parent_, QString::fromStdString(title), QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
     const QStringList filters = QtNameFilters(filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
     if (!startName.empty()) {
         const QFileInfo start(ToQt(startName));
-        if (start.isDir()) dialog.setDirectory(start.absoluteFilePath());
-        else dialog.selectFile(start.filePath());
+        if (start.isDir()) dialog->setDirectory(start.absoluteFilePath());
+        else dialog->selectFile(start.filePath());
     }
     std::vector<std::filesystem::path> chosen;
-    if (dialog.exec() != QDialog::Accepted) return chosen;
-    for (const QString& file : dialog.selectedFiles()) chosen.push_back(FromQt(file));
+    if (dialog->exec() != QDialog::Accepted) return chosen;
+    for (const QString& file : dialog->selectedFiles()) chosen.push_back(FromQt(file));
     return chosen;
 }
 
