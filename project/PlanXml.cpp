@@ -79,7 +79,7 @@ std::optional<std::vector<XmlDoc::LineRange>> PlanObjects(const XmlDoc& doc) {
 }
 
 // The objects of the document that `plan` keeps (see ReadPlanXml).
-bool ReadPlanObjects(ManagPlan& plan, const PlanDocument& document, const std::vector<XmlDoc::LineRange>& objects,
+bool ReadPlanObjects(ManagPlan& plan, PlanDocument& document, const std::vector<XmlDoc::LineRange>& objects,
                      bool all, const ManagList& photos, const StgFile* file) {
     try {
         for (std::size_t i = 0; i < objects.size(); ++i)
@@ -99,7 +99,7 @@ PlanDocument::PlanDocument(const std::string& text) : empty_(text.empty()) {
     if (objects_) taken_.assign(objects_->size(), false);
 }
 
-void PlanDocument::MarkTaken(std::size_t object) const {
+void PlanDocument::MarkTaken(std::size_t object) {
     if (object < taken_.size()) taken_[object] = true;
 }
 
@@ -111,7 +111,7 @@ std::size_t PlanDocument::UntakenObjects() const {
     return untaken;
 }
 
-bool ReadPlanXml(ManagPlan& plan, const PlanDocument& document, bool all, const ManagList& photos,
+bool ReadPlanXml(ManagPlan& plan, PlanDocument& document, bool all, const ManagList& photos,
                  const StgFile* file) {
     if (document.Empty()) return true;  // plans without drawings
     const auto& objects = document.Objects();
@@ -120,10 +120,11 @@ bool ReadPlanXml(ManagPlan& plan, const PlanDocument& document, bool all, const 
 
 bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
                  const StgFile* file) {
-    return ReadPlanXml(plan, PlanDocument(text), all, photos, file);
+    PlanDocument document(text);
+    return ReadPlanXml(plan, document, all, photos, file);
 }
 
-bool LoadPlansXml(const PlanSet& plans, const PlanDocument& document, const ManagList& photos,
+bool LoadPlansXml(const PlanSet& plans, PlanDocument& document, const ManagList& photos,
                   const StgFile* file) {
     if (document.Empty()) return true;
     bool complete = true;
@@ -134,5 +135,6 @@ bool LoadPlansXml(const PlanSet& plans, const PlanDocument& document, const Mana
 
 bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
                   const StgFile* file) {
-    return LoadPlansXml(plans, PlanDocument(text), photos, file);
+    PlanDocument document(text);
+    return LoadPlansXml(plans, document, photos, file);
 }

@@ -30,7 +30,8 @@ bool AnyPartlyReadPicture(const PlanSet& plans);
 
 // The "Plan" text split into lines and objects once, for every plan that reads it: a
 // large plan is not parsed again for each plan, for the general plan and for the check of
-// how much of it was stored. Owned by the caller for the length of one reading.
+// how much of it was stored. It also keeps the tally of that reading (which objects a plan
+// took), so a reading changes it. Owned by the caller for the length of one reading.
 class PlanDocument {
 public:
     explicit PlanDocument(const std::string& text);
@@ -43,14 +44,14 @@ public:
 
     // The readings note which objects a plan took, so the objects of kinds a plan reads
     // that no plan took (unreadable, or naming nodes the open could not make) are counted.
-    void MarkTaken(std::size_t object) const;
+    void MarkTaken(std::size_t object);
     std::size_t UntakenObjects() const;
 
 private:
     bool empty_;
     XmlDoc doc_;
     std::optional<std::vector<XmlDoc::LineRange>> objects_;
-    mutable std::vector<bool> taken_;
+    std::vector<bool> taken_;
 };
 
 // Reads the objects of `plan` from the whole "Plan" text into its drawing. A plan keeps
@@ -61,11 +62,11 @@ private:
 // reading; the objects read until then stay.
 bool ReadPlanXml(ManagPlan& plan, const std::string& text, bool all, const ManagList& photos,
                  const StgFile* file = nullptr);
-bool ReadPlanXml(ManagPlan& plan, const PlanDocument& document, bool all, const ManagList& photos,
+bool ReadPlanXml(ManagPlan& plan, PlanDocument& document, bool all, const ManagList& photos,
                  const StgFile* file = nullptr);
 
 // Every plan reads the text in plan order; false when any plan's reading was cut short.
 bool LoadPlansXml(const PlanSet& plans, const std::string& text, const ManagList& photos,
                   const StgFile* file = nullptr);
-bool LoadPlansXml(const PlanSet& plans, const PlanDocument& document, const ManagList& photos,
+bool LoadPlansXml(const PlanSet& plans, PlanDocument& document, const ManagList& photos,
                   const StgFile* file = nullptr);

@@ -58,7 +58,7 @@ private:
 void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver, OpenLosses& losses) {
     if (!plan) return;
     try {
-        const PlanDocument document(stg.ReadStream("Plan"));
+        PlanDocument document(stg.ReadStream("Plan"));
         plan->RefreshNodes();
         ReadPlanXml(*plan, document, true, merged, &stg);
         losses.unreadPlanObjects = document.UntakenObjects();

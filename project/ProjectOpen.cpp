@@ -143,7 +143,7 @@ PlanRead ReadPlans(ProjectScene& scene, StgFile& stg, std::optional<PlanDocument
 
 // The general plan's own drawing, read when its copies stand; false when the reading
 // was cut short.
-bool ReadGeneralPlanDrawing(ProjectScene& scene, const std::optional<PlanDocument>& document, const StgFile& stg) {
+bool ReadGeneralPlanDrawing(ProjectScene& scene, std::optional<PlanDocument>& document, const StgFile& stg) {
     ManagPlan* general = scene.plans[0];
     if (!general) return true;
     // Without a readable stream the general plan has no drawing to read, as an empty one.
@@ -167,7 +167,7 @@ void ShowOpenedProject(ProjectScene& scene) {
 
 // The plans of further measuring objects go back onto the general plan, then the general
 // plan's own drawing is read onto them; false when that reading was cut short.
-bool PlaceOnGeneralPlan(ProjectScene& scene, const std::optional<PlanDocument>& plans, const StgFile& stg) {
+bool PlaceOnGeneralPlan(ProjectScene& scene, std::optional<PlanDocument>& plans, const StgFile& stg) {
     const CommonData& data = scene.data;
     const bool place = data.iMultiOrient >= 2 && !data.multiObjectRecords.empty();
     if (place)
