@@ -26,14 +26,12 @@ public:
     void OnCreateClick(ViewPort* vp) override;
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
-    std::vector<Shape*> GetResultShapes() override { return results_; }
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
     Shape* ShapeUnderCursor() const { return shapeUnderCursor_; }
 
 private:
     Shape* StationAt(Graphics* g, ViewPort* vp) const;
-    std::vector<Shape*> results_;         // always empty
     Shape* shapeUnderCursor_ = nullptr;   // not owned
 };
 

@@ -1,5 +1,7 @@
 #include "drawing/DimAngle.h"
 
+#include <utility>
+
 #include "drawing/Arc1.h"
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
@@ -54,12 +56,7 @@ void DimAngle::UpdateComplete() {
     complete = step == kDone;
 }
 
-std::vector<Shape*> DimAngle::GetResultShapes() {
-    std::vector<Shape*> handed;
-    for (auto& s : produced_) handed.push_back(s.release());
-    produced_.clear();
-    return handed;
-}
+std::vector<std::unique_ptr<Shape>> DimAngle::GetResultShapes() { return std::exchange(produced_, {}); }
 
 void DimAngle::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);

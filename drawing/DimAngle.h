@@ -35,7 +35,7 @@ public:
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
     // The made arc; the caller takes it.
-    std::vector<Shape*> GetResultShapes() override;
+    std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
     // The arc's start and sweep (degrees, clockwise on the screen) from the apex and the two

@@ -1,6 +1,7 @@
 #include "drawing/FilletLine.h"
 
 #include <cmath>
+#include <utility>
 
 #include "drawing/Arc1.h"
 #include "drawing/PointRules.h"
@@ -68,12 +69,7 @@ void FilletLine::UpdateComplete() {
     CompleteAtStepTwo(*this);
 }
 
-std::vector<Shape*> FilletLine::GetResultShapes() {
-    std::vector<Shape*> handed;
-    for (auto& s : results) handed.push_back(s.release());
-    results.clear();
-    return handed;
-}
+std::vector<std::unique_ptr<Shape>> FilletLine::GetResultShapes() { return std::exchange(results, {}); }
 
 void FilletLine::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);

@@ -39,7 +39,7 @@ public:
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
     // The pieces beyond the corner and the arc, in the order made; the caller takes them.
-    std::vector<Shape*> GetResultShapes() override;
+    std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
     // The typed radius, already in the frame's fillet setting: a message before both lines

@@ -116,8 +116,11 @@ void ParalLine::ApplyTypedDistance(double d, const Shape* lastShape) {
     UpdateComplete();
 }
 
-std::vector<Shape*> ParalLine::GetResultShapes() {
-    if (lineCopy_) return {lineCopy_.release()};
-    if (splineCopy_) return {splineCopy_.release()};
-    return {};
+std::vector<std::unique_ptr<Shape>> ParalLine::GetResultShapes() {
+    std::vector<std::unique_ptr<Shape>> handed;
+    if (lineCopy_)
+        handed.push_back(std::move(lineCopy_));
+    else if (splineCopy_)
+        handed.push_back(std::move(splineCopy_));
+    return handed;
 }

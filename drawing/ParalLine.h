@@ -23,7 +23,7 @@ public:
     void DrawCreating(Graphics* g, ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     // The line copy when there is one, else the curve copy; the caller takes it.
-    std::vector<Shape*> GetResultShapes() override;
+    std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     // Only a copy placed by the second click or a typed distance is kept: a tool finished
     // before that (Escape, another tool, the window closed) drops its copy, which would lie
     // unseen on the picked line.

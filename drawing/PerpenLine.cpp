@@ -66,7 +66,8 @@ void PerpenLine::Place(ViewPort* vp) {
     UpdateComplete();
 }
 
-std::vector<Shape*> PerpenLine::GetResultShapes() {
-    if (lineCopy_) return {lineCopy_.release()};
-    return {};
+std::vector<std::unique_ptr<Shape>> PerpenLine::GetResultShapes() {
+    std::vector<std::unique_ptr<Shape>> handed;
+    if (lineCopy_) handed.push_back(std::move(lineCopy_));
+    return handed;
 }

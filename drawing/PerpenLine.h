@@ -20,7 +20,7 @@ public:
     void DrawCreating(Graphics* g, ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     // The line copy; the caller takes it.
-    std::vector<Shape*> GetResultShapes() override;
+    std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
 
     const Sline* LineCopy() const { return lineCopy_.get(); }
 

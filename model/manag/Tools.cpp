@@ -51,7 +51,7 @@ void NewShape::Finish() {
         return;
     }
     if (shape_->IsComplete()) {
-        for (Shape* result : shape_->GetResultShapes()) list_->PushBack(result);
+        for (auto& result : shape_->GetResultShapes()) list_->PushBack(std::move(result));
     }
     manag_.ForgetShapes({shape_.get()});
     shape_.reset();

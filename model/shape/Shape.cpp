@@ -22,7 +22,7 @@ void Shape::SetPrintColors(bool) {}
 void Shape::ShowCoordinates(int) {}
 void Shape::Rotate(double, double, double) {}
 void Shape::Move(double, double, double) {}
-std::vector<Shape*> Shape::GetResultShapes() { return {}; }
+std::vector<std::unique_ptr<Shape>> Shape::GetResultShapes() { return {}; }
 Shape* Shape::Clone() const { return nullptr; }
 
 void Shape::SetColor(int r_, int g_, int b_) {

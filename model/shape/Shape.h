@@ -3,6 +3,7 @@
 // owned by whoever holds it (a manager's list, a snapshot, a tool), never by its owner list.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "geometry/PointD.h"
@@ -57,8 +58,8 @@ public:
     virtual void ShowCoordinates(int mode);
     virtual void Rotate(double angle, double cx, double cy);
     virtual void Move(double dx, double dy, double dz);
-    // The shapes a construction tool produced; the caller takes ownership.
-    virtual std::vector<Shape*> GetResultShapes();
+    // The shapes a construction tool produced, handed to the caller.
+    virtual std::vector<std::unique_ptr<Shape>> GetResultShapes();
     // A new copy of the same class, or null when the class cannot be copied.
     virtual Shape* Clone() const;
     virtual void SetColor(int r_, int g_, int b_);

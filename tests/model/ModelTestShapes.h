@@ -137,9 +137,9 @@ public:
         }
         return nullptr;
     }
-    std::vector<Shape*> GetResultShapes() override {
-        std::vector<Shape*> out;
-        for (int i = 0; i < results; ++i) out.push_back(new TestShape(ShapeKind::Sline, 100 + i));
+    std::vector<std::unique_ptr<Shape>> GetResultShapes() override {
+        std::vector<std::unique_ptr<Shape>> out;
+        for (int i = 0; i < results; ++i) out.push_back(std::make_unique<TestShape>(ShapeKind::Sline, 100 + i));
         return out;
     }
     Shape* EndNode(int which) override { return ends[which].get(); }
