@@ -102,10 +102,11 @@ CMainFrame::~CMainFrame() {
 
 double CMainFrame::PlanRowRatioFor(int virtualScreenWidth) { return virtualScreenWidth <= 1024 ? 1.85 : 1.95; }
 
-void CMainFrame::BuildViews(const std::function<ShellView*(ViewKind)>& makeView) {
-    auto make = [&](ViewKind kind) -> ShellView* {
-        ShellView* view = makeView ? makeView(kind) : nullptr;
-        return view ? view : new PlaceholderView(kind);
+void CMainFrame::BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView) {
+    auto make = [&](ViewKind kind) {
+        std::unique_ptr<ShellView> view = makeView ? makeView(kind) : nullptr;
+        if (!view) view = std::make_unique<PlaceholderView>(kind);
+        return view;
     };
     outer_ = new QSplitter(Qt::Vertical, this);
     outer_->setObjectName("outerSplitter");
@@ -113,15 +114,15 @@ void CMainFrame::BuildViews(const std::function<ShellView*(ViewKind)>& makeView)
     inner_ = new QSplitter(Qt::Horizontal, outer_);
     inner_->setObjectName("innerSplitter");
     inner_->setChildrenCollapsible(true);
-    views_[0] = make(ViewKind::Bmp1View);
-    views_[1] = make(ViewKind::Bmp2View);
-    views_[2] = make(ViewKind::PlanView);
+    std::unique_ptr<ShellView> made[] = {make(ViewKind::Bmp1View), make(ViewKind::Bmp2View), make(ViewKind::PlanView)};
+    for (int i = 0; i < 3; ++i) views_[i] = made[i].get();
     planView_ = dynamic_cast<PlanView*>(views_[2]);
     if (planView_) planView_->AttachPhotoSet(&photos_);
-    inner_->addWidget(views_[0]);
-    inner_->addWidget(views_[1]);
+    // The splitters take the views as their children.
+    inner_->addWidget(made[0].release());
+    inner_->addWidget(made[1].release());
     outer_->addWidget(inner_);
-    outer_->addWidget(views_[2]);
+    outer_->addWidget(made[2].release());
     setCentralWidget(outer_);
     for (ShellView* view : views_) view->installEventFilter(this);
     installEventFilter(this);

@@ -38,7 +38,7 @@ struct FrameParts {
     std::unique_ptr<ToolModel> tools;
     std::unique_ptr<ToolPanels> panels;
     std::unique_ptr<FramePrompts> prompts;
-    std::function<ShellView*(ViewKind kind)> makeView;  // default: placeholders
+    std::function<std::unique_ptr<ShellView>(ViewKind kind)> makeView;  // default: placeholders
     // Made once the frame's model and views exist, when `project` / `tools` are not given.
     std::function<std::unique_ptr<ProjectDocument>(CMainFrame& frame)> makeProject;
     std::function<std::unique_ptr<ToolModel>(CMainFrame& frame)> makeTools;
@@ -236,7 +236,7 @@ protected:
 private:
     enum class SaveResult { Saved, Failed, Cancelled };
 
-    void BuildViews(const std::function<ShellView*(ViewKind)>& makeView);
+    void BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView);
     void BuildActions();
     void BuildMenus();
     void BuildToolbar();

@@ -466,10 +466,10 @@ void PhotoView::ClickChangeParameters(Manag& m) {
     ToolClick(m, viewPort_);
 }
 
-ShellView* MakePhotoView(ViewKind kind) {
+std::unique_ptr<ShellView> MakePhotoView(ViewKind kind) {
     switch (kind) {
-        case ViewKind::Bmp1View: return new Bmp1View;
-        case ViewKind::Bmp2View: return new Bmp2View;
+        case ViewKind::Bmp1View: return std::make_unique<Bmp1View>();
+        case ViewKind::Bmp2View: return std::make_unique<Bmp2View>();
         case ViewKind::PlanView: return nullptr;
     }
     return nullptr;

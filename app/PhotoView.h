@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "app/ShellView.h"
@@ -138,7 +139,7 @@ private:
 };
 
 // A new Bmp1View or Bmp2View; null for the plan view.
-ShellView* MakePhotoView(ViewKind kind);
+std::unique_ptr<ShellView> MakePhotoView(ViewKind kind);
 
 // Loads a photograph file into the manager the main frame's left (right) view shows (see
 // PhotoView::LoadPhoto); false without a main frame or when the file gives no picture.

@@ -43,8 +43,8 @@ bool CameraDatabasePresent(const std::filesystem::path& sourceFolder) {
 FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder) {
     FrameParts parts;
     parts.dataFolder = dataFolder;
-    parts.makeView = [](ViewKind kind) -> ShellView* {
-        if (kind == ViewKind::PlanView) return new PlanView;
+    parts.makeView = [](ViewKind kind) -> std::unique_ptr<ShellView> {
+        if (kind == ViewKind::PlanView) return std::make_unique<PlanView>();
         return MakePhotoView(kind);
     };
     parts.makeProject = [](CMainFrame& frame) { return std::make_unique<FrameProject>(frame); };
