@@ -446,8 +446,8 @@ struct FrameViewRig {
 }  // namespace
 
 TEST(PhotoViewInFrame, MakePhotoViewMakesTheTwoPhotographViews) {
-    EXPECT_NE(dynamic_cast<Bmp1View*>(std::unique_ptr<ShellView>(MakePhotoView(ViewKind::Bmp1View)).get()), nullptr);
-    EXPECT_NE(dynamic_cast<Bmp2View*>(std::unique_ptr<ShellView>(MakePhotoView(ViewKind::Bmp2View)).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Bmp1View*>(MakePhotoView(ViewKind::Bmp1View).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Bmp2View*>(MakePhotoView(ViewKind::Bmp2View).get()), nullptr);
     EXPECT_EQ(MakePhotoView(ViewKind::PlanView), nullptr);
 }
 
