@@ -10,6 +10,7 @@
 #include "app/ShellView.h"
 #include "model/manag/CommandFailure.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr const char* kNotSaved = "Проект не сохранен. ";
 // The message of a command that an exception stopped: the program's own error as it
 // stands, any other with the command that failed and the reason.
 std::string FailureMessage(const char* command, const std::exception& error) {
-    if (dynamic_cast<const Err*>(&error)) return error.what();
+    if (const auto* err = dynamic_cast<const Err*>(&error)) return ShownMessage(*err);
     return command + CommandFailureReason(error);
 }
 

@@ -1,7 +1,11 @@
 // Decoding a 6000 x 4000 JPEG photograph into a picture, side by side with libjpeg-turbo's
-// djpeg on the same file; prints our time over djpeg's. Goal: a ratio of 1.3 or less.
-// The same photograph as a BMP and a PNG (decoded by the image reader) shows what the
-// other formats cost.
+// djpeg on the same file (its whole process, on the same core: run the benchmark under
+// `taskset -c 2`, which djpeg inherits); prints our time over djpeg's. Goal: a ratio of
+// 1.0 or less. The same photograph as a BMP and a PNG (decoded by the image reader) shows
+// what the other formats cost. BM_PhotographMemory gives what one loaded photograph keeps
+// resident (its bitmap and its file's bytes): beside the same benchmark built from an
+// earlier version, it shows what large blocks on huge pages cost in memory (goal: at most
+// 2 MB more).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,10 +13,14 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchPhoto.h"
 #include "model/picture/BmpRect.h"
@@ -52,6 +60,31 @@ void LoadWhole(benchmark::State& state, const std::string& path) {
     }
 }
 
+// The process's resident size in bytes (/proc/self/statm).
+double ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Loads the photograph five times over and keeps every copy: the growth of the resident
+// size per photograph.
+void BM_PhotographMemory(benchmark::State& state) {
+    constexpr int kKept = 5;
+    double perPhoto = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<BmpRect>> kept;
+        const double before = ResidentBytes();
+        for (int i = 0; i < kKept; ++i) {
+            kept.push_back(std::make_unique<BmpRect>());
+            if (!kept.back()->LoadPhotoBitmap(g_photoPath)) state.SkipWithError("the photograph did not decode");
+        }
+        perPhoto = (ResidentBytes() - before) / kKept;
+    }
+    state.counters["resident_MB_per_photo"] = perPhoto / 1e6;
+}
+
 void BM_OurLoaderBmp(benchmark::State& state) { LoadWhole(state, g_bmpPath); }
 void BM_OurLoaderPng(benchmark::State& state) { LoadWhole(state, g_pngPath); }
 
@@ -62,6 +95,7 @@ void BM_Djpeg(benchmark::State& state) {
 
 BENCHMARK(BM_OurLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PhotographMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OurLoaderBmp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_OurLoaderPng)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -106,6 +140,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     const double ratio = ours->second / djpeg->second;
-    std::printf("decode ratio, our loader / djpeg: %.3f (goal <= 1.3)\n", ratio);
+    std::printf("decode ratio, our loader / djpeg: %.3f (goal <= 1.0)\n", ratio);
     return 0;
 }

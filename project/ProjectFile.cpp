@@ -9,6 +9,7 @@
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
 #include "platform/storage/StreamName.h"
 #include "project/PlanXml.h"
@@ -101,7 +102,7 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
     } catch (const Err& e) {
         stg.Close();
         host.ProgressEnd();
-        host.MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
+        host.MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
         return false;
     }
     stg.Close();

@@ -12,6 +12,7 @@
 #include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
 #include "project/ProjectOpenStreams.h"
 
@@ -121,7 +122,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     try {
         stg.Open(path);
     } catch (const Err& e) {
-        Tell(OpenFailedMessage(e.Message()));
+        Tell(OpenFailedMessage(ShownMessage(e)));
         return false;
     }
     // The merged photographs: owned here until they join the project's set, so a failure
@@ -138,7 +139,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
         const std::vector<int> failed = ReadStoredPhotos(stg, merged, present, {}, scene.decodeThreads, &losses);
         losses.skipped = UnreadPhotoNumbers(present, failed);
     } catch (const Err& e) {
-        Tell(e.Message());
+        Tell(ShownMessage(e));
         return false;
     }
 

@@ -19,6 +19,7 @@
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/PlanJoining.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
 #include "project/PlanXml.h"
 #include "project/ProjectOpenStreams.h"
@@ -317,7 +318,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     try {
         stg.Open(path);
     } catch (const Err& e) {
-        Host().MessageBox(OpenFailedMessage(e.Message()), "ZKV", MsgButtons::Ok);
+        Host().MessageBox(OpenFailedMessage(ShownMessage(e)), "ZKV", MsgButtons::Ok);
         return false;
     }
     OpenLosses losses;
@@ -350,7 +351,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         losses.planPicturesPartlyRead = AnyPartlyReadPicture(scene.plans);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
-        Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok);
+        Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
         return false;
     }
     data.filePath = path;

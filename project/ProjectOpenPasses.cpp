@@ -9,6 +9,7 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeKindTable.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string TypeOf(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     return type;
 }
 
-void ShowError(const Err& e) { Host().MessageBox(e.Message(), "ZKV", MsgButtons::Ok); }
+void ShowError(const Err& e) { Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok); }
 
 // One pass over the photograph's stored objects: each object of a class that reads itself
 // in this pass joins list 1, in stored order. An Err is shown and ends the pass.

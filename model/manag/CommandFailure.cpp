@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "platform/Err.h"
+#include "platform/ErrDetail.h"
 
 std::string CommandFailureReason(const std::exception& error) {
-    if (dynamic_cast<const Err*>(&error)) return error.what();
+    if (const auto* err = dynamic_cast<const Err*>(&error)) return ShownMessage(*err);
     if (dynamic_cast<const std::bad_alloc*>(&error)) return kNoMemoryReason;
     return std::string(kInternalFaultReason) + error.what();
 }

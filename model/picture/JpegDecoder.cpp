@@ -9,9 +9,9 @@
 // (after jpeglib.h, which it needs)
 #include <jerror.h>
 
-#include "model/picture/LargeBlock.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
+#include "platform/graphics/LargeBitmap.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-#include <QTransform>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,9 +14,10 @@
 
 #include "model/manag/CommandFailure.h"
 #include "model/picture/JpegDecoder.h"
-#include "model/picture/LargeBlock.h"
 #include "model/picture/PictureCutShort.h"
 #include "model/picture/PictureLimit.h"
+#include "platform/graphics/LargeBitmap.h"
+#include "platform/host/LargeBlock.h"
 #include "platform/host/RegularFile.h"
 
 namespace {
@@ -236,8 +236,5 @@ DecodedPicture DecodePictureFile(const std::filesystem::path& path) {
 }
 
 QImage TurnBitmapClockwise(const QImage& bitmap, int quarterTurns) {
-    const int turns = ((quarterTurns % 4) + 4) % 4;
-    if (turns == 0 || bitmap.isNull()) return bitmap;
-    // On a y-down bitmap a positive angle turns clockwise as seen on screen.
-    return bitmap.transformed(QTransform().rotate(90.0 * turns));
+    return TurnedLargeBitmap(bitmap, quarterTurns);
 }

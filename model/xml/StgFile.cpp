@@ -34,7 +34,7 @@ void StgFile::Create(const std::filesystem::path& path) {
     try {
         writer_ = std::make_unique<CompoundFileWriter>(path);
     } catch (const StorageErr& e) {
-        throw Err(SaveFailureMessage(path, e.SystemError(), kFailedCreateStorage));
+        throw SaveFailure(path, e.SystemError(), kFailedCreateStorage);
     } catch (const Err&) {
         throw Err(kFailedCreateStorage);
     }
@@ -59,7 +59,7 @@ void StgFile::WriteStream(std::string_view bytes, const std::string& name) {
     try {
         writer.WriteStream(name, bytes);
     } catch (const StorageErr& e) {
-        throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedWriteStream));
+        throw SaveFailure(path_, e.SystemError(), kFailedWriteStream);
     } catch (const Err&) {
         throw Err(kFailedWriteStream);
     }
@@ -83,8 +83,8 @@ void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std:
         // The file to be stored (a photograph moved or deleted since it was loaded), or
         // the file being written.
         if (e.Message() == kStorageSourceUnreadable)
-            throw Err(OpenFailureMessage(filePath, e.SystemError(), false, kFailedWriteFile));
-        throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedWriteStream));
+            throw OpenFailure(filePath, e.SystemError(), false, kFailedWriteFile);
+        throw SaveFailure(path_, e.SystemError(), kFailedWriteStream);
     } catch (const Err&) {
         throw Err(kFailedWriteStream);
     }
@@ -116,7 +116,7 @@ void StgFile::Commit() {
     try {
         writer.Commit();
     } catch (const StorageErr& e) {
-        throw Err(SaveFailureMessage(path_, e.SystemError(), kFailedCommit));
+        throw SaveFailure(path_, e.SystemError(), kFailedCommit);
     } catch (const Err&) {
         throw Err(kFailedCommit);
     }
@@ -127,9 +127,9 @@ void StgFile::Open(const std::filesystem::path& path) {
     try {
         reader_ = std::make_unique<CompoundFileReader>(path);
     } catch (const StorageErr& e) {
-        throw Err(OpenFailureMessage(path, e.SystemError(), false, kFailedOpenStorage));
+        throw OpenFailure(path, e.SystemError(), false, kFailedOpenStorage);
     } catch (const Err& e) {
-        throw Err(OpenFailureMessage(path, 0, e.Message() != kStorageNotCompound, kFailedOpenStorage));
+        throw OpenFailure(path, 0, e.Message() != kStorageNotCompound, kFailedOpenStorage);
     }
     path_ = path;
 }
@@ -141,7 +141,7 @@ void StgFile::OpenXml(const std::filesystem::path& path) {
 
 const CompoundFileReader& StgFile::ReaderOf(const std::string& name, const char* missingText) const {
     if (!reader_) throw Err(missingText);
-    if (!reader_->HasStream(name)) throw Err(StreamFailureMessage(name, true, missingText));
+    if (!reader_->HasStream(name)) throw StreamFailure(name, true, missingText);
     return *reader_;
 }
 
@@ -150,7 +150,7 @@ std::string StgFile::ReadOrThrow(const std::string& name, const char* missingTex
     try {
         return reader.ReadStream(name);
     } catch (const Err&) {
-        throw Err(StreamFailureMessage(name, false, readText));
+        throw StreamFailure(name, false, readText);
     }
 }
 
@@ -167,7 +167,7 @@ ByteBlock StgFile::OpenStream(const std::string& name) const {
     try {
         return reader.ReadStreamBytes(name);
     } catch (const Err&) {
-        throw Err(StreamFailureMessage(name, false, kFailedOpenStream));
+        throw StreamFailure(name, false, kFailedOpenStream);
     }
 }
 

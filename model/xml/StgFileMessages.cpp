@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <iostream>
 
 #include "platform/host/DurableFile.h"
 
@@ -17,11 +16,8 @@ std::string FolderOf(const std::filesystem::path& file) {
 }
 
 // The user reads the reason; the storage wrapper's own text, which names the step that
-// failed, goes to the standard error output for whoever looks into the failure.
-std::string WithDetail(const std::string& reason, const char* detail) {
-    std::cerr << "ZKV: " << reason << " (" << detail << ")" << std::endl;
-    return reason;
-}
+// failed, goes with it for whoever looks into the failure.
+DetailedErr WithDetail(const std::string& reason, const char* detail) { return DetailedErr(reason, detail ? detail : ""); }
 
 // What the file a save replaces is, when it exists.
 enum class TargetKind { Missing, Regular, Other };
@@ -37,7 +33,7 @@ constexpr const char* kUseAnotherDisk = " Сохраните файл на др�
 
 }  // namespace
 
-std::string SaveFailureMessage(const std::filesystem::path& target, int systemError, const char* detail) {
+DetailedErr SaveFailure(const std::filesystem::path& target, int systemError, const char* detail) {
     const std::filesystem::path file = ResolveWriteTarget(target);
     std::string reason;
     if (systemError == ELOOP || (file.empty() && !target.empty()))
@@ -86,7 +82,7 @@ std::string SaveFailureMessage(const std::filesystem::path& target, int systemEr
     return WithDetail(reason, detail);
 }
 
-std::string OpenFailureMessage(const std::filesystem::path& file, int systemError, bool damaged, const char* detail) {
+DetailedErr OpenFailure(const std::filesystem::path& file, int systemError, bool damaged, const char* detail) {
     std::string reason;
     switch (systemError) {
         case 0:
@@ -116,7 +112,7 @@ std::string OpenFailureMessage(const std::filesystem::path& file, int systemErro
     return WithDetail(reason, detail);
 }
 
-std::string StreamFailureMessage(const std::string& stream, bool missing, const char* detail) {
+DetailedErr StreamFailure(const std::string& stream, bool missing, const char* detail) {
     const std::string reason = missing ? "Файл поврежден: в нём нет потока «" + stream + "»."
                                        : "Файл поврежден: поток «" + stream + "» не читается.";
     return WithDetail(reason, detail);

@@ -1,11 +1,14 @@
 // ByteBlock: a fixed number of bytes whose memory is not zero-filled when it is made, so a
-// whole stream or file is read straight into the buffer it stays in. Move-only; owned by
+// whole stream or file is read straight into the buffer it stays in (a large block: a
+// picture's bytes are on huge pages where the kernel gives them). Move-only; owned by
 // whoever holds it (pictures share theirs through a shared_ptr).
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
+
+#include "platform/host/LargeBlock.h"
 
 class ByteBlock {
 public:
@@ -16,17 +19,17 @@ public:
     // A block holding a copy of these bytes.
     static ByteBlock CopyOf(std::string_view bytes);
 
-    char* data() { return data_.get(); }
-    const char* data() const { return data_.get(); }
+    char* data() { return reinterpret_cast<char*>(data_.get()); }
+    const char* data() const { return reinterpret_cast<const char*>(data_.get()); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::string_view view() const { return {data_.get(), size_}; }
+    std::string_view view() const { return {data(), size_}; }
     operator std::string_view() const { return view(); }
 
     friend bool operator==(const ByteBlock& a, const ByteBlock& b) { return a.view() == b.view(); }
     friend bool operator==(const ByteBlock& a, std::string_view b) { return a.view() == b; }
 
 private:
-    std::unique_ptr<char[]> data_;
+    LargeBlock data_;
     std::size_t size_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "common/TempFolder.h"
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ TEST(StgFile, FailuresGiveTheirTexts) {
     WriteFileBytes(dir / "empty.zkv", "");
 
     // Where the reason is known the user reads it in his words; the fixed text of the
-    // failing step goes to the standard error output with it.
+    // failing step goes with it, to the standard error output once the message is shown
+    // (nothing is written while the failure is only thrown).
     auto told = [](const std::string& reason, const char* text) { return reason + "|ZKV: " + reason + " (" + text + ")\n"; };
     auto in = [&](const char* name) { return "«" + (dir / name).string() + "»"; };
     StgFile stg;
@@ -166,7 +168,15 @@ TEST(StgFile, FailuresGiveTheirTexts) {
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
-        const std::string text = ErrText(c.call);
+        std::string text;
+        try {
+            c.call();
+        } catch (const Err& e) {
+            text = e.Message();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.why;
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(ShownMessage(e), text) << c.why;
+        }
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_EQ(written.empty() ? text : text + "|" + written, c.text) << c.why;
     }

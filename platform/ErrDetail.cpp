@@ -1,0 +1,9 @@
+#include "platform/ErrDetail.h"
+
+#include <iostream>
+
+std::string ShownMessage(const Err& error) {
+    if (const auto* detailed = dynamic_cast<const DetailedErr*>(&error); detailed && !detailed->Detail().empty())
+        std::cerr << "ZKV: " << error.Message() << " (" << detailed->Detail() << ")" << std::endl;
+    return error.Message();
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QTransform>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/graphics/LargeBitmap.h"
+#include "platform/host/LargeBlock.h"
+#include "platform/storage/ByteBlock.h"
+
+namespace {
+
+// The VmFlags of the mapping that holds `address`, from /proc/self/smaps; empty when none
+// holds it.
+std::string MappingFlags(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> begin >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
+            inside = at >= begin && at < end;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0) return line.substr(8) + " ";
+    }
+    return {};
+}
+
+bool KernelHasHugePages() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
+
+// While it lives, the kernel is stood in for by one that refuses huge pages, and the
+// requests are counted.
+class RefusingKernel {
+public:
+    RefusingKernel() { previous_ = SetHugePageAdvice(Refuse); asked_ = 0; }
+    ~RefusingKernel() { SetHugePageAdvice(previous_); }
+    RefusingKernel(const RefusingKernel&) = delete;
+    RefusingKernel& operator=(const RefusingKernel&) = delete;
+    static int Asked() { return asked_; }
+
+private:
+    static int Refuse(void*, std::size_t) {
+        ++asked_;
+        errno = EINVAL;
+        return -1;
+    }
+    static inline int asked_ = 0;
+    HugePageAdvice previous_ = nullptr;
+};
+
+constexpr std::size_t kEightMb = std::size_t{8} << 20;
+
+}  // namespace
+
+// Every kind of large buffer (raw block, bitmap, stream bytes) is aligned to a huge page
+// and its mapping is marked for huge pages before anything touches it.
+TEST(LargeBlock, BlocksOfTwoMegabytesAndMoreAskForHugePages) {
+    if (!KernelHasHugePages()) GTEST_SKIP() << "this kernel has no transparent huge pages";
+    const LargeBlock block = AllocateLargeBlock(kEightMb + 123);
+    const QImage bitmap = AllocateLargeBitmap(2000, 1500, QImage::Format_RGB32);
+    ByteBlock bytes(kHugePageBytes);
+    ASSERT_TRUE(block);
+    ASSERT_FALSE(bitmap.isNull());
+    const std::pair<const char*, const void*> cases[] = {
+        {"block", block.get()}, {"bitmap", bitmap.constBits()}, {"stream bytes", bytes.data()}};
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(address) % kHugePageBytes, 0u);
+        EXPECT_NE(MappingFlags(address).find(" hg "), std::string::npos) << MappingFlags(address);
+    }
+}
+
+// A kernel that refuses huge pages changes nothing a caller sees: the blocks are there,
+// hold what is written, and a bitmap fills and turns as ever. Small blocks do not ask.
+TEST(LargeBlock, AKernelThatRefusesHugePagesLeavesTheBlocksUsable) {
+    const RefusingKernel kernel;
+    {
+        const LargeBlock small = AllocateLargeBlock(kHugePageBytes - 1);
+        ASSERT_TRUE(small);
+        EXPECT_EQ(RefusingKernel::Asked(), 0);
+    }
+    const LargeBlock block = AllocateLargeBlock(kEightMb);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(RefusingKernel::Asked(), 1);
+    std::memset(block.get(), 0xA5, kEightMb);
+    EXPECT_EQ(block[0], 0xA5);
+    EXPECT_EQ(block[kEightMb - 1], 0xA5);
+
+    const std::string text(kEightMb + 7, 'z');
+    const ByteBlock bytes = ByteBlock::CopyOf(text);
+    EXPECT_EQ(bytes, text);
+
+    QImage bitmap = AllocateLargeBitmap(3001, 1000, QImage::Format_RGB32);
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_EQ(RefusingKernel::Asked(), 3);
+    bitmap.fill(QColor(10, 20, 30));
+    bitmap.setPixel(3000, 999, qRgb(1, 2, 3));
+    EXPECT_EQ(bitmap.pixel(0, 0), qRgb(10, 20, 30));
+    const QImage turned = TurnedLargeBitmap(bitmap, 1);
+    ASSERT_EQ(turned.size(), QSize(1000, 3001));
+    EXPECT_EQ(turned.pixel(0, 3000), qRgb(1, 2, 3));
+    EXPECT_EQ(turned.pixel(999, 0), qRgb(10, 20, 30));
+}
+
+// A turned bitmap has the pixels, size, format and colour table the toolkit's rotation
+// gives, in every pixel size, whichever way it is turned.
+TEST(LargeBlock, TurnedBitmapsMatchTheToolkitsRotation) {
+    const QImage::Format formats[] = {QImage::Format_RGB32,   QImage::Format_ARGB32, QImage::Format_Grayscale8,
+                                      QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_RGB16,
+                                      QImage::Format_RGBA64,  QImage::Format_RGBA32FPx4, QImage::Format_Mono};
+    std::mt19937 rng(5);
+    for (QImage::Format format : formats) {
+        QImage source(67, 45, format);
+        if (format == QImage::Format_Indexed8) {
+            QList<QRgb> table;
+            for (int i = 0; i < 256; ++i) table.push_back(qRgb(i, 255 - i, i / 2));
+            source.setColorTable(table);
+        } else if (format == QImage::Format_Mono) {
+            source.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        }
+        for (int y = 0; y < source.height(); ++y)
+            for (qsizetype i = 0; i < source.bytesPerLine(); ++i) source.scanLine(y)[i] = static_cast<uchar>(rng());
+        source.setDotsPerMeterX(3000);
+        source.setDotsPerMeterY(4000);
+        for (int turns : {1, 2, 3, -1, 5}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", turns " << turns);
+            const QImage expected = source.transformed(QTransform().rotate(90.0 * (((turns % 4) + 4) % 4)));
+            const QImage turned = TurnedLargeBitmap(source, turns);
+            EXPECT_EQ(turned.format(), expected.format());
+            EXPECT_EQ(turned.colorTable(), expected.colorTable());
+            EXPECT_EQ(turned.dotsPerMeterX(), expected.dotsPerMeterX());
+            EXPECT_EQ(turned, expected);
+        }
+        EXPECT_EQ(TurnedLargeBitmap(source, 4), source);
+    }
+}
