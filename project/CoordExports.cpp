@@ -1,10 +1,12 @@
 #include "project/CoordExports.h"
 
+#include <cerrno>
 #include <sstream>
 #include <system_error>
 
 #include "model/manag/Manag.h"
 #include "model/settings/SystemHelpers.h"
+#include "model/xml/StgFileMessages.h"
 #include "platform/host/DurableFile.h"
 #include "platform/text/Codepage.h"
 #include "project/CoordReport.h"
@@ -42,6 +44,8 @@ std::string WriteExportFile(const std::filesystem::path& target, const std::stri
     std::error_code ec;
     const bool existed = std::filesystem::exists(target, ec);
     if (WriteFileDurably(target, bytes)) return {};
+    const int error = errno;
     const std::string name = PathTail(target.string());
-    return name + (existed ? " не может быть удален." : " не может быть записан.");
+    return name + (existed ? " не может быть удален." : " не может быть записан.") + "\n" +
+           SaveFailureMessage(target, error, "export file not written");
 }

@@ -16,5 +16,7 @@ std::string CoordExportBytes(const Manag& plan);
 
 // Writes an export; on failure the message to show ("" on success): an old file that
 // could not be replaced gives "<name> не может быть удален.", a new one that could not be
-// made "<name> не может быть записан.". The old file then stays as it was.
+// made "<name> не может быть записан.", each followed on its own line by the reason, worded
+// as a project save words it (a full disk, a folder or device in the file's place, a disk
+// mounted read-only). The old file then stays as it was.
 std::string WriteExportFile(const std::filesystem::path& target, const std::string& bytes);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,10 +90,13 @@ std::optional<mode_t> CreationMask() {
 }
 
 // Why MayReplace refused `target`: a folder, some other file that is not a regular one,
-// or a read-only file.
+// a file on a disk mounted read-only (whatever its own bits: no other name on that disk
+// would do either), or a read-only file.
 int RefusalOf(const std::filesystem::path& target) {
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    struct statvfs disk {};
+    if (::statvfs(target.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) return EROFS;
     return EACCES;
 }
 

@@ -32,7 +32,8 @@ bool MayReplace(const std::filesystem::path& target);
 // 0600), narrowed by the umask, and locked (flock) for as long as the descriptor, or a
 // copy of it, stays open: keep it open until ReplaceWithTemporary is through or the
 // temporary is removed. -1 on failure, with errno; for a target that MayReplace refuses
-// errno is EACCES (read-only), EISDIR (a folder) or EINVAL (any other kind of file).
+// errno is EROFS (on a disk mounted read-only), EACCES (a read-only file), EISDIR (a
+// folder) or EINVAL (any other kind of file).
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made);
 // Gives the open temporary its final permission bits, those of the file it will replace
 // (a new file: 0666 through the umask), and forces its content to the disk.

@@ -102,7 +102,10 @@ TEST(OutputCommands, CancelWritesNothingAndAFailedWriteIsReported) {
     std::filesystem::create_directory(blocked);  // a folder cannot be replaced by the file
     host.saveAnswers = {blocked};
     rig.frame->RunCommand(CmdExportDxf);
-    EXPECT_TRUE(rig.log.Has("message blocked.dxf не может быть удален.")) << Joined(rig.log.lines);
+    EXPECT_TRUE(rig.log.Has("message blocked.dxf не может быть удален.\n«" + blocked.string() +
+                            "» — не обычный файл (папка, устройство или канал), сохранить в него нельзя. Сохраните "
+                            "файл под другим именем."))
+        << Joined(rig.log.lines);
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 

@@ -5,10 +5,7 @@
 // readable than the project it replaces.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +20,7 @@
 #include "common/ChildRun.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
+#include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
@@ -124,28 +122,6 @@ TEST(SaveFailure, TheMessageSaysWhyAndTheOldFileStays) {
 
 namespace {
 
-// Puts a tmpfs of `size` on `folder` in a mount namespace of this (child) process only.
-bool MountSmallDisk(const fs::path& folder, const char* size) {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        // Without the right to mount here, a user namespace of our own gives it.
-        const uid_t uid = ::getuid();
-        const gid_t gid = ::getgid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        auto put = [](const char* file, const std::string& text) {
-            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
-            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            if (fd >= 0) ::close(fd);
-            return ok;
-        };
-        put("/proc/self/setgroups", "deny");
-        if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-            return false;
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size) == 0;
-}
-
 // In a child: the folder given holds the photograph "noise.jpg" and an empty folder
 // "disk". The disk is made small (or, where no mount can be made, the file size is
 // limited), a previous project is put on it and the photograph is saved over it. Gives
@@ -197,6 +173,49 @@ TEST(SaveFailure, AFullDiskIsNamedAndTheOldFileStays) {
                                          "диск.";
     EXPECT_EQ(text, std::string(mounted ? "disk" : "limit") + "|failed|" + kPrevious + "|0|" + reason +
                         " Прежний файл не изменён.|failed|none|" + reason);
+}
+
+namespace {
+
+// In a child: a small disk on "disk" in the folder given holds a previous project, one
+// writable and one read-only, and is then mounted read-only. The photograph is saved over
+// each and to a new name on that disk. Gives back, per save, the outcome, the file's bytes
+// after and the message; "no mount" where no disk of the child's own can be made.
+const ChildBody kSaveOnReadOnlyDisk("SaveFailure.SaveOnReadOnlyDisk", [](const std::string& folder) -> std::string {
+    const fs::path disk = fs::path(folder) / "disk";
+    if (!MountSmallDisk(disk, "size=256k")) return "no mount";
+    WriteFileBytes(disk / "open.zkv", kPrevious);
+    WriteFileBytes(disk / "locked.zkv", kPrevious);
+    if (::chmod((disk / "locked.zkv").c_str(), 0444) != 0 || !MakeDiskReadOnly(disk)) return "no mount";
+    OnePhoto scene(fs::path(folder) / "noise.jpg");
+    if (!scene.Load()) return "no photograph";
+    std::string told;
+    for (const char* name : {"open.zkv", "locked.zkv", "new.zkv"}) {
+        FakeHost host;
+        CommonData data;
+        const fs::path target = disk / name;
+        const bool saved = SaveProject(data, scene.content, target.string());
+        told += std::string(name) + ": " + (saved ? "saved" : "failed") + " | " +
+                (fs::exists(target) ? ReadFileBytes(target) : "none") + " | " + host.LastMessage() + "\n";
+    }
+    return told;
+});
+
+}  // namespace
+
+// A project on a disk mounted read-only: the message names the disk at once, whatever the
+// file's own permission bits, since no other name on that disk would do either.
+TEST(SaveFailure, ADiskMountedReadOnlyIsNamedAtOnce) {
+    TempFolder dir("zkv-save-readonly");
+    OnePhoto scene(dir);
+    fs::create_directory(dir / "disk");
+    const std::optional<std::string> outcome = RunInChild(kSaveOnReadOnlyDisk, dir.Path().string());
+    ASSERT_TRUE(outcome.has_value());
+    if (*outcome == "no mount") GTEST_SKIP() << "no disk of the test's own can be mounted here";
+    const std::string disk = "Диск доступен только для чтения. Сохраните файл на другой диск.";
+    EXPECT_EQ(*outcome, std::string("open.zkv: failed | ") + kPrevious + " | " + disk + "\n" +
+                            "locked.zkv: failed | " + kPrevious + " | " + disk + "\n" +
+                            "new.zkv: failed | none | " + disk + "\n");
 }
 
 // A file the program reads whose stream is missing or cannot be read: the message says
