@@ -437,3 +437,59 @@ TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
     EXPECT_TRUE(frag->IsPartlyRead());
     EXPECT_EQ(frag->GetBitmap().size(), QSize(80, 60));
 }
+
+// A vehicle keeps its pictures in its three pieces: one of them damaged, the opening
+// names the plan's pictures and the first "Сохранить" asks before writing over the file.
+TEST(FragmentFrame, VehicleWithADamagedPictureIsNamedOnOpeningAndTheSaveAsks) {
+    TempFolder dir("zkv-fragframe");
+    FakeHost host;
+    const auto project = dir / "scene.zkv";
+    ASSERT_NO_FATAL_FAILURE(WriteTwoPhotos(dir));
+    const char* const names[3] = {"front.bmp", "middle.bmp", "rear.bmp"};
+    for (const char* name : names) ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / name, "BMP"));
+    const std::string rear = ReadFileBytes(dir / names[2]);
+    WriteFileBytes(dir / names[2], rear.substr(0, rear.size() / 2));
+    {
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
+        ManagPlan& plan = *frame.Plans()->ShownPlan();
+        std::unique_ptr<BmpRectFrag> pieces[3];
+        for (int k = 0; k < 3; ++k) {
+            pieces[k] = std::make_unique<BmpRectFrag>();
+            ASSERT_TRUE(pieces[k]->LoadPictureFile((dir / names[k]).string()));
+        }
+        ASSERT_TRUE(pieces[2]->IsPartlyRead());
+        auto car = std::make_unique<CarFrag>();
+        car->SetPieces(std::move(pieces[0]), std::move(pieces[1]), std::move(pieces[2]));
+        ASSERT_TRUE(car->HasPartlyReadPicture());
+        car->orientNumber = plan.orientNumber;
+        car->planFlag = true;
+        car->owner = &plan.list1;
+        plan.list2.PushBack(car.release());
+        rig.prompts->saveChoice = project;
+        frame.RunCommand(CmdFileSave);
+        ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
+    }
+    const std::string saved = ReadFileBytes(project);
+    host.Clear();
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    rig.prompts->openChoice = project;
+    frame.RunCommand(CmdFileOpen);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Рисунки плана прочитаны не полностью."});
+    ManagPlan* plan = dynamic_cast<ManagPlan*>(frame.PlanOf(1));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->list2.Size(), 1u);
+    auto* car = dynamic_cast<CarFrag*>(plan->list2.Front());
+    ASSERT_TRUE(car);
+    EXPECT_TRUE(car->zad->IsPartlyRead());
+    EXPECT_FALSE(car->pered->IsPartlyRead());
+
+    frame.bModified = true;
+    rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
+    frame.RunCommand(CmdFileSave);
+    EXPECT_EQ(rig.log.Count("ask partly read"), 1);
+    EXPECT_EQ(ReadFileBytes(project), saved) << "nothing written over the file";
+    frame.bModified = false;
+}
