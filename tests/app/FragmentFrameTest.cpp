@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 
 #include "ProgramRig.h"
 #include "app/CommandTable.h"
@@ -397,6 +398,25 @@ TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseWithPlainNotch
     EXPECT_TRUE(host.Messages().empty()) << host.LastMessage();
 }
 
+// The two photographs marked and the shape `make` gives on the plan on show, saved as
+// `project` through "Сохранить".
+void SaveWithPlanShape(const TempFolder& dir, const fs::path& project, FakeHost& host,
+                       const std::function<std::unique_ptr<Shape>()>& make) {
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
+    ManagPlan& plan = *frame.Plans()->ShownPlan();
+    std::unique_ptr<Shape> shape = make();
+    ASSERT_TRUE(shape);
+    shape->orientNumber = plan.orientNumber;
+    shape->planFlag = true;
+    shape->owner = &plan.list1;
+    plan.list2.PushBack(shape.release());
+    rig.prompts->saveChoice = project;
+    frame.RunCommand(CmdFileSave);
+    ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
+}
+
 // A fragment whose stored picture is damaged opens with what its picture holds, and the
 // opening message says that a plan picture was read partly.
 TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
@@ -407,22 +427,11 @@ TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
     ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / "sign.bmp", "BMP"));
     const std::string sign = ReadFileBytes(dir / "sign.bmp");
     WriteFileBytes(dir / "sign.bmp", sign.substr(0, sign.size() / 2));
-    {
-        ProgramRig rig;
-        CMainFrame& frame = *rig.frame;
-        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
-        ManagPlan& plan = *frame.Plans()->ShownPlan();
+    ASSERT_NO_FATAL_FAILURE(SaveWithPlanShape(dir, project, host, [&]() -> std::unique_ptr<Shape> {
         auto frag = std::make_unique<BmpRectFrag>();
-        ASSERT_TRUE(frag->LoadPictureFile((dir / "sign.bmp").string()));
-        ASSERT_TRUE(frag->IsPartlyRead());
-        frag->orientNumber = plan.orientNumber;
-        frag->planFlag = true;
-        frag->owner = &plan.list1;
-        plan.list2.PushBack(frag.release());
-        rig.prompts->saveChoice = project;
-        frame.RunCommand(CmdFileSave);
-        ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
-    }
+        if (!frag->LoadPictureFile((dir / "sign.bmp").string()) || !frag->IsPartlyRead()) return nullptr;
+        return frag;
+    }));
     host.Clear();
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
@@ -449,28 +458,18 @@ TEST(FragmentFrame, VehicleWithADamagedPictureIsNamedOnOpeningAndTheSaveAsks) {
     for (const char* name : names) ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / name, "BMP"));
     const std::string rear = ReadFileBytes(dir / names[2]);
     WriteFileBytes(dir / names[2], rear.substr(0, rear.size() / 2));
-    {
-        ProgramRig rig;
-        CMainFrame& frame = *rig.frame;
-        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
-        ManagPlan& plan = *frame.Plans()->ShownPlan();
+    ASSERT_NO_FATAL_FAILURE(SaveWithPlanShape(dir, project, host, [&]() -> std::unique_ptr<Shape> {
         std::unique_ptr<BmpRectFrag> pieces[3];
         for (int k = 0; k < 3; ++k) {
             pieces[k] = std::make_unique<BmpRectFrag>();
-            ASSERT_TRUE(pieces[k]->LoadPictureFile((dir / names[k]).string()));
+            if (!pieces[k]->LoadPictureFile((dir / names[k]).string())) return nullptr;
         }
-        ASSERT_TRUE(pieces[2]->IsPartlyRead());
+        if (!pieces[2]->IsPartlyRead() || pieces[0]->IsPartlyRead()) return nullptr;
         auto car = std::make_unique<CarFrag>();
         car->SetPieces(std::move(pieces[0]), std::move(pieces[1]), std::move(pieces[2]));
-        ASSERT_TRUE(car->HasPartlyReadPicture());
-        car->orientNumber = plan.orientNumber;
-        car->planFlag = true;
-        car->owner = &plan.list1;
-        plan.list2.PushBack(car.release());
-        rig.prompts->saveChoice = project;
-        frame.RunCommand(CmdFileSave);
-        ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
-    }
+        if (!car->HasPartlyReadPicture()) return nullptr;
+        return car;
+    }));
     const std::string saved = ReadFileBytes(project);
     host.Clear();
     ProgramRig rig;

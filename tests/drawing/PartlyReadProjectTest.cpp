@@ -111,6 +111,21 @@ with open(path, 'r+b') as f:
         f.write(data)
 )";
 
+// A file opened into a fresh scene of plans 1 to 6, with the messages of the open.
+struct OpenedScene {
+    FakeHost host;
+    PlanSceneViews views;
+    CommonData data;
+    ManagList photos;
+
+    void Open(const TempFolder& dir, const std::filesystem::path& file) {
+        ProjectScene scene{data, photos};
+        for (int i = 1; i < 7; ++i) scene.plans[i] = views.ownPlans[i].get();
+        scene.dataFolder = dir.Path();
+        ASSERT_TRUE(OpenProject(scene, file.string())) << host.LastMessage();
+    }
+};
+
 }  // namespace
 
 TEST(PartlyReadProject, OpenNamesWhatWasLostAndKeepsTheRest) {
@@ -141,14 +156,11 @@ TEST(PartlyReadProject, OpenNamesWhatWasLostAndKeepsTheRest) {
         std::string output;
         ASSERT_EQ(RunPythonScript(dir.Path(), kDamageScript, file.string() + "|" + c.damages, output), 0) << output;
 
-        FakeHost host;
-        PlanSceneViews views;
-        CommonData data;
-        ManagList photos;
-        ProjectScene scene{data, photos};
-        for (int i = 1; i < 7; ++i) scene.plans[i] = views.ownPlans[i].get();
-        scene.dataFolder = dir.Path();
-        ASSERT_TRUE(OpenProject(scene, file.string())) << host.LastMessage();
+        OpenedScene opened;
+        ASSERT_NO_FATAL_FAILURE(opened.Open(dir, file));
+        const FakeHost& host = opened.host;
+        const ManagList& photos = opened.photos;
+        const PlanSceneViews& views = opened.views;
         EXPECT_EQ(host.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
         // The photographs are read whatever the count says.
         ASSERT_EQ(photos.Count(), 2u);
@@ -228,15 +240,12 @@ TEST(PartlyReadProject, NumbersThatAreNotFiniteAreNamedAndNeverReadAsZero) {
             std::string output;
             ASSERT_EQ(RunPythonScript(dir.Path(), kDamageScript, damages, output), 0) << output;
         }
-        FakeHost host;
-        PlanSceneViews views;
-        CommonData data;
-        ManagList photos;
-        ProjectScene scene{data, photos};
-        for (int i = 1; i < 7; ++i) scene.plans[i] = views.ownPlans[i].get();
-        scene.dataFolder = dir.Path();
-        ASSERT_TRUE(OpenProject(scene, file.string())) << host.LastMessage();
-        const ManagPlan& plan = *views.ownPlans[1];
+        OpenedScene opened;
+        ASSERT_NO_FATAL_FAILURE(opened.Open(dir, file));
+        const FakeHost& host = opened.host;
+        const CommonData& data = opened.data;
+        const ManagList& photos = opened.photos;
+        const ManagPlan& plan = *opened.views.ownPlans[1];
         ASSERT_GE(photos.Count(), 1u);
         const Manag& first = *photos.At(0);
         if (value.empty()) {
