@@ -156,7 +156,10 @@ int PlanView::ExcludedWidth() const {
 
 void PlanView::FitPlan() {
     try {
-        const RectD bounds = ShownPlan()->EstimateBounds(nullptr);
+        // Shapes beyond any scene's reach would shrink the plan to a dot: the fit leaves
+        // them out, as a printed sheet does.
+        SceneReachGate nearOnly;
+        const RectD bounds = ShownPlan()->EstimateBounds(nullptr, &nearOnly);
         vp_.FitRect(bounds, ExcludedWidth());
     } catch (const Err&) {
         return;  // an empty plan keeps its view

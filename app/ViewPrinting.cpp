@@ -161,13 +161,9 @@ QPainter* PrintSession::NextSheet() {
 }
 
 bool PrintGate::Admits(const Shape& shape) {
-    for (const PointD& p : shape.GetPoints())
-        // Written so that a coordinate that is not a number is left out as well.
-        if (!(std::fabs(p.x) <= kFarCoordinate && std::fabs(p.y) <= kFarCoordinate)) {
-            leftOut_.insert(&shape);
-            return false;
-        }
-    return true;
+    if (WithinSceneReach(shape)) return true;
+    leftOut_.insert(&shape);
+    return false;
 }
 
 void PrintGate::Paint(Shape& shape, Graphics* g, ViewPort* vp) {

@@ -46,7 +46,7 @@ void FitToPage(ViewPort& vp, const RectD& bounds, PrintPage page);
 class PrintGate final : public PaintGate {
 public:
     // World units of the view: metres on the plan, pixels on a photograph.
-    static constexpr double kFarCoordinate = 1e9;
+    static constexpr double kFarCoordinate = ::kFarCoordinate;
     // Some two kilometres of paper at 1200 dpi, and far inside the four thousand million
     // that the PDF writer's number format holds.
     static constexpr double kDeviceReach = 1e8;

@@ -479,8 +479,9 @@ Shape* BoundNodeOf(const DimPoint& p, ManagPlan* plan) {
 
 int StoredPictureOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     double v = 0.0;
-    if (!doc.GetNumber(object, "orientNumber", v)) return 1;
-    if (!std::isfinite(v) || v < 1.0 || v >= 7.0) return 0;
+    const XmlDoc::NumberFound found = doc.FindNumber(object, "orientNumber", v);
+    if (found == XmlDoc::NumberFound::Missing) return 1;
+    if (found == XmlDoc::NumberFound::Unreadable || v < 1.0 || v >= 7.0) return 0;
     return static_cast<int>(v);
 }
 

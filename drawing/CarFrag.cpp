@@ -177,6 +177,12 @@ bool CarFrag::LoadTemplate(int view, const fs::path& folder) {
     return true;
 }
 
+bool CarFrag::HasPartlyReadPicture() const {
+    for (const BmpRectFrag* piece : Pieces())
+        if (piece && piece->HasPartlyReadPicture()) return true;
+    return false;
+}
+
 // --- geometry ---
 
 void CarFrag::PlacePieces(double x, double y) {

@@ -39,6 +39,8 @@ public:
     void Rotate(double angle, double cx, double cy) override;
     void Move(double dx, double dy, double dz) override;
     Shape* Clone() const override;
+    // True when one of the three pieces' pictures was read only partly.
+    bool HasPartlyReadPicture() const override;
 
     // --- templates and sizes ---
     // Loads the three pieces of `view` (1 top, 2 side) from the template folder; false,

@@ -45,7 +45,8 @@ std::optional<int> IntNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, co
 
 int StoredPlanNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     double v = 0.0;
-    if (!doc.GetNumber(object, "orientNumber", v)) return 1;
-    if (!std::isfinite(v) || v < 0.0 || v >= 7.0) return -1;
+    const XmlDoc::NumberFound found = doc.FindNumber(object, "orientNumber", v);
+    if (found == XmlDoc::NumberFound::Missing) return 1;
+    if (found == XmlDoc::NumberFound::Unreadable || v < 0.0 || v >= 7.0) return -1;
     return static_cast<int>(v);
 }

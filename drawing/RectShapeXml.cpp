@@ -12,11 +12,13 @@
 
 namespace {
 
-DimPoint CornerOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const char* key) {
+// A missing corner stands at the origin; one that holds no finite position gives none, and
+// the rectangle is not read.
+std::optional<DimPoint> CornerOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const char* key) {
     const std::vector<XmlDoc::LineRange> found = doc.FindChildren(e, key);
     if (found.empty()) return DimPoint::DimPointXY(0, 0);
     DimPoint p = ReadDimPoint(doc, found.front());
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) p.x = p.y = 0.0;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     if (!std::isfinite(p.z)) p.z = 0.0;
     return p;
 }
@@ -34,8 +36,13 @@ PointD Pos(const DimPoint& p) { return PointD(p.x, p.y); }
 
 std::unique_ptr<RectShape> ReadRectShape(const XmlDoc& doc, const XmlDoc::LineRange& e, const ManagPlan& plan,
                                          const ManagList* photos) {
-    std::array<DimPoint, 4> c = {CornerOf(doc, e, "p1"), CornerOf(doc, e, "p2"), CornerOf(doc, e, "p3"),
-                                 CornerOf(doc, e, "p4")};
+    std::array<DimPoint, 4> c;
+    const char* const keys[4] = {"p1", "p2", "p3", "p4"};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<DimPoint> corner = CornerOf(doc, e, keys[i]);
+        if (!corner) return nullptr;
+        c[i] = *corner;
+    }
     const std::array<DimPoint, 4> stored = c;
     bool sideMoved = false;
     for (int i = 0; i < 4; ++i) {

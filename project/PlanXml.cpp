@@ -6,7 +6,6 @@
 
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/picture/BmpRect.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeKindTable.h"
 #include "platform/Err.h"
@@ -52,7 +51,7 @@ bool AnyPartlyReadPicture(const PlanSet& plans) {
     for (ManagPlan* plan : plans) {
         if (!plan) continue;
         for (Shape* shape : plan->list2)
-            if (auto* picture = dynamic_cast<const BmpRect*>(shape); picture && picture->IsPartlyRead()) return true;
+            if (shape->HasPartlyReadPicture()) return true;
     }
     return false;
 }

@@ -25,7 +25,8 @@ using PlanSet = std::array<ManagPlan*, 7>;
 // order. An Err of a writer passes to the caller (the save then fails).
 std::string SavePlansXml(const PlanSet& plans);
 
-// True when a picture on one of the plans was read only partly (its data damaged).
+// True when a shape on one of the plans shows a picture read only partly (its data
+// damaged): a picture fragment, a vehicle.
 bool AnyPartlyReadPicture(const PlanSet& plans);
 
 // The "Plan" text split into lines and objects once, for every plan that reads it: a

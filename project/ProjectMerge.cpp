@@ -1,6 +1,7 @@
 #include "project/ProjectMerge.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
@@ -53,46 +54,51 @@ private:
 };
 
 // The other file's plans go into the new measuring object's plan, with their stored
-// photograph numbers translated through the merged set's sort. A stream that cannot be
-// read ends it silently; the objects of the kinds a plan reads that it could not take
-// are counted in `losses`.
+// photograph numbers translated through the merged set's sort. As on opening, a stream
+// that cannot be read, a reading cut short, the objects of the kinds a plan reads that it
+// could not take and the numbers it could not read are named in `losses`.
 void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver, OpenLosses& losses) {
     if (!plan) return;
+    std::optional<PlanDocument> document;
     try {
-        PlanDocument document(stg.ReadStream("Plan"));
-        plan->RefreshNodes();
-        ReadPlanXml(*plan, document, true, merged, &stg);
-        losses.unreadPlanObjects = document.UntakenObjects();
+        document.emplace(stg.ReadStream("Plan"));
     } catch (const Err&) {
+        losses.plans = PlanRead::None;
+    }
+    if (document) {
+        plan->RefreshNodes();
+        if (!ReadPlanXml(*plan, *document, true, merged, &stg)) losses.plans = PlanRead::Partly;
+        losses.unreadPlanObjects = document->UntakenObjects();
+        losses.AddUnreadValues(document->Doc().UnreadableValues(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
     plan->ResetUndoHistory();
 }
 
 // The shapes a merge adds to a plan, taken off again when the merge fails before its
-// photographs join the project: what the plan held before stays.
+// photographs join the project: what the plan held before stays, with its undo history.
+// All the take-back needs is had up front, so it cannot fail where memory has run out.
 class PlanAdditions {
 public:
     explicit PlanAdditions(ManagPlan* plan) : plan_(plan) {
         if (!plan) return;
         before_.insert(plan->list1.begin(), plan->list1.end());
         before_.insert(plan->list2.begin(), plan->list2.end());
+        history_ = plan->CopyUndoHistory();
     }
     PlanAdditions(const PlanAdditions&) = delete;
     PlanAdditions& operator=(const PlanAdditions&) = delete;
 
-    void TakeBack() {
+    void TakeBack() noexcept {
         if (!plan_) return;
-        std::vector<Shape*> added;
-        for (ShapeList* list : {&plan_->list2, &plan_->list1})
-            for (Shape* s : *list)
-                if (!before_.count(s)) added.push_back(s);
-        for (Shape* s : added) plan_->DiscardShape(s);
+        plan_->PutBackUndoHistory(history_);
+        plan_->DiscardShapesNotIn(before_);
     }
 
 private:
     ManagPlan* plan_;
     std::unordered_set<const Shape*> before_;
+    Manag::KeptHistory history_;
 };
 
 }  // namespace
@@ -169,6 +175,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
                 // The plan is read while the merged set still holds the order of its sort.
                 ReadMergedPlan(stg, plan, merged, scene.solver, losses);
             }
+            NoteUnreadValues(losses, merged, nullptr);
             notes = data.notes;
             try {
                 AppendNotes(notes, stg.ReadTextStream("info"));

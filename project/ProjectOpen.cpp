@@ -293,6 +293,13 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
     return skipped;
 }
 
+void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDocument* plans) {
+    int number = 0;
+    for (const auto& photo : photos.photos)
+        losses.AddUnreadValues(photo->xml.UnreadableValues(), "снимок " + std::to_string(++number));
+    if (plans) losses.AddUnreadValues(plans->Doc().UnreadableValues(), "план");
+}
+
 std::string OpenFailedMessage(const std::string& reason) {
     return reason.empty() ? std::string(kOpenFailedMessage) : std::string(kOpenFailedMessage) + "\n" + reason;
 }
@@ -358,6 +365,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     data.defaultNodeSizeDone = true;
     if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
     if (planDocument && losses.plans != PlanRead::None) losses.unreadPlanObjects = planDocument->UntakenObjects();
+    NoteUnreadValues(losses, photos, planDocument ? &*planDocument : nullptr);
     stg.Close();
     data.loadedFiles.push_back(path);
     data.openedPartly = losses.Any();

@@ -10,6 +10,8 @@
 #include "project/ProjectFileScene.h"
 
 class Manag;
+class ManagList;
+class PlanDocument;
 class StgFile;
 struct OpenLosses;
 
@@ -46,6 +48,10 @@ void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
 std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
                                   const std::function<void(Manag&)>& read, int threads = 0,
                                   OpenLosses* losses = nullptr);
+
+// Names in `losses` the stored values that held no finite number: those of every
+// photograph's document (numbered in set order) and of the plans' document when given.
+void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDocument* plans);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
 

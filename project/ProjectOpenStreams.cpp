@@ -38,7 +38,11 @@ std::string NumberList(const std::vector<int>& numbers, std::size_t listed) {
 
 bool OpenLosses::Any() const {
     return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || !partlyRead.empty() ||
-           planPicturesPartlyRead || plans != PlanRead::Whole || unreadPlanObjects > 0;
+           planPicturesPartlyRead || plans != PlanRead::Whole || unreadPlanObjects > 0 || !unreadValues.empty();
+}
+
+void OpenLosses::AddUnreadValues(const std::vector<std::string>& names, const std::string& where) {
+    for (const std::string& name : names) unreadValues.push_back(name + " (" + where + ")");
 }
 
 std::string OpenLosses::Message() const {
@@ -65,6 +69,13 @@ std::string OpenLosses::Message() const {
     if (plans == PlanRead::None) text += " Не прочитан план.";
     if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
     if (unreadPlanObjects > 0) text += " Не прочитано объектов плана: " + std::to_string(unreadPlanObjects) + ".";
+    if (!unreadValues.empty()) {
+        text += " Не прочитаны числа: ";
+        const std::size_t shown = std::min(unreadValues.size(), kListedNumbers);
+        for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + unreadValues[i];
+        if (unreadValues.size() > shown) text += " и ещё " + std::to_string(unreadValues.size() - shown);
+        text += ".";
+    }
     return text;
 }
 
@@ -89,6 +100,7 @@ SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& p
         return settings;
     }
     losses.highestStream = present.empty() ? 0 : present.back();
+    losses.AddUnreadValues(settings.unreadableValues, "настройки");
     if (!settings.found) {
         losses.settingsUnread = true;
     } else if (settings.count != SettingsSummary::Count::Usable) {

@@ -37,6 +37,12 @@ struct OpenLosses {
     // Plan objects of the kinds the plans read that no plan took: unreadable, or bound to
     // nodes of photographs the open could not read.
     std::size_t unreadPlanObjects = 0;
+    // Stored values that held no finite number, each as its name and where it stood
+    // ("dABi (настройки)", "x (снимок 2)", "x (план)"): the object holding it was dropped
+    // or the value's default kept.
+    std::vector<std::string> unreadValues;
+    // Notes the unreadable values of one document under `where`.
+    void AddUnreadValues(const std::vector<std::string>& names, const std::string& where);
 
     bool Any() const;
     // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph

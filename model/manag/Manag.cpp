@@ -492,6 +492,57 @@ void Manag::ForgetShapes(const std::vector<const Shape*>& gone) {
     Frame().ShapesDeleted(gone);
 }
 
+void Manag::ForgetShapeQuietly(const Shape* gone) noexcept {
+    const DyingShapes dying(gone);
+    if (dying.Has(cachedOrientir)) cachedOrientir = nullptr;
+    if (dying.Has(shapeUnderConstruction)) shapeUnderConstruction = nullptr;
+    for (ShapeList* list : {&list1, &list2})
+        for (Shape* s : *list) s->ForgetReferencesTo(dying);
+    if (Shape* building = newShapeTool_ ? newShapeTool_->GetShape() : nullptr) building->ForgetReferencesTo(dying);
+    Frame().ShapeDeleted(gone);
+}
+
+void Manag::DiscardShapesNotIn(const std::unordered_set<const Shape*>& kept) noexcept {
+    // Every pointer to them goes while all of them still stand, then they go.
+    for (ShapeList* list : {&list2, &list1})
+        for (const Shape* s : *list)
+            if (!kept.count(s)) ForgetShapeQuietly(s);
+    for (ShapeList* list : {&list2, &list1})
+        for (auto it = list->begin(); it != list->end();) {
+            if (kept.count(*it)) {
+                ++it;
+                continue;
+            }
+            Shape* gone = *it;
+            it = list->Erase(it);
+            delete gone;
+        }
+}
+
+void Manag::ClearAllAtEnd() noexcept {
+    try {
+        ClearAll();
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    DiscardShapesNotIn({});
+}
+
+Manag::KeptHistory Manag::CopyUndoHistory() const {
+    KeptHistory kept;
+    kept.history.reserve(history_.size());
+    for (const Snapshot& snapshot : history_) kept.history.emplace_back(snapshot->Clone().release());
+    kept.current = current_;
+    return kept;
+}
+
+void Manag::PutBackUndoHistory(KeptHistory& kept) noexcept {
+    history_.swap(kept.history);
+    std::swap(current_, kept.current);
+    // The history replaced goes now, while the shapes its snapshots point to still stand.
+    kept.history.clear();
+}
+
 void Manag::DiscardShape(Shape* s) {
     list1.Remove(s);
     list2.Remove(s);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "geometry/OrientSolution.h"
@@ -141,6 +142,20 @@ public:
     // Drops every pointer the manager, its shapes and the frame keep to these shapes, which
     // are about to be deleted. One pass over the lists, whatever the number of shapes.
     void ForgetShapes(const std::vector<const Shape*>& gone);
+    // Deletes every shape of both lists that is not in `kept` (whose order stays), dropping
+    // the pointers to them as ForgetShapes does, but one shape at a time and without taking
+    // memory: it takes back a command's additions where memory has run out.
+    void DiscardShapesNotIn(const std::unordered_set<const Shape*>& kept) noexcept;
+    // ClearAll for a manager that ends: when the clear finds no memory, the shapes are let
+    // go of one at a time, the frame told of each, and deleted.
+    void ClearAllAtEnd() noexcept;
+
+    // The undo history kept aside (a copy made up front), to be put back in place of the
+    // history when a command is taken back; putting it back frees the history it replaces
+    // and takes no memory.
+    class KeptHistory;
+    KeptHistory CopyUndoHistory() const;
+    void PutBackUndoHistory(KeptHistory& kept) noexcept;
 
     // --- Fields. ---
     bool creating = false;               // a shape is under construction in NewShape
@@ -173,6 +188,21 @@ private:
         void operator()(ShapeList* list) const;
     };
     using Snapshot = std::unique_ptr<ShapeList, SnapshotDeleter>;
+
+public:
+    class KeptHistory {
+    public:
+        KeptHistory() = default;
+
+    private:
+        friend class Manag;
+        std::vector<Snapshot> history;
+        std::size_t current = 0;
+    };
+
+private:
+    // Drops every pointer the manager, its shapes and the frame keep to `gone`, taking no memory.
+    void ForgetShapeQuietly(const Shape* gone) noexcept;
 
     // Replaces list 2 by copies of snapshot `index` and brings them up to date.
     void RestoreSnapshot(std::size_t index);

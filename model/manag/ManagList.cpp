@@ -37,14 +37,8 @@ ManagList::ManagList() {
 
 ManagList::~ManagList() {
     // Every manager lets go of its shapes first, so nothing the frame holds points into
-    // them. A set that ends while memory runs out (a failed merge drops its set) must not
-    // end the program: a clear that cannot be had is passed over, the managers go anyway.
-    for (auto& m : photos) {
-        try {
-            m->ClearAll();
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    // them, also when the set ends while memory runs out (a failed merge drops its set).
+    for (auto& m : photos) m->ClearAllAtEnd();
 }
 
 Manag* ManagList::At(int index) const {

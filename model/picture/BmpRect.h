@@ -88,6 +88,7 @@ public:
     // cut-short data, the pixels it lacked in one defined colour), else why it failed.
     PictureRead LastRead() const { return read_; }
     bool IsPartlyRead() const { return IsLoaded() && read_ == PictureRead::Partly; }
+    bool HasPartlyReadPicture() const override { return IsPartlyRead(); }
     const QImage& GetBitmap() const { return bitmap_; }
     std::string GetPictureKey() const { return pictureKey_; }
     void SetPictureKey(const std::string& key) { pictureKey_ = key; }

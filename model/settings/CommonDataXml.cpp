@@ -183,7 +183,7 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
     doc.LoadStream(text);
     const XmlDoc::LineRange root = doc.Lines();
     const std::vector<XmlDoc::LineRange> data = doc.FindChildren(root, "Xml3Data");
-    const SettingsSummary summary = SummaryOf(doc, data);
+    SettingsSummary summary = SummaryOf(doc, data);
     if (!summary.found) return summary;
     const XmlDoc::LineRange& r = data.front();
 
@@ -270,6 +270,9 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
             break;
         }
     }
+    // The count has a sentence of its own in the opening message.
+    for (const std::string& name : doc.UnreadableValues())
+        if (name != "ManagCount") summary.unreadableValues.push_back(name);
     return summary;
 }
 

@@ -29,6 +29,8 @@ void FrameState::ShowPhotoPair(int, int) {}
 
 void FrameState::ShapesDeleted(const std::vector<const Shape*>&) {}
 
+void FrameState::ShapeDeleted(const Shape*) noexcept {}
+
 namespace {
 
 unsigned RedrawTargetOf(ViewSide view) {

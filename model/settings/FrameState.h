@@ -123,6 +123,8 @@ public:
 
     // Shapes about to be deleted by the model: the frame drops every pointer it keeps to them.
     virtual void ShapesDeleted(const std::vector<const Shape*>& shapes);
+    // The same for one shape, taking no memory: it is told where memory has run out.
+    virtual void ShapeDeleted(const Shape* shape) noexcept;
 
 private:
     CommonData data_;

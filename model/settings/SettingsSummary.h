@@ -3,7 +3,9 @@
 // version of the program that wrote it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct SettingsSummary {
     enum class Count { Absent, Usable, Unusable };
@@ -14,6 +16,9 @@ struct SettingsSummary {
     Count count = Count::Absent;
     int countValue = 0;  // the count when usable
     int version = -1;    // "progVersion"; -1 when absent
+    // The names of the values that held no finite number (their defaults stand), in
+    // document order; filled by a reading that applies the settings.
+    std::vector<std::string> unreadableValues;
 };
 
 // The summary of a settings stream's text. Throws Err "Empty loadList" for a text of

@@ -3,6 +3,8 @@
 #include "model/xml/XmlValue.h"
 #include "platform/text/Numbers.h"
 
+#include <cmath>
+
 void DimPoint::WriteXml(XmlDoc& doc, XmlDoc::Position pos) const {
     XmlDoc::Position end = doc.AddChild(pos, "DimPoint");
     XmlAddValue<double>(doc, end, "x", x);
@@ -21,6 +23,12 @@ void ReadInt(const XmlDoc& doc, const XmlDoc::LineRange& range, const char* key,
     if (doc.GetNumber(range, key, v)) out = ClampToInt(v);
 }
 
+// A coordinate: a missing one keeps its default, one that holds no finite number is not
+// a number, so that the readers drop the point as they drop one beyond the double range.
+void ReadCoordinate(const XmlDoc& doc, const XmlDoc::LineRange& range, const char* key, double& out) {
+    if (doc.FindNumber(range, key, out) == XmlDoc::NumberFound::Unreadable) out = std::nan("");
+}
+
 }  // namespace
 
 DimPoint ReadDimPoint(const XmlDoc& doc, const XmlDoc::LineRange& parent) {
@@ -28,9 +36,9 @@ DimPoint ReadDimPoint(const XmlDoc& doc, const XmlDoc::LineRange& parent) {
     std::vector<XmlDoc::LineRange> found = doc.FindChildren(parent, "DimPoint");
     if (found.empty()) return p;
     const XmlDoc::LineRange& e = found.front();
-    doc.GetNumber(e, "x", p.x);
-    doc.GetNumber(e, "y", p.y);
-    doc.GetNumber(e, "z", p.z);
+    ReadCoordinate(doc, e, "x", p.x);
+    ReadCoordinate(doc, e, "y", p.y);
+    ReadCoordinate(doc, e, "z", p.z);
     ReadInt(doc, e, "nodeNumber", p.nodeNumber);
     ReadInt(doc, e, "page1", p.page1);
     ReadInt(doc, e, "page2", p.page2);
@@ -50,8 +58,8 @@ bool ReadPointD(const XmlDoc& doc, const XmlDoc::LineRange& parent, PointD& out)
     std::vector<XmlDoc::LineRange> found = doc.FindChildren(parent, "PointD");
     if (found.empty()) return false;
     PointD p;
-    doc.GetNumber(found.front(), "x", p.x);
-    doc.GetNumber(found.front(), "y", p.y);
+    ReadCoordinate(doc, found.front(), "x", p.x);
+    ReadCoordinate(doc, found.front(), "y", p.y);
     out = p;
     return true;
 }

@@ -86,6 +86,9 @@ public:
     virtual Shape* EndNode(int which);
     // Lines: strip width, -1 for a plain line.
     virtual double StripWidth() const { return -1.0; }
+    // Pictures and the shapes made of them: true when a picture they show was read only
+    // partly (its data damaged or cut short).
+    virtual bool HasPartlyReadPicture() const { return false; }
     // Lines and curves: hit test that draws the highlight and keeps a highlight flag.
     virtual Shape* HitTestHighlight(Graphics* g, ViewPort* vp);
     virtual Shape* GetIfHighlighted();

@@ -5,6 +5,7 @@
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -74,6 +75,7 @@ bool XmlDoc::LoadFile(const std::filesystem::path& path) {
 void XmlDoc::LoadStream(std::string_view bytes) {
     const std::string text = WithLfLineEnds(Cp1251ToUtf8(bytes));
     read_.clear();
+    unreadable_.clear();
     // One line per '>': room for all of them at once, so a long stream is not moved line
     // by line each time the list grows.
     read_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '>')) + 1);
@@ -142,28 +144,51 @@ std::vector<XmlDoc::LineRange> XmlDoc::FindChildren(const LineRange& range, cons
     return children;
 }
 
-bool XmlDoc::GetText(const LineRange& range, const std::string& name, std::string& out) const {
+std::optional<XmlDoc::LinePos> XmlDoc::FindValueLine(const LineRange& range, const std::string& name) const {
     const int childDepth = range.begin->depth + 1;
     for (LinePos it = range.begin; it < range.end; ++it) {
         if (it->depth != childDepth || !IsOpenTagOf(it->text, name)) continue;
         LinePos next = std::next(it);
-        if (next == read_.end()) return false;
-        std::string_view text = next->text;
-        const std::string closing = "</" + name + ">";
-        if (text.ends_with(closing)) text.remove_suffix(closing.size());
-        out = Unescape(text);
-        return true;
+        if (next == read_.end()) return std::nullopt;
+        return next;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool XmlDoc::GetText(const LineRange& range, const std::string& name, std::string& out) const {
+    const std::optional<LinePos> line = FindValueLine(range, name);
+    if (!line) return false;
+    std::string_view text = (*line)->text;
+    const std::string closing = "</" + name + ">";
+    if (text.ends_with(closing)) text.remove_suffix(closing.size());
+    out = Unescape(text);
+    return true;
+}
+
+XmlDoc::NumberFound XmlDoc::FindNumber(const LineRange& range, const std::string& name, double& out) const {
+    const std::optional<LinePos> line = FindValueLine(range, name);
+    if (!line) return NumberFound::Missing;
+    std::string_view text = (*line)->text;
+    const std::string closing = "</" + name + ">";
+    if (text.ends_with(closing)) text.remove_suffix(closing.size());
+    // Numbers are written as digits only, so no escape can stand inside one.
+    const NumberPrefix number = ReadNumberPrefix(text);
+    if (number.length == 0 || !std::isfinite(number.value)) {
+        unreadable_.emplace(static_cast<std::size_t>(*line - read_.begin()), name);
+        return NumberFound::Unreadable;
+    }
+    out = number.value;
+    return NumberFound::Read;
 }
 
 bool XmlDoc::GetNumber(const LineRange& range, const std::string& name, double& out) const {
-    std::string text;
-    if (!GetText(range, name, text)) return false;
-    NumberPrefix number = ReadNumberPrefix(text);
-    if (number.length == 0) return false;
-    out = number.value;
-    return true;
+    return FindNumber(range, name, out) == NumberFound::Read;
+}
+
+std::vector<std::string> XmlDoc::UnreadableValues() const {
+    std::vector<std::string> names;
+    for (const auto& [line, name] : unreadable_) names.push_back(name);
+    return names;
 }
 
 bool XmlDoc::GetAttr(LinePos line, const std::string& key, std::string& out) const {

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <list>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +78,18 @@ public:
     // The text of the child value element named exactly `name`. False (out unchanged)
     // when there is none.
     bool GetText(const LineRange& range, const std::string& name, std::string& out) const;
-    // The same text read as the number at its start (C locale). False (out unchanged)
-    // when there is no such element or its text does not begin with a number.
+    // How a number element was found: absent; present but holding no finite number (no
+    // number at its start, "nan", "inf", a value beyond the double range); or read.
+    enum class NumberFound { Missing, Unreadable, Read };
+    // The element's text read as the number at its start (C locale) into out; out is left
+    // unchanged unless the result is Read. An unreadable value is noted (UnreadableValues).
+    NumberFound FindNumber(const LineRange& range, const std::string& name, double& out) const;
+    // FindNumber gave Read: a missing and an unreadable value alike leave out unchanged,
+    // so the caller's default stands.
     bool GetNumber(const LineRange& range, const std::string& name, double& out) const;
+    // The names of the number elements met since the last load whose text holds no finite
+    // number, each element once, in document order.
+    std::vector<std::string> UnreadableValues() const;
     // The quoted text after the first occurrence of `key` in the line. False (out
     // unchanged) when the key or a non-empty quoted text is missing.
     bool GetAttr(LinePos line, const std::string& key, std::string& out) const;
@@ -94,8 +105,13 @@ public:
 
 private:
     void NumberDepths();
+    // The read line holding the text of the child value element `name`, if there is one.
+    std::optional<LinePos> FindValueLine(const LineRange& range, const std::string& name) const;
 
     std::list<std::string> written_;
     std::vector<ReadLine> read_;
     Position rootEnd_{};
+    // The value lines (by index) that held no finite number where one was asked for, and
+    // the names they were asked under.
+    mutable std::map<std::size_t, std::string> unreadable_;
 };

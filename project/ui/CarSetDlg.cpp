@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "drawing/CarFrag.h"
+#include "model/picture/BmpRect.h"
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
@@ -127,6 +128,9 @@ bool CarSetDlg::LoadTemplateForView(int view) {
         Host().MessageBox(kNoCarTemplates, "ZKV", MsgButtons::Ok);
         return false;
     }
+    // A template whose picture is damaged is shown as far as it could be read, and said so.
+    if (car->HasPartlyReadPicture())
+        Host().MessageBox(PicturePartlyReadMessage(TemplateFolder().string()), "ZKV", MsgButtons::Ok);
     sizes[0] = car->dlina;
     sizes[1] = car->shirina;
     sizes[4] = car->baza;

@@ -2,6 +2,7 @@
 // photograph: the open, the merge and the photograph loading say so and stop; the program
 // goes on, and what was in memory before the command stays.
 #include <QImageReader>
+#include <sched.h>
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
+#include "model/picture/PictureDecodePool.h"
 #include "model/settings/CommonData.h"
 #include "model/xml/StgFile.h"
 
@@ -189,6 +191,29 @@ ProjectState StateOf(CMainFrame& frame, const fs::path& saveTo, FakePrompts& pro
     return state;
 }
 
+// While it lives, this thread may run on one processor only, so the opens and merges it
+// runs decode their pictures on it alone: a sweep then counts the same allocations each run.
+class OneDecodeThread {
+public:
+    OneDecodeThread() {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneDecodeThread() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    OneDecodeThread(const OneDecodeThread&) = delete;
+    OneDecodeThread& operator=(const OneDecodeThread&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
 // The calls of a sweep: evenly spread over `total`, and every one of the last `tail`.
 std::vector<long> SweepPoints(long total, long spread, long tail) {
     std::vector<long> points;
@@ -205,6 +230,8 @@ std::vector<long> SweepPoints(long total, long spread, long tail) {
 // either not made, the project exactly as before with the message that says so, or made
 // whole, the project marked modified.
 TEST(OutOfMemory, AMergeThatRunsOutOfMemoryAtAnyStepIsMadeWholeOrNotAtAll) {
+    const OneDecodeThread serial;
+    ASSERT_EQ(DecodeThreadCount(), 1);
     SavedScene saved;
     ASSERT_NO_FATAL_FAILURE(saved.Make());
     const fs::path other = saved.folder / "other.zkv";

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 
 #include "ProgramRig.h"
 #include "app/CommandTable.h"
@@ -397,6 +398,25 @@ TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseWithPlainNotch
     EXPECT_TRUE(host.Messages().empty()) << host.LastMessage();
 }
 
+// The two photographs marked and the shape `make` gives on the plan on show, saved as
+// `project` through "Сохранить".
+void SaveWithPlanShape(const TempFolder& dir, const fs::path& project, FakeHost& host,
+                       const std::function<std::unique_ptr<Shape>()>& make) {
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
+    ManagPlan& plan = *frame.Plans()->ShownPlan();
+    std::unique_ptr<Shape> shape = make();
+    ASSERT_TRUE(shape);
+    shape->orientNumber = plan.orientNumber;
+    shape->planFlag = true;
+    shape->owner = &plan.list1;
+    plan.list2.PushBack(shape.release());
+    rig.prompts->saveChoice = project;
+    frame.RunCommand(CmdFileSave);
+    ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
+}
+
 // A fragment whose stored picture is damaged opens with what its picture holds, and the
 // opening message says that a plan picture was read partly.
 TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
@@ -407,22 +427,11 @@ TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
     ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / "sign.bmp", "BMP"));
     const std::string sign = ReadFileBytes(dir / "sign.bmp");
     WriteFileBytes(dir / "sign.bmp", sign.substr(0, sign.size() / 2));
-    {
-        ProgramRig rig;
-        CMainFrame& frame = *rig.frame;
-        ASSERT_NO_FATAL_FAILURE(LoadMarkedPhotos(frame, dir));
-        ManagPlan& plan = *frame.Plans()->ShownPlan();
+    ASSERT_NO_FATAL_FAILURE(SaveWithPlanShape(dir, project, host, [&]() -> std::unique_ptr<Shape> {
         auto frag = std::make_unique<BmpRectFrag>();
-        ASSERT_TRUE(frag->LoadPictureFile((dir / "sign.bmp").string()));
-        ASSERT_TRUE(frag->IsPartlyRead());
-        frag->orientNumber = plan.orientNumber;
-        frag->planFlag = true;
-        frag->owner = &plan.list1;
-        plan.list2.PushBack(frag.release());
-        rig.prompts->saveChoice = project;
-        frame.RunCommand(CmdFileSave);
-        ASSERT_TRUE(fs::exists(project)) << host.LastMessage();
-    }
+        if (!frag->LoadPictureFile((dir / "sign.bmp").string()) || !frag->IsPartlyRead()) return nullptr;
+        return frag;
+    }));
     host.Clear();
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
@@ -436,4 +445,50 @@ TEST(FragmentFrame, PartlyReadPlanPictureIsNamedOnOpening) {
     ASSERT_TRUE(frag);
     EXPECT_TRUE(frag->IsPartlyRead());
     EXPECT_EQ(frag->GetBitmap().size(), QSize(80, 60));
+}
+
+// A vehicle keeps its pictures in its three pieces: one of them damaged, the opening
+// names the plan's pictures and the first "Сохранить" asks before writing over the file.
+TEST(FragmentFrame, VehicleWithADamagedPictureIsNamedOnOpeningAndTheSaveAsks) {
+    TempFolder dir("zkv-fragframe");
+    FakeHost host;
+    const auto project = dir / "scene.zkv";
+    ASSERT_NO_FATAL_FAILURE(WriteTwoPhotos(dir));
+    const char* const names[3] = {"front.bmp", "middle.bmp", "rear.bmp"};
+    for (const char* name : names) ASSERT_TRUE(SavePicture(GradientBitmap(80, 60), dir / name, "BMP"));
+    const std::string rear = ReadFileBytes(dir / names[2]);
+    WriteFileBytes(dir / names[2], rear.substr(0, rear.size() / 2));
+    ASSERT_NO_FATAL_FAILURE(SaveWithPlanShape(dir, project, host, [&]() -> std::unique_ptr<Shape> {
+        std::unique_ptr<BmpRectFrag> pieces[3];
+        for (int k = 0; k < 3; ++k) {
+            pieces[k] = std::make_unique<BmpRectFrag>();
+            if (!pieces[k]->LoadPictureFile((dir / names[k]).string())) return nullptr;
+        }
+        if (!pieces[2]->IsPartlyRead() || pieces[0]->IsPartlyRead()) return nullptr;
+        auto car = std::make_unique<CarFrag>();
+        car->SetPieces(std::move(pieces[0]), std::move(pieces[1]), std::move(pieces[2]));
+        if (!car->HasPartlyReadPicture()) return nullptr;
+        return car;
+    }));
+    const std::string saved = ReadFileBytes(project);
+    host.Clear();
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    rig.prompts->openChoice = project;
+    frame.RunCommand(CmdFileOpen);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Рисунки плана прочитаны не полностью."});
+    ManagPlan* plan = dynamic_cast<ManagPlan*>(frame.PlanOf(1));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->list2.Size(), 1u);
+    auto* car = dynamic_cast<CarFrag*>(plan->list2.Front());
+    ASSERT_TRUE(car);
+    EXPECT_TRUE(car->zad->IsPartlyRead());
+    EXPECT_FALSE(car->pered->IsPartlyRead());
+
+    frame.bModified = true;
+    rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
+    frame.RunCommand(CmdFileSave);
+    EXPECT_EQ(rig.log.Count("ask partly read"), 1);
+    EXPECT_EQ(ReadFileBytes(project), saved) << "nothing written over the file";
+    frame.bModified = false;
 }

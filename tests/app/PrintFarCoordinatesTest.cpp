@@ -215,6 +215,26 @@ TEST(PrintFarCoordinates, EachFarObjectIsLeftOutOfTheSheetAndNamed) {
     }
 }
 
+// The screen fit takes the sheet's range: a line out at 1e308 leaves the plan fitted as
+// it is without it, so the scene does not shrink to a dot.
+TEST(PrintFarCoordinates, TheScreenFitLeavesOutAFarLine) {
+    SceneProgram program("zkv-fit-far");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    PlanView& view = *program.frame.Plans();
+    ManagPlan& plan = *view.ShownPlan();
+    view.FitPlan();
+    const Matrix fitted = view.Port().GetMatrix();
+    for (const auto& [a, b] : {std::pair{PointD(1, 1), PointD(1e308, -1e308)}, std::pair{PointD(-1e308, 0), PointD(2, 2)}}) {
+        std::unique_ptr<Shape> far = Line(a, b);
+        plan.list2.Append(far.get());
+        view.FitPlan();
+        const Matrix withFar = view.Port().GetMatrix();
+        view.repaint();
+        plan.list2.Remove(far.get());
+        EXPECT_EQ(withFar, fitted);
+    }
+}
+
 // Nothing printable but far objects: no sheet, and the message still names them.
 TEST(PrintFarCoordinates, APlanOfFarObjectsOnlyPrintsNothingAndSaysSo) {
     SceneProgram program("zkv-print-far-only");

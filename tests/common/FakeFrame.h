@@ -75,6 +75,8 @@ public:
     void OpenDeltaNodesDlgIfNone() override { ++deltaDlgOpens; }
     void RefreshDeltaNodesDlg() override { ++deltaDlgRefreshes; }
     void ShapesDeleted(const std::vector<const Shape*>& shapes) override;
+    // Recorded as well; a test that runs out of memory here ends the program.
+    void ShapeDeleted(const Shape* shape) noexcept override { forgotten.push_back(shape); }
 };
 
 // Installs a frame state for one scope and restores the default after it.

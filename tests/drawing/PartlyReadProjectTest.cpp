@@ -11,6 +11,9 @@
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
 #include "drawing/DimPlan.h"
+#include "drawing/Sline.h"
+#include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
 #include "model/manag/Tools.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
@@ -87,6 +90,12 @@ for damage in damages:
         edits.append((entry_offset(ole, 'Plan') + 120, struct.pack('<I', size // 2)))
     elif damage == 'plan-missing':
         edits.append((entry_offset(ole, 'Plan'), 'X'.encode('utf-16-le')))
+    elif damage.startswith('text:'):
+        # text:STREAM:OLD:NEW, NEW as long as OLD
+        _, stream, old, new = damage.split(':')
+        text = ole.openstream(stream).read()
+        assert text.count(old.encode()) == 1 and len(old) == len(new), (stream, old)
+        ole.write_stream(stream, text.replace(old.encode(), new.encode()))
     elif damage.startswith('count='):
         text = ole.openstream('commonData').read()
         new = b'<ManagCount>' + damage[6:].encode() + b'</ManagCount>'
@@ -101,6 +110,21 @@ with open(path, 'r+b') as f:
         f.seek(at)
         f.write(data)
 )";
+
+// A file opened into a fresh scene of plans 1 to 6, with the messages of the open.
+struct OpenedScene {
+    FakeHost host;
+    PlanSceneViews views;
+    CommonData data;
+    ManagList photos;
+
+    void Open(const TempFolder& dir, const std::filesystem::path& file) {
+        ProjectScene scene{data, photos};
+        for (int i = 1; i < 7; ++i) scene.plans[i] = views.ownPlans[i].get();
+        scene.dataFolder = dir.Path();
+        ASSERT_TRUE(OpenProject(scene, file.string())) << host.LastMessage();
+    }
+};
 
 }  // namespace
 
@@ -132,14 +156,11 @@ TEST(PartlyReadProject, OpenNamesWhatWasLostAndKeepsTheRest) {
         std::string output;
         ASSERT_EQ(RunPythonScript(dir.Path(), kDamageScript, file.string() + "|" + c.damages, output), 0) << output;
 
-        FakeHost host;
-        PlanSceneViews views;
-        CommonData data;
-        ManagList photos;
-        ProjectScene scene{data, photos};
-        for (int i = 1; i < 7; ++i) scene.plans[i] = views.ownPlans[i].get();
-        scene.dataFolder = dir.Path();
-        ASSERT_TRUE(OpenProject(scene, file.string())) << host.LastMessage();
+        OpenedScene opened;
+        ASSERT_NO_FATAL_FAILURE(opened.Open(dir, file));
+        const FakeHost& host = opened.host;
+        const ManagList& photos = opened.photos;
+        const PlanSceneViews& views = opened.views;
         EXPECT_EQ(host.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
         // The photographs are read whatever the count says.
         ASSERT_EQ(photos.Count(), 2u);
@@ -152,5 +173,94 @@ TEST(PartlyReadProject, OpenNamesWhatWasLostAndKeepsTheRest) {
         } else {
             EXPECT_EQ(dimensions, c.dimensions);
         }
+    }
+}
+
+namespace {
+
+// A scene whose numbers can be damaged in place: a line on plan 1 from (12.25, 0) to (1, 1),
+// a mono node on the first photograph at x 31.25, a node size of 17.25 in the settings.
+void SaveNumbersScene(const TempFolder& dir, const std::filesystem::path& file) {
+    FakeHost host;
+    PlanSceneViews views;
+    ManagPlan& plan = *views.ownPlans[1];
+    auto line = CreateShape(ToolLine);
+    ASSERT_TRUE(line && line->IsA(ShapeKind::Sline));
+    static_cast<Sline*>(line.get())->SetEnds(DimPoint::DimPointXY(12.25, 0), DimPoint::DimPointXY(1, 1));
+    line->orientNumber = 1;
+    plan.list2.Append(line.release());
+    CommonData data;
+    data.nodeSize = 17.25;
+    ManagList photos;
+    for (int i = 0; i < 2; ++i) {
+        const auto picture = dir / ("photo" + std::to_string(i) + ".jpg");
+        ASSERT_TRUE(SavePicture(GradientBitmap(40, 30), picture, "JPEG"));
+        ASSERT_TRUE(photos.At(i)->picture->LoadPhotoBitmap(picture.string()));
+    }
+    Manag& first = *photos.At(0);
+    auto triangle = std::make_unique<Orientir>();
+    triangle->AddVertex(std::make_unique<MapNodeOrient>("A", PointD(2, 3)));
+    triangle->AddVertex(std::make_unique<MapNodeOrient>("B", PointD(20, 3)));
+    triangle->AddVertex(std::make_unique<MapNodeOrient>("C", PointD(10, 20)));
+    first.list1.Append(triangle.release());
+    auto node = std::make_unique<MapNodeMono>();
+    node->SetNumber(5);
+    node->SetPosition(31.25, 4.5);
+    first.list1.Append(node.release());
+    ProjectScene scene{data, photos};
+    for (int i = 1; i < 7; ++i) scene.plans[i] = views.ownPlans[i].get();
+    ASSERT_TRUE(SaveProject(scene, file.string())) << host.LastMessage();
+}
+
+std::size_t Count(const ShapeList& list, ShapeKind kind) {
+    std::size_t n = 0;
+    for (const Shape* s : list) n += s->Kind() == kind;
+    return n;
+}
+
+}  // namespace
+
+// A stored number that is not finite is no number: the line and the node holding one are
+// not read, the node size keeps its default, and the opening names each; none becomes 0.
+TEST(PartlyReadProject, NumbersThatAreNotFiniteAreNamedAndNeverReadAsZero) {
+    TempFolder dir("zkv-nonfinite");
+    const auto saved = dir / "saved.zkv";
+    SaveNumbersScene(dir, saved);
+    ASSERT_FALSE(HasFailure());
+    const double defaultNodeSize = CommonData().nodeSize;
+    for (const std::string value : {"", "nan", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE("value " + value);
+        const auto file = dir / "damaged.zkv";
+        std::filesystem::copy_file(saved, file, std::filesystem::copy_options::overwrite_existing);
+        auto padded = [&](std::size_t size) { return value + std::string(size - value.size(), ' '); };
+        if (!value.empty()) {
+            const std::string damages = file.string() + "|text:Plan:<x>12.25</x>:<x>" + padded(5) + "</x>" +
+                                        "|text:xml1:<x>31.250000</x>:<x>" + padded(9) + "</x>" +
+                                        "|text:commonData:<nodeSize>17.25<:<nodeSize>" + padded(5) + "<";
+            std::string output;
+            ASSERT_EQ(RunPythonScript(dir.Path(), kDamageScript, damages, output), 0) << output;
+        }
+        OpenedScene opened;
+        ASSERT_NO_FATAL_FAILURE(opened.Open(dir, file));
+        const FakeHost& host = opened.host;
+        const CommonData& data = opened.data;
+        const ManagList& photos = opened.photos;
+        const ManagPlan& plan = *opened.views.ownPlans[1];
+        ASSERT_GE(photos.Count(), 1u);
+        const Manag& first = *photos.At(0);
+        if (value.empty()) {
+            EXPECT_EQ(host.Messages(), std::vector<std::string>{});
+            EXPECT_EQ(data.nodeSize, 17.25);
+            EXPECT_EQ(Count(plan.list2, ShapeKind::Sline), 1u);
+            EXPECT_EQ(Count(first.list1, ShapeKind::MapNodeMono), 1u);
+            continue;
+        }
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитано объектов плана: 1. "
+                                                            "Не прочитаны числа: nodeSize (настройки), x (снимок 1), "
+                                                            "x (план)."});
+        EXPECT_EQ(data.nodeSize, defaultNodeSize) << "the default stands";
+        EXPECT_EQ(Count(plan.list2, ShapeKind::Sline), 0u) << "no line from (0, 0)";
+        EXPECT_EQ(Count(first.list1, ShapeKind::MapNodeMono), 0u) << "no node at x 0";
+        EXPECT_TRUE(data.openedPartly) << "the first save asks";
     }
 }

@@ -343,7 +343,8 @@ TEST(DamagedPhotoStreams, MergeNamesWhatTheAddedFileLost) {
         EXPECT_EQ(r.measuringObjects, 2);
     }
 
-    // Settings without "Xml3Data" (a comment line before the root), and none at all.
+    // Settings without "Xml3Data" (a comment line before the root), and none at all; the
+    // file holds no plan stream, which is named as an open names it.
     const auto file = dir / "other.zkv";
     {
         std::filesystem::remove(file);
@@ -357,12 +358,12 @@ TEST(DamagedPhotoStreams, MergeNamesWhatTheAddedFileLost) {
     }
     Merged r = Merge(file, "");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.messages, std::vector<std::string>{kPartly + " Не прочитаны настройки проекта."});
+    EXPECT_EQ(r.messages, std::vector<std::string>{kPartly + " Не прочитаны настройки проекта. Не прочитан план."});
     EXPECT_EQ(r.loaded, 1u);
     Rewrite(dir / "other.zkv", dir / "nosettings.zkv", {"commonData"}, {});
     r = Merge(dir / "nosettings.zkv", "");
     EXPECT_TRUE(r.ok) << "its photograph is there";
-    EXPECT_EQ(r.messages, std::vector<std::string>{kPartly + " Не прочитаны настройки проекта."});
+    EXPECT_EQ(r.messages, std::vector<std::string>{kPartly + " Не прочитаны настройки проекта. Не прочитан план."});
     Rewrite(dir / "other.zkv", dir / "nothing.zkv", {"commonData", "xml1"}, {});
     r = Merge(dir / "nothing.zkv", "свои");
     EXPECT_FALSE(r.ok) << "no settings and no photograph: no project";

@@ -297,3 +297,33 @@ TEST(XmlDoc, LoadsFiles) {
     EXPECT_TRUE(doc.LoadFile(folder / "empty.xml"));
     EXPECT_TRUE(doc.ReadLines().empty());
 }
+
+// A number element that holds no finite number is told apart from a missing one, leaves
+// the caller's value as it was, and is noted once however often it is asked for.
+TEST(XmlDoc, NumbersThatAreNotFiniteAreUnreadableAndNoted) {
+    const struct {
+        const char* text;
+        XmlDoc::NumberFound found;
+    } cases[] = {
+        {"2.5", XmlDoc::NumberFound::Read},   {"-7e3 ", XmlDoc::NumberFound::Read},
+        {"nan", XmlDoc::NumberFound::Unreadable}, {"inf", XmlDoc::NumberFound::Unreadable},
+        {"-inf", XmlDoc::NumberFound::Unreadable}, {"1e999", XmlDoc::NumberFound::Unreadable},
+        {"-1e999", XmlDoc::NumberFound::Unreadable}, {"NaN", XmlDoc::NumberFound::Unreadable},
+        {"abc", XmlDoc::NumberFound::Unreadable}, {"", XmlDoc::NumberFound::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        XmlDoc doc;
+        doc.LoadStream(std::string("<name>\n<v>") + c.text + "</v>\n<w>1</w>\n</name>\n");
+        double out = 42.0;
+        EXPECT_EQ(doc.FindNumber(doc.Lines(), "v", out), c.found);
+        EXPECT_EQ(doc.GetNumber(doc.Lines(), "v", out), c.found == XmlDoc::NumberFound::Read);
+        if (c.found != XmlDoc::NumberFound::Read) EXPECT_EQ(out, 42.0) << "the caller's value stands";
+        EXPECT_EQ(doc.FindNumber(doc.Lines(), "missing", out), XmlDoc::NumberFound::Missing);
+        EXPECT_EQ(doc.FindNumber(doc.Lines(), "w", out), XmlDoc::NumberFound::Read);
+        EXPECT_EQ(doc.UnreadableValues(),
+                  c.found == XmlDoc::NumberFound::Read ? std::vector<std::string>{} : std::vector<std::string>{"v"});
+        doc.LoadStream("<name>\n<v>1</v>\n</name>\n");
+        EXPECT_TRUE(doc.UnreadableValues().empty()) << "a new load starts afresh";
+    }
+}
