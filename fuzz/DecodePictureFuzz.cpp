@@ -5,23 +5,20 @@
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "model/picture/PictureDecoder.h"
-
-namespace {
-
-// The image format plugins (GIF, TIFF...) are found through the application object.
-std::unique_ptr<QGuiApplication> g_app;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The image readers' complaints about damaged data would only slow the run down.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    g_app = std::make_unique<QGuiApplication>(*argc, *argv);
+    // The image format plugins (GIF, TIFF...) are found through the application object. It
+    // lives as long as the process: destroyed by the exit handlers, it would outlive the
+    // toolkit's own state it tears down.
+    static int appArgc = *argc;
+    static QGuiApplication* const app = new QGuiApplication(appArgc, *argv);
+    (void)app;
     return 0;
 }
 
