@@ -10,3 +10,6 @@ public:
     explicit Err(const std::string& message) : std::runtime_error(message) {}
     std::string Message() const { return what(); }
 };
+
+// What a message says when memory could not be had, wherever the failure is met.
+inline constexpr const char* kNoMemoryReason = "Не хватает памяти: закройте другие программы и повторите команду.";

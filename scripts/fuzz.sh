@@ -2,7 +2,8 @@
 # Builds a libFuzzer target with clang in build-fuzz/ and runs it for the given number of
 # seconds (default 60): the XML loader (XmlDocFuzz, the default), the project reader
 # (ProjectOpenFuzz), the fragment file reader (FragFileFuzz), the side-length file parser
-# (SideLengthFuzz) or the stored toolbar layout decoder (ToolbarLayoutFuzz). New inputs
+# (SideLengthFuzz), the stored toolbar layout decoder (ToolbarLayoutFuzz) or the picture
+# decoder in every format (DecodePictureFuzz). New inputs
 # go to build-fuzz/corpus/, the seeds in fuzz/corpus/ stay as they are; a crash leaves
 # its input in build-fuzz/.
 set -euo pipefail
@@ -15,6 +16,7 @@ case "$target" in
   FragFileFuzz) corpus=frag ;;
   SideLengthFuzz) corpus=sides ;;
   ToolbarLayoutFuzz) corpus=toolbar ;;
+  DecodePictureFuzz) corpus=pictures ;;
   *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
 esac
 jobs="${ZKV_FUZZ_JOBS:-4}"

@@ -8,5 +8,4 @@
 
 std::string CommandFailureReason(const std::exception& error);
 
-inline constexpr const char* kNoMemoryReason = "Не хватает памяти: закройте другие программы и повторите команду.";
 inline constexpr const char* kInternalFaultReason = "Внутренняя ошибка программы: ";

@@ -8,14 +8,16 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/manag/CommandFailure.h"
 #include "model/picture/JpegDecoder.h"
-#include "model/picture/PictureCutShort.h"
 #include "model/picture/PictureLimit.h"
+#include "model/picture/PictureReaderRules.h"
+#include "platform/Err.h"
 #include "platform/graphics/LargeBitmap.h"
 #include "platform/host/LargeBlock.h"
 #include "platform/host/RegularFile.h"
@@ -42,24 +44,6 @@ private:
     bool ranOut_ = false;
 };
 
-// The formats whose readers decode into a bitmap of the size and format they report when
-// they are given one (and so leave the pixels they do not write as we filled them).
-bool ReaderFillsGivenBitmap(const QByteArray& format) {
-    return format == "bmp" || format == "png" || format == "tiff" || format == "jpeg" || format == "jpg";
-}
-
-// Whether the reader left pixels it had no data for, for the formats whose readers give
-// such a picture without a word (the others' readers refuse damaged data themselves).
-// `bmpLeavesPixels`: a BMP's structure leaves pixels without data.
-bool ReaderReadPartly(const QByteArray& format, std::string_view bytes, const EndWatchBuffer& device,
-                      bool bmpLeavesPixels) {
-    // The BMP reader asks for exactly what it needs, so a short read means the data ended.
-    if (format == "bmp") return device.RanOut() || bmpLeavesPixels;
-    if (format == "gif") return GifCutShort(bytes);
-    if (format == "jpeg" || format == "jpg") return JpegCutShort(bytes);
-    return false;
-}
-
 // Fills a bitmap with the colour of unread pixels (the first index of an indexed one).
 void FillUnread(QImage& image) {
     if (image.depth() <= 8 && image.format() != QImage::Format_Grayscale8 && image.format() != QImage::Format_Alpha8)
@@ -78,58 +62,88 @@ bool AnyPixelWritten(const QImage& image) {
     return false;
 }
 
+// An image reader over bytes that stay where they are (the buffer only reads them).
+// Unbuffered, each read of the device is the handler's own request.
+class BytesReader {
+public:
+    // The format is found from the content unless it is given.
+    explicit BytesReader(std::string_view bytes, const QByteArray& format = {})
+        : data_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), device_(&data_) {
+        opened_ = device_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        reader_.setDevice(&device_);
+        if (format.isEmpty())
+            reader_.setDecideFormatFromContent(true);
+        else
+            reader_.setFormat(format);
+        reader_.setAutoTransform(false);
+    }
+    BytesReader(const BytesReader&) = delete;
+    BytesReader& operator=(const BytesReader&) = delete;
+
+    bool Opened() const { return opened_; }
+    QImageReader& Reader() { return reader_; }
+    EndWatchBuffer& Device() { return device_; }
+
+private:
+    QByteArray data_;
+    EndWatchBuffer device_;
+    QImageReader reader_;
+    bool opened_ = false;
+};
+
 PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
-    // The bytes stay where they are; the buffer only reads them.
-    QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    EndWatchBuffer device(&view);
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return PictureRead::Unreadable;
-    QImageReader reader(&device);
-    reader.setAutoTransform(false);
-    reader.setDecideFormatFromContent(true);
+    BytesReader probe(bytes);
+    if (!probe.Opened()) return PictureRead::Unreadable;
     // Finding the format peeks at the start for every format known: that may ask past
     // the end of a small file.
-    const QByteArray format = reader.format().toLower();
-    device.Forget();
-    if (format == "xbm" && XbmCutShort(bytes)) return PictureRead::Unreadable;
+    const QByteArray format = probe.Reader().format().toLower();
+    probe.Device().Forget();
+    const PictureReaderRules& rules = ReaderRulesFor(format);
     // The size from the header, when the format tells it before decoding; otherwise the
     // reader's allocation limit stops the bitmap.
-    const QSize size = reader.size();
-    const QImage::Format pixels = reader.imageFormat();
-    QImage image;
+    QSize size = probe.Reader().size();
+    if (rules.heightMayBeNegative && size.height() < 0) size.setHeight(-size.height());
+    const QImage::Format pixels = probe.Reader().imageFormat();
     if (size.isValid()) {
         const int bits = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
         if (!PictureSizeAllowed(size.width(), size.height(), std::max(bits, 32))) return PictureRead::TooLarge;
     }
-    // A BMP that holds not one row of its pixels gives nothing (before any memory is taken).
-    if (format == "bmp" && BmpRowsHeld(bytes) == 0) return PictureRead::Unreadable;
+    // Bytes that hold not one row give nothing (before any pixel memory is taken).
+    if (rules.givesNoRow && rules.givesNoRow(bytes)) return PictureRead::Unreadable;
     // The readers that decode into a bitmap they are given decode into this one, filled
-    // first: pixels they skip or have no data for keep the fill. A BMP's structure tells
-    // before reading whether it leaves pixels, so a whole one is read as it comes.
-    const bool bmpLeavesPixels = format == "bmp" && (BmpCutShort(bytes) || BmpRleLeavesPixels(bytes));
-    const bool fillFirst = ReaderFillsGivenBitmap(format) && (format != "bmp" || bmpLeavesPixels);
-    if (size.isValid() && pixels != QImage::Format_Invalid && fillFirst) {
+    // first: pixels they skip or have no data for keep the fill.
+    const bool holdsLess = rules.holdsLess && rules.holdsLess(bytes);
+    const bool giveBitmap = rules.decodesIntoGivenBitmap && (!rules.givenOnlyWhenHoldsLess || holdsLess);
+    QImage image;
+    if (size.isValid() && pixels != QImage::Format_Invalid && giveBitmap) {
         image = AllocateLargeBitmap(size.width(), size.height(), pixels);
         if (image.isNull()) return PictureRead::NoMemory;
         FillUnread(image);
     }
+    const std::optional<std::string> framed = rules.framedForReader ? rules.framedForReader(bytes) : std::nullopt;
+    std::optional<BytesReader> reframed;
+    if (framed) reframed.emplace(*framed, format);
+    BytesReader& reading = reframed ? *reframed : probe;
     const uchar* given = image.isNull() ? nullptr : image.constBits();
-    if (!reader.read(&image)) {
-        // The PNG reader stops at data that is damaged or ends early, having written the
+    const bool read = reading.Reader().read(&image);
+    const bool intoGiven = given && image.constBits() == given;
+    if (!read) {
+        // Such a reader stops at data that is damaged or ends early, having written the
         // rows before it into the bitmap it was given: the picture as far as it goes.
-        if (format == "png" && given && image.constBits() == given && AnyPixelWritten(image)) {
+        if (rules.keepsRowsOnFailure && intoGiven && AnyPixelWritten(image)) {
             out = std::move(image);
             return PictureRead::Partly;
         }
         return PictureRead::Unreadable;
     }
     if (image.isNull()) return PictureRead::Unreadable;
-    if (!ReaderReadPartly(format, bytes, device, bmpLeavesPixels)) {
+    if (!holdsLess && !(rules.shortReadMeansCut && reading.Device().RanOut())) {
         out = std::move(image);
         return PictureRead::Whole;
     }
-    // Pixels the reader skipped are defined only in a bitmap it fills itself (GIF) or in
-    // the one filled here.
-    if (format != "gif" && (!given || image.constBits() != given)) return PictureRead::Unreadable;
+    // Pixels the reader skipped are defined only in a bitmap it fills itself or in the one
+    // filled here.
+    if (!rules.fillsOwnBitmap && !intoGiven) return PictureRead::Unreadable;
     out = std::move(image);
     return PictureRead::Partly;
 }
@@ -206,33 +220,26 @@ std::string PictureFailureReason(PictureRead read) {
 }
 
 std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path) {
-    const int fd = OpenRegularFileForReading(path);
-    if (fd < 0) return std::nullopt;
+    const UniqueFd fd(OpenRegularFileForReading(path));
+    if (!fd.IsOpen()) return std::nullopt;
     struct stat st {};
-    std::optional<ByteBlock> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        ByteBlock content(static_cast<size_t>(st.st_size));
-        if (ReadFully(fd, reinterpret_cast<unsigned char*>(content.data()), content.size())) bytes = std::move(content);
-    }
-    ::close(fd);
-    return bytes;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return std::nullopt;
+    ByteBlock content(static_cast<size_t>(st.st_size));
+    if (!ReadFully(fd.Get(), reinterpret_cast<unsigned char*>(content.data()), content.size())) return std::nullopt;
+    return content;
 }
 
 DecodedPicture DecodePictureFile(const std::filesystem::path& path) {
-    const int fd = OpenRegularFileForReading(path);
-    if (fd < 0) return {};
-    struct stat st {};
-    DecodedPicture result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        const auto size = static_cast<size_t>(st.st_size);
-        LargeBlock bytes = AllocateLargeBlock(size);
-        if (!bytes)
-            result.read = PictureRead::NoMemory;
-        else if (ReadFully(fd, bytes.get(), size))
-            result = DecodePicture(std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
+    std::optional<ByteBlock> bytes;
+    try {
+        bytes = ReadPictureFileBytes(path);
+    } catch (const std::bad_alloc&) {
+        DecodedPicture none;
+        none.read = PictureRead::NoMemory;
+        return none;
     }
-    ::close(fd);
-    return result;
+    if (!bytes) return {};
+    return DecodePicture(bytes->view());
 }
 
 QImage TurnBitmapClockwise(const QImage& bitmap, int quarterTurns) {

@@ -54,7 +54,8 @@ std::string PictureFailureReason(PictureRead read);
 void SetPictureAllocationLimit();
 
 // The whole content of a regular file, read at once into the block it stays in; none when
-// it cannot be read or is empty.
+// it cannot be read or is empty. Throws std::bad_alloc when the block cannot be had (the
+// file is closed all the same).
 std::optional<ByteBlock> ReadPictureFileBytes(const std::filesystem::path& path);
 
 // Reads the whole file and decodes it; the file is not held open afterwards. A file that

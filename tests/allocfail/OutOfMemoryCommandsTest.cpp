@@ -20,13 +20,13 @@
 #include "app/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
-#include "model/manag/CommandFailure.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodePool.h"
 #include "model/settings/CommonData.h"
 #include "model/xml/StgFile.h"
+#include "platform/Err.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include "ShellFakes.h"
 #include "app/CommandTable.h"
 #include "model/manag/CommandFailure.h"
+#include "platform/Err.h"
 
 namespace {
 

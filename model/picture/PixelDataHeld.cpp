@@ -1,4 +1,4 @@
-#include "model/picture/PictureCutShort.h"
+#include "model/picture/PixelDataHeld.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,41 @@ std::uint32_t Byte(std::string_view b, std::size_t at) { return static_cast<unsi
 std::uint32_t Le16(std::string_view b, std::size_t at) { return Byte(b, at) | Byte(b, at + 1) << 8; }
 
 std::uint32_t Le32(std::string_view b, std::size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+
+std::uint32_t Be32(std::string_view b, std::size_t at) {
+    return Byte(b, at) << 24 | Byte(b, at + 1) << 16 | Byte(b, at + 2) << 8 | Byte(b, at + 3);
+}
+
+constexpr std::size_t kBmpFileHeader = 14;
+constexpr std::uint32_t kOs2BmpHeader = 12;
+
+// What a BMP's headers say of its pixel data.
+struct BmpLayout {
+    std::uint32_t infoSize = 0;
+    std::int64_t width = 0, height = 0;  // height as a magnitude (negative: top-down rows)
+    std::uint32_t bits = 0, compression = 0, offset = 0;
+};
+
+// The layout of a BMP with the OS/2 header, the classic one or a successor; none for
+// bytes that are no BMP or too short for their header.
+std::optional<BmpLayout> ReadBmpLayout(std::string_view b) {
+    if (b.size() < kBmpFileHeader + kOs2BmpHeader || b[0] != 'B' || b[1] != 'M') return std::nullopt;
+    BmpLayout layout;
+    layout.infoSize = Le32(b, 14);
+    layout.offset = Le32(b, 10);
+    if (layout.infoSize == kOs2BmpHeader) {
+        layout.width = Le16(b, 18);
+        layout.height = Le16(b, 20);
+        layout.bits = Le16(b, 24);
+        return layout;
+    }
+    if (layout.infoSize < 40 || b.size() < kBmpFileHeader + 40) return std::nullopt;
+    layout.width = static_cast<std::int32_t>(Le32(b, 18));
+    layout.height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
+    layout.bits = Le16(b, 28);
+    layout.compression = Le32(b, 30);
+    return layout;
+}
 
 // The colour table after a GIF's screen or image descriptor whose packed byte is `packed`.
 std::size_t GifColourTableSize(std::uint32_t packed) { return (packed & 0x80) ? std::size_t{3} << ((packed & 7) + 1) : 0; }
@@ -87,17 +122,11 @@ std::int64_t GifCodePixels(std::string_view b, std::size_t at, std::uint32_t min
 }  // namespace
 
 std::int64_t BmpRowsHeld(std::string_view b) {
-    constexpr std::size_t kFileHeader = 14;
-    if (b.size() < kFileHeader + 40 || b[0] != 'B' || b[1] != 'M') return -1;
-    const std::uint32_t infoSize = Le32(b, 14);
-    const std::uint32_t compression = Le32(b, 30);
-    // Only the classic info header and its successors, with rows stored plainly.
-    if (infoSize < 40 || (compression != 0 && compression != 3 && compression != 6)) return -1;
-    const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
-    const std::int64_t height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
-    const std::uint32_t bits = Le16(b, 28);
-    const std::uint32_t offset = Le32(b, 10);
-    if (width <= 0 || height <= 0 || bits == 0 || bits > 32 || offset < kFileHeader + infoSize) return -1;
+    const std::optional<BmpLayout> bmp = ReadBmpLayout(b);
+    // Only rows stored plainly.
+    if (!bmp || (bmp->compression != 0 && bmp->compression != 3 && bmp->compression != 6)) return -1;
+    const auto [infoSize, width, height, bits, compression, offset] = *bmp;
+    if (width <= 0 || height <= 0 || bits == 0 || bits > 32 || offset < kBmpFileHeader + infoSize) return -1;
     const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
     // A header claiming more than any allowed picture is refused by the size limit.
     if (rowBytes > (std::int64_t{1} << 40) / height) return -1;
@@ -107,19 +136,16 @@ std::int64_t BmpRowsHeld(std::string_view b) {
 
 bool BmpCutShort(std::string_view b) {
     const std::int64_t held = BmpRowsHeld(b);
-    return held >= 0 && held < std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
+    return held >= 0 && held < ReadBmpLayout(b)->height;
 }
 
 bool BmpRleLeavesPixels(std::string_view b) {
-    constexpr std::size_t kFileHeader = 14;
-    if (b.size() < kFileHeader + 40 || b[0] != 'B' || b[1] != 'M') return false;
-    const std::uint32_t compression = Le32(b, 30);
-    if (Le32(b, 14) < 40 || (compression != 1 && compression != 2)) return false;
-    const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
-    const std::int64_t height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
+    const std::optional<BmpLayout> bmp = ReadBmpLayout(b);
+    if (!bmp || (bmp->compression != 1 && bmp->compression != 2)) return false;
+    const std::int64_t width = bmp->width, height = bmp->height;
     if (width <= 0 || height <= 0) return false;
-    const bool fourBits = compression == 2;
-    std::size_t at = Le32(b, 10);
+    const bool fourBits = bmp->compression == 2;
+    std::size_t at = bmp->offset;
     // Codes come in pairs: a count and a value, or 0 and an escape.
     std::int64_t x = 0, y = 0;
     while (y < height) {
@@ -193,6 +219,33 @@ bool JpegCutShort(std::string_view b) {
     for (std::size_t i = b.size(); i-- > at + 1;)
         if (Byte(b, i - 1) == 0xFF && Byte(b, i) == 0xD9) return false;
     return true;
+}
+
+std::optional<std::string> PngFramedToItsCut(std::string_view b) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    constexpr std::size_t kChunkHead = 8, kChunkCrc = 4;
+    if (b.substr(0, kSignature.size()) != kSignature) return std::nullopt;
+    std::size_t at = kSignature.size();
+    while (at + kChunkHead <= b.size()) {
+        const std::size_t length = Be32(b, at);
+        if (length > 0x7FFFFFFFu) return std::nullopt;  // not a chunk: the reader refuses it
+        const std::size_t dataAt = at + kChunkHead;
+        if (dataAt + length + kChunkCrc <= b.size()) {
+            if (b.substr(at + 4, 4) == "IEND") return std::nullopt;
+            at = dataAt + length + kChunkCrc;
+            continue;
+        }
+        // The end chunk holds nothing to read.
+        if (b.substr(at + 4, 4) == "IEND") return std::nullopt;
+        // Cut inside this chunk: its length becomes what the file holds of its data.
+        const std::size_t held = std::min(length, b.size() - dataAt);
+        std::string framed(b.substr(0, dataAt + held));
+        for (int i = 0; i < 4; ++i) framed[at + i] = static_cast<char>((held >> (24 - 8 * i)) & 0xFF);
+        return framed;
+    }
+    // Cut inside a chunk's header (or at a chunk's end, which loses nothing).
+    if (at >= b.size()) return std::nullopt;
+    return std::string(b.substr(0, at));
 }
 
 bool XbmCutShort(std::string_view b) {

@@ -1,15 +1,19 @@
-// Pictures read partly: checks on the encoded bytes of a picture that tell whether they
-// hold all of its pixel data, for the formats whose readers would otherwise give a picture
-// cut short or with skipped pixels as a whole one (the pixels they did not write keep the
-// fill the decoder put there first, or the reader's own). Each looks at the structure, or
-// for GIF at the compressed codes, without decoding pixels. Free functions.
+// How much pixel data the encoded bytes of a picture hold, for the formats whose image
+// readers would otherwise give a picture cut short or with skipped pixels as a whole one:
+// the rows an uncompressed BMP holds, a walk through a run-length BMP's codes, the pixels
+// a GIF's compressed codes give, the end marker of a JPEG, the chunks of a PNG. Each looks
+// at the structure (for GIF at the codes, followed only as lengths) without decoding
+// pixels. Free functions.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
-// The rows of pixel data an uncompressed BMP (no compression or bit fields) holds whole,
-// or -1 for any other BMP and for bytes that are no BMP.
+// The rows of pixel data an uncompressed BMP (no compression or bit fields; the classic
+// header, its successors or the OS/2 one) holds whole, or -1 for any other BMP and for
+// bytes that are no BMP.
 std::int64_t BmpRowsHeld(std::string_view bytes);
 
 // An uncompressed BMP whose header claims more rows of pixels than the bytes hold. False
@@ -29,6 +33,12 @@ bool GifCutShort(std::string_view bytes);
 // compressed data. (Our own decoder judges the files it takes by what libjpeg reports;
 // this is for the ones the image reader decodes.)
 bool JpegCutShort(std::string_view bytes);
+
+// A PNG cut inside a chunk, given with that chunk's length lowered to the bytes the file
+// holds of it (a header cut short dropped), so a reader that fails a whole read at the
+// cut still gets the bytes before it. None for a PNG that is not cut inside a chunk and
+// for bytes that are no PNG.
+std::optional<std::string> PngFramedToItsCut(std::string_view bytes);
 
 // An XBM text whose pixel array is not closed by '}'.
 bool XbmCutShort(std::string_view bytes);

@@ -1,0 +1,40 @@
+#include "model/picture/PictureReaderRules.h"
+
+#include <array>
+
+#include "model/picture/PixelDataHeld.h"
+
+namespace {
+
+bool BmpLeavesPixels(std::string_view bytes) { return BmpCutShort(bytes) || BmpRleLeavesPixels(bytes); }
+bool BmpGivesNoRow(std::string_view bytes) { return BmpRowsHeld(bytes) == 0; }
+
+// In each entry the fields keep the order of their declaration.
+constexpr std::array kRules = {
+    PictureReaderRules{.format = "bmp",
+                       .decodesIntoGivenBitmap = true,
+                       .shortReadMeansCut = true,
+                       .givenOnlyWhenHoldsLess = true,
+                       .heightMayBeNegative = true,
+                       .holdsLess = BmpLeavesPixels,
+                       .givesNoRow = BmpGivesNoRow},
+    PictureReaderRules{
+        .format = "png", .decodesIntoGivenBitmap = true, .keepsRowsOnFailure = true, .framedForReader = PngFramedToItsCut},
+    PictureReaderRules{.format = "tiff", .decodesIntoGivenBitmap = true, .keepsRowsOnFailure = true},
+    PictureReaderRules{.format = "jpeg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
+    PictureReaderRules{.format = "jpg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
+    PictureReaderRules{.format = "gif", .fillsOwnBitmap = true, .holdsLess = GifCutShort},
+    PictureReaderRules{.format = "xbm", .givesNoRow = XbmCutShort},
+};
+
+const PictureReaderRules kDefaultRules;
+
+}  // namespace
+
+const PictureReaderRules& ReaderRulesFor(const QByteArray& format) {
+    for (const PictureReaderRules& rules : kRules)
+        if (format == rules.format) return rules;
+    return kDefaultRules;
+}
+
+std::span<const PictureReaderRules> AllReaderRules() { return kRules; }
