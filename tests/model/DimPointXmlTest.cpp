@@ -2,6 +2,7 @@
 // what is read back from elements with missing, fractional or out-of-range values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "model/shape/DimPoint.h"
@@ -36,12 +37,20 @@ TEST(DimPointXml, ReadingTable) {
         {"page3 149.9 truncates into range", Wrap("<page3>149.9</page3>\n"), DimPoint(0, 0, 0, kNotSet, kNotSet, kNotSet, 149)},
         {"huge integers clamp instead of overflowing", Wrap("<nodeNumber>1e30</nodeNumber>\n"),
          DimPoint(0, 0, 0, 2147483647, kNotSet, kNotSet, kNotSet)},
-        {"a non-number keeps the default", Wrap("<x>abc</x>\n<page1>?</page1>\n"), DimPoint()},
+        {"an integer that is no number keeps the default", Wrap("<page1>?</page1>\n"), DimPoint()},
         {"the first of two elements counts",
          Wrap("<x>1</x>\n") + Wrap("<x>2</x>\n"), DimPoint(1, 0, 0, kNotSet, kNotSet, kNotSet, kNotSet)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadFrom(c.body), c.expected) << c.what;
+    }
+    // A coordinate that holds no finite number is not a number, so that the readers drop
+    // the point; it never becomes 0.
+    for (const char* text : {"abc", "nan", "inf", "-inf", "1e999"}) {
+        const DimPoint p = ReadFrom(Wrap(std::string("<x>1</x>\n<y>") + text + "</y>\n"));
+        EXPECT_EQ(p.x, 1.0) << text;
+        EXPECT_TRUE(std::isnan(p.y)) << text;
+        EXPECT_EQ(p.z, 0.0) << "a missing one keeps its default";
     }
 }
 
