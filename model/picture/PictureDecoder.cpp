@@ -52,6 +52,11 @@ void FillUnread(QImage& image) {
         image.fill(QColor::fromRgba(kUnreadPixelColour));
 }
 
+bool HasRgb32Pixels(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+           image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
 // Whether any pixel of the bitmap differs from the fill FillUnread gave it.
 bool AnyPixelWritten(const QImage& image) {
     QImage filled(image.width(), 1, image.format());
@@ -131,6 +136,7 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
         // Such a reader stops at data that is damaged or ends early, having written the
         // rows before it into the bitmap it was given: the picture as far as it goes.
         if (rules.keepsRowsOnFailure && intoGiven && AnyPixelWritten(image)) {
+            if (rules.failedRowsRedBlueSwapped && HasRgb32Pixels(image)) image.rgbSwap();  // the fill is grey
             out = std::move(image);
             return PictureRead::Partly;
         }

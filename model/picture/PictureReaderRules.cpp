@@ -20,7 +20,10 @@ constexpr std::array kRules = {
                        .givesNoRow = BmpGivesNoRow},
     PictureReaderRules{
         .format = "png", .decodesIntoGivenBitmap = true, .keepsRowsOnFailure = true, .framedForReader = PngFramedToItsCut},
-    PictureReaderRules{.format = "tiff", .decodesIntoGivenBitmap = true, .keepsRowsOnFailure = true},
+    PictureReaderRules{.format = "tiff",
+                       .decodesIntoGivenBitmap = true,
+                       .keepsRowsOnFailure = true,
+                       .failedRowsRedBlueSwapped = true},
     PictureReaderRules{.format = "jpeg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
     PictureReaderRules{.format = "jpg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
     PictureReaderRules{.format = "gif", .fillsOwnBitmap = true, .holdsLess = GifCutShort},

@@ -19,6 +19,9 @@ struct PictureReaderRules {
     // Given such a bitmap, a read that fails on damaged or cut data has written the rows
     // before the damage into it (the picture as far as it goes).
     bool keepsRowsOnFailure = false;
+    // Such a failed read leaves rows of 32-bit pixels with red and blue swapped (the handler
+    // puts them in order only after a whole read).
+    bool failedRowsRedBlueSwapped = false;
     // Each read is exactly what the handler needs, so a read the data could not satisfy
     // means the data ended inside the picture.
     bool shortReadMeansCut = false;

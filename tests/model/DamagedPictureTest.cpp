@@ -3,28 +3,35 @@
 // is damaged or ends early loads with what the file holds, the rest in one defined colour,
 // and is named as partly read; one that gives nothing is refused and named. No pixel comes
 // from memory the file did not fill: not from a picture of the same size freed just before.
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
-#include "model/manag/CommandFailure.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecoder.h"
+#include "model/picture/PictureReaderRules.h"
 #include "model/settings/CommonData.h"
 #include "platform/Err.h"
 #include "project/ProjectFile.h"
@@ -128,6 +135,207 @@ std::string RleRows(int width, int from, int to, int colours, bool fourBits) {
     return codes;
 }
 
+// The JPEG restart markers (RSTn) of a file, in order.
+std::vector<std::size_t> RestartMarkers(const std::string& jpeg) {
+    std::vector<std::size_t> restarts;
+    for (std::size_t i = jpeg.find("\xFF\xDA"); i + 1 < jpeg.size(); ++i)
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (static_cast<unsigned char>(jpeg[i + 1]) & 0xF8) == 0xD0)
+            restarts.push_back(i);
+    return restarts;
+}
+
+// The cut of `bytes` at `percent` of their length.
+std::string CutAt(const std::string& bytes, int percent) { return bytes.substr(0, bytes.size() * percent / 100); }
+
+// An uncompressed RGB TIFF whose directory comes first (right after its header), its rows
+// in strips of `stripRows`; made here byte by byte.
+std::string DirectoryFirstTiff(const QImage& image, int stripRows) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int w = rgb.width(), h = rgb.height(), strips = (h + stripRows - 1) / stripRows;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+    constexpr int kEntries = 10;
+    const std::size_t ifdSize = 2 + kEntries * 12 + 4, bitsAt = 8 + ifdSize, offsetsAt = bitsAt + 6,
+                      countsAt = offsetsAt + 4 * strips, dataAt = countsAt + 4 * strips;
+    std::string b(dataAt, '\0');
+    b.replace(0, 4, "II*\0", 4);
+    PutLe(b, 4, 8, 4);
+    PutLe(b, 8, kEntries, 2);
+    std::size_t at = 10;
+    auto entry = [&](int tag, int type, std::uint32_t count, std::uint32_t value) {
+        PutLe(b, at, static_cast<std::uint32_t>(tag), 2);
+        PutLe(b, at + 2, static_cast<std::uint32_t>(type), 2);
+        PutLe(b, at + 4, count, 4);
+        PutLe(b, at + 8, value, 4);
+        at += 12;
+    };
+    constexpr int kShort = 3, kLong = 4;
+    entry(256, kShort, 1, static_cast<std::uint32_t>(w));           // width
+    entry(257, kShort, 1, static_cast<std::uint32_t>(h));           // height
+    entry(258, kShort, 3, static_cast<std::uint32_t>(bitsAt));      // bits per sample
+    entry(259, kShort, 1, 1);                                       // no compression
+    entry(262, kShort, 1, 2);                                       // RGB
+    entry(273, kLong, static_cast<std::uint32_t>(strips), static_cast<std::uint32_t>(offsetsAt));
+    entry(277, kShort, 1, 3);                                       // samples per pixel
+    entry(278, kShort, 1, static_cast<std::uint32_t>(stripRows));   // rows per strip
+    entry(279, kLong, static_cast<std::uint32_t>(strips), static_cast<std::uint32_t>(countsAt));
+    entry(284, kShort, 1, 1);                                       // samples interleaved
+    for (int i = 0; i < 3; ++i) PutLe(b, bitsAt + 2 * i, 8, 2);
+    for (int s = 0; s < strips; ++s) {
+        const int rows = std::min(stripRows, h - s * stripRows);
+        PutLe(b, offsetsAt + 4 * s, static_cast<std::uint32_t>(b.size()), 4);
+        PutLe(b, countsAt + 4 * s, static_cast<std::uint32_t>(rows * rowBytes), 4);
+        for (int y = s * stripRows; y < s * stripRows + rows; ++y)
+            b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rowBytes);
+    }
+    return b;
+}
+
+// The 24-bit BMP the image writer gives, its rows stored top-down (a negative height).
+std::string TopDownBmp(const std::string& bottomUp, int width, int height) {
+    const std::size_t offset = 54, rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    std::string b = bottomUp.substr(0, offset);
+    for (int row = height - 1; row >= 0; --row) b += bottomUp.substr(offset + row * rowBytes, rowBytes);
+    PutLe(b, 22, static_cast<std::uint32_t>(-height), 4);
+    return b;
+}
+
+// The same rows behind the 12-byte header of OS/2 bitmaps.
+std::string Os2Bmp(const std::string& bottomUp, int width, int height) {
+    std::string b(26, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    const std::string rows = bottomUp.substr(54);
+    PutLe(b, 2, static_cast<std::uint32_t>(26 + rows.size()), 4);
+    PutLe(b, 10, 26, 4);
+    PutLe(b, 14, 12, 4);
+    PutLe(b, 18, static_cast<std::uint32_t>(width), 2);
+    PutLe(b, 20, static_cast<std::uint32_t>(height), 2);
+    PutLe(b, 22, 1, 2);
+    PutLe(b, 24, 24, 2);
+    return b + rows;
+}
+
+// The whole rows a non-interlaced PNG's compressed data gives up to each cut, as zlib (by
+// Python) inflates what the file holds before the cut.
+std::vector<int> PngRowsBeforeCuts(const TempFolder& dir, const std::string& png, const std::vector<std::size_t>& cuts) {
+    WriteFileBytes(dir / "rows.png", png);
+    std::string list;
+    for (std::size_t cut : cuts) list += (list.empty() ? "" : ",") + std::to_string(cut);
+    std::string output;
+    EXPECT_EQ(RunPythonScript(dir.Path(),
+                              "import sys, struct, zlib\n"
+                              "b = open(sys.argv[1] + '/rows.png', 'rb').read()\n"
+                              "w, h, depth, colour = struct.unpack('>IIBB', b[16:26])\n"
+                              "channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]\n"
+                              "stride = 1 + (w * channels * depth + 7) // 8\n"
+                              "for cut in [" + list + "]:\n"
+                              "    at, data = 8, b''\n"
+                              "    while at + 8 <= cut:\n"
+                              "        n = struct.unpack('>I', b[at:at + 4])[0]\n"
+                              "        if b[at + 4:at + 8] == b'IDAT': data += b[at + 8:min(at + 8 + n, cut)]\n"
+                              "        at += 12 + n\n"
+                              "    print(min(h, len(zlib.decompressobj().decompress(data)) // stride))\n",
+                              dir.Path().string(), output),
+              0)
+        << output;
+    std::vector<int> rows;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        const std::size_t end = output.find('\n', at);
+        rows.push_back(std::stoi(output.substr(at, end - at)));
+        at = end == std::string::npos ? output.size() : end + 1;
+    }
+    EXPECT_EQ(rows.size(), cuts.size()) << output;
+    return rows;
+}
+
+// A YCCK JPEG (the Adobe transform that picture editors use for CMYK) written with libjpeg:
+// inverted CMYK whose C, M, Y are the picture's red, green and blue and K no ink.
+std::string YcckJpeg(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &memory, &size);
+    c.image_width = static_cast<JDIMENSION>(rgb.width());
+    c.image_height = static_cast<JDIMENSION>(rgb.height());
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, JCS_YCCK);
+    jpeg_set_quality(&c, 90, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(rgb.width()) * 4);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar* in = rgb.constScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            row[4 * x] = in[3 * x];
+            row[4 * x + 1] = in[3 * x + 1];
+            row[4 * x + 2] = in[3 * x + 2];
+            row[4 * x + 3] = 255;
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(memory), size);
+    std::free(memory);
+    return bytes;
+}
+
+// Where the compressed data of a JPEG's first scan begins (after its scan header) and
+// where it ends (the first marker that is no restart marker nor a stuffed byte).
+std::pair<std::size_t, std::size_t> FirstScanData(const std::string& jpeg) {
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    EXPECT_NE(scan, std::string::npos);
+    const std::size_t begin = scan + 2 + (static_cast<unsigned char>(jpeg[scan + 2]) << 8 | static_cast<unsigned char>(jpeg[scan + 3]));
+    std::size_t end = begin;
+    while (end + 1 < jpeg.size()) {
+        const auto next = static_cast<unsigned char>(jpeg[end + 1]);
+        if (static_cast<unsigned char>(jpeg[end]) == 0xFF && next != 0 && (next & 0xF8) != 0xD0) break;
+        ++end;
+    }
+    return {begin, end};
+}
+
+// Damage of one kind in a JPEG's first scan: bits flipped across a span in its middle, a
+// span zeroed there, or bytes put before the marker that ends the scan (the end marker of a
+// one-scan file, the next scan's header in a progressive one) or before a restart marker
+// in the middle (a file with them).
+enum class JpegDamage { FlippedBits, ZeroedSpan, ExtraneousBytes };
+
+std::string Damage(const std::string& jpeg, JpegDamage damage) {
+    const auto [begin, end] = FirstScanData(jpeg);
+    std::string b = jpeg;
+    const std::size_t middle = begin + (end - begin) / 2;
+    switch (damage) {
+        case JpegDamage::FlippedBits:
+            for (std::size_t i = middle; i < middle + 12; ++i)
+                if (static_cast<unsigned char>(b[i]) != 0xFF && static_cast<unsigned char>(b[i - 1]) != 0xFF)
+                    b[i] = static_cast<char>(static_cast<unsigned char>(b[i]) ^ 0x24);
+            break;
+        case JpegDamage::ZeroedSpan:
+            for (std::size_t i = middle; i < middle + 24; ++i)
+                if (static_cast<unsigned char>(b[i - 1]) != 0xFF) b[i] = '\0';
+            break;
+        case JpegDamage::ExtraneousBytes: {
+            const std::vector<std::size_t> restarts = RestartMarkers(jpeg);
+            const std::size_t at = restarts.empty() ? end : restarts[restarts.size() / 2];
+            // More than libjpeg's bit buffer takes in ahead of a marker (a few bytes would
+            // vanish there unnoticed).
+            std::string extraneous;
+            for (char c = 1; c <= 32; ++c) extraneous += c;
+            b.insert(at, extraneous);
+            break;
+        }
+    }
+    return b;
+}
+
 // --- the table ---
 
 struct RowRange {
@@ -155,10 +363,7 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
     // restart marker.
     {
         const std::string whole = Cjpeg(dir, picture, "-restart 1");
-        std::vector<std::size_t> restarts;
-        for (std::size_t i = whole.find("\xFF\xDA"); i + 1 < whole.size(); ++i)
-            if (static_cast<unsigned char>(whole[i]) == 0xFF && (static_cast<unsigned char>(whole[i + 1]) & 0xF8) == 0xD0)
-                restarts.push_back(i);
+        const std::vector<std::size_t> restarts = RestartMarkers(whole);
         EXPECT_EQ(restarts.size(), static_cast<std::size_t>(kH / 16 - 1));
         const std::size_t begin = restarts.at(4) + 2, end = restarts.at(5);
         EXPECT_GT(end - begin, 200u);
@@ -265,6 +470,87 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
         const std::string whole = Encoded(dir, picture, "TIFF");
         cases.push_back({"TIFF cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "TIFF"),
                          PictureRead::Unreadable, {}, std::nullopt});
+    }
+    // Each format cut at several lengths gives the rows before the cut.
+    {
+        // With a restart marker after every row of blocks, the markers before the cut
+        // tell the rows it holds whole.
+        const std::string whole = Cjpeg(dir, picture, "-restart 1"), freed = Cjpeg(dir, other, "-restart 1");
+        const std::vector<std::size_t> restarts = RestartMarkers(whole);
+        for (int percent : {20, 60, 95}) {
+            const std::string cut = CutAt(whole, percent);
+            const auto intervals = std::count_if(restarts.begin(), restarts.end(),
+                                                 [&](std::size_t at) { return at <= cut.size(); });
+            // The last whole interval's lower rows take their colour from the row of
+            // blocks below (smooth upsampling), which the cut damaged.
+            cases.push_back({"JPEG with restart markers cut at " + std::to_string(percent) + " %", whole, cut, freed,
+                             PictureRead::Partly, {{0, static_cast<int>(intervals - 1) * 16}}, std::nullopt});
+        }
+    }
+    {
+        const std::string bottomUp = Encoded(dir, picture, "BMP"), freed = Encoded(dir, other, "BMP");
+        const std::size_t rowBytes = kW * 3;
+        for (int percent : {10, 90}) {
+            const std::string cut = CutAt(bottomUp, percent);
+            const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
+            cases.push_back({"BMP of 24 bits cut at " + std::to_string(percent) + " %", bottomUp, cut, freed,
+                             PictureRead::Partly, {{kH - rows, kH}}, kUnreadPixelColour});
+        }
+        for (int percent : {20, 50}) {
+            const std::string topDown = TopDownBmp(bottomUp, kW, kH), cut = CutAt(topDown, percent);
+            const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
+            cases.push_back({"BMP stored top-down cut at " + std::to_string(percent) + " %", topDown, cut,
+                             TopDownBmp(freed, kW, kH), PictureRead::Partly, {{0, rows}}, kUnreadPixelColour});
+            const std::string os2 = Os2Bmp(bottomUp, kW, kH), os2Cut = CutAt(os2, percent);
+            const int os2Rows = static_cast<int>((os2Cut.size() - 26) / rowBytes);
+            cases.push_back({"BMP with the OS/2 header cut at " + std::to_string(percent) + " %", os2, os2Cut,
+                             Os2Bmp(freed, kW, kH), PictureRead::Partly, {{kH - os2Rows, kH}}, kUnreadPixelColour});
+        }
+    }
+    {
+        const std::string whole = Encoded(dir, picture, "PNG"), freed = Encoded(dir, other, "PNG");
+        const std::vector<int> percents = {10, 30, 90};
+        std::vector<std::size_t> cuts;
+        for (int percent : percents) cuts.push_back(whole.size() * percent / 100);
+        const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            cases.push_back({"PNG cut at " + std::to_string(percents[i]) + " %", whole, whole.substr(0, cuts[i]),
+                             freed, PictureRead::Partly, {{0, rows[i]}}, kUnreadPixelColour});
+    }
+    // A 1-bit PNG: its reader fails a whole read of its data at the cut. Unread pixels have
+    // the first colour of its table (black); the freed picture is white.
+    {
+        QImage bits(600, 700, QImage::Format_Mono);
+        bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        std::uint32_t state = 7;
+        for (int y = 0; y < bits.height(); ++y)
+            for (int x = 0; x < bits.width(); ++x) {
+                state = state * 1103515245u + 12345u;
+                bits.setPixel(x, y, ((x / 7 + y / 5) % 3 == 0) != ((state >> 16) % 10 == 0) ? 1 : 0);
+            }
+        QImage white(bits.size(), QImage::Format_Mono);
+        white.setColorTable(bits.colorTable());
+        white.fill(1);
+        const std::string whole = Encoded(dir, bits, "PNG"), freed = Encoded(dir, white, "PNG");
+        const std::vector<std::size_t> cuts = {whole.size() / 10, whole.size() / 5};
+        const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_GT(rows[i], 0);
+            cases.push_back({"PNG of 1 bit cut at " + std::to_string((i + 1) * 10) + " %", whole,
+                             whole.substr(0, cuts[i]), freed, PictureRead::Partly, {{0, rows[i]}}, qRgb(0, 0, 0)});
+        }
+    }
+    // A TIFF whose directory comes first holds the strips before the cut.
+    {
+        constexpr int kStripRows = 16;
+        const std::string whole = DirectoryFirstTiff(picture, kStripRows), freed = DirectoryFirstTiff(other, kStripRows);
+        const std::size_t dataAt = whole.size() - std::size_t{kW} * 3 * kH, stripBytes = std::size_t{kW} * 3 * kStripRows;
+        for (int percent : {10, 35, 50, 75, 99}) {
+            const std::string cut = CutAt(whole, percent);
+            const int strips = static_cast<int>((cut.size() - dataAt) / stripBytes);
+            cases.push_back({"TIFF with its directory first cut at " + std::to_string(percent) + " %", whole, cut,
+                             freed, PictureRead::Partly, {{0, strips * kStripRows}}, kUnreadPixelColour});
+        }
     }
     return cases;
 }
@@ -432,6 +718,90 @@ TEST_F(DamagedPictures, EveryRouteNamesThePicture) {
     }
 }
 
+// JPEGs damaged in their compressed data, in every kind of JPEG the decoder takes: each is
+// partly read and named when loaded, none passes as whole.
+TEST_F(DamagedPictures, DamagedJpegsArePartlyReadAndNamed) {
+    const QImage picture = NoisePicture(kW, kH, 60);
+    struct Kind {
+        std::string name;
+        std::string whole;
+    };
+    const std::vector<Kind> kinds = {
+        {"baseline", Cjpeg(dir, picture, "")},
+        {"with restart markers", Cjpeg(dir, picture, "-restart 1")},
+        {"progressive", Cjpeg(dir, picture, "-progressive")},
+        {"YCCK", YcckJpeg(picture)},
+        {"grey", Cjpeg(dir, picture, "-grayscale")},
+    };
+    const std::pair<JpegDamage, const char*> damages[] = {{JpegDamage::FlippedBits, "flipped bits"},
+                                                           {JpegDamage::ZeroedSpan, "a zeroed span"},
+                                                           {JpegDamage::ExtraneousBytes, "extraneous bytes"}};
+    int k = 0;
+    for (const Kind& kind : kinds) {
+        const DecodedPicture whole = DecodePicture(kind.whole);
+        ASSERT_EQ(whole.read, PictureRead::Whole) << kind.name;
+        for (const auto& [damage, what] : damages) {
+            SCOPED_TRACE(kind.name + ", " + what);
+            const std::string damaged = Damage(kind.whole, damage);
+            const DecodedPicture decoded = DecodePicture(damaged);
+            ASSERT_EQ(decoded.read, PictureRead::Partly);
+            EXPECT_EQ(decoded.bitmap.size(), whole.bitmap.size());
+            const auto file = dir / ("damaged" + std::to_string(++k) + ".jpg");
+            WriteFileBytes(file, damaged);
+            FakeHost host;
+            ManagList photos;
+            EXPECT_EQ(photos.LoadChosenPhoto(file.string()), ManagList::PhotoLoad::Left);
+            EXPECT_EQ(host.Messages(), std::vector<std::string>{"Снимок 1 прочитан не полностью.\n" + file.string()});
+            EXPECT_TRUE(photos.LeftManag()->picture->IsPartlyRead());
+        }
+    }
+}
+
+// The image readers the decoder gives a filled bitmap decode into that very bitmap when it
+// has the size and pixel format they report, and those that keep rows on a failed read of
+// damaged data leave them there: the decoder relies on both so that no pixel it shows is
+// undefined. A toolkit whose readers stop doing so fails here.
+TEST_F(DamagedPictures, ReadersDecodeIntoTheBitmapTheyAreGiven) {
+    const QImage picture = NoisePicture(kW, kH, 60);
+    for (const PictureReaderRules& rules : AllReaderRules()) {
+        if (!rules.decodesIntoGivenBitmap) continue;
+        SCOPED_TRACE(rules.format);
+        std::vector<std::pair<std::string, bool>> files;  // the bytes, and whether the read is to fail
+        const std::string format = rules.format;
+        if (format == "tiff") {
+            files.push_back({DirectoryFirstTiff(picture, 16), false});
+            files.push_back({CutAt(DirectoryFirstTiff(picture, 16), 50), true});
+        } else {
+            const std::string whole = Encoded(dir, picture, rules.format);
+            files.push_back({whole, false});
+            if (format == "bmp") files.push_back({TopDownBmp(whole, kW, kH), false});
+            if (rules.keepsRowsOnFailure) files.push_back({CutAt(whole, 75), true});
+        }
+        for (const auto& [bytes, fails] : files) {
+            QByteArray data = QByteArray::fromStdString(bytes);
+            QBuffer device(&data);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            QImageReader reader(&device, rules.format);
+            QSize size = reader.size();
+            if (rules.heightMayBeNegative) size.setHeight(std::abs(size.height()));
+            ASSERT_EQ(size, QSize(kW, kH));
+            QImage given(size, reader.imageFormat());
+            given.fill(0u);
+            const uchar* bits = given.constBits();
+            EXPECT_EQ(reader.read(&given), !fails);
+            EXPECT_EQ(given.constBits(), bits) << "the reader decoded into a bitmap of its own";
+            // The first row is the picture's, as the reader decodes the whole file alone.
+            QByteArray wholeData = QByteArray::fromStdString(files.front().first);
+            QBuffer wholeDevice(&wholeData);
+            ASSERT_TRUE(wholeDevice.open(QIODevice::ReadOnly));
+            const QImage reference = AsArgb(QImageReader(&wholeDevice, rules.format).read());
+            // (The TIFF reader swaps red and blue of 32-bit pixels only after a whole read.)
+            const QImage got = fails && rules.failedRowsRedBlueSwapped ? AsArgb(given).rgbSwapped() : AsArgb(given);
+            EXPECT_EQ(got.copy(0, 0, kW, 1), reference.copy(0, 0, kW, 1));
+        }
+    }
+}
+
 // Open + save of a project whose photograph is partly read keeps the photograph, its
 // measuring object's marks and its picture stream byte for byte.
 TEST_F(DamagedPictures, OpenAndSaveKeepThePartlyReadPhotograph) {
@@ -509,14 +879,23 @@ TEST_F(DamagedPictures, CmykJpegGivesTheImageReadersColours) {
 }
 
 // What is cut only after the pixels loses nothing: a baseline JPEG without its end marker
-// (libjpeg read every pixel from the data), a PNG without its end chunk's checksum.
+// (libjpeg read every pixel from the data), also when its one row of blocks is the first
+// and the last; a PNG without its end chunk's checksum.
 TEST_F(DamagedPictures, DataCutAfterThePixelsLoadsWhole) {
-    const QImage gradient = GradientBitmap(100, 80);
-    for (const char* format : {"JPEG", "PNG"}) {
-        SCOPED_TRACE(format);
-        const std::string bytes = Encoded(dir, gradient, format);
-        const DecodedPicture whole = DecodePicture(bytes);
-        const DecodedPicture cut = DecodePicture(std::string_view(bytes).substr(0, bytes.size() - 2));
+    struct Case {
+        std::string name, bytes;
+    };
+    std::vector<Case> cases;
+    for (const auto& [width, height] : {std::pair{200, 16}, std::pair{640, 16}, std::pair{64, 16}, std::pair{200, 40}})
+        cases.push_back({"JPEG " + std::to_string(width) + " x " + std::to_string(height),
+                         Cjpeg(dir, NoisePicture(width, height, 60), "")});
+    cases.push_back({"JPEG written by the image writer", Encoded(dir, GradientBitmap(100, 80), "JPEG")});
+    cases.push_back({"PNG", Encoded(dir, GradientBitmap(100, 80), "PNG")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture whole = DecodePicture(c.bytes);
+        ASSERT_EQ(whole.read, PictureRead::Whole);
+        const DecodedPicture cut = DecodePicture(std::string_view(c.bytes).substr(0, c.bytes.size() - 2));
         ASSERT_EQ(cut.read, PictureRead::Whole);
         EXPECT_EQ(AsArgb(cut.bitmap), AsArgb(whole.bitmap));
     }
