@@ -7,14 +7,9 @@ cd "$(dirname "$0")"
 
 # The tests draw the same pixels whatever the shell exports: no style, scale, DPI, theme or
 # glyph-rendering setting reaches them, nor a fontconfig file of the user's (every test
-# program clears these again itself and reads tests/fontconfig/fonts.conf).
-unset QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-  QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_DPI_ADJUSTMENT_POLICY \
-  QT_USE_PHYSICAL_DPI QT_FONT_DPI QT_DEVICE_PIXEL_RATIO QT_WIDGETS_HIGHDPI_DOWNSCALE \
-  QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING QT_QPA_PLATFORMTHEME QT_QPA_SYSTEM_ICON_THEME \
-  QT_QPA_FONTDIR QT_SUBPIXEL_AA_TYPE QT_NO_SYNTHESIZED_BOLD QT_NO_SYNTHESIZED_ITALIC \
-  QT_LAYOUT_DIRECTION QT_WIDGETS_RHI QT_WIDGETS_RHI_BACKEND FREETYPE_PROPERTIES \
-  FONTCONFIG_FILE FONTCONFIG_PATH FONTCONFIG_SYSROOT
+# program clears the same list again itself and reads tests/fontconfig/fonts.conf).
+# shellcheck disable=SC2046
+unset $(sed -e 's/#.*//' tests/shell-look-variables.txt)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

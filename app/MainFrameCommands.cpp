@@ -12,6 +12,7 @@
 #include "app/CommandTable.h"
 #include "app/FramePrompts.h"
 #include "app/MainFrame.h"
+#include "app/PdfFileOutput.h"
 #include "app/PlanView.h"
 #include "app/ShellView.h"
 #include "app/ViewPrinting.h"
@@ -488,8 +489,14 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
     ShowAllViews();
     if (!left && !right && !plan) return;
     if (!PrepareAppPrinter(this)) return;
+    PdfFileOutput file(AppPrinter());
+    if (const std::string refusal = file.Refusal(); !refusal.empty()) {
+        prompts_->Message(refusal);
+        return;
+    }
     // The views whose sheets left shapes out, with how many.
     std::string leftOut;
+    bool printed = false;
     {
         PrintSession session(AppPrinter());
         struct Chosen {
@@ -506,7 +513,9 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
             if (const int shapes = session.TakeLeftOut())
                 leftOut += (leftOut.empty() ? "" : ", ") + std::string(view.name) + " — " + std::to_string(shapes);
         }
+        printed = session.Sheets() > 0;
     }  // the job is finished before the message shows
+    if (const std::string failure = file.Commit(printed); !failure.empty()) prompts_->Message(failure);
     if (!leftOut.empty())
         prompts_->Message("Не напечатаны объекты с координатами вне допустимых пределов: " + leftOut + ".");
 }

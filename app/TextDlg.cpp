@@ -16,10 +16,12 @@
 #include <utility>
 
 #include "app/AppPrinter.h"
+#include "app/PdfFileOutput.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/DefaultNotes.h"
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -128,7 +130,10 @@ bool TextDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void TextDlg::PrintNotes() {
     if (!PrepareAppPrinter(this)) return;
-    PrintNotesText(AppPrinter(), editor->toPlainText());
+    PdfFileOutput file(AppPrinter());
+    std::string failure = file.Refusal();
+    if (failure.empty()) failure = file.Commit(PrintNotesText(AppPrinter(), editor->toPlainText()) > 0);
+    if (!failure.empty()) Host().MessageBox(failure);
 }
 
 int PrintNotesText(QPrinter& printer, const QString& text) {

@@ -5,7 +5,20 @@
 
 #include "model/picture/PictureDecoder.h"
 
-int DecodeThreadCount() { return std::max(1, QThread::idealThreadCount()); }
+namespace {
+
+int& ChosenThreadCount() {
+    static int chosen = 0;
+    return chosen;
+}
+
+}  // namespace
+
+int DecodeThreadCount() {
+    return ChosenThreadCount() > 0 ? ChosenThreadCount() : std::max(1, QThread::idealThreadCount());
+}
+
+void SetDecodeThreadCount(int threads) { ChosenThreadCount() = std::max(0, threads); }
 
 PictureDecodePool::PictureDecodePool(int threads) : threads_(threads > 0 ? threads : DecodeThreadCount()) {
     // The one process-wide setting decoding touches is made here, on the caller's thread,

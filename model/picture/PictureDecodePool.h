@@ -42,8 +42,13 @@ private:
     std::unique_ptr<QThreadPool> pool_;  // null with one thread
 };
 
-// The cores this process may run on (at least 1).
+// The threads a pool made with `threads` 0 takes: the cores this process may run on (at
+// least 1), or the count set below.
 int DecodeThreadCount();
+// Sets that count for the whole process (0 gives back one per core). Called before any
+// pool is made, from the thread that makes them: a run that must take the same steps
+// every time (counting every allocation of a load) decodes on one thread.
+void SetDecodeThreadCount(int threads);
 
 // Waits for a decode (a std::future, or a std::shared_future, whose result is then copied);
 // `whileWaiting`, when given, runs every few milliseconds until the result is there (to

@@ -55,6 +55,17 @@ struct SavedScene {
 
 std::size_t PlanNodeCount(CMainFrame& frame) { return frame.PlanOf(1)->list1.Size(); }
 
+// The sweeps count the allocations of every thread: with pictures decoded in parallel the
+// n-th allocation would fall on another step from run to run. This program decodes on one
+// thread, so every run of a sweep takes the same steps.
+class SerialDecoding : public ::testing::Environment {
+public:
+    void SetUp() override { SetDecodeThreadCount(1); }
+    void TearDown() override { SetDecodeThreadCount(0); }
+};
+[[maybe_unused]] ::testing::Environment* const kSerialDecoding =
+    ::testing::AddGlobalTestEnvironment(new SerialDecoding);  // gtest takes it over
+
 }  // namespace
 
 TEST(OutOfMemory, AnOpenWhosePhotographCannotBeHadIsReportedAndTheNextOpenWorks) {
@@ -335,11 +346,17 @@ TEST(OutOfMemory, APhotographLoadThatRunsOutOfMemoryAtAnyStepLoadsItOrLeavesTheS
     });
     ASSERT_GT(total, 10);
     const std::string right = saved.scene.rightFile.string();
-    for (const long n : SweepPoints(total, 60, 40)) {
+    const std::vector<long> points = SweepPoints(total, 60, 40);
+    int notLoaded = 0;
+    for (const long n : points) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
         load(n, [&](CMainFrame& frame, BmpPathDlg& loading, long, bool refused) {
+            // Decoded on one thread, each run takes the same steps: every step of the
+            // sweep lies within the load and is refused.
+            EXPECT_TRUE(refused);
             if (!refused) return;
             const bool loaded = frame.Photos().IsPhotoLoaded(right);
+            notLoaded += !loaded;
             const std::string told = Joined(saved.host.Messages());
             EXPECT_EQ(frame.Photos().Count(), 2u);
             EXPECT_EQ(frame.Photos().RightManag()->picture->IsLoaded(), loaded);
@@ -359,6 +376,8 @@ TEST(OutOfMemory, APhotographLoadThatRunsOutOfMemoryAtAnyStepLoadsItOrLeavesTheS
             }
         });
     }
+    EXPECT_GT(notLoaded, 0) << "a refused allocation stops the load";
+    RecordProperty("notLoaded", notLoaded);
 }
 
 // A picture whose bitmap finds no memory is named as a lack of memory, not as damage: on

@@ -93,6 +93,22 @@ std::unique_ptr<Sline> Line(PointD a, PointD b) {
     return line;
 }
 
+// A shape lent to a plan list for one scope: the list gives it back however the scope ends
+// (a failed assertion too), before the shape goes, so the plan never deletes it again.
+class LentShape {
+public:
+    LentShape(ShapeList& list, std::unique_ptr<Shape> shape) : list_(list), shape_(std::move(shape)) {
+        list_.Append(shape_.get());
+    }
+    ~LentShape() { list_.Remove(shape_.get()); }
+    LentShape(const LentShape&) = delete;
+    LentShape& operator=(const LentShape&) = delete;
+
+private:
+    ShapeList& list_;
+    std::unique_ptr<Shape> shape_;
+};
+
 // Far shapes added to the plan as a computation or a read file could leave them.
 struct FarShape {
     const char* what;
@@ -172,12 +188,12 @@ TEST(PrintFarCoordinates, EachFarObjectIsLeftOutOfTheSheetAndNamed) {
     int n = 0;
     for (const FarShape& far : FarShapes()) {
         SCOPED_TRACE(far.what);
-        ShapeList& list = far.pointList ? plan.list1 : plan.list2;
-        std::unique_ptr<Shape> shape = far.make();
-        list.Append(shape.get());
-        rig.log.lines.clear();
-        const Printout sheet = Print(program, "far" + std::to_string(n++));
-        list.Remove(shape.get());
+        Printout sheet;
+        {
+            const LentShape lent(far.pointList ? plan.list1 : plan.list2, far.make());
+            rig.log.lines.clear();
+            sheet = Print(program, "far" + std::to_string(n++));
+        }
         EXPECT_EQ(sheet.renderErrors, "");
         ASSERT_EQ(sheet.pages.size(), 1u);
         EXPECT_TRUE(sheet.pages[0] == before.pages[0]) << "the rest of the plan prints as before";
@@ -187,11 +203,9 @@ TEST(PrintFarCoordinates, EachFarObjectIsLeftOutOfTheSheetAndNamed) {
     // The user's route: the far line typed into the line window, then every far object at
     // once, the photographs printed too.
     ASSERT_NO_FATAL_FAILURE(TypeFarLine(frame, view));
-    std::vector<std::unique_ptr<Shape>> kept;
-    for (const FarShape& far : FarShapes()) {
-        kept.push_back(far.make());
-        (far.pointList ? plan.list1 : plan.list2).Append(kept.back().get());
-    }
+    std::vector<std::unique_ptr<LentShape>> lent;
+    for (const FarShape& far : FarShapes())
+        lent.push_back(std::make_unique<LentShape>(far.pointList ? plan.list1 : plan.list2, far.make()));
     rig.log.lines.clear();
     const Printout all = Print(program, "all", Route::DialogWithPhotos);
     EXPECT_EQ(all.renderErrors, "");
@@ -208,11 +222,6 @@ TEST(PrintFarCoordinates, EachFarObjectIsLeftOutOfTheSheetAndNamed) {
     view.repaint();
     ProgramRig::Settle();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-
-    for (const auto& shape : kept) {
-        plan.list1.Remove(shape.get());
-        plan.list2.Remove(shape.get());
-    }
 }
 
 // The screen fit takes the sheet's range: a line out at 1e308 leaves the plan fitted as
@@ -240,11 +249,12 @@ TEST(PrintFarCoordinates, APlanOfFarObjectsOnlyPrintsNothingAndSaysSo) {
     SceneProgram program("zkv-print-far-only");
     CMainFrame& frame = program.frame;
     ManagPlan& plan = *frame.Plans()->ShownPlan();
-    std::unique_ptr<Shape> line = Line({1e308, 1e308}, {-1e308, -1e308});
-    plan.list2.Append(line.get());
-    program.rig.log.lines.clear();
-    const Printout sheet = Print(program, "only", Route::Frame);
-    plan.list2.Remove(line.get());
+    Printout sheet;
+    {
+        const LentShape line(plan.list2, Line({1e308, 1e308}, {-1e308, -1e308}));
+        program.rig.log.lines.clear();
+        sheet = Print(program, "only", Route::Frame);
+    }
     EXPECT_TRUE(sheet.pages.empty());
     EXPECT_FALSE(std::filesystem::exists(program.folder / "only.pdf"));
     EXPECT_EQ(LeftOutMessages(program.rig), kLeftOut + "план — 1.\n");
@@ -257,20 +267,17 @@ TEST(PrintFarCoordinates, TheDxfOfAPlanWithFarCoordinatesIsReadByEzdxf) {
     ASSERT_NO_FATAL_FAILURE(program.Measure());
     CMainFrame& frame = program.frame;
     ManagPlan& plan = *frame.Plans()->ShownPlan();
-    std::vector<std::unique_ptr<Shape>> far;
-    far.push_back(Line({1e308, 1e308}, {-1e308, -1e308}));
-    far.push_back(Line({1, 1}, {kNaN, kNaN}));
-    for (const auto& shape : far) plan.list2.Append(shape.get());
-    auto node = std::make_unique<MapNode>();
-    node->SetPosition(kNaN, 2.0);
-    node->number = 90;
-    plan.list1.Append(node.get());
-
     const auto dxf = program.folder / "far.dxf";
-    program.host.saveAnswers = {dxf};
-    frame.RunCommand(CmdExportDxf);
-    for (const auto& shape : far) plan.list2.Remove(shape.get());
-    plan.list1.Remove(node.get());
+    {
+        const LentShape across(plan.list2, Line({1e308, 1e308}, {-1e308, -1e308}));
+        const LentShape notANumber(plan.list2, Line({1, 1}, {kNaN, kNaN}));
+        auto node = std::make_unique<MapNode>();
+        node->SetPosition(kNaN, 2.0);
+        node->number = 90;
+        const LentShape farNode(plan.list1, std::move(node));
+        program.host.saveAnswers = {dxf};
+        frame.RunCommand(CmdExportDxf);
+    }
 
     WriteFileBytes(program.folder / "read.py",
                    "import sys, ezdxf\n"

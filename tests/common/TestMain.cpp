@@ -5,15 +5,19 @@
 // program started by the start-up tests inherits them. Every test program also draws the
 // same pixels on every machine: no style, scale, DPI, theme or glyph-rendering setting of
 // the user's shell reaches it, and fontconfig offers it only the fonts the install script
-// installs (tests/fontconfig/fonts.conf), not the machine's or the user's choice of fonts.
+// installs (tests/fontconfig/fonts.conf), not the machine's or the user's choice of fonts;
+// the variables cleared are those of tests/shell-look-variables.txt, which ./test.sh reads too.
 // Started by ChildRun in child mode, the program runs only the child's body, in the
 // environment its parent gave it.
 #include <QApplication>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -51,22 +55,22 @@ private:
     std::filesystem::path folder_;
 };
 
-// Settings a shell may export that change how Qt and FreeType draw: the widget style, the
-// scale and DPI, the platform theme and its icons, subpixel and synthesized glyphs, and
-// the fontconfig files read instead of the test's own.
-constexpr const char* kShellLookVariables[] = {
-    "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-    "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY",
-    "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI", "QT_DEVICE_PIXEL_RATIO", "QT_WIDGETS_HIGHDPI_DOWNSCALE",
-    "QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING", "QT_QPA_PLATFORMTHEME", "QT_QPA_SYSTEM_ICON_THEME",
-    "QT_QPA_FONTDIR", "QT_SUBPIXEL_AA_TYPE", "QT_NO_SYNTHESIZED_BOLD", "QT_NO_SYNTHESIZED_ITALIC",
-    "QT_LAYOUT_DIRECTION", "QT_WIDGETS_RHI", "QT_WIDGETS_RHI_BACKEND", "FREETYPE_PROPERTIES",
-    "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-};
-
-void UseFixedLook() {
-    for (const char* name : kShellLookVariables) ::unsetenv(name);
+// Settings a shell may export that change how Qt and FreeType draw (the widget style, the
+// scale and DPI, the platform theme, glyph rendering, the fontconfig files), one name a
+// line in the list ./test.sh clears too. False when the list cannot be read: the run
+// would then draw as the shell says.
+bool UseFixedLook() {
+    std::ifstream list(ZKV_TEST_SOURCE_DIR "/shell-look-variables.txt");
+    if (!list) return false;
+    std::string line;
+    int cleared = 0;
+    while (std::getline(list, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        for (std::string name; words >> name; ++cleared) ::unsetenv(name.c_str());
+    }
     ::setenv("FONTCONFIG_FILE", ZKV_TEST_SOURCE_DIR "/fontconfig/fonts.conf", 1);
+    return cleared > 0;
 }
 
 }  // namespace
@@ -74,7 +78,10 @@ void UseFixedLook() {
 int main(int argc, char** argv) {
     if (const std::optional<int> child = RunChildBodyWhenAsked(argc, argv)) return *child;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    UseFixedLook();
+    if (!UseFixedLook()) {
+        std::fprintf(stderr, "cannot read %s\n", ZKV_TEST_SOURCE_DIR "/shell-look-variables.txt");
+        return 1;
+    }
     const PrivateHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

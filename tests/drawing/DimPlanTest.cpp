@@ -20,6 +20,7 @@
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/text/Numbers.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ std::unique_ptr<DimPlan> ReadInto(const ManagPlan& plan, const std::string& text
 }
 
 std::string PointXml(double x, double y, int node = -1000, int p1 = -1000, int p2 = -1000) {
-    return "<DimPoint>\n<x>" + std::to_string(x) + "</x>\n<y>" + std::to_string(y) + "</y>\n<z>0</z>\n<nodeNumber>" +
+    return "<DimPoint>\n<x>" + FormatG(x, 17) + "</x>\n<y>" + FormatG(y, 17) + "</y>\n<z>0</z>\n<nodeNumber>" +
            std::to_string(node) + "</nodeNumber>\n<page1>" + std::to_string(p1) + "</page1>\n<page2>" +
            std::to_string(p2) + "</page2>\n</DimPoint>\n";
 }

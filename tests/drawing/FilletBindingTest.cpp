@@ -19,15 +19,14 @@
 #include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "platform/text/Numbers.h"
 #include "project/PlanDxf.h"
 #include "project/PlanXml.h"
 
 namespace {
 
 std::string Number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", v + 0.0);  // + 0.0: no "-0.0000"
-    return text;
+    return FormatFixed(v + 0.0, 4);  // + 0.0: no "-0.0000"
 }
 
 std::string NodeOf(const Shape* node) {

@@ -25,6 +25,7 @@
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/text/Numbers.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 
@@ -294,7 +295,7 @@ TEST_F(LineTools, EachToolTakesOnlyTheLinesItWorksOn) {
         {ToolParallel, {9, 9}, kPickLineOrCurve},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+        SCOPED_TRACE(std::to_string(c.code) + " at " + FormatG(c.at.x) + "," + FormatG(c.at.y));
         host.Clear();
         Shape* tool = Start<Shape>(c.code);
         ClickAt(c.at);

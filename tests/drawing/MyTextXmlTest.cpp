@@ -17,6 +17,7 @@
 #include "model/settings/CommonData.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
+#include "platform/text/Numbers.h"
 #include "project/PlanXml.h"
 #include "project/ProjectFile.h"
 
@@ -31,7 +32,7 @@ std::string LabelXml(const std::string& children) {
 std::string Value(const std::string& key, const std::string& text) { return "<" + key + ">" + text + "</" + key + ">\n"; }
 
 std::string Point(const std::string& key, double x, double y, int number = -1000) {
-    return "<" + key + ">\n<DimPoint>\n" + Value("x", std::to_string(x)) + Value("y", std::to_string(y)) +
+    return "<" + key + ">\n<DimPoint>\n" + Value("x", FormatG(x, 17)) + Value("y", FormatG(y, 17)) +
            Value("z", "0") + Value("nodeNumber", std::to_string(number)) + Value("page1", "1") + Value("page2", "2") +
            "</DimPoint>\n</" + key + ">\n";
 }

@@ -10,6 +10,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
 #include "photogrammetry/NodeMarking.h"
+#include "platform/text/Numbers.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST(NodeMarking, ReadOutShowsThePhotographUnderTheMouseAndTheRayGap) {
     const std::optional<std::string> below = PreviewStereoPointRight(1, twin.x, twin.y - 300);
     ASSERT_TRUE(above && below);
     ASSERT_EQ(above->substr(0, 4), "2   ");
-    const double gapAbove = std::stod(above->substr(4)), gapBelow = std::stod(below->substr(4));
+    const double gapAbove = StringToDouble(above->substr(4)), gapBelow = StringToDouble(below->substr(4));
     EXPECT_LT(gapAbove * gapBelow, 0.0) << *above << " / " << *below;
     EXPECT_EQ(above->substr(above->find('.')).size(), 4u) << "three decimals";
 

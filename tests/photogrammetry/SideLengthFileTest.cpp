@@ -15,6 +15,7 @@
 #include "common/PictureFixtures.h"
 #include "common/TempHome.h"
 #include "photogrammetry/SideLengthFile.h"
+#include "platform/text/Numbers.h"
 
 TEST(SideLengthFile, MissingFileIsCreatedWithTheDocumentsFolder) {
     TempHome home;
@@ -79,8 +80,8 @@ namespace {
 // and whether the file itself reads.
 const ChildBody kDialogSides("SideLengthFile.DialogSides", [](const std::string& file) {
     const MeasuringSides got = SideLengthsForDialog({2.0, 2.5, 3.0});
-    return std::string(ReadSideLengthFile(file) ? "read" : "none") + " " + std::to_string(got.AB) + " " +
-           std::to_string(got.BC) + " " + std::to_string(got.CA);
+    return std::string(ReadSideLengthFile(file) ? "read" : "none") + " " + FormatFixed(got.AB, 6) + " " +
+           FormatFixed(got.BC, 6) + " " + FormatFixed(got.CA, 6);
 });
 
 }  // namespace

@@ -137,9 +137,10 @@ TEST(GraphicsReach, APdfWithCallsBeyondTheReachRendersWithoutAnError) {
     };
     const std::string guarded = render("guarded", true);
     EXPECT_EQ(guarded, "0 ") << guarded;
-    // The same calls without the reach: the reason for it.
+    // The same calls without the reach, the reason for it: the renderer fails or complains
+    // (whatever its words), where the guarded page rendered silently.
     const std::string unguarded = render("unguarded", false);
-    EXPECT_NE(unguarded.find("Error"), std::string::npos) << unguarded;
+    EXPECT_NE(unguarded, "0 ") << unguarded;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ struct NonRegularFiles {
 // flags checked, or the errno of the refusal.
 const ChildBody kHelperOpen("RegularFile.HelperOpen", [](const std::string& path) {
     const int fd = OpenRegularFileForReading(path);
-    if (fd < 0) return "refused " + std::string(std::strerror(errno));
+    if (fd < 0) return "refused " + std::to_string(errno);
     const int flags = ::fcntl(fd, F_GETFL);
     const int fdFlags = ::fcntl(fd, F_GETFD);
     std::string text = "open";
@@ -95,11 +95,11 @@ TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
         std::string outcome;
     } cases[] = {
         {files.regular, "open"},
-        {files.fifo, "refused " + std::string(std::strerror(EINVAL))},
-        {files.zero, "refused " + std::string(std::strerror(EINVAL))},
-        {files.folder, "refused " + std::string(std::strerror(EISDIR))},
-        {files.socket, "refused " + std::string(std::strerror(ENXIO))},
-        {files.missing, "refused " + std::string(std::strerror(ENOENT))},
+        {files.fifo, "refused " + std::to_string(EINVAL)},
+        {files.zero, "refused " + std::to_string(EINVAL)},
+        {files.folder, "refused " + std::to_string(EISDIR)},
+        {files.socket, "refused " + std::to_string(ENXIO)},
+        {files.missing, "refused " + std::to_string(ENOENT)},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(kHelperOpen, c.path), c.outcome) << c.path;
 }

@@ -74,7 +74,7 @@ TEST_F(DialogTest, ThicknessArrowsStepByTwoHundredthsAndStopBelowThem) {
     for (const char* locale : kNumberTestLocales) {
         LocaleGuard guard(locale);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(locale) + " from " + std::to_string(c.start));
+            SCOPED_TRACE(std::string(locale) + " from " + FormatG(c.start));
             ParamDlg1 dlg;
             dlg.EnableLineParams();
             dlg.thickness = c.start;

@@ -21,6 +21,7 @@
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
 #include "photogrammetry/ui/MultiSetDlg.h"
 #include "photogrammetry/ui/RotAxisDlg.h"
+#include "platform/text/Numbers.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(ToolWindows, AxisStepsTurnTheShownPlanAndKeepTheAngles) {
     EXPECT_EQ(dlg.edits[2]->text(), "-3");
 
     // Read back as the settings stream stores it, the angle shows as it was set.
-    views.Data().xAngRot = std::stod("-0.0523599");
+    views.Data().xAngRot = StringToDouble("-0.0523599");
     RotAxisDlg reopened(nullptr);
     EXPECT_EQ(reopened.edits[0]->text(), "-3");
 }

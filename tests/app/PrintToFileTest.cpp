@@ -1,0 +1,205 @@
+// A print into a PDF file replaces the chosen file only with a whole document: the plan
+// printed over an old file gives a PDF that pdfinfo and pdftoppm read, with the old
+// file's permission bits and no temporary left; a read-only file, a FIFO or a folder in
+// the file's place, or a disk that fills, leave the old file as it was and the message
+// says why. The notes print goes the same way.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ProgramRig.h"
+#include "app/AppPrinter.h"
+#include "app/CommandTable.h"
+#include "app/PdfFileOutput.h"
+#include "app/TextDlg.h"
+#include "common/ChildRun.h"
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/SmallDisk.h"
+#include "common/TempFolder.h"
+#include "platform/host/DurableFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOld = "the old document";
+
+void ToPdf(QPrinter& printer, const fs::path& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+// pdfinfo's page count and pdftoppm's verdict on the file: "pages N, renders" when both
+// read it without a complaint.
+std::string PdfVerdict(const fs::path& pdf) {
+    std::string info, render;
+    const int infoStatus = RunCommand("pdfinfo '" + pdf.string() + "' 2>&1", info);
+    const std::size_t at = info.find("Pages:");
+    const std::string pages = at == std::string::npos ? "?" : std::to_string(std::atoi(info.c_str() + at + 6));
+    const int renderStatus =
+        RunCommand("pdftoppm -png -r 10 '" + pdf.string() + "' '" + (pdf.parent_path() / "page").string() + "' 2>&1",
+                   render);
+    return "pages " + pages + (infoStatus == 0 && renderStatus == 0 && render.empty() ? ", renders" : ", " + render);
+}
+
+int TemporariesIn(const fs::path& folder) {
+    int found = 0;
+    for (const auto& e : fs::directory_iterator(folder)) found += IsWriteTemporaryName(e.path().filename().string());
+    return found;
+}
+
+std::string Messages(const ProgramRig& rig) {
+    std::string found;
+    for (const std::string& line : rig.log.lines)
+        if (line.rfind("message", 0) == 0) found += line + "\n";
+    return found;
+}
+
+const std::string kNotRegular = "» — не обычный файл (папка, устройство или канал), сохранить в него нельзя. "
+                                "Сохраните файл под другим именем.";
+
+}  // namespace
+
+TEST(PrintToFile, ThePlanReplacesAnOldFileWholeOrLeavesItAsItWas) {
+    SceneProgram program("zkv-print-file");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    const fs::path pdf = program.folder / "plan.pdf";
+    WriteFileBytes(pdf, kOld);
+    ASSERT_EQ(::chmod(pdf.c_str(), 0640), 0);
+
+    ToPdf(AppPrinter(), pdf);
+    program.rig.log.lines.clear();
+    frame.PrintSelectedViews(false, false, true);
+    EXPECT_EQ(Messages(program.rig), "");
+    EXPECT_EQ(PdfVerdict(pdf), "pages 1, renders");
+    struct stat st {};
+    ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(TemporariesIn(program.folder.Path()), 0);
+    EXPECT_EQ(AppPrinter().outputFileName().toStdString(), pdf.string()) << "the chosen file stays chosen";
+
+    // Where the document cannot replace the file: the file stays, the message says why and
+    // nothing waits on the FIFO.
+    const fs::path locked = program.folder / "locked.pdf", fifo = program.folder / "fifo.pdf",
+                   folder = program.folder / "folder.pdf";
+    WriteFileBytes(locked, kOld);
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    const struct {
+        fs::path target;
+        std::string reason;
+    } cases[] = {
+        {locked, "Файл «" + locked.string() +
+                     "» доступен только для чтения, заменить его нельзя. Сохраните файл под другим именем."},
+        {fifo, "«" + fifo.string() + kNotRegular},
+        {folder, "«" + folder.string() + kNotRegular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ToPdf(AppPrinter(), c.target);
+        program.rig.log.lines.clear();
+        frame.PrintSelectedViews(false, false, true);
+        EXPECT_EQ(Messages(program.rig), "message Печать в файл «" + c.target.string() + "» не выполнена.\n" + c.reason + "\n");
+    }
+    EXPECT_EQ(ReadFileBytes(locked), kOld);
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(TemporariesIn(program.folder.Path()), 0);
+    ReleaseAppPrinter();
+}
+
+TEST(PrintToFile, TheNotesReplaceAnOldFileWholeOrLeaveItAsItWas) {
+    TempFolder dir("zkv-print-notes-file");
+    FakeHost host;
+    ProgramRig rig;
+    rig.frame->Data().notes = "Заметки для печати";
+    rig.frame->RunCommand(CmdNotes);
+    ProgramRig::Settle();
+    auto* notes = qobject_cast<TextDlg*>(rig.frame->ToolDialog(ToolDlg::TextDlg));
+    ASSERT_NE(notes, nullptr);
+
+    const fs::path pdf = dir / "notes.pdf", locked = dir / "locked.pdf";
+    WriteFileBytes(pdf, kOld);
+    ToPdf(AppPrinter(), pdf);
+    notes->PrintNotes();
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(PdfVerdict(pdf), "pages 1, renders");
+
+    WriteFileBytes(locked, kOld);
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ToPdf(AppPrinter(), locked);
+    notes->PrintNotes();
+    EXPECT_EQ(host.LastMessage(), "Печать в файл «" + locked.string() + "» не выполнена.\nФайл «" + locked.string() +
+                                      "» доступен только для чтения, заменить его нельзя. Сохраните файл под другим "
+                                      "именем.");
+    EXPECT_EQ(ReadFileBytes(locked), kOld);
+    rig.frame->CloseAllTools(false);
+    ReleaseAppPrinter();
+}
+
+namespace {
+
+// In a child with a toolkit of its own: a page printed into an old PDF file on a small disk
+// that is full (or, where no disk can be mounted, under a file-size limit). Gives back how
+// the disk was made small, the old file's bytes after and the message.
+const ChildBody kPrintOnFullDisk("PrintToFile.PrintOnFullDisk", [](const std::string& folder) -> std::string {
+    const fs::path disk = fs::path(folder) / "disk", pdf = disk / "old.pdf";
+    // Mounted while this process has one thread: the toolkit starts more.
+    const bool mounted = MountSmallDisk(disk, "size=64k");
+    int argc = 1;
+    char name[] = "print-child";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    WriteFileBytes(pdf, kOld);
+    if (mounted) {
+        FillDisk(disk);
+    } else {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256, 256};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    ToPdf(printer, pdf);
+    PdfFileOutput file(printer);
+    if (!file.Refusal().empty()) return file.Refusal();
+    {
+        QPainter painter;
+        if (!painter.begin(&printer)) return "no painter";
+        painter.drawText(QPointF(100, 100), "Заметки");
+    }
+    const std::string message = file.Commit(true);
+    return std::string(mounted ? "disk" : "limit") + "|" + ReadFileBytes(pdf) + "|" + message;
+});
+
+}  // namespace
+
+TEST(PrintToFile, OnAFullDiskTheOldFileStaysAndTheMessageSaysWhy) {
+    TempFolder dir("zkv-print-full");
+    fs::create_directory(dir / "disk");
+    const std::optional<std::string> told = RunInChild(kPrintOnFullDisk, dir.Path().string());
+    ASSERT_TRUE(told.has_value());
+    const std::string printFailed = "Печать в файл «" + (dir / "disk" / "old.pdf").string() + "» не выполнена.\n";
+    if (told->starts_with("disk|")) {
+        EXPECT_EQ(*told, "disk|" + kOld + "|" + printFailed +
+                             "На диске не хватает места для файла. Освободите место на диске или сохраните файл на "
+                             "другой диск. Прежний файл не изменён.");
+    } else {
+        // The limit holds for the staging file too: the document is not whole there.
+        EXPECT_TRUE(told->starts_with("limit|" + kOld + "|" + printFailed)) << *told;
+    }
+}
