@@ -116,7 +116,11 @@ bool CMainFrame::EditShapeParams(Shape& shape) { return ::EditShapeParams(shape,
 
 void CMainFrame::ShowManag(ViewSide side, Manag* manag) {
     if (side == ViewSide::Plan) return;
-    if (ShellView* view = View(KindOf(side))) view->SetManag(manag);
+    ShellView* view = View(KindOf(side));
+    if (!view) return;
+    // A photograph a view moves to is shown whole, not at the zoom of the one before.
+    view->SetManag(manag);
+    view->Fit();
 }
 
 void CMainFrame::Activate(ViewSide side) { SetActiveView(View(KindOf(side))); }

@@ -518,6 +518,11 @@ void PlanView::focusInEvent(QFocusEvent* event) {
     Redraw();
 }
 
+void PlanView::ClearActivationFlag() {
+    focus_ = false;
+    Redraw();
+}
+
 void PlanView::focusOutEvent(QFocusEvent* event) {
     ShellView::focusOutEvent(event);
     focus_ = false;

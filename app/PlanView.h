@@ -52,7 +52,8 @@ public:
     void Fit() override { FitPlan(); }
     void ClearCaption() override {}
     void Redraw() override;
-    void ClearActivationFlag() override {}
+    // Tab brings the view in without its read-out and frame until the focus changes.
+    void ClearActivationFlag() override;
     void ClearHoldFit() override {}
     void ArmFit() override { fitArmed_ = true; }
     void ShutDown() override;

@@ -35,17 +35,8 @@ ChangeParam::~ChangeParam() = default;
 
 void ChangeParam::DrawCreating(Graphics* g, ViewPort* vp) {
     if (step != 0) return;
+    // The shared search passes measuring objects and camera stations over.
     shapeUnderCursor_ = FindShapeAt(g, vp);
-    if (!shapeUnderCursor_) shapeUnderCursor_ = StationAt(g, vp);
-}
-
-Shape* ChangeParam::StationAt(Graphics* g, ViewPort* vp) const {
-    // The shared search passes camera stations over (no other tool may take them), but a
-    // station's description is edited like any node's.
-    if (!owner) return nullptr;
-    for (Shape* s : *owner)
-        if (s->IsA(ShapeKind::TsNode) && s->HitTest(g, vp)) return s;
-    return nullptr;
 }
 
 void ChangeParam::OnCreateClick(ViewPort*) {
@@ -55,7 +46,7 @@ void ChangeParam::OnCreateClick(ViewPort*) {
         Host().MessageBox(kPickObjectToEdit, "ZKV", MsgButtons::Ok);
         return;
     }
-    // Every node kind, stations included, has its description edited, never its colour.
+    // A node has its description edited, never its colour.
     if (target->IsA(ShapeKind::MapNode)) {
         if (auto* node = dynamic_cast<MapNode*>(target)) Frame().EditNodeInfo(*node);
         return;

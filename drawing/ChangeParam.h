@@ -1,6 +1,7 @@
 // ChangeParam: the tool shape of the parameter change mode. A click on a node opens the
 // node's description dialog, a click on any other shape its parameter dialog (colour,
-// layer, line style). Owned by the manager's new-shape tool; never complete, never stored.
+// layer, line style); camera stations and measuring objects are not picked. Owned by the
+// manager's new-shape tool; never complete, never stored.
 #pragma once
 
 #include <vector>
@@ -31,7 +32,6 @@ public:
     Shape* ShapeUnderCursor() const { return shapeUnderCursor_; }
 
 private:
-    Shape* StationAt(Graphics* g, ViewPort* vp) const;
     Shape* shapeUnderCursor_ = nullptr;   // not owned
 };
 

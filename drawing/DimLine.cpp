@@ -97,6 +97,8 @@ void DimLine::RebuildPensWidth(float width) {
     textBrush = Brush(OwnColor());
 }
 
+void DimLine::RebuildPens() { RebuildPensWidth(Frame().Data().dimWid); }
+
 void DimLine::SetColor(int r_, int g_, int b_) {
     r = r_;
     g = g_;

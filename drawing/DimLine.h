@@ -54,7 +54,7 @@ public:
     void PlaceLeader(ViewPort* vp);
     // Binds a calibration line to two nodes, drawn without leader.
     void SetNodes(Shape* a, Shape* b) override;
-    void RebuildPens() { RebuildPensWidth(penWidth); }
+    void RebuildPens() override;
     void RebuildPensWidth(float width);
 
     double Value() const { return value; }

@@ -88,7 +88,7 @@ private:
     PointD End(std::size_t k) const { return PointD(points[k].x, points[k].y); }
     PointD LabelPoint() const { return PointD(points[2].x, points[2].y); }
     double MeasuredValue(PointD p0, PointD p1) const;
-    void RebuildPens();
+    void RebuildPens() override;
     void DrawLayout(Graphics* g, ViewPort* vp, const Layout& layout) const;
     void DrawRubberBand(Graphics* g, ViewPort* vp) const;
 

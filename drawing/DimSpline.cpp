@@ -71,8 +71,11 @@ void DimSpline::SetStoredLength(double length) {
 
 void DimSpline::LayOut(PointD anchor) {
     const Graphics probe;
+    KeepLayout(anchor, probe.MeasureString(QString::fromStdString(label_), LabelFont(), Drawn(anchor)));
+}
+
+void DimSpline::KeepLayout(PointD anchor, const QRectF& measured) {
     const QPointF origin = Drawn(anchor);
-    const QRectF measured = probe.MeasureString(QString::fromStdString(label_), LabelFont(), origin);
     box_ = QRectF(origin.x(), origin.y(), measured.width(), measured.height());
     underlineEnd_ = PointD(anchor.x + 0.95 * measured.width(), anchor.y);
 }
@@ -86,7 +89,7 @@ std::vector<PointD> DimSpline::GetPoints() const {
 
 // --- drawing ---
 
-void DimSpline::DrawAt(Graphics* g, ViewPort* vp, PointD anchor) const {
+QRectF DimSpline::DrawAt(Graphics* g, ViewPort* vp, PointD anchor) const {
     const CommonData& data = Frame().Data();
     const QColor ink = InkColor();
     vp->ApplyTransform(*g);
@@ -99,12 +102,16 @@ void DimSpline::DrawAt(Graphics* g, ViewPort* vp, PointD anchor) const {
     const QRectF measured = g->MeasureString(text, font, origin);
     g->DrawString(text, font, Brush(ink), QPointF(origin.x(), origin.y() - measured.height()));
     g->DrawLine(Pen(ink, data.dimWid), origin, QPointF(origin.x() + 0.95 * measured.width(), origin.y()));
+    return measured;
 }
 
 void DimSpline::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp || points.size() < 2) return;
     const bool moving = editState == kEditMoveLabel;
-    DrawAt(g, vp, moving ? vp->mouseWorld : PointD(points[1].x, points[1].y));
+    const PointD anchor = moving ? vp->mouseWorld : PointD(points[1].x, points[1].y);
+    // The box measured as drawn is the one hovering and picking test, whatever changed
+    // the label's size since it was placed (the dimension text size of the settings).
+    KeepLayout(anchor, DrawAt(g, vp, anchor));
     if (hover && !moving) {
         vp->ApplyTransform(*g);
         g->DrawRectangle(Pen(InkColor(), Frame().Data().dimWid),

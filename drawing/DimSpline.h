@@ -53,11 +53,15 @@ public:
     const std::string& Label() const { return label_; }
     // The label's box in drawing coordinates (y negated) for the anchor point 1.
     QRectF LabelBox() const { return box_; }
-    // Lays the label out at an anchor (world); the hit test and the bounds use it.
+    // Lays the label out at an anchor (world); the hit test and the bounds use it. Every
+    // drawing lays it out again where it is drawn.
     void LayOut(PointD anchor);
 
 private:
-    void DrawAt(Graphics* g, ViewPort* vp, PointD anchor) const;
+    // Draws the arrow, label and underline with the label at `anchor`; the label's
+    // measured box.
+    QRectF DrawAt(Graphics* g, ViewPort* vp, PointD anchor) const;
+    void KeepLayout(PointD anchor, const QRectF& measured);
     QColor InkColor() const;
 
     double length_ = 0.0;

@@ -176,13 +176,23 @@ void FilletLine::ComputeFillet() {
     centre = circle.centre;
     firstTangent = circle.tangent1;
     secondTangent = circle.tangent2;
-    CutLine(*firstLine, firstTangent, withArc);
-    CutLine(*secondLine, secondTangent, withArc);
+    CutLine(*firstLine, firstTangent, firstFoot, withArc);
+    CutLine(*secondLine, secondTangent, secondFoot, withArc);
     if (withArc) AppendArc(circle, setting);
 }
 
-void FilletLine::CutLine(Sline& line, PointD tangent, bool withArc) {
-    if (line.points.size() < 2) return;
+std::optional<int> FilletLine::KeptEnd(const Sline& line, PointD tangent, PointD foot) const {
+    const PickedLine first = LineOf(*firstLine), second = LineOf(*secondLine);
+    const bool axisPair = (first.IsHorizontal() && second.IsVertical()) || (first.IsVertical() && second.IsHorizontal());
+    if (axisPair) {
+        // A horizontal line keeps the end on the foot's side of the corner in x, a vertical
+        // one in y, wherever the tangent point falls.
+        const bool horizontal = LineOf(line).IsHorizontal();
+        auto along = [horizontal](PointD p) { return horizontal ? p.x : p.y; };
+        const bool footAbove = along(foot) > along(corner);
+        const bool firstAbove = along(line.End(0)) > along(line.End(1));
+        return footAbove == firstAbove ? 0 : 1;
+    }
     // Of the ends whose segment to the corner holds the tangent point, the farther one is
     // kept; a line that holds it on neither stays as it is.
     std::optional<int> kept;
@@ -190,6 +200,12 @@ void FilletLine::CutLine(Sline& line, PointD tangent, bool withArc) {
         if (!OnSegmentToCorner(line, line.End(k), corner, tangent)) continue;
         if (!kept || Distance2D(line.End(k), corner) > Distance2D(line.End(*kept), corner)) kept = k;
     }
+    return kept;
+}
+
+void FilletLine::CutLine(Sline& line, PointD tangent, PointD foot, bool withArc) {
+    if (line.points.size() < 2) return;
+    const std::optional<int> kept = KeptEnd(line, tangent, foot);
     if (!kept) return;
     const int other = 1 - *kept;
     const DimPoint keptEnd = line.points[*kept], otherEnd = line.points[other];

@@ -75,9 +75,11 @@ private:
     std::optional<LinePick> PickAtCursor(ViewPort* vp) const;
     // The fillet for the setting, then complete, and the window's radius controls on.
     void Finish();
+    // The end of `line` that stays when it is cut at `tangent`; none leaves the line whole.
+    std::optional<int> KeptEnd(const Sline& line, PointD tangent, PointD foot) const;
     // Cuts `line` at `tangent` (or at the corner when the corner is joined without an arc)
     // and appends the part beyond the corner when there is one.
-    void CutLine(Sline& line, PointD tangent, bool withArc);
+    void CutLine(Sline& line, PointD tangent, PointD foot, bool withArc);
     void AppendArc(const FilletCircle& circle, double r);
     // The line whose colour and pen width the arc takes.
     const Sline& StyleLine() const;

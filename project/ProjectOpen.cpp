@@ -162,6 +162,7 @@ void ShowOpenedProject(ProjectScene& scene) {
     if (ManagPlan* shown = ShownPlan()) {
         shown->SetMarkerSize(static_cast<float>(scene.data.nodeSizeP));
         shown->Recompute();
+        shown->RecomputeDims();
     }
     if (scene.viewHooks.fitViews) scene.viewHooks.fitViews();
 }

@@ -105,7 +105,7 @@ void ObjPage1::StepDimFont(int direction) {
     CommonData& data = Frame().Data();
     data.dimFontPlan = dimFont_;
     data.dimWid = 1.66f * dimFont_;
-    if (ManagPlan* plan = PageShownPlan()) plan->Recompute();
+    if (ManagPlan* plan = PageShownPlan()) plan->RecomputeDims();
     Frame().RedrawView(ViewSide::Plan);
     WriteEdits();
 }

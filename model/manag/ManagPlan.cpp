@@ -140,6 +140,11 @@ void ManagPlan::RecolorDims() {
     Frame().RedrawAllViews();
 }
 
+void ManagPlan::RecomputeDims() {
+    for (Shape* s : list2)
+        if (s->IsA(ShapeKind::DimLine) || s->IsA(ShapeKind::DimPlan)) s->RebuildPens();
+}
+
 void ManagPlan::SetMarkerSize(float size) {
     for (Shape* s : list1) {
         if (NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr) n->SetMarkerSize(size);

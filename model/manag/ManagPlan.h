@@ -48,6 +48,9 @@ public:
     virtual void PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate = nullptr);
     // Plan dimension colour of the settings on every DimLine and DimPlan of the drawing.
     void RecolorDims();
+    // New pens at the settings' dimension pen width on every DimLine and DimPlan of the
+    // drawing (after that width changed); no value is computed.
+    void RecomputeDims();
     void SetMarkerSize(float size) override;
     void RefreshNodes();
     // Hit tests every node of the shown point list, which updates their hover marks.

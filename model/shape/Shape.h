@@ -113,6 +113,9 @@ public:
     virtual void SetNodes(Shape* a, Shape* b);
     virtual void ComputeLeader();
     virtual void SetValue(double value);
+    // Dimensions: new pens and brush in the shape's colour at the current dimension pen
+    // width of the settings; other shapes ignore it.
+    virtual void RebuildPens() {}
     // Drops every pointer this shape keeps to the shapes of `gone`, which are about to be
     // deleted (a single shape converts to the set). Overrides ask `gone.Has(pointer)`.
     virtual void ForgetReferencesTo(const DyingShapes& gone);

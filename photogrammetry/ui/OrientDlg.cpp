@@ -274,10 +274,9 @@ bool OrientDlg::eventFilter(QObject* watched, QEvent* event) {
         if (target == this || isAncestorOf(target)) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (ClassifyKey(*key) == FrameKey::R) {
-                // The key asks for the fitted sides; the letter is not typed into the
-                // focused field, where it would spoil the number just shown.
+                // The key asks for the fitted sides, and then goes on as any key does: the
+                // focused field still receives it.
                 LoadFittedSides();
-                return true;
             } else if (key->key() == Qt::Key_F1) {
                 Host().ShowHelp("::/begin.htm");
                 return true;

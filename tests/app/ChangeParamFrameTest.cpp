@@ -46,7 +46,8 @@ struct FrameRigReal : ProgramRig {
         Settle();
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(view, &in);
-        view->ClearActivationFlag();
+        // A photograph view's next click acts; the plan keeps the focus flag a click gives.
+        if (view->Kind() != ViewKind::PlanView) view->ClearActivationFlag();
     }
 };
 

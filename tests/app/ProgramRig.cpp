@@ -97,7 +97,6 @@ void FocusPlan(CMainFrame& frame, PlanView& view) {
     ProgramRig::Settle();
     QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(&view, &in);
-    view.ClearActivationFlag();
 }
 
 // The click that brought the focus is the one the view swallows, so the flag is cleared

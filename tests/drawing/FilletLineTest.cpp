@@ -1,5 +1,5 @@
 // The fillet tool on plan lines: the cut lines, the pieces beyond the corner and the arc for
-// axis lines, an X crossing, lines with a common end, lines that stop short of the corner,
+// axis lines (also where a line ends before its tangent point), an X crossing, lines with a common end, lines that stop short of the corner,
 // a nearly vertical line and radii of 0 and below; the radius that follows the cursor and
 // the third click; the typed radius at each step; refused picks; a pick on the corner; the
 // arc's plan; abandoning the tool.
@@ -139,6 +139,12 @@ TEST_F(FilletFixture, FilletTable) {
          {{0.5 * (1 + std::sqrt(2.0)) * h, 0.5 * (1 + std::sqrt(2.0)) * h}, {4, 4}},
          {{0.5 * (1 + std::sqrt(2.0)), 0}, {5, 0}}, {{{0, 0}, {-5, 0}}},
          ArcWant{{0.5 * (1 + std::sqrt(2.0)), 0.5}, 0.5, 90, 135}},
+        {"an axis line ending short of its tangent point is cut to it all the same", {{1, 0}, {1.5, 0}},
+         {{0, -5}, {0, 5}}, {1.2, 0}, {0, 3}, 2, {{2, 0}, {1.5, 0}}, {{0, 2}, {0, 5}}, {{{0, 0}, {0, -5}}},
+         ArcWant{{2, 2}, 2, 90, 90}},
+        {"an axis line through the corner ending before its tangent point keeps its piece beyond",
+         {{-5, 0}, {1.5, 0}}, {{0, -5}, {0, 5}}, {1, 0}, {0, 3}, 2, {{2, 0}, {1.5, 0}}, {{0, 2}, {0, 5}},
+         {{{0, 0}, {-5, 0}}, {{0, 0}, {0, -5}}}, ArcWant{{2, 2}, 2, 90, 90}},
         {"a nearly vertical line keeps the arm it was picked on", {{-5, 0}, {5, 0}}, {{0, -5}, {2e-6, 5}},
          {3, 0}, {1e-6, 3}, 1, {{1, 0}, {5, 0}}, {{1.2e-6, 1}, {2e-6, 5}}, {{{0, 0}, {-5, 0}}, {{1e-6, 0}, {0, -5}}},
          ArcWant{{1, 1}, 1, 90, 90}},

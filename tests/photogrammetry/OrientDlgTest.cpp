@@ -230,8 +230,10 @@ TEST(OrientDlg, KeyRShowsTheFittedSidesAndEnterKeepsTheDialog) {
         s.photos.fittedSides = {1.23456, 2, 3.00004};
         s.Open();
         s.Key(s.bc, Qt::Key_R, "r");
-        // The key is the command's own: the focused field shows the fitted side, no letter.
-        EXPECT_EQ(s.Fields(), (std::vector<std::string>{"1.2346", "2", "3"}));
+        // The fields show the fitted sides, and the key then goes on as any key does: the
+        // focused field receives the letter after the value it now shows.
+        EXPECT_EQ(s.Fields(), (std::vector<std::string>{"1.2346", "2r", "3"}));
+        s.bc->setText("2");  // the user takes the letter out again
 
         s.ab->setText("2.5");
         s.Key(s.ab, Qt::Key_Return);
