@@ -29,6 +29,12 @@ void FrameState::ShowPhotoPair(int, int) {}
 
 void FrameState::ShapesDeleted(const std::vector<const Shape*>&) {}
 
+std::unique_ptr<ProgressWindow> FrameState::BeginCalcProgress() { return HostProgressWindow(kCalcProgressTitle, 0); }
+
+std::unique_ptr<ProgressWindow> FrameState::BeginSaveProgress(int maximum) {
+    return HostProgressWindow(kSaveProgressTitle, maximum);
+}
+
 namespace {
 
 unsigned RedrawTargetOf(ViewSide view) {
