@@ -50,7 +50,7 @@ TEST(UnreadNotes, TheOpeningMessageNamesTheNotesAndTheFirstSaveOverTheFileAsks) 
     ASSERT_NO_FATAL_FAILURE(program.Measure());
     // Notes long enough for sectors of their own (not the small-stream area).
     std::string notes;
-    while (notes.size() < 6000) notes += "Осмотр места происшествия. ";
+    while (notes.size() < 12000) notes += "Осмотр места происшествия. ";
     program.frame.Data().notes = notes;
     const fs::path whole = program.folder / "whole.zkv";
     program.rig.prompts->saveChoice = whole;
