@@ -227,6 +227,9 @@ public:
     std::unique_ptr<QWidget> ShowCalcProgress();
     std::unique_ptr<QWidget> ShowSaveProgress();
     std::unique_ptr<QWidget> ShowLoadProgress();
+    // The fit of all photographs and the save show the two above.
+    std::unique_ptr<ProgressWindow> BeginCalcProgress() override;
+    std::unique_ptr<ProgressWindow> BeginSaveProgress(int maximum) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

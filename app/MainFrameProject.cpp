@@ -1,6 +1,9 @@
 // CMainFrame: the project commands (New, Open, Save, Save As, merge, closing) and the
 // progress windows.
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <algorithm>
 #include <exception>
 
 #include "app/CommandTable.h"
@@ -285,6 +288,38 @@ void CMainFrame::OnAddMeasuringObject() {
         return;
     }
     bModified = true;  // a merge changes the project
+}
+
+namespace {
+
+// One of the frame's progress windows, open while the object lives; its bar (when it has
+// one) runs from 0 to the operation's maximum.
+class FrameProgressWindow final : public ProgressWindow {
+public:
+    FrameProgressWindow(std::unique_ptr<QWidget> window, int maximum) : window_(std::move(window)) {
+        if (QProgressBar* bar = window_->findChild<QProgressBar*>()) {
+            bar->setRange(0, std::max(maximum, 0));
+            bar->setValue(0);
+        }
+    }
+    void Step(int position) override {
+        if (QProgressBar* bar = window_->findChild<QProgressBar*>())
+            bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    std::unique_ptr<QWidget> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> CMainFrame::BeginCalcProgress() {
+    return std::make_unique<FrameProgressWindow>(ShowCalcProgress(), 0);
+}
+
+std::unique_ptr<ProgressWindow> CMainFrame::BeginSaveProgress(int maximum) {
+    return std::make_unique<FrameProgressWindow>(ShowSaveProgress(), maximum);
 }
 
 std::unique_ptr<QWidget> CMainFrame::ShowCalcProgress() {

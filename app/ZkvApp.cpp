@@ -25,6 +25,7 @@
 #include "app/panels/FramePanelHost.h"
 #include "app/panels/ToolPanelSet.h"
 #include "model/picture/PictureDecoder.h"
+#include "model/settings/CameraBase.h"
 #include "platform/host/ModulePath.h"
 #include "platform/host/RegularFile.h"
 #include "platform/host/SettingsProfile.h"
@@ -37,7 +38,9 @@ bool CalcLibraryPresent(const std::filesystem::path& sourceFolder) {
 
 bool CameraDatabasePresent(const std::filesystem::path& sourceFolder) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(sourceFolder / "fotoBase1.xml", ec);
+    // A FIFO or a device is never read (it could block the start for good).
+    if (!std::filesystem::is_regular_file(sourceFolder / CameraBase::kFileName, ec)) return false;
+    return CameraBase(sourceFolder).IsLoaded();
 }
 
 FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder) {
@@ -122,7 +125,7 @@ int CKalderApp::InitInstance(const Startup& startup) {
     }
     commandLineFile_ = startup.arguments.isEmpty() ? std::string() : startup.arguments.front().toStdString();
 
-    // The project settings' camera database is checked while the frame is built.
+    // The camera database must be readable before the frame, which loads it, is built.
     if (!CameraDatabasePresent(startup.sourceFolder)) {
         prompts.Message(kCameraBaseMissing);
         return 0;

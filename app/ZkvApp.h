@@ -14,7 +14,8 @@ class QTranslator;
 
 // True when a file named "calc.dll" lies in the data folder, whatever its content.
 bool CalcLibraryPresent(const std::filesystem::path& sourceFolder);
-// True when the camera database "fotoBase1.xml" lies in the data folder.
+// True when the camera database "fotoBase1.xml" is a regular file of the data folder that
+// can be read and holds a document.
 bool CameraDatabasePresent(const std::filesystem::path& sourceFolder);
 
 inline constexpr const char* kCalcMissing = "calc.dll не найдена, переустановите программу.";

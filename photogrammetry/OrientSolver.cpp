@@ -1,5 +1,6 @@
 #include "photogrammetry/OrientSolver.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -17,7 +18,6 @@ namespace {
 
 OrientSolver* g_current = nullptr;
 
-constexpr const char* kCalcProgressTitle = "Расчет";
 constexpr int kLastPlan = 6;  // plans 1..6 and the general plan 0
 
 }  // namespace
@@ -51,8 +51,8 @@ ManagPlan* OrientSolver::PlanOf(int orientNumber) { return dynamic_cast<ManagPla
 
 // --- fitting ---
 
-void OrientSolver::FitAll() {
-    if (photoSet_) Fit(*photoSet_, SetKind::Program);
+void OrientSolver::FitAll(const std::vector<const Manag*>& unread) {
+    if (photoSet_) Fit(*photoSet_, SetKind::Program, unread);
 }
 
 void OrientSolver::FitPhotoSet(ManagList& set) { Fit(set, SetKind::Merged); }
@@ -64,7 +64,7 @@ bool OrientSolver::AnyPicture(const ManagList& set) const {
     return false;
 }
 
-void OrientSolver::Fit(ManagList& set, SetKind kind) {
+void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Manag*>& unread) {
     if (!AnyPicture(set)) return;
     FrameState& frame = Frame();
     CommonData& data = frame.Data();
@@ -72,8 +72,9 @@ void OrientSolver::Fit(ManagList& set, SetKind kind) {
     const bool redraw = frame.redrawEnabled;
     // The merged set's progress window shows whatever the redraw flag.
     const bool progress = !data.bCalib && (redraw || !program);
+    std::unique_ptr<ProgressWindow> window;
     if (redraw || !program) {
-        if (progress) Host().ProgressBegin(kCalcProgressTitle, 0);
+        if (progress) window = frame.BeginCalcProgress();
         Host().PumpMessages();
         if (program)
             if (auto* plan = dynamic_cast<ManagPlan*>(frame.ViewManag(ViewSide::Plan)))
@@ -89,6 +90,10 @@ void OrientSolver::Fit(ManagList& set, SetKind kind) {
     // Each refused input is told once per fit, not once per photograph.
     std::set<std::string> told;
     for (auto& m : set.photos) {
+        if (std::find(unread.begin(), unread.end(), m.get()) != unread.end()) {
+            m->solution = OrientSolution();
+            continue;
+        }
         std::string problem;
         FitPhoto(set, *m, kind, options, problem);
         if (!problem.empty() && redraw && told.insert(problem).second) Host().MessageBox(problem);
@@ -101,7 +106,6 @@ void OrientSolver::Fit(ManagList& set, SetKind kind) {
         views_->ShowManag(ViewSide::Left, set.LeftManag());
         views_->ShowManag(ViewSide::Right, set.RightManag());
     }
-    if (progress) Host().ProgressEnd();
 }
 
 void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,

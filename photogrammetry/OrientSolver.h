@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "geometry/FitOptions.h"
 #include "geometry/Orientation.h"
@@ -55,8 +56,9 @@ public:
     ManagList* PhotoSet() const { return photoSet_; }
     OrientHooks hooks;
 
-    // Fits every photograph of the program's photo set.
-    void FitAll();
+    // Fits every photograph of the program's photo set; those of `unread` (photographs an
+    // open could not read) are left unfitted without a word.
+    void FitAll(const std::vector<const Manag*>& unread = {});
     // Fits every photograph of another set (a project being merged); places no station.
     void FitPhotoSet(ManagList& set);
     // Optional refit, then the dimension lines of the photographs, the plans, the left view.
@@ -84,7 +86,7 @@ public:
 
 private:
     enum class SetKind { Program, Merged };
-    void Fit(ManagList& set, SetKind kind);
+    void Fit(ManagList& set, SetKind kind, const std::vector<const Manag*>& unread = {});
     // Fits one photograph; false when its input is refused (the reason in `problem`).
     void FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem);
     bool AnyPicture(const ManagList& set) const;

@@ -6,6 +6,7 @@
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureKey.h"
 #include "model/settings/CommonData.h"
+#include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"
@@ -71,7 +72,7 @@ void SettlePictureKeys(const std::vector<BmpRect*>& pictures) {
 bool SaveProject(CommonData& data, ProjectContent& content, const std::string& path) {
     ManagList& photos = *content.photos;
     HostServices& host = Host();
-    host.ProgressBegin(kSaveProgressTitle, static_cast<int>(photos.Count()) + 1);
+    std::unique_ptr<ProgressWindow> window = Frame().BeginSaveProgress(static_cast<int>(photos.Count()) + 1);
     host.PumpMessages();
     StgFile stg;
     try {
@@ -93,7 +94,7 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
         for (Manag* m : withImage) {
             stg.WriteStream(PhotoXmlText(*m), "xml" + ToStr<int>(n));
             StorePicture(stg, *m->picture);
-            host.ProgressStep(n - 1);
+            window->Step(n - 1);
             ++n;
         }
         for (const BmpRect* picture : content.planPictures) StorePicture(stg, *picture);
@@ -101,12 +102,12 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
         stg.Commit();
     } catch (const Err& e) {
         stg.Close();
-        host.ProgressEnd();
+        window.reset();
         host.MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
         return false;
     }
     stg.Close();
-    host.ProgressEnd();
+    window.reset();
     data.filePath = path;
     // The file now holds the project as it is in memory.
     data.openedPartly = false;

@@ -45,4 +45,3 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
 // general plan, in its order. As SaveProject above.
 bool SaveProject(ProjectScene& scene, const std::string& path, const std::vector<const Manag*>& subPlans = {});
 
-inline constexpr const char* kSaveProgressTitle = "Сохранение файла";

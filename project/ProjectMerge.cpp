@@ -136,13 +136,16 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     ManagList merged;
     OpenLosses losses;
     int version = -1;
+    std::vector<int> present, failed;
+    std::vector<const Manag*> read;
     try {
         // As on opening, the photograph streams the file holds decide what is read.
-        const std::vector<int> present = PhotoStreamNumbers(stg);
+        present = PhotoStreamNumbers(stg);
         version = ReadSettingsStream(stg, present, losses, [](const std::string& text) {
                       return SummarizeSettings(text);
                   }).version;
-        const std::vector<int> failed = ReadStoredPhotos(stg, merged, present, {}, scene.decodeThreads, &losses);
+        failed = ReadStoredPhotos(stg, merged, present, [&](Manag& m) { read.push_back(&m); }, scene.decodeThreads,
+                                  &losses);
         losses.skipped = UnreadPhotoNumbers(present, failed);
     } catch (const Err& e) {
         Tell(ShownMessage(e));
@@ -168,7 +171,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
             {
                 const ReadVersionScope fileVersion(data, version);
                 // Partners are looked up among the merged photographs, numbered within their own set.
-                merged.ReadNodesAll(losses.skipped);
+                losses.droppedMarks = DroppedMarksByNumber(merged.ReadNodesAll(losses.skipped), read, present, failed);
                 merged.ComputeMonoAll();
                 merged.ReadLinesAll();
                 if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);

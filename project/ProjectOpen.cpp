@@ -21,6 +21,7 @@
 #include "platform/Err.h"
 #include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
+#include "project/GatheredMessages.h"
 #include "project/PlanXml.h"
 #include "project/ProjectOpenStreams.h"
 
@@ -92,9 +93,10 @@ CameraSettings CameraOf(const OrientSolver* solver) {
 
 // The photographs' nodes and lines after the fit, then the plans' triangles and a
 // recompute without refit.
-void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
+std::vector<std::pair<const Manag*, std::size_t>> ReadPhotoObjects(ProjectScene& scene,
+                                                                  const std::vector<int>& skipped) {
     ManagList& photos = scene.photos;
-    photos.ReadNodesAll(skipped);
+    const auto dropped = photos.ReadNodesAll(skipped);
     photos.ComputeMonoAll();
     photos.ReadLinesAll();
     for (int n = 1; n < static_cast<int>(scene.plans.size()); ++n)
@@ -104,6 +106,27 @@ void ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
     if (scene.data.bDeltaNode) {
         photos.LeftManag()->ShowNodeDeltas(true);
         photos.RightManag()->ShowNodeDeltas(true);
+    }
+    return dropped;
+}
+
+// The photographs of the set that were not read whole.
+std::vector<const Manag*> UnreadPhotos(const ManagList& photos, const std::vector<const Manag*>& read) {
+    std::vector<const Manag*> unread;
+    for (const auto& m : photos.photos)
+        if (std::find(read.begin(), read.end(), m.get()) == read.end()) unread.push_back(m.get());
+    return unread;
+}
+
+// The notes; an "info" entry that is there but cannot be read is named, the notes stay
+// as they were. A file without notes has nothing to name.
+void ReadNotes(CommonData& data, const StgFile& stg, OpenLosses& losses) {
+    const std::vector<std::string> storages = stg.StorageNames();
+    if (!stg.HasStream("info") && std::find(storages.begin(), storages.end(), "info") == storages.end()) return;
+    try {
+        data.notes = stg.ReadTextStream("info");
+    } catch (const Err&) {
+        losses.notesUnread = true;
     }
 }
 
@@ -331,6 +354,8 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     }
     OpenLosses losses;
     std::optional<PlanDocument> planDocument;
+    // What the readers and fits would tell one by one goes into the open's one message.
+    auto gathered = std::make_unique<GatheredMessages>();
     try {
         // The photograph streams the file holds are read, whatever the stored count says.
         const std::vector<int> present = PhotoStreamNumbers(stg);
@@ -341,24 +366,22 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
             if (scene.solver) ApplyCamera(camera, *scene.solver);
             return settings;
         });
-        int read = 0;
+        std::vector<const Manag*> read;
         const std::vector<int> failed = ReadStoredPhotos(stg, photos, present, [&](Manag& m) {
             ApplyMultiObjectRecords(data, m);
-            ++read;
+            read.push_back(&m);
         }, scene.decodeThreads, &losses);
         losses.skipped = UnreadPhotoNumbers(present, failed);
-        data.countRead = read;
+        data.countRead = static_cast<int>(read.size());
         if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
-        if (scene.solver) scene.solver->FitAll();
-        ReadPhotoObjects(scene, losses.skipped);
-        try {
-            data.notes = stg.ReadTextStream("info");
-        } catch (const Err&) {
-        }
+        if (scene.solver) scene.solver->FitAll(UnreadPhotos(photos, read));
+        losses.droppedMarks = DroppedMarksByNumber(ReadPhotoObjects(scene, losses.skipped), read, present, failed);
+        ReadNotes(data, stg, losses);
         losses.plans = ReadPlans(scene, stg, planDocument);
         losses.planPicturesPartlyRead = AnyPartlyReadPicture(scene.plans);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
+        gathered.reset();
         Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
         return false;
     }
@@ -370,6 +393,9 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     stg.Close();
     data.loadedFiles.push_back(path);
     data.openedPartly = losses.Any();
-    if (losses.Any()) Host().MessageBox(losses.Message(), "ZKV", MsgButtons::Ok);
+    const std::vector<std::string> told = gathered->Texts();
+    gathered.reset();
+    if (const std::string message = OpeningMessage(losses, told); !message.empty())
+        Host().MessageBox(message, "ZKV", MsgButtons::Ok);
     return true;
 }

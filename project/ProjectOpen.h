@@ -28,8 +28,10 @@ void ReadHeaderXml(Manag& photo);
 // is passed over and named in one message at the end: settings that are missing or hold
 // no "Xml3Data", a "ManagCount" that is missing, no count or below the streams present,
 // the photographs missing below the highest stream or unreadable, a "Plan" stream that is
-// missing, unreadable or cut short (the plans keep what was read). A file the program
-// wrote opens without a message. Unreadable notes are passed over.
+// missing, unreadable or cut short (the plans keep what was read), notes that are there
+// but cannot be read, stereo marks of photographs read whose partner was not. The messages
+// the readers and fits would show on their own join that one message. A file the program
+// wrote opens without a message.
 bool OpenProject(ProjectScene& scene, const std::string& path);
 
 // Of these photographs (in set order), the first and the last with a measuring object

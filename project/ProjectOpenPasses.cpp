@@ -2,6 +2,7 @@
 // broadcasts that run them (with the node computations) after the fit of an open or merge.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/manag/Manag.h"
@@ -24,9 +25,10 @@ void ShowError(const Err& e) { Host().MessageBox(ShownMessage(e), "ZKV", MsgButt
 
 // One pass over the photograph's stored objects: each object of a class that reads itself
 // in this pass joins list 1, in stored order. An Err is shown and ends the pass.
-void ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped, const ManagList& set) {
+std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped, const ManagList& set) {
     const ShapeKindTable& table = ShapeKindTable::Program();
-    const ShapeReadContext at{photo, set, skipped};
+    std::size_t dropped = 0;
+    const ShapeReadContext at{photo, set, skipped, nullptr, &dropped};
     try {
         for (const XmlDoc::LineRange& object : photo.xml.FindChildren(photo.xml.Lines(), "Object")) {
             const ShapeKindEntry* kind = table.PhotoReaderOf(TypeOf(photo.xml, object));
@@ -37,12 +39,13 @@ void ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped,
     } catch (const Err& e) {
         ShowError(e);
     }
+    return dropped;
 }
 
 }  // namespace
 
-void Manag::ReadNodesXml(const std::vector<int>& skipped, const ManagList& set) {
-    ReadPass(*this, PhotoReadPass::Nodes, skipped, set);
+std::size_t Manag::ReadNodesXml(const std::vector<int>& skipped, const ManagList& set) {
+    return ReadPass(*this, PhotoReadPass::Nodes, skipped, set);
 }
 
 void Manag::ReadLinesXml(const ManagList& set) { ReadPass(*this, PhotoReadPass::Lines, {}, set); }
@@ -58,9 +61,12 @@ void ManagList::ComputeMonoAll() {
         if (m->FindOrientir()) m->ComputeMonoNodes();
 }
 
-void ManagList::ReadNodesAll(const std::vector<int>& skipped) {
+std::vector<std::pair<const Manag*, std::size_t>> ManagList::ReadNodesAll(const std::vector<int>& skipped) {
+    std::vector<std::pair<const Manag*, std::size_t>> dropped;
     for (auto& m : photos)
-        if (m->FindOrientir()) m->ReadNodesXml(skipped, *this);
+        if (m->FindOrientir())
+            if (const std::size_t n = m->ReadNodesXml(skipped, *this)) dropped.emplace_back(m.get(), n);
+    return dropped;
 }
 
 void ManagList::ReadLinesAll() {

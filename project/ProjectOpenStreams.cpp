@@ -34,11 +34,23 @@ std::string NumberList(const std::vector<int>& numbers, std::size_t listed) {
     return text;
 }
 
+// " Не прочитаны метки снимка 2 (12), парные с непрочитанными снимками.": the first
+// `listed` photographs with their counts, then how many more photographs there are.
+std::string DroppedMarksText(const std::vector<std::pair<int, std::size_t>>& dropped, std::size_t listed) {
+    std::string text = dropped.size() == 1 ? " Не прочитаны метки снимка " : " Не прочитаны метки снимков ";
+    const std::size_t shown = std::min(dropped.size(), listed);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += (i ? ", " : "") + std::to_string(dropped[i].first) + " (" + std::to_string(dropped[i].second) + ")";
+    if (dropped.size() > shown) text += " и ещё " + std::to_string(dropped.size() - shown);
+    return text + ", парные с непрочитанными снимками.";
+}
+
 }  // namespace
 
 bool OpenLosses::Any() const {
     return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || !partlyRead.empty() ||
-           planPicturesPartlyRead || plans != PlanRead::Whole || unreadPlanObjects > 0 || !unreadValues.empty();
+           planPicturesPartlyRead || plans != PlanRead::Whole || unreadPlanObjects > 0 || !unreadValues.empty() ||
+           notesUnread || !droppedMarks.empty();
 }
 
 void OpenLosses::AddUnreadValues(const std::vector<std::string>& names, const std::string& where) {
@@ -61,6 +73,7 @@ std::string OpenLosses::Message() const {
     else if (!noMemory.empty())
         text += " Не хватает памяти, чтобы прочитать снимки: " + NumberList(noMemory, kListedNumbers) + ".";
     if (!noMemory.empty()) text += " Закройте другие программы и откройте файл снова.";
+    if (!droppedMarks.empty()) text += DroppedMarksText(droppedMarks, kListedNumbers);
     if (partlyRead.size() == 1)
         text += " Снимок " + std::to_string(partlyRead.front()) + " прочитан не полностью.";
     else if (!partlyRead.empty())
@@ -76,6 +89,13 @@ std::string OpenLosses::Message() const {
         if (unreadValues.size() > shown) text += " и ещё " + std::to_string(unreadValues.size() - shown);
         text += ".";
     }
+    if (notesUnread) text += " Заметки не прочитаны.";
+    return text;
+}
+
+std::string OpeningMessage(const OpenLosses& losses, const std::vector<std::string>& gathered) {
+    std::string text = losses.Any() ? losses.Message() : std::string();
+    for (const std::string& line : gathered) text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
@@ -130,4 +150,19 @@ std::vector<int> UnreadPhotoNumbers(const std::vector<int>& present, const std::
         }
     }
     return unread;
+}
+
+std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
+    const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<const Manag*>& read,
+    const std::vector<int>& present, const std::vector<int>& failed) {
+    std::vector<int> readNumbers;
+    std::set_difference(present.begin(), present.end(), failed.begin(), failed.end(), std::back_inserter(readNumbers));
+    std::vector<std::pair<int, std::size_t>> byNumber;
+    for (const auto& [photo, count] : dropped) {
+        const auto at = std::find(read.begin(), read.end(), photo);
+        const auto index = static_cast<std::size_t>(at - read.begin());
+        if (at != read.end() && index < readNumbers.size()) byNumber.emplace_back(readNumbers[index], count);
+    }
+    std::sort(byNumber.begin(), byNumber.end());
+    return byNumber;
 }

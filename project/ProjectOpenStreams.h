@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/settings/SettingsSummary.h"
 
+class Manag;
 class StgFile;
 
 // How much of the "Plan" stream an open could read.
@@ -43,6 +45,11 @@ struct OpenLosses {
     std::vector<std::string> unreadValues;
     // Notes the unreadable values of one document under `where`.
     void AddUnreadValues(const std::vector<std::string>& names, const std::string& where);
+    // The "info" stream is there but cannot be read: the notes stay empty.
+    bool notesUnread = false;
+    // Photographs read (stream number N) whose stereo marks were dropped because the
+    // photograph they pair with was not read, with how many each lost; ascending by N.
+    std::vector<std::pair<int, std::size_t>> droppedMarks;
 
     bool Any() const;
     // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph
@@ -50,6 +57,10 @@ struct OpenLosses {
     std::string Message() const;
     static constexpr std::size_t kListedNumbers = 20;
 };
+
+// The one message of an open: the losses (when there are any), then the texts its readers
+// and fits would have shown on their own, one per line. Empty when there is nothing to say.
+std::string OpeningMessage(const OpenLosses& losses, const std::vector<std::string>& gathered);
 
 // The numbers N of the "xml"N streams the file holds (letter case ignored, N from 1 to
 // 1,000,000 without leading zeros), ascending, each once. A sub-storage of such a name
@@ -63,6 +74,13 @@ std::vector<int> PhotoStreamNumbers(const StgFile& stg);
 // or below the streams present are named in `losses`.
 SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& present, OpenLosses& losses,
                                    const std::function<SettingsSummary(const std::string&)>& read);
+
+// The stereo marks the photographs read left out (as the node pass gives them), under each
+// photograph's stream number, ascending. `read` are the photographs read whole, in the
+// order of the numbers of `present` (ascending) that are not in `failed` (ascending).
+std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
+    const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<const Manag*>& read,
+    const std::vector<int>& present, const std::vector<int>& failed);
 
 // The numbers up to the highest of `present` (ascending) that it lacks, merged with
 // `failed` (ascending, each in `present`): ascending, each once.

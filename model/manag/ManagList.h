@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/MeasuringSides.h"
@@ -159,8 +160,10 @@ public:
     void ComputeStereoAll(bool quiet);
     // Creates the plan nodes of every photograph's marks.
     void ComputeMonoAll();
-    // The node and line passes of the photographs' stored documents (after the fit).
-    void ReadNodesAll(const std::vector<int>& skipped);
+    // The node and line passes of the photographs' stored documents (after the fit). The
+    // node pass returns the photographs that left out stereo marks whose partner
+    // photograph is not there, each with how many, in set order.
+    std::vector<std::pair<const Manag*, std::size_t>> ReadNodesAll(const std::vector<int>& skipped);
     void ReadLinesAll();
 
     // --- azimuth order ---

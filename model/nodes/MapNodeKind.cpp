@@ -24,10 +24,14 @@ std::unique_ptr<Shape> ReadStereoNode(const XmlDoc& doc, const XmlDoc::LineRange
     const std::optional<int> number = IntOf(v.number), stored = IntOf(v.zavodNumber);
     if (!number || !stored || !v.x || !v.y) return nullptr;
     const std::vector<int>& skipped = at.skippedPhotos;
-    if (std::binary_search(skipped.begin(), skipped.end(), *stored)) return nullptr;
     // The partner's number at saving time, as the photographs are numbered after the sort.
-    Manag* partner = at.photos.FindManagByNumber(at.photos.TranslateStoredNumber(*stored));
-    if (!partner) return nullptr;
+    Manag* partner = std::binary_search(skipped.begin(), skipped.end(), *stored)
+                         ? nullptr
+                         : at.photos.FindManagByNumber(at.photos.TranslateStoredNumber(*stored));
+    if (!partner) {
+        if (at.droppedMarks) ++*at.droppedMarks;
+        return nullptr;
+    }
     auto mark = std::make_unique<MapNode>();
     mark->SetNumberInPhoto(*number, &partner->list1, at.owner.photoNumber);
     mark->SetPosition(*v.x, *v.y);

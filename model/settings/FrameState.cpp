@@ -31,6 +31,12 @@ void FrameState::ShapesDeleted(const std::vector<const Shape*>&) {}
 
 void FrameState::ShapeDeleted(const Shape*) noexcept {}
 
+std::unique_ptr<ProgressWindow> FrameState::BeginCalcProgress() { return HostProgressWindow(kCalcProgressTitle, 0); }
+
+std::unique_ptr<ProgressWindow> FrameState::BeginSaveProgress(int maximum) {
+    return HostProgressWindow(kSaveProgressTitle, maximum);
+}
+
 namespace {
 
 unsigned RedrawTargetOf(ViewSide view) {

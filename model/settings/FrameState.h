@@ -3,12 +3,14 @@
 // own; tests install a fake. The model never reaches the frame any other way.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "geometry/StereoMono.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/HighlightList.h"
+#include "model/settings/ProgressWindow.h"
 #include "model/settings/SceneViews.h"
 
 class CameraBase;
@@ -109,6 +111,11 @@ public:
 
     // Undo, redo and tool commands changed the project.
     virtual void MarkModified() {}
+
+    // --- The progress windows of the fit of all photographs and of the save, open while
+    //     the returned object lives; a frame without its own shows the host's window. ---
+    virtual std::unique_ptr<ProgressWindow> BeginCalcProgress();
+    virtual std::unique_ptr<ProgressWindow> BeginSaveProgress(int maximum);
 
     // --- Hold-fit of the photograph views and the node discrepancy dialog while dragging. ---
     // True when both photograph views hold their fit (a refit does not move them); a frame

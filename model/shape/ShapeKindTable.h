@@ -30,6 +30,9 @@ struct ShapeReadContext {
     // The file being read, for objects whose pictures are stored in streams of their own;
     // null when the text is read without its file.
     const StgFile* file = nullptr;
+    // When set, counts the stereo marks left out because the photograph they pair with is
+    // not there.
+    std::size_t* droppedMarks = nullptr;
 };
 
 // Reads one stored "Object" element into a new shape; null when the element does not make

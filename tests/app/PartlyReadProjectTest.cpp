@@ -108,8 +108,22 @@ struct PartlyReadScene {
     }
 };
 
-constexpr const char* kDamagedMessage =
-    "Файл прочитан не полностью. Не прочитаны снимки: 1. Не прочитано объектов плана: 1.";
+// How many objects of this type the stored document holds.
+std::size_t ObjectsOfType(const std::string& xml, const std::string& type) {
+    std::size_t count = 0;
+    const std::string tag = "<Object type=\"" + type + "\">";
+    for (std::size_t at = xml.find(tag); at != std::string::npos; at = xml.find(tag, at + 1)) ++count;
+    return count;
+}
+
+// The one message of the damaged file: photograph 1 and the plan's dimension, and the
+// stereo marks of photograph 2 that pair with photograph 1 (every mark of the scene).
+std::string DamagedMessage(const PartlyReadScene& made) {
+    const std::size_t marks = ObjectsOfType(StreamOf(made.whole, "xml2"), "MapNode");
+    EXPECT_GT(marks, 0u);
+    return "Файл прочитан не полностью. Не прочитаны снимки: 1. Не прочитаны метки снимка 2 (" +
+           std::to_string(marks) + "), парные с непрочитанными снимками. Не прочитано объектов плана: 1.";
+}
 
 }  // namespace
 
@@ -130,8 +144,8 @@ TEST(PartlyReadProject, ThePlanKeepsWhatDoesNotNeedTheMissingPhotographAndTheMes
     CMainFrame& frame = *rig.frame;
     rig.prompts->openChoice = made.damaged;
     frame.RunCommand(CmdFileOpen);
-    ASSERT_FALSE(host.Messages().empty());
-    EXPECT_EQ(host.Messages().back(), kDamagedMessage) << Joined(host.Messages());
+    // One box: no fit of the unread photograph speaks up before it.
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{DamagedMessage(made)});
     EXPECT_EQ(frame.Caption().toStdString(), "damaged.zkv");
     // The four lines keep their stored ends; only the dimension, which is measured between
     // nodes of both photographs, is gone.
@@ -231,4 +245,27 @@ TEST(PartlyReadProject, TheSaveQuestionsYesAsksTooAndAWholeFileIsNotAskedAbout) 
     frame.RunCommand(CmdFileSave);
     EXPECT_FALSE(rig.log.Has("ask partly read"));
     EXPECT_FALSE(frame.bModified);
+}
+
+// A triangle vertex far off the picture (x = 2.4e44) cannot be fitted: the open tells so in
+// one message instead of a box for every try of the fit.
+TEST(PartlyReadProject, AnAbsurdTriangleVertexGivesOneMessage) {
+    PartlyReadScene made;
+    ASSERT_NO_FATAL_FAILURE(made.Make());
+    std::string xml = StreamOf(made.whole, "xml1");
+    const std::size_t c = xml.find("<C>", xml.find("<Object type=\"Orientir\">"));
+    ASSERT_NE(c, std::string::npos);
+    const std::size_t x = xml.find("<x>", c) + 3;
+    xml.replace(x, xml.find("</x>", x) - x, "2.4e44");
+    const fs::path absurd = made.program.folder / "absurd.zkv";
+    CopyReplacing(made.whole, absurd, "xml1", xml);
+
+    FakeHost& host = made.program.host;
+    ProgramRig rig;
+    rig.prompts->openChoice = absurd;
+    rig.frame->RunCommand(CmdFileOpen);
+    ProgramRig::Settle();
+    ASSERT_EQ(host.Messages().size(), 1u) << Joined(host.Messages());
+    EXPECT_NE(host.Messages().front().find("не подогнан"), std::string::npos) << host.Messages().front();
+    EXPECT_EQ(rig.frame->Caption().toStdString(), "absurd.zkv");
 }

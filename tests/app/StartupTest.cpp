@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ShellFakes.h"
 #include "app/AppPrinter.h"
@@ -52,8 +53,22 @@ void Touch(const fs::path& path) {
     std::ofstream(path, std::ios::binary).flush();
 }
 
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A camera database of one camera, as the program reads it.
+const std::string kCameraDatabase =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<baza>\n<Camera marka=\"Make\">\n<model>M1</model>\n"
+    "<nomer>1</nomer>\n<diag>0.0072</diag>\n<f>0.006</f>\n<distor>4000</distor>\n<xf>0</xf>\n<yf>0</yf>\n"
+    "<xm>0</xm>\n<ym>0</ym>\n<main>1</main>\n</Camera>\n</baza>\n";
+
+void WriteCameraDatabase(const fs::path& sourceFolder) { WriteText(sourceFolder / "fotoBase1.xml", kCameraDatabase); }
+
 // A program folder: the built program (hard-linked, or copied across file systems)
-// with a "source" folder holding only the files asked for, each of zero bytes.
+// with a "source" folder holding only the files asked for: a calc.dll of zero bytes and
+// a camera database of one camera.
 fs::path LayOutProgram(const QTemporaryDir& dir, bool calc, bool cameraBase) {
     const fs::path root = dir.path().toStdString();
     const fs::path program = fs::path(ZKV_DATA_DIR).parent_path() / "ZKV";
@@ -62,7 +77,7 @@ fs::path LayOutProgram(const QTemporaryDir& dir, bool calc, bool cameraBase) {
     if (ec) fs::copy_file(program, root / "ZKV", fs::copy_options::overwrite_existing);
     fs::create_directories(root / "source");
     if (calc) Touch(root / "source" / "calc.dll");
-    if (cameraBase) Touch(root / "source" / "fotoBase1.xml");
+    if (cameraBase) WriteCameraDatabase(root / "source");
     return root / "ZKV";
 }
 
@@ -73,9 +88,15 @@ struct RunResult {
 
 // With `echo` the prompts print instead of showing; without it the program shows its real
 // message boxes and the quit-after-start switch reports and answers each one.
+// `asOtherUser` runs the program as the unprivileged user 65534 when the test runs as root
+// (whom no file mode keeps from reading).
 RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QStringList& args = {},
-                     bool echo = true) {
+                     bool echo = true, bool asOtherUser = false) {
     QProcess process;
+    if (asOtherUser && ::geteuid() == 0)
+        process.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("ZKV_TEST_ECHO_MESSAGES");
@@ -107,7 +128,7 @@ TEST(Startup, InstallationChecksAsASubprocess) {
         {"no calc.dll", false, true, 1, true, false, false},
         {"nothing installed: only the calc.dll message", false, false, 1, true, false, false},
         {"no camera database", true, false, 0, false, true, false},
-        {"zero-byte files pass", true, true, 0, false, false, true},
+        {"a zero-byte calc.dll passes", true, true, 0, false, false, true},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +143,40 @@ TEST(Startup, InstallationChecksAsASubprocess) {
         if (c.window) {
             EXPECT_TRUE(Contains(run.errors, "ZKV: caption \"Без Имени.zkv\" maximized 1")) << run.errors;
         }
+    }
+}
+
+// A camera database that is there but cannot be read, or holds no document, ends the
+// start as a missing one does: its message, exit code 0, no window.
+TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
+    struct BaseCase {
+        const char* name;
+        std::string text;
+        bool readable;
+    };
+    const BaseCase cases[] = {
+        {"no read right", kCameraDatabase, false},
+        {"not a document", "fotoBase1 camera list, not XML", true},
+        {"empty", "", true},
+        {"a whole database starts the program", kCameraDatabase, true},
+    };
+    for (const BaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const fs::path program = LayOutProgram(dir, true, false);
+        const fs::path base = fs::path(dir.path().toStdString()) / "source" / "fotoBase1.xml";
+        WriteText(base, c.text);
+        // The other user reaches the program's folder and writes its settings there.
+        ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+        ASSERT_EQ(::chmod(base.c_str(), c.readable ? 0644 : 0), 0);
+        const RunResult run = RunProgram(dir, program, {}, true, true);
+        const bool whole = c.readable && !c.text.empty() && c.text == kCameraDatabase;
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(Contains(run.errors, "Kalder: Не найдена база данных по фотокамерам, переустановите программу."),
+                  !whole)
+            << run.errors;
+        EXPECT_EQ(Contains(run.errors, "ZKV: main window shown"), whole) << run.errors;
     }
 }
 
@@ -235,7 +290,7 @@ struct InProcessStart {
         QDir::setCurrent(dir.path());
         const fs::path root = dir.path().toStdString();
         Touch(root / "source" / "calc.dll");
-        Touch(root / "source" / "fotoBase1.xml");
+        WriteCameraDatabase(root / "source");
     }
     ~InProcessStart() {
         app.TakeFrame().reset();

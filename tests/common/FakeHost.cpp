@@ -104,6 +104,7 @@ void FakeHost::ProgressEnd() { calls.push_back({CallKind::ProgressEnd}); }
 void FakeHost::PumpMessages() {
     calls.push_back({CallKind::PumpMessages});
     ++pumpCount;
+    if (onPump) onPump();
 }
 
 bool FakeHost::ShellOpen(const std::string& fileOrUrl) {

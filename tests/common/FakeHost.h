@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     unsigned redrawTargets = 0;  // every target named since the last Clear
     int progressSteps = 0;
     int pumpCount = 0;
+    // Runs at each PumpMessages, as the long operations call it with their windows open.
+    std::function<void()> onPump;
 
     // The recorded calls of one kind, and the texts of the message boxes shown.
     std::vector<Call> CallsOf(CallKind kind) const;

@@ -466,9 +466,13 @@ TEST(ProjectOpenScene, MissingPictureLosesOnlyTheNodesPairedWithIt) {
         out.Commit();
     }
     Workspace w(dir.Path());
+    host.Clear();
     ASSERT_TRUE(OpenProject(w.scene, damaged.string()));
-    // The fit tells that the photograph has no picture; the open's summary comes last.
-    EXPECT_EQ(host.LastMessage(), "Файл прочитан не полностью. Не прочитаны снимки: 2.");
+    // One message: the photograph and the mark of photograph 1 paired with it; the fit
+    // does not speak up about the photograph without its picture.
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны снимки: 2. Не "
+                                                        "прочитаны метки снимка 1 (1), парные с непрочитанными "
+                                                        "снимками."});
     EXPECT_EQ(w.photos.Count(), 3u);
     Manag* a = w.Photo("a.jpg");
     Manag* c = w.Photo("c.jpg");
