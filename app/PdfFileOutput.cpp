@@ -60,5 +60,5 @@ std::string PdfFileOutput::Commit(bool printed) {
     }
     if (WriteFileDurably(target, document)) return {};
     const int error = errno;
-    return notPrinted + SaveFailureMessage(target, error, "printed document not written");
+    return notPrinted + ShownMessage(SaveFailure(target, error, "printed document not written"));
 }

@@ -47,5 +47,5 @@ std::string WriteExportFile(const std::filesystem::path& target, const std::stri
     const int error = errno;
     const std::string name = PathTail(target.string());
     return name + (existed ? " не может быть удален." : " не может быть записан.") + "\n" +
-           SaveFailureMessage(target, error, "export file not written");
+           ShownMessage(SaveFailure(target, error, "export file not written"));
 }
