@@ -1,3 +1,3 @@
-#include "app/ZkvApp.h"
+#include "app/startup/ZkvApp.h"
 
 int main(int argc, char** argv) { return RunZkv(argc, argv); }

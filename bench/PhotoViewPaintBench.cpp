@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Bmp1View.h"
+#include "app/views/Bmp1View.h"
 #include "model/manag/Manag.h"
 #include "model/picture/BmpRect.h"
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "app/panels/PanelButton.h"
 #include "app/panels/PanelHost.h"
 #include "app/panels/PanelImages.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "app/panels/ButtDlg2.h"
 #include "app/panels/PanelHost.h"
 

@@ -1,7 +1,7 @@
 #include "app/panels/FramePanelHost.h"
 
-#include "app/MainFrame.h"
-#include "app/ShellView.h"
+#include "app/frame/MainFrame.h"
+#include "app/views/ShellView.h"
 
 void FramePanelHost::RunCommand(int id) { frame_.RunCommand(id); }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "app/ShellSeams.h"
+#include "app/frame/ShellSeams.h"
 #include "app/panels/ButtDlg.h"
 #include "app/panels/ButtDlg2.h"
 #include "app/panels/FlyOutPanel.h"

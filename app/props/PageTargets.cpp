@@ -1,6 +1,6 @@
 #include "app/props/PageTargets.h"
 
-#include "app/PlanView.h"
+#include "app/views/PlanView.h"
 #include "model/manag/ManagList.h"
 #include "model/settings/FrameState.h"
 

@@ -4,8 +4,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/CommandTable.h"
-#include "app/MainFrame.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/MainFrame.h"
 #include "app/props/ObjPage1.h"
 #include "app/props/ObjPage2.h"
 #include "app/props/ObjPage3.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "app/toolbar/CustomizeDialog.h"
 #include "app/toolbar/ToolbarImages.h"
 #include "app/toolbar/ToolbarLayout.h"

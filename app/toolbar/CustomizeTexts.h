@@ -6,7 +6,7 @@
 // the program's own texts and are not in it.
 #pragma once
 
-#include "app/CodeCatalogue.h"
+#include "app/texts/CodeCatalogue.h"
 
 class CustomizeTexts final : public CodeCatalogue {
 public:

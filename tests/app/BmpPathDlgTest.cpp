@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BmpPathDlg.h"
+#include "app/dialogs/BmpPathDlg.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempHome.h"

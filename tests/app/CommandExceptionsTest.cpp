@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "ShellFakes.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "model/manag/CommandFailure.h"
 #include "platform/Err.h"
 

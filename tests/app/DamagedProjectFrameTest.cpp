@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "common/PictureFixtures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"

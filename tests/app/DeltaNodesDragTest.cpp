@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 #include "model/manag/Manag.h"

@@ -15,9 +15,9 @@
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
-#include "app/AboutDlg.h"
-#include "app/ProgressDlgs.h"
-#include "app/ZkvApp.h"
+#include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/ProgressDlgs.h"
+#include "app/startup/ZkvApp.h"
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
 #include "common/FakeHost.h"

@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
 #include "app/props/ObjPage1.h"
 #include "app/props/PropDlg.h"
 #include "app/props/UpDownEdit.h"
+#include "app/views/PlanView.h"
 #include "drawing/DimLine.h"
 #include "drawing/DimPlan.h"
 #include "drawing/DimSpline.h"

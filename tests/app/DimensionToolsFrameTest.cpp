@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
-#include "app/MainFrame.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/MainFrame.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/TempHome.h"
 #include "drawing/DimAngle.h"

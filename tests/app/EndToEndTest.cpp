@@ -8,7 +8,7 @@
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 #include "model/manag/Manag.h"

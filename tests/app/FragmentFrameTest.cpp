@@ -17,8 +17,8 @@
 #include <functional>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
@@ -27,8 +27,8 @@
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
-#include "model/shape/ShapeFactory.h"
 #include "model/picture/BmpRect.h"
+#include "model/shape/ShapeFactory.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/FrameKeys.h"
 #include "project/ui/CarSetDlg.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/CommandTable.h"
-#include "app/ShellView.h"
+#include "app/frame/CommandTable.h"
+#include "app/views/ShellView.h"
 
 namespace {
 

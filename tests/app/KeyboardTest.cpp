@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/ShellView.h"
+#include "app/views/ShellView.h"
 #include "platform/ui/FrameKeys.h"
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
-#include "app/CommandTable.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "ProgramRig.h"
-#include "app/BmpPathDlg.h"
-#include "app/CommandTable.h"
+#include "app/dialogs/BmpPathDlg.h"
+#include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 #include "model/manag/ManagList.h"

@@ -16,9 +16,9 @@
 #include <QPrinter>
 
 #include "ProgramRig.h"
-#include "app/AppPrinter.h"
-#include "app/CommandTable.h"
-#include "app/TextDlg.h"
+#include "app/dialogs/TextDlg.h"
+#include "app/frame/CommandTable.h"
+#include "app/print/AppPrinter.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"

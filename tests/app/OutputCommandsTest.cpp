@@ -8,8 +8,8 @@
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
-#include "app/CommandTable.h"
-#include "app/FrameOutput.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/FrameOutput.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"

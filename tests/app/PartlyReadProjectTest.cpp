@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
-#include "app/FramePrompts.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/FramePrompts.h"
 #include "common/PictureFixtures.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

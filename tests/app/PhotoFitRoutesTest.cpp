@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ProgramRig.h"
-#include "app/BmpPathDlg.h"
-#include "app/CommandTable.h"
+#include "app/dialogs/BmpPathDlg.h"
+#include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"

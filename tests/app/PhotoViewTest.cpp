@@ -11,9 +11,9 @@
 #include <limits>
 #include <memory>
 
-#include "app/Bmp1View.h"
-#include "app/Bmp2View.h"
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
+#include "app/views/Bmp1View.h"
+#include "app/views/Bmp2View.h"
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"

@@ -8,10 +8,10 @@
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
+#include "app/frame/CommandTable.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
-#include "app/CommandTable.h"
-#include "app/PlanView.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"

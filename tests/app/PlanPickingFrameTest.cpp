@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
+#include "app/views/PlanView.h"
 #include "drawing/DimAngle.h"
 #include "drawing/ParalLine.h"
 #include "drawing/Sline.h"

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 #include "ProgramRig.h"
-#include "app/PlanView.h"
+#include "app/views/PlanView.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cmath>
 
 #include "ShellFakes.h"
-#include "app/CommandTable.h"
-#include "app/FrameProject.h"
-#include "app/MainFrame.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/FrameProject.h"
+#include "app/frame/MainFrame.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"

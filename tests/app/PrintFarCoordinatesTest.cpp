@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "ProgramRig.h"
-#include "app/AppPrinter.h"
-#include "app/CommandTable.h"
-#include "app/MyPrintDlg.h"
-#include "app/PlanView.h"
+#include "app/frame/CommandTable.h"
+#include "app/print/AppPrinter.h"
+#include "app/print/MyPrintDlg.h"
+#include "app/views/PlanView.h"
 #include "common/PictureFixtures.h"
 #include "drawing/Arc1.h"
 #include "drawing/Sline.h"

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "ProgramRig.h"
-#include "app/AppPrinter.h"
-#include "app/CommandTable.h"
-#include "app/PdfFileOutput.h"
-#include "app/TextDlg.h"
+#include "app/dialogs/TextDlg.h"
+#include "app/frame/CommandTable.h"
+#include "app/print/AppPrinter.h"
+#include "app/print/PdfFileOutput.h"
 #include "common/ChildRun.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"

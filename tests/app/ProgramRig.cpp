@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "app/BmpPathDlg.h"
-#include "app/CommandTable.h"
+#include "app/dialogs/BmpPathDlg.h"
+#include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"

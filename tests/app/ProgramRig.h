@@ -9,12 +9,12 @@
 
 #include "SceneShots.h"
 #include "ShellFakes.h"
-#include "app/MainFrame.h"
-#include "app/PhotoView.h"
-#include "app/PlanView.h"
-#include "model/nodes/MapNode.h"
+#include "app/frame/MainFrame.h"
+#include "app/views/PhotoView.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
+#include "model/nodes/MapNode.h"
 
 // Points HOME at a folder for the scope of a test.
 class HomeFolder {

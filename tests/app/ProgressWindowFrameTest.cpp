@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
-#include "app/FramePrompts.h"
-#include "app/ProgressDlgs.h"
+#include "app/dialogs/ProgressDlgs.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/FramePrompts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/AboutDlg.h"
-#include "app/ProgressDlgs.h"
-#include "app/ShellView.h"
+#include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/ProgressDlgs.h"
+#include "app/views/ShellView.h"
 
 TEST(ProgressWindows, PlacedBelowTheMiddleByHalfTheirHeight) {
     struct PlaceCase {

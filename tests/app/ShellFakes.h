@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FramePrompts.h"
-#include "app/MainFrame.h"
+#include "app/frame/FramePrompts.h"
+#include "app/frame/MainFrame.h"
 #include "platform/Err.h"
 
 struct ShellLog {

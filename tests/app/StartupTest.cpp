@@ -34,13 +34,13 @@
 #include <unistd.h>
 
 #include "ShellFakes.h"
-#include "app/AppPrinter.h"
-#include "app/BmpPathDlg.h"
-#include "app/CommandTable.h"
-#include "app/ShellView.h"
-#include "app/ZkvApp.h"
+#include "app/dialogs/BmpPathDlg.h"
+#include "app/frame/CommandTable.h"
+#include "app/print/AppPrinter.h"
+#include "app/startup/ZkvApp.h"
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
+#include "app/views/ShellView.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
 

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "ProgramRig.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "project/ui/CarSetDlg.h"
 #include "project/ui/FragSetDlg.h"

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/CommandTable.h"
-#include "app/ShellView.h"
+#include "app/frame/CommandTable.h"
 #include "app/panels/ButtDlg.h"
 #include "app/panels/ButtDlg2.h"
 #include "app/panels/FlyOutPanel.h"
@@ -15,6 +14,7 @@
 #include "app/panels/PanelButton.h"
 #include "app/panels/SmallButtDlg.h"
 #include "app/panels/ToolPanelSet.h"
+#include "app/views/ShellView.h"
 #include "common/LocaleGuard.h"
 
 namespace {

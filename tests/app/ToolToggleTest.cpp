@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "platform/ui/ToolWindow.h"
 
 namespace {

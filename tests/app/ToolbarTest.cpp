@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "app/CommandTable.h"
+#include "app/frame/CommandTable.h"
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
 #include "app/toolbar/ToolbarImages.h"

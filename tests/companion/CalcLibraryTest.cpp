@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/ZkvApp.h"
+#include "app/startup/ZkvApp.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
-#include "app/CommandTable.h"
-#include "app/PlanView.h"
-#include "app/ZkvApp.h"
+#include "app/frame/CommandTable.h"
+#include "app/startup/ZkvApp.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
 #include "crater/ui/Vor2Page1.h"

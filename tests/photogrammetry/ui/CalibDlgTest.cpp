@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "DialogSupport.h"
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 #include "common/EnvGuard.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/SolvedScene.h"

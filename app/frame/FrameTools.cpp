@@ -1,0 +1,170 @@
+#include "app/frame/FrameTools.h"
+
+#include "app/frame/MainFrame.h"
+#include "app/views/PlanView.h"
+#include "drawing/BmpRectFrag.h"
+#include "drawing/ModifLine.h"
+#include "drawing/MyText.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/xml/XmlValue.h"
+#include "project/ui/FragSetDlg.h"
+
+Manag* FrameTools::Shown(Side side) const {
+    const ManagList& photos = frame_.Photos();
+    return side == Side::Left ? photos.LeftManag() : photos.RightManag();
+}
+
+ManagPlan* FrameTools::Plan() const { return frame_.Plans() ? frame_.Plans()->ShownPlan() : nullptr; }
+
+void FrameTools::ResetToolAll() { frame_.Photos().ResetToolAll(); }
+
+namespace {
+
+// A line construction ended after its pick may keep what it built in the drawing (a turned
+// copy, a stretched line): like every change of the drawing, that takes an undo snapshot.
+// An unplaced parallel keeps nothing and takes none.
+bool KeepsAbandonedConstruction(const ManagPlan& plan) {
+    const NewShape* tool = plan.NewShapeTool();
+    if (!tool || plan.CurrentTool() != tool) return false;
+    const auto* construction = dynamic_cast<const ModifLine*>(tool->GetShape());
+    return construction && construction->KeepsConstruction();
+}
+
+}  // namespace
+
+void FrameTools::EndPlanTool() {
+    ManagPlan* plan = Plan();
+    if (!plan) return;
+    const bool keeps = KeepsAbandonedConstruction(*plan);
+    plan->CancelTool();
+    if (keeps) plan->PushUndoSnapshot();
+}
+
+void FrameTools::EndPhotoTools() {
+    for (Side side : {Side::Left, Side::Right}) Shown(side)->CancelTool();
+}
+
+void FrameTools::StartNewShapeAll(int code) { frame_.Photos().StartNewShapeAll(code); }
+
+void FrameTools::StartPlanShape(int code) {
+    if (ManagPlan* plan = Plan()) plan->StartNewShape(code);
+}
+
+void FrameTools::StartPhotoShape(Side side, int code) { Shown(side)->StartNewShapeOnPhoto(code); }
+
+void FrameTools::StartDeleteToolAll() { frame_.Photos().StartDeleteToolAll(); }
+
+void FrameTools::SetPlanEditTool() {
+    if (ManagPlan* plan = Plan()) plan->SetCurrentTool(plan->EditShapePlanTool());
+}
+
+void FrameTools::SetPhotoEditTools() {
+    for (Side side : {Side::Left, Side::Right}) {
+        Manag* m = Shown(side);
+        m->SetCurrentTool(m->EditShapeTool());
+    }
+}
+
+void FrameTools::StartTextTool() {
+    if (PlanView* plans = frame_.Plans()) plans->StartTextTool();
+}
+
+bool FrameTools::PlanTextBeingWritten() const {
+    const ManagPlan* plan = Plan();
+    const Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
+    return shape && shape->IsA(ShapeKind::MyText);
+}
+
+void FrameTools::ForgetMovingText() { SetMovingText(nullptr); }
+
+bool FrameTools::IsMovingText() const { return MovingText() != nullptr; }
+
+void FrameTools::StepTextSize(bool up) {
+    // The label being written in the text mode, else the one being moved after an edit.
+    const ManagPlan* plan = Plan();
+    MyText* text = nullptr;
+    if (frame_.ToolMode == ToolText && plan) text = dynamic_cast<MyText*>(plan->NewShapeTool()->GetShape());
+    else text = MovingText();
+    if (text) text->StepTextSize(up);
+}
+
+namespace {
+
+// The picture fragment being placed on the plan (never a vehicle), or null.
+BmpRectFrag* PendingFragment(const ManagPlan* plan) {
+    Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
+    return shape && shape->Kind() == ShapeKind::BmpRectFrag ? dynamic_cast<BmpRectFrag*>(shape) : nullptr;
+}
+
+}  // namespace
+
+bool FrameTools::FragmentScalable() const { return frame_.Data().bFragScale && PendingFragment(Plan()); }
+
+void FrameTools::ScaleFragment(bool up) {
+    BmpRectFrag* frag = PendingFragment(Plan());
+    if (!frag) return;
+    if (up) frag->ScaleUp();
+    else frag->ScaleDown();
+    // The library dialog's length text, spelt as the window has always shown it.
+    if (FragSetDlg* dialog = FragSetDlg::Instance())
+        dialog->SetLengthText(QString::fromStdString("Длинна: " + FormatDouble(frag->GetLengthMm(), 0) + " мм"));
+}
+
+float FrameTools::MarkerRadius() const { return frame_.Data().markerRadius; }
+void FrameTools::SetMarkerRadius(float radius) { frame_.Data().markerRadius = radius; }
+float FrameTools::MarkerAspect() const { return frame_.Data().markerAspect; }
+void FrameTools::SetMarkerAspect(float aspect) { frame_.Data().markerAspect = aspect; }
+int FrameTools::LineToolKind() const { return frame_.Data().lineToolKind; }
+
+bool FrameTools::BothPhotosShown() const { return Shown(Side::Left) && Shown(Side::Right); }
+
+bool FrameTools::HasMeasuringObject(Side side) const { return Shown(side)->FindOrientir() != nullptr; }
+
+int FrameTools::OrientNumber(Side side) const { return Shown(side)->orientNumber; }
+
+int FrameTools::MeasuringObjectCount() const { return frame_.Data().iMultiOrient; }
+
+bool FrameTools::GeneralPlanShown() const { return frame_.Plans() && frame_.Plans()->IsGeneralPlanShown(); }
+
+void FrameTools::SelectPlan(int number) {
+    if (PlanView* plans = frame_.Plans()) plans->SelectPlan(number);
+}
+
+int FrameTools::PairedNodeCount() const {
+    Manag* left = Shown(Side::Left);
+    Manag* right = Shown(Side::Right);
+    std::vector<double> errors, bases;
+    const int onLeft = left->CollectNodesOfPhoto(&right->list1, errors, bases);
+    const int onRight = right->CollectNodesOfPhoto(&left->list1, errors, bases);
+    return std::max(onLeft, onRight);
+}
+
+bool FrameTools::AnyOrientLine() const {
+    for (const auto& m : frame_.Photos().photos)
+        if (m->FindOrientLine()) return true;
+    return false;
+}
+
+void FrameTools::RemoveAllStitchLines() { frame_.Photos().RemoveAllStitchLines(); }
+
+void FrameTools::UndoPlan() {
+    if (PlanView* plans = frame_.Plans()) plans->UndoCurrentPlan();
+}
+
+void FrameTools::RedoPlan() {
+    if (PlanView* plans = frame_.Plans()) plans->RedoCurrentPlan();
+}
+
+void FrameTools::PushPlanUndo() {
+    if (ManagPlan* plan = Plan()) plan->PushUndoSnapshot();
+}
+
+void FrameTools::DeleteSelected() {
+    frame_.Photos().CheckpointAll();
+    ManagPlan* plan = Plan();
+    if (plan && plan->CurrentTool()->DeleteSelection()) plan->PushUndoSnapshot();
+}

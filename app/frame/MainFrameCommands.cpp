@@ -1,0 +1,660 @@
+// CMainFrame: the command table, the tool modes, CloseAllTools and the keyboard table.
+#include <QAction>
+#include <QFont>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <algorithm>
+#include <utility>
+
+#include "app/frame/CommandTable.h"
+#include "app/frame/FramePrompts.h"
+#include "app/frame/MainFrame.h"
+#include "app/print/AppPrinter.h"
+#include "app/print/PdfFileOutput.h"
+#include "app/print/ViewPrinting.h"
+#include "app/toolbar/CToolBarEx.h"
+#include "app/toolbar/ToolbarImages.h"
+#include "app/views/PlanView.h"
+#include "app/views/ShellView.h"
+#include "model/shape/Shape.h"
+#include "platform/host/SettingsProfile.h"
+#include "platform/ui/FrameKeys.h"
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool IsCheckable(int id) {
+    const auto& ids = CheckableCommands();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Dialogs whose closing does not count as a change of the project.
+bool LeavesModified(ToolDlg dlg) {
+    return dlg == ToolDlg::FragSheetDlg || dlg == ToolDlg::MyPrintDlg || dlg == ToolDlg::DeltaNodesDlg;
+}
+
+bool HidesWindowFirst(ToolDlg dlg) {
+    return dlg == ToolDlg::ParallDlg || dlg == ToolDlg::SplineDlg || dlg == ToolDlg::MultiSetDlg ||
+           dlg == ToolDlg::RotAxisDlg;
+}
+
+// Shape code of a line-construction kind 1..6; 0 for the others.
+int LineKindCode(int kind) {
+    constexpr int codes[] = {22, 23, 24, 1, 25, 11};
+    return kind >= 1 && kind <= 6 ? codes[kind - 1] : 0;
+}
+
+}  // namespace
+
+void CMainFrame::BuildActions() {
+    for (const CommandText& command : CommandTexts()) {
+        auto* action = new QAction(Q(command.text), this);
+        action->setData(command.id);
+        // The toolbar shows the text without the accelerator part.
+        action->setIconText(Q(command.text).section('\t', 0, 0).trimmed());
+        if (IsCheckable(command.id)) action->setCheckable(true);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        actions_[id] = action;
+        addAction(action);  // reachable by its accelerator even without a menu entry
+    }
+    for (const Accelerator& accel : Accelerators()) actions_[accel.id]->setShortcut(QKeySequence(Q(accel.keys)));
+    actions_[CmdRecentFirst]->setEnabled(false);
+}
+
+void CMainFrame::BuildMenus() {
+    for (const MenuLayout& layout : MenuBarLayout()) {
+        QMenu* menu = menuBar()->addMenu(Q(layout.title));
+        for (int id : layout.items) {
+            if (id == 0) menu->addSeparator();
+            else menu->addAction(actions_.at(id));
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            if (menu == fileMenu_) RefreshRecentFiles();
+            SyncCheckMarks();
+        });
+        if (layout.items.front() == CmdFileNew) fileMenu_ = menu;
+        if (layout.items.front() == CmdViewAll) viewMenu_ = menu;
+    }
+    recentAnchor_ = actions_.at(CmdRecentFirst);
+}
+
+void CMainFrame::BuildToolbar() {
+    auto* bar = new CToolBarEx(this, ToolbarButtons(), [this](int id) { return Action(id); });
+    toolbar_ = bar;
+    addToolBar(bar);
+    bar->setObjectName("Standard");
+    bar->SetBitmapResource(ToolbarStrip());
+    bar->setFont(QFont("Tohama", 9));
+    bar->setWindowTitle("Standard");
+    bar->Initialize();
+    bar->SetTextOptions(1, true);
+    bar->MarkDefaultButtons();
+    bar->RestoreState();
+}
+
+void CMainFrame::BuildHandlers() {
+    auto on = [this](int id, std::function<void()> handler) { SetCommandHandler(id, std::move(handler)); };
+    on(CmdViewPhoto1, [this] { OnViewPhoto1(); });
+    on(CmdViewPhoto2, [this] { OnViewPhoto2(); });
+    on(CmdViewAll, [this] { OnViewAll(); });
+    on(CmdViewPlan, [this] { OnViewPlan(); });
+    on(CmdStereoStation, [this] { OnStereoStation(); });
+    on(CmdMeasuringObject, [this] { OnMeasuringObject(); });
+    on(CmdLoadPhotos, [this] { OnLoadPhotos(); });
+    on(CmdMonoStation, [this] { ToggleDialog(ToolDlg::MapNodeMonoDlg); });
+    on(CmdDimensions, [this] { ModeToggle(CmdDimensions, 12); });
+    on(CmdFileNew, [this] { OnFileNew(); });
+    on(CmdFileOpen, [this] { OnFileOpen(); });
+    on(CmdFileSave, [this] { OnFileSave(); });
+    on(CmdFileSaveAs, [this] { OnFileSaveAs(); });
+    on(CmdFitActiveView, [this] { FitActiveView(); });
+    on(CmdProperties, [this] {
+        if (ToggleDialog(ToolDlg::PropDlg)) ToolMode = 21;
+    });
+    on(CmdPrint, [this] { OnPrint(); });
+    on(CmdFragment, [this] { panelSource_->FragmentButton(); });
+    on(CmdCreateFragment, [this] { ToggleDialog(ToolDlg::FragSheetDlg); });
+    on(CmdNotes, [this] { ToggleDialog(ToolDlg::TextDlg); });
+    on(CmdLine, [this] { OnLine(); });
+    on(CmdSpline, [this] { OnSpline(); });
+    on(CmdText, [this] { ModeToggle(CmdText, 17); });
+    on(CmdPlanDimensionXY, [this] { ModeToggle(CmdPlanDimensionXY, 13); });
+    on(CmdCraterButton, [this] { panelSource_->CraterButton(); });
+    on(CmdPlanStitching, [this] {
+        prompts_->Message(
+            "Сшивка плана для нескольких мерных объектов в данный момент в разработке. Примерная дата выхода 04.2016.");
+    });
+    on(CmdDeleteMultiObjects, [this] { OnDeleteMultiObjects(); });
+    on(CmdAddMeasuringObject, [this] { OnAddMeasuringObject(); });
+    on(CmdMatchingPoints, [this] { OnMatchingPoints(); });
+    on(CmdParametricCar, [this] {
+        if (ToggleDialog(ToolDlg::CarSetDlg)) ToolMode = 29;
+    });
+    on(CmdAngleDimension, [this] { ModeToggle(CmdAngleDimension, 14); });
+    on(CmdSplineLength, [this] { ModeToggle(CmdSplineLength, 28); });
+    on(CmdDeleteObject, [this] { ModeToggle(CmdDeleteObject, 16); });
+    on(CmdMoveObject, [this] { ModeToggle(CmdMoveObject, 15); });
+    on(CmdChangeParams, [this] { ModeToggle(CmdChangeParams, 26); });
+    on(CmdCrater, [this] { ToggleCraterDialog(); });
+    on(CmdAbout, [this] {
+        if (onAbout) onAbout();
+    });
+    on(CmdExit, [this] { close(); });
+    on(CmdToolbar, [this] { toolbar_->setVisible(!toolbar_->isVisible()); });
+    on(CmdNextPane, [this] { NextView(true); });
+    on(CmdPrevPane, [this] { NextView(false); });
+    // The exports, help and the video lessons: RegisterOutputCommands (app/frame/FrameOutput.h).
+    for (const auto& [id, action] : actions_)
+        if (id != CmdRecentFirst) action->setEnabled(HasHandler(id));
+}
+
+QAction* CMainFrame::Action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
+    handlers_[id] = std::move(handler);
+    if (QAction* action = Action(id); action && id != CmdRecentFirst) action->setEnabled(true);
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (auto it = handlers_.find(id); it != handlers_.end()) {
+        // A copy: the handler may replace itself while it runs.
+        std::function<void()> handler = it->second;
+        handler();
+    }
+    SyncCheckMarks();
+}
+
+void CMainFrame::SyncCheckMarks() {
+    const std::pair<int, bool> marks[] = {
+        {CmdLoadPhotos, ToolDialog(ToolDlg::BmpPathDlg) != nullptr},
+        {CmdMeasuringObject, ToolDialog(ToolDlg::OrientDlg) != nullptr},
+        {CmdStereoStation, ToolDialog(ToolDlg::MapNodeDlg) != nullptr},
+        {CmdDimensions, ToolMode == 12},
+        {CmdProperties, ToolDialog(ToolDlg::PropDlg) != nullptr},
+        {CmdNotes, ToolDialog(ToolDlg::TextDlg) != nullptr},
+        {CmdPrint, ToolDialog(ToolDlg::MyPrintDlg) != nullptr},
+    };
+    for (const auto& [id, checked] : marks) actions_.at(id)->setChecked(checked);
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    if (!fileMenu_ || !recentAnchor_) return;
+    for (QAction* action : recentActions_) {
+        fileMenu_->removeAction(action);
+        delete action;
+    }
+    recentActions_.clear();
+    const std::vector<std::string> files = SettingsProfile().RecentFiles();
+    recentAnchor_->setVisible(files.empty());
+    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), fileMenu_);
+        action->setData(CmdRecentFirst + i);
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (onOpenRecentFile) onOpenRecentFile(i);
+            SyncCheckMarks();
+        });
+        fileMenu_->insertAction(recentAnchor_, action);
+        recentActions_.push_back(action);
+    }
+}
+
+void CMainFrame::RegisterToolDialog(ToolDlg dlg, ToolDialogKind kind) {
+    toolKinds_[static_cast<int>(dlg)] = std::move(kind);
+}
+
+bool CMainFrame::CreateToolDialog(ToolDlg dlg) {
+    const ToolDialogKind& kind = toolKinds_[static_cast<int>(dlg)];
+    if (!kind.create) return false;
+    QWidget* dialog = kind.create(this);
+    if (!dialog) return false;
+    tools_open_[static_cast<int>(dlg)] = dialog;
+    // A dialog's push buttons would take Enter ("Удалить точку", "Удалить снимок"); Enter
+    // belongs to the tool window's own handling.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    dialog->show();
+    return true;
+}
+
+bool CMainFrame::OpenDialog(ToolDlg dlg, const std::function<void()>& beforeOpen) {
+    CloseAllTools(false);
+    if (beforeOpen) beforeOpen();
+    return CreateToolDialog(dlg);
+}
+
+bool CMainFrame::ToggleDialog(ToolDlg dlg, const std::function<void()>& beforeOpen) {
+    if (ToolDialog(dlg)) {
+        CloseAllTools(false);
+        return false;
+    }
+    return OpenDialog(dlg, beforeOpen);
+}
+
+void CMainFrame::ResetToolState() {
+    tools_->SetMarkerAspect(1.0f);
+    tools_->ResetToolAll();
+    tools_->EndPlanTool();
+    ToolMode = 0;
+    RedrawAllViews();
+}
+
+bool CMainFrame::CloseAllTools(bool hideFlyOuts) {
+    tools_->ForgetMovingText();
+    View(ViewKind::Bmp1View)->ClearHoldFit();
+    View(ViewKind::Bmp2View)->ClearHoldFit();
+
+    if (ToolMode != 0) {
+        panelSource_->ResetFlyOuts(hideFlyOuts);
+    } else if (!bKeepFlyOuts) {
+        panelSource_->ResetFlyOuts(true);
+        panelSource_->ResetGroups();
+    }
+    if (ToolMode == 16) bModified = true;
+    ResetToolState();
+
+    for (int i = 0; i < kToolDlgCount; ++i) {
+        const auto dlg = static_cast<ToolDlg>(i);
+        // Taken out of its field first: a closing step that pumps events may enter
+        // CloseAllTools again, which then no longer sees this dialog.
+        QPointer<QWidget> dialog = std::exchange(tools_open_[i], nullptr);
+        if (!dialog) continue;
+        if (HidesWindowFirst(dlg)) dialog->hide();
+        const ToolDialogKind& kind = toolKinds_[i];
+        if (kind.closingStep && dialog) kind.closingStep(*dialog);
+        if (dialog) {
+            dialog->hide();
+            dialog->deleteLater();
+        }
+        ToolMode = 0;
+        if (!LeavesModified(dlg)) bModified = true;
+    }
+
+    panelSource_->ReleaseAll();
+    bDragFree = true;
+    ToolMode = 0;
+    bKeepFlyOuts = false;
+    SyncCheckMarks();
+    return true;
+}
+
+void CMainFrame::ModeToggle(int id, int mode) {
+    if (id != CmdDeleteObject) bModified = true;
+    if (ToolMode == mode) {
+        if (id == CmdDeleteObject) {
+            CloseAllTools(false);
+            return;
+        }
+        if (id != CmdText && id != CmdSplineLength) tools_->ResetToolAll();
+        tools_->EndPlanTool();
+        ToolMode = 0;
+        if (id == CmdText) panelSource_->ReleaseAll();
+        return;
+    }
+    CloseAllTools(false);
+    ToolMode = mode;
+    switch (mode) {
+        case 12:
+        case 26:
+            tools_->StartNewShapeAll(mode);
+            tools_->StartPlanShape(mode);
+            break;
+        case 13:
+        case 14: tools_->StartPlanShape(mode); break;
+        case 28:
+            tools_->StartPlanShape(mode);
+            View(ViewKind::PlanView)->setFocus(Qt::OtherFocusReason);
+            break;
+        case 17: tools_->StartTextTool(); break;
+        case 16:
+            tools_->StartDeleteToolAll();
+            tools_->SetPlanEditTool();
+            break;
+        case 15:
+            tools_->SetPhotoEditTools();
+            tools_->SetPlanEditTool();
+            break;
+        default: break;
+    }
+}
+
+void CMainFrame::StartPhotoTool(ToolModel::Side side, int code) {
+    tools_->StartPhotoShape(side, code);
+    ToolMode = code;
+}
+
+void CMainFrame::OnStereoStation() {
+    using Side = ToolModel::Side;
+    if (tools_->BothPhotosShown()) {
+        if (!tools_->HasMeasuringObject(Side::Left) || !tools_->HasMeasuringObject(Side::Right)) {
+            prompts_->Message("На одном из снимков не уставлен мерный объект.");
+            return;
+        }
+        if (tools_->MeasuringObjectCount() > 1) {
+            if (tools_->OrientNumber(Side::Left) != tools_->OrientNumber(Side::Right)) {
+                prompts_->Message("Номер мерного объекта на правом и левом снимке различается.");
+                return;
+            }
+            if (!tools_->GeneralPlanShown()) tools_->SelectPlan(tools_->OrientNumber(Side::Left));
+        }
+    }
+    ToggleDialog(ToolDlg::MapNodeDlg);
+}
+
+void CMainFrame::OnMeasuringObject() {
+    if (ToolDialog(ToolDlg::OrientDlg)) {
+        tools_->EndPhotoTools();
+        CloseAllTools(false);
+        return;
+    }
+    OpenDialog(ToolDlg::OrientDlg);
+}
+
+void CMainFrame::OnLoadPhotos() { ToggleDialog(ToolDlg::BmpPathDlg, [this] { ShowAllViews(); }); }
+
+void CMainFrame::OnPrint() {
+    if (!project_->HasPhotos()) {
+        prompts_->Message("Файл пуст");
+        return;
+    }
+    ToggleDialog(ToolDlg::MyPrintDlg, [this] { ShowAllViews(); });
+}
+
+void CMainFrame::OnLine() {
+    if (!ToggleDialog(ToolDlg::ParallDlg)) return;
+    const int code = LineKindCode(tools_->LineToolKind());
+    ToolMode = code;
+    if (code != 0) tools_->StartPlanShape(code);
+}
+
+void CMainFrame::OnSpline() {
+    if (!ToggleDialog(ToolDlg::SplineDlg)) return;
+    ToolMode = 27;
+    tools_->StartPlanShape(27);
+    bModified = true;
+}
+
+void CMainFrame::OnMatchingPoints() {
+    using Side = ToolModel::Side;
+    if (tools_->MeasuringObjectCount() <= 1) {
+        prompts_->Message("Представлен только 1 мерный объект.");
+        return;
+    }
+    if (tools_->OrientNumber(Side::Left) == tools_->OrientNumber(Side::Right)) {
+        prompts_->Message("На левом и правом снимке указан одинаковый мерный объект.");
+        return;
+    }
+    if (ToggleDialog(ToolDlg::MultiSetDlg)) bModified = true;
+}
+
+void CMainFrame::OnDeleteMultiObjects() {
+    if (!tools_->AnyOrientLine()) {
+        prompts_->Message("Мульти-ориентиры не указаны.");
+        return;
+    }
+    if (prompts_->AskYesNo("Удалить все мульти-ориентиры?") != MsgAnswer::Yes) return;
+    tools_->RemoveAllStitchLines();
+    RedrawAllViews();
+}
+
+void CMainFrame::ToggleCalibration() {
+    if (ToolDialog(ToolDlg::CalibDlg)) {
+        ToolMode = 0;
+        return;
+    }
+    if (OpenDialog(ToolDlg::CalibDlg)) ToolMode = 7;
+}
+
+void CMainFrame::ToggleFocusRefinement() {
+    if (ToolDialog(ToolDlg::NewFocusDlg)) {
+        CloseAllTools(false);
+        return;
+    }
+    CloseAllTools(false);
+    if (tools_->PairedNodeCount() == 0) {
+        prompts_->Message("Выберите снимки на которых указаны сходственные пары точек.");
+        return;
+    }
+    if (CreateToolDialog(ToolDlg::NewFocusDlg)) bMultiSelect = false;
+}
+
+void CMainFrame::ToggleAxisRotation() {
+    if (ToggleDialog(ToolDlg::RotAxisDlg)) bModified = true;
+}
+
+void CMainFrame::ToggleFragmentDialog() { ToggleDialog(ToolDlg::FragSetDlg); }
+
+void CMainFrame::FocusForFragment(std::unique_ptr<Shape> shape) {
+    if (PlanView* plan = Plans()) plan->FocusForFragment(std::move(shape));
+}
+
+void CMainFrame::CancelNewShape() {
+    if (PlanView* plan = Plans()) plan->CancelNewShape();
+}
+
+void CMainFrame::OnCreateFragment() { RunCommand(CmdCreateFragment); }
+
+void CMainFrame::ToggleCraterDialog() {
+    if (ToggleDialog(ToolDlg::VoronkaDlg)) ToolMode = 19;
+}
+
+void CMainFrame::OpenDeltaNodesDlg() {
+    if (ToolDialog(ToolDlg::DeltaNodesDlg)) {
+        CloseAllTools(false);
+        return;
+    }
+    CreateToolDialog(ToolDlg::DeltaNodesDlg);
+}
+
+void CMainFrame::SwitchLineTool(int kind) {
+    tools_->EndPlanTool();
+    if (const int code = LineKindCode(kind); code != 0) {
+        ToolMode = code;
+        tools_->StartPlanShape(code);
+    } else if (kind == 7 || kind == 8) {
+        ToolMode = kind == 7 ? 16 : 15;
+        tools_->SetPlanEditTool();
+    }
+}
+
+void CMainFrame::AddTypedLinePoint(PointD p) {
+    if (PlanView* plan = Plans()) plan->AddTypedLinePoint(p);
+}
+
+void CMainFrame::SetNewShapeColor(int r, int g, int b) {
+    if (PlanView* plan = Plans()) plan->SetNewShapeColor(r, g, b);
+}
+
+void CMainFrame::SaveUndoState() {
+    if (activeView_ == View(ViewKind::PlanView)) tools_->PushPlanUndo();
+}
+
+void CMainFrame::DeleteSelected() { tools_->DeleteSelected(); }
+
+void CMainFrame::EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond) {
+    panelSource_->EnableSideButtons(leftFirst, leftSecond, rightFirst, rightSecond);
+}
+
+void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
+    // The choices were read by the caller: CloseAllTools deletes the print dialog.
+    CloseAllTools(false);
+    ShowAllViews();
+    if (!left && !right && !plan) return;
+    if (!PrepareAppPrinter(this)) return;
+    PdfFileOutput file(AppPrinter());
+    if (const std::string refusal = file.Refusal(); !refusal.empty()) {
+        prompts_->Message(refusal);
+        return;
+    }
+    // The views whose sheets left shapes out, with how many.
+    std::string leftOut;
+    bool printed = false;
+    {
+        PrintSession session(AppPrinter());
+        struct Chosen {
+            bool print;
+            ViewKind kind;
+            const char* name;
+        };
+        const Chosen chosen[] = {{left, ViewKind::Bmp1View, "левый снимок"},
+                                 {right, ViewKind::Bmp2View, "правый снимок"},
+                                 {plan, ViewKind::PlanView, "план"}};
+        for (const Chosen& view : chosen) {
+            if (!view.print) continue;
+            View(view.kind)->Print(session);
+            if (const int shapes = session.TakeLeftOut())
+                leftOut += (leftOut.empty() ? "" : ", ") + std::string(view.name) + " — " + std::to_string(shapes);
+        }
+        printed = session.Sheets() > 0;
+    }  // the job is finished before the message shows
+    if (const std::string failure = file.Commit(printed); !failure.empty()) prompts_->Message(failure);
+    if (!leftOut.empty())
+        prompts_->Message("Не напечатаны объекты с координатами вне допустимых пределов: " + leftOut + ".");
+}
+
+void CMainFrame::UndoPlan() {
+    bModified = true;
+    tools_->UndoPlan();
+}
+
+void CMainFrame::RedoPlan() {
+    bModified = true;
+    tools_->RedoPlan();
+}
+
+void CMainFrame::NextView(bool forward) {
+    int index = 0;
+    for (int i = 0; i < 3; ++i)
+        if (views_[i] == activeView_) index = i;
+    SetActiveView(views_[(index + (forward ? 1 : 2)) % 3]);
+}
+
+void CMainFrame::TabToNextView() {
+    NextView(true);
+    // After the view's own focus handling, so that its next click acts at once.
+    activeView_->ClearActivationFlag();
+}
+
+void CMainFrame::ShowHelpForState() {
+    const std::pair<bool, const char*> topics[] = {
+        {ToolMode == 12, "::/Dimens.htm"},
+        {ToolDialog(ToolDlg::BmpPathDlg) != nullptr, "::/begin.htm"},
+        {ToolDialog(ToolDlg::OrientDlg) != nullptr, "::/begin.htm"},
+        {ToolDialog(ToolDlg::MapNodeDlg) != nullptr, "::/begin.htm"},
+        {ToolDialog(ToolDlg::PropDlg) != nullptr, "::/svva.htm"},
+        {ToolDialog(ToolDlg::TextDlg) != nullptr, "::/text.htm"},
+        {ToolDialog(ToolDlg::NewFocusDlg) != nullptr, "::/NewFocus.htm"},
+        {ToolDialog(ToolDlg::FragSetDlg) != nullptr, "::/Fragment.htm"},
+        {ToolDialog(ToolDlg::FragSheetDlg) != nullptr, "::/FragCreate.htm"},
+        {ToolDialog(ToolDlg::VoronkaDlg) != nullptr, "::/voronka2.htm"},
+        {ToolDialog(ToolDlg::ParallDlg) != nullptr, "::/LineCreate.htm"},
+    };
+    for (const auto& [holds, topic] : topics) {
+        if (holds) {
+            Host().ShowHelp(topic);
+            return;
+        }
+    }
+    // The main page.
+    if (HasHandler(CmdHelp)) RunCommand(CmdHelp);
+    else Host().ShowHelp("");
+}
+
+void CMainFrame::OnKeyDown(FrameKey key) {
+    const bool markerKeys = ToolDialog(ToolDlg::OrientDlg) || ToolMode == 15 || ToolMode == 3;
+    auto redrawPhotos = [this] {
+        View(ViewKind::Bmp1View)->Redraw();
+        View(ViewKind::Bmp2View)->Redraw();
+    };
+    auto stepPlus = [&](bool up) {
+        if (ToolMode == 10) {
+            if (ToolDialog(ToolDlg::FragSetDlg) && tools_->FragmentScalable()) {
+                tools_->ScaleFragment(up);
+                View(ViewKind::PlanView)->Redraw();
+            }
+        } else if ((ToolMode == 17 && tools_->PlanTextBeingWritten()) || (ToolMode == 15 && tools_->IsMovingText())) {
+            tools_->StepTextSize(up);
+            View(ViewKind::PlanView)->Redraw();
+        }
+    };
+    auto showPanels = [this](bool single, bool palette, bool flyOut) {
+        const std::pair<PanelId, bool> states[] = {
+            {PanelId::ButtDlg, single}, {PanelId::ButtDlg2, palette}, {PanelId::ButtDlg3, flyOut}};
+        for (const auto& [id, visible] : states)
+            if (QWidget* panel = Panel(id)) panel->setVisible(visible);
+    };
+
+    switch (key) {
+        case FrameKey::Esc:
+            CloseAllTools(false);
+            View(ViewKind::PlanView)->Redraw();
+            break;
+        case FrameKey::F:
+            FitActiveView();
+            ToggleFocusRefinement();
+            break;
+        case FrameKey::Ctrl: bMultiSelect = true; break;
+        case FrameKey::K:
+            if (bMultiSelect) ToggleCalibration();
+            break;
+        case FrameKey::Z:
+            if (bMultiSelect) UndoPlan();
+            break;
+        case FrameKey::Y:
+            if (bMultiSelect) RedoPlan();
+            break;
+        case FrameKey::Q:
+            if (markerKeys) {
+                if (tools_->MarkerRadius() > 20) tools_->SetMarkerRadius(tools_->MarkerRadius() - 10);
+                redrawPhotos();
+            }
+            break;
+        case FrameKey::W:
+            if (markerKeys) {
+                tools_->SetMarkerRadius(tools_->MarkerRadius() + 10);
+                redrawPhotos();
+            }
+            break;
+        case FrameKey::One:
+        case FrameKey::Two:
+            if (markerKeys) {
+                tools_->SetMarkerAspect(tools_->MarkerAspect() + (key == FrameKey::One ? -0.02f : 0.02f));
+                redrawPhotos();
+            }
+            break;
+        case FrameKey::F1: ShowHelpForState(); break;
+        case FrameKey::Arrow: RedrawActiveView(); break;
+        case FrameKey::Delete:
+            DeleteSelected();
+            RedrawAllViews();
+            break;
+        case FrameKey::Tab: TabToNextView(); break;
+        case FrameKey::Plus: stepPlus(true); break;
+        case FrameKey::Minus: stepPlus(false); break;
+        case FrameKey::A:
+            if (!bMultiSelect) showPanels(true, false, false);
+            break;
+        case FrameKey::S:
+            if (!bMultiSelect) showPanels(false, true, false);
+            break;
+        case FrameKey::D:
+            if (!bMultiSelect) showPanels(false, false, true);
+            break;
+        case FrameKey::R: ToggleAxisRotation(); break;
+        case FrameKey::None: break;
+    }
+    SyncCheckMarks();
+}
+
+void CMainFrame::OnKeyUp(bool autoRepeat) {
+    // Held keys repeat as release-press pairs; only a real release ends Ctrl.
+    if (!autoRepeat) bMultiSelect = false;
+}
