@@ -486,7 +486,7 @@ int StoredPictureOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object
 }
 
 std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::LineRange& element,
-                                             const StgFile& file, ManagPlan* plan) {
+                                             const StgFile& file, ManagPlan* plan, bool* withoutMemory) {
     std::string name;
     if (!doc.GetText(element, "name", name)) return nullptr;
     PictureBytes bytes;
@@ -519,6 +519,7 @@ std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::Li
     try {
         frag->LoadFromStream(std::move(bytes), name, first, second);
     } catch (const Err&) {
+        if (withoutMemory && frag->LastRead() == PictureRead::NoMemory) *withoutMemory = true;
         return nullptr;
     }
     frag->boundNode1 = BoundNodeOf(first, plan);

@@ -107,9 +107,10 @@ private:
 // Reads one fragment element ("Object" of type "BmpRect", or a vehicle's "BmpRect") of a
 // plan document: its picture comes from `file`, its bound nodes from `plan` (may be null:
 // every point stays free). Nothing (no message) without "name", "vecBeg" or "vecEnd", when
-// the picture stream cannot be opened or when it does not decode.
+// the picture stream cannot be opened or when it does not decode; `withoutMemory`, when
+// given, is set when the decode found no memory for the bitmap.
 std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::LineRange& element,
-                                             const StgFile& file, ManagPlan* plan);
+                                             const StgFile& file, ManagPlan* plan, bool* withoutMemory = nullptr);
 
 // The measuring object a stored fragment or vehicle belongs to, read before the object:
 // 1 without the element; a value out of 1..6 gives 0, which names no plan.

@@ -412,7 +412,8 @@ XmlDoc::Position CarFrag::WriteXml(XmlDoc& doc) {
     return end;
 }
 
-std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file) {
+std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file,
+                                     bool* withoutMemory) {
     const auto begins = doc.FindChildren(element, "vecBeg");
     if (begins.empty()) return nullptr;
     std::unique_ptr<BmpRectFrag> pieces[3];
@@ -423,7 +424,7 @@ std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange&
         const auto frags = doc.FindChildren(holders.front(), "BmpRect");
         if (frags.empty()) return nullptr;
         // The pieces follow no node: they are laid by the vehicle.
-        pieces[k] = ReadBmpRectFrag(doc, frags.front(), file, nullptr);
+        pieces[k] = ReadBmpRectFrag(doc, frags.front(), file, nullptr, withoutMemory);
         if (!pieces[k]) return nullptr;
     }
     auto car = std::make_unique<CarFrag>();

@@ -95,5 +95,7 @@ private:
 
 // Reads one "Object" element of type "CarFrag": its pieces' pictures come from `file`.
 // Nothing without "vecBeg", a piece, or a piece's picture. Stored sizes that fail the
-// resize check leave the pieces' own sizes, without a message.
-std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file);
+// resize check leave the pieces' own sizes, without a message. `withoutMemory`, when given,
+// is set when a piece's picture found no memory to be decoded in.
+std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file,
+                                     bool* withoutMemory = nullptr);

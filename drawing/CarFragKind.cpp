@@ -12,7 +12,7 @@ std::unique_ptr<Shape> CopyVehicle(const Shape& from) {
 // A vehicle of the plan: its pieces' pictures from the file being read.
 std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
     if (!at.file) return nullptr;
-    return ReadCarFrag(doc, object, *at.file);
+    return ReadCarFrag(doc, object, *at.file, at.pictureWithoutMemory);
 }
 
 ShapeKindEntry CarFragEntry() {

@@ -29,9 +29,9 @@ const ShapeKindEntry* PlanKindOf(const XmlDoc& doc, const XmlDoc::LineRange& obj
 }
 
 // An object of a class with a plan reader; other classes are passed over. True when the
-// plan took it.
+// plan took it; `withoutMemory` is set when its picture found no memory to be decoded in.
 bool ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& object, bool all,
-                const ManagList& photos, const StgFile* file) {
+                const ManagList& photos, const StgFile* file, bool& withoutMemory) {
     const ShapeKindEntry* kind = PlanKindOf(doc, object);
     if (!kind) return false;
     // A class that tells its measuring object before reading is read only by that plan;
@@ -39,7 +39,8 @@ bool ReadObject(ManagPlan& plan, const XmlDoc& doc, const XmlDoc::LineRange& obj
     if (kind->storedPlan && !all && kind->storedPlan(doc, object) != plan.orientNumber) return false;
     static const std::vector<int> kNoneSkipped;
     // A shape the plan does not keep is deleted here, with the unique_ptr.
-    std::unique_ptr<Shape> shape = kind->planReader(doc, object, ShapeReadContext{plan, photos, kNoneSkipped, file});
+    std::unique_ptr<Shape> shape =
+        kind->planReader(doc, object, ShapeReadContext{plan, photos, kNoneSkipped, file, nullptr, &withoutMemory});
     if (!shape || !(all || kind->storedPlan || shape->orientNumber == plan.orientNumber)) return false;
     KeepOnPlan(plan, std::move(shape), all);
     return true;
@@ -81,8 +82,13 @@ std::optional<std::vector<XmlDoc::LineRange>> PlanObjects(const XmlDoc& doc) {
 bool ReadPlanObjects(ManagPlan& plan, PlanDocument& document, const std::vector<XmlDoc::LineRange>& objects,
                      bool all, const ManagList& photos, const StgFile* file) {
     try {
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            if (ReadObject(plan, document.Doc(), objects[i], all, photos, file)) document.MarkTaken(i);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            bool withoutMemory = false;
+            if (ReadObject(plan, document.Doc(), objects[i], all, photos, file, withoutMemory))
+                document.MarkTaken(i);
+            else if (withoutMemory)
+                document.MarkWithoutMemory(i);
+        }
     } catch (const Err&) {
         return false;
     }
@@ -95,18 +101,32 @@ PlanDocument::PlanDocument(const std::string& text) : empty_(text.empty()) {
     if (empty_) return;
     doc_.LoadStream(text);
     objects_ = PlanObjects(doc_);
-    if (objects_) taken_.assign(objects_->size(), false);
+    if (objects_) {
+        taken_.assign(objects_->size(), false);
+        withoutMemory_.assign(objects_->size(), false);
+    }
 }
 
 void PlanDocument::MarkTaken(std::size_t object) {
     if (object < taken_.size()) taken_[object] = true;
 }
 
+void PlanDocument::MarkWithoutMemory(std::size_t object) {
+    if (object < withoutMemory_.size()) withoutMemory_[object] = true;
+}
+
 std::size_t PlanDocument::UntakenObjects() const {
     if (!objects_) return 0;
     std::size_t untaken = 0;
     for (std::size_t i = 0; i < objects_->size(); ++i)
-        if (!taken_[i] && PlanKindOf(doc_, (*objects_)[i])) ++untaken;
+        if (!taken_[i] && !withoutMemory_[i] && PlanKindOf(doc_, (*objects_)[i])) ++untaken;
+    return untaken;
+}
+
+std::size_t PlanDocument::UntakenForLackOfMemory() const {
+    std::size_t untaken = 0;
+    for (std::size_t i = 0; i < taken_.size(); ++i)
+        if (!taken_[i] && withoutMemory_[i]) ++untaken;
     return untaken;
 }
 

@@ -45,14 +45,19 @@ public:
 
     // The readings note which objects a plan took, so the objects of kinds a plan reads
     // that no plan took (unreadable, or naming nodes the open could not make) are counted.
+    // Those whose pictures found no memory to be decoded in are counted apart: the file
+    // holds them whole.
     void MarkTaken(std::size_t object);
+    void MarkWithoutMemory(std::size_t object);
     std::size_t UntakenObjects() const;
+    std::size_t UntakenForLackOfMemory() const;
 
 private:
     bool empty_;
     XmlDoc doc_;
     std::optional<std::vector<XmlDoc::LineRange>> objects_;
     std::vector<bool> taken_;
+    std::vector<bool> withoutMemory_;
 };
 
 // Reads the objects of `plan` from the whole "Plan" text into its drawing. A plan keeps

@@ -69,6 +69,7 @@ void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, Orie
         plan->RefreshNodes();
         if (!ReadPlanXml(*plan, *document, true, merged, &stg)) losses.plans = PlanRead::Partly;
         losses.unreadPlanObjects = document->UntakenObjects();
+        losses.planPicturesWithoutMemory = document->UntakenForLackOfMemory();
         losses.AddUnreadValues(document->Doc().UnreadableValues(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
@@ -171,9 +172,12 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
             {
                 const ReadVersionScope fileVersion(data, version);
                 // Partners are looked up among the merged photographs, numbered within their own set.
-                losses.droppedMarks = DroppedMarksByNumber(merged.ReadNodesAll(losses.skipped), read, present, failed);
+                std::vector<const Manag*> cutShort;
+                losses.droppedMarks =
+                    DroppedMarksByNumber(merged.ReadNodesAll(losses.skipped, &cutShort), read, present, failed);
                 merged.ComputeMonoAll();
-                merged.ReadLinesAll();
+                merged.ReadLinesAll(&cutShort);
+                losses.objectsCutShort = PhotoNumbersOf(cutShort, read, present, failed);
                 if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
                 // The plan is read while the merged set still holds the order of its sort.
                 ReadMergedPlan(stg, plan, merged, scene.solver, losses);

@@ -92,13 +92,15 @@ CameraSettings CameraOf(const OrientSolver* solver) {
 }
 
 // The photographs' nodes and lines after the fit, then the plans' triangles and a
-// recompute without refit.
+// recompute without refit. The photographs whose reading an error cut short are added to
+// `cutShort`.
 std::vector<std::pair<const Manag*, std::size_t>> ReadPhotoObjects(ProjectScene& scene,
-                                                                  const std::vector<int>& skipped) {
+                                                                  const std::vector<int>& skipped,
+                                                                  std::vector<const Manag*>& cutShort) {
     ManagList& photos = scene.photos;
-    const auto dropped = photos.ReadNodesAll(skipped);
+    const auto dropped = photos.ReadNodesAll(skipped, &cutShort);
     photos.ComputeMonoAll();
-    photos.ReadLinesAll();
+    photos.ReadLinesAll(&cutShort);
     for (int n = 1; n < static_cast<int>(scene.plans.size()); ++n)
         if (ManagPlan* plan = scene.plans[n]) plan->EnsureOrientir(photos, photos.fittedSides, scene.data.zAngRot);
     if (scene.solver) scene.solver->Recompute(false);
@@ -375,7 +377,10 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         data.countRead = static_cast<int>(read.size());
         if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
         if (scene.solver) scene.solver->FitAll(UnreadPhotos(photos, read));
-        losses.droppedMarks = DroppedMarksByNumber(ReadPhotoObjects(scene, losses.skipped), read, present, failed);
+        std::vector<const Manag*> cutShort;
+        losses.droppedMarks =
+            DroppedMarksByNumber(ReadPhotoObjects(scene, losses.skipped, cutShort), read, present, failed);
+        losses.objectsCutShort = PhotoNumbersOf(cutShort, read, present, failed);
         ReadNotes(data, stg, losses);
         losses.plans = ReadPlans(scene, stg, planDocument);
         losses.planPicturesPartlyRead = AnyPartlyReadPicture(scene.plans);
@@ -388,7 +393,10 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     data.filePath = path;
     data.defaultNodeSizeDone = true;
     if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
-    if (planDocument && losses.plans != PlanRead::None) losses.unreadPlanObjects = planDocument->UntakenObjects();
+    if (planDocument && losses.plans != PlanRead::None) {
+        losses.unreadPlanObjects = planDocument->UntakenObjects();
+        losses.planPicturesWithoutMemory = planDocument->UntakenForLackOfMemory();
+    }
     NoteUnreadValues(losses, photos, planDocument ? &*planDocument : nullptr);
     stg.Close();
     data.loadedFiles.push_back(path);

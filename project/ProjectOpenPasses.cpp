@@ -24,8 +24,10 @@ std::string TypeOf(const XmlDoc& doc, const XmlDoc::LineRange& object) {
 void ShowError(const Err& e) { Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok); }
 
 // One pass over the photograph's stored objects: each object of a class that reads itself
-// in this pass joins list 1, in stored order. An Err is shown and ends the pass.
-std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped, const ManagList& set) {
+// in this pass joins list 1, in stored order. An Err is shown and ends the pass (and sets
+// `cutShort` when given).
+std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& skipped, const ManagList& set,
+                     bool* cutShort) {
     const ShapeKindTable& table = ShapeKindTable::Program();
     std::size_t dropped = 0;
     const ShapeReadContext at{photo, set, skipped, nullptr, &dropped};
@@ -37,6 +39,7 @@ std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& s
                 photo.list1.Append(std::move(shape));
         }
     } catch (const Err& e) {
+        if (cutShort) *cutShort = true;
         ShowError(e);
     }
     return dropped;
@@ -44,11 +47,13 @@ std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& s
 
 }  // namespace
 
-std::size_t Manag::ReadNodesXml(const std::vector<int>& skipped, const ManagList& set) {
-    return ReadPass(*this, PhotoReadPass::Nodes, skipped, set);
+std::size_t Manag::ReadNodesXml(const std::vector<int>& skipped, const ManagList& set, bool* cutShort) {
+    return ReadPass(*this, PhotoReadPass::Nodes, skipped, set, cutShort);
 }
 
-void Manag::ReadLinesXml(const ManagList& set) { ReadPass(*this, PhotoReadPass::Lines, {}, set); }
+void Manag::ReadLinesXml(const ManagList& set, bool* cutShort) {
+    ReadPass(*this, PhotoReadPass::Lines, {}, set, cutShort);
+}
 
 void ManagList::ComputeStereoAll(bool quiet) {
     for (auto& m : photos)
@@ -61,15 +66,23 @@ void ManagList::ComputeMonoAll() {
         if (m->FindOrientir()) m->ComputeMonoNodes();
 }
 
-std::vector<std::pair<const Manag*, std::size_t>> ManagList::ReadNodesAll(const std::vector<int>& skipped) {
+std::vector<std::pair<const Manag*, std::size_t>> ManagList::ReadNodesAll(const std::vector<int>& skipped,
+                                                                           std::vector<const Manag*>* cutShort) {
     std::vector<std::pair<const Manag*, std::size_t>> dropped;
-    for (auto& m : photos)
-        if (m->FindOrientir())
-            if (const std::size_t n = m->ReadNodesXml(skipped, *this)) dropped.emplace_back(m.get(), n);
+    for (auto& m : photos) {
+        if (!m->FindOrientir()) continue;
+        bool cut = false;
+        if (const std::size_t n = m->ReadNodesXml(skipped, *this, &cut)) dropped.emplace_back(m.get(), n);
+        if (cut && cutShort) cutShort->push_back(m.get());
+    }
     return dropped;
 }
 
-void ManagList::ReadLinesAll() {
-    for (auto& m : photos)
-        if (m->FindOrientir()) m->ReadLinesXml(*this);
+void ManagList::ReadLinesAll(std::vector<const Manag*>* cutShort) {
+    for (auto& m : photos) {
+        if (!m->FindOrientir()) continue;
+        bool cut = false;
+        m->ReadLinesXml(*this, &cut);
+        if (cut && cutShort) cutShort->push_back(m.get());
+    }
 }

@@ -49,8 +49,9 @@ std::string DroppedMarksText(const std::vector<std::pair<int, std::size_t>>& dro
 
 bool OpenLosses::Any() const {
     return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || !partlyRead.empty() ||
-           planPicturesPartlyRead || plans != PlanRead::Whole || unreadPlanObjects > 0 || !unreadValues.empty() ||
-           notesUnread || !droppedMarks.empty();
+           planPicturesPartlyRead || planPicturesWithoutMemory > 0 || plans != PlanRead::Whole || unreadPlanObjects > 0 ||
+           !unreadValues.empty() ||
+           notesUnread || !droppedMarks.empty() || !objectsCutShort.empty();
 }
 
 void OpenLosses::AddUnreadValues(const std::vector<std::string>& names, const std::string& where) {
@@ -72,8 +73,13 @@ std::string OpenLosses::Message() const {
         text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(noMemory.front()) + ".";
     else if (!noMemory.empty())
         text += " Не хватает памяти, чтобы прочитать снимки: " + NumberList(noMemory, kListedNumbers) + ".";
-    if (!noMemory.empty()) text += " Закройте другие программы и откройте файл снова.";
+    if (planPicturesWithoutMemory > 0) text += " Не хватает памяти, чтобы прочитать рисунки плана.";
+    if (!noMemory.empty() || planPicturesWithoutMemory > 0) text += " Закройте другие программы и откройте файл снова.";
     if (!droppedMarks.empty()) text += DroppedMarksText(droppedMarks, kListedNumbers);
+    if (objectsCutShort.size() == 1)
+        text += " Объекты снимка " + std::to_string(objectsCutShort.front()) + " прочитаны не полностью.";
+    else if (!objectsCutShort.empty())
+        text += " Объекты снимков прочитаны не полностью: " + NumberList(objectsCutShort, kListedNumbers) + ".";
     if (partlyRead.size() == 1)
         text += " Снимок " + std::to_string(partlyRead.front()) + " прочитан не полностью.";
     else if (!partlyRead.empty())
@@ -165,4 +171,14 @@ std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
     }
     std::sort(byNumber.begin(), byNumber.end());
     return byNumber;
+}
+
+std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<const Manag*>& read,
+                                const std::vector<int>& present, const std::vector<int>& failed) {
+    std::vector<std::pair<const Manag*, std::size_t>> each;
+    for (const Manag* photo : photos) each.emplace_back(photo, 0);
+    std::vector<int> numbers;
+    for (const auto& [number, none] : DroppedMarksByNumber(each, read, present, failed)) numbers.push_back(number);
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }

@@ -35,6 +35,9 @@ struct OpenLosses {
     std::vector<int> partlyRead;
     // Pictures on the plans read only partly.
     bool planPicturesPartlyRead = false;
+    // Plan objects (picture fragments, vehicles) not read because their pictures found no
+    // memory to be decoded in; not among `unreadPlanObjects`.
+    std::size_t planPicturesWithoutMemory = 0;
     PlanRead plans = PlanRead::Whole;
     // Plan objects of the kinds the plans read that no plan took: unreadable, or bound to
     // nodes of photographs the open could not read.
@@ -50,6 +53,9 @@ struct OpenLosses {
     // Photographs read (stream number N) whose stereo marks were dropped because the
     // photograph they pair with was not read, with how many each lost; ascending by N.
     std::vector<std::pair<int, std::size_t>> droppedMarks;
+    // Photographs read (stream numbers, ascending) whose objects an error stopped reading:
+    // the objects before it were kept, the rest dropped.
+    std::vector<int> objectsCutShort;
 
     bool Any() const;
     // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph
@@ -81,6 +87,11 @@ SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& p
 std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
     const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<const Manag*>& read,
     const std::vector<int>& present, const std::vector<int>& failed);
+
+// The stream numbers of `photos` among the photographs read (as for DroppedMarksByNumber),
+// ascending, each once.
+std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<const Manag*>& read,
+                                const std::vector<int>& present, const std::vector<int>& failed);
 
 // The numbers up to the highest of `present` (ascending) that it lacks, merged with
 // `failed` (ascending, each in `present`): ascending, each once.

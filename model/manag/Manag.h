@@ -113,10 +113,10 @@ public:
     // dimension lines, stitching lines and hidden lines. `set` is the photo set this
     // photograph belongs to (partners are looked up and stored numbers translated there);
     // `skipped` holds the stream numbers that could not be read. Errors are shown and end
-    // the pass; the objects read so far stay. Returns how many stereo marks were left out
-    // because the photograph they pair with is not there.
-    std::size_t ReadNodesXml(const std::vector<int>& skipped, const ManagList& set);
-    void ReadLinesXml(const ManagList& set);
+    // the pass; the objects read so far stay, and `cutShort` (when given) is set. Returns how
+    // many stereo marks were left out because the photograph they pair with is not there.
+    std::size_t ReadNodesXml(const std::vector<int>& skipped, const ManagList& set, bool* cutShort = nullptr);
+    void ReadLinesXml(const ManagList& set, bool* cutShort = nullptr);
     // Takes the mark paired with `pairList` numbered n out of list 1 with its dimension
     // lines and renumbers the later marks of that pair; the caller gets the mark (null when
     // there is none) to remove its plan counterpart.

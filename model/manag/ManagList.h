@@ -162,9 +162,11 @@ public:
     void ComputeMonoAll();
     // The node and line passes of the photographs' stored documents (after the fit). The
     // node pass returns the photographs that left out stereo marks whose partner
-    // photograph is not there, each with how many, in set order.
-    std::vector<std::pair<const Manag*, std::size_t>> ReadNodesAll(const std::vector<int>& skipped);
-    void ReadLinesAll();
+    // photograph is not there, each with how many, in set order. The photographs whose
+    // pass an error ended are added to `cutShort` when it is given.
+    std::vector<std::pair<const Manag*, std::size_t>> ReadNodesAll(const std::vector<int>& skipped,
+                                                                   std::vector<const Manag*>* cutShort = nullptr);
+    void ReadLinesAll(std::vector<const Manag*>* cutShort = nullptr);
 
     // --- azimuth order ---
     // Sorts the photographs with a measuring object counter-clockwise by their camera

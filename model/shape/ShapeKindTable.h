@@ -33,6 +33,8 @@ struct ShapeReadContext {
     // When set, counts the stereo marks left out because the photograph they pair with is
     // not there.
     std::size_t* droppedMarks = nullptr;
+    // When set, is set when the object's picture could not be decoded for lack of memory.
+    bool* pictureWithoutMemory = nullptr;
 };
 
 // Reads one stored "Object" element into a new shape; null when the element does not make

@@ -18,8 +18,11 @@
 #include "SceneShots.h"
 #include "app/dialogs/BmpPathDlg.h"
 #include "app/frame/CommandTable.h"
+#include "app/views/PlanView.h"
 #include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "drawing/BmpRectFrag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
@@ -42,9 +45,13 @@ struct SavedScene {
     fs::path project = folder / "scene.zkv";
     std::size_t leftBytes = 0, rightBytes = 0;
 
-    void Make() {
+    // `addToScene` adds to the measured scene before it is saved.
+    void Make(const std::function<void(CMainFrame&)>& addToScene = {}) {
         ProgramRig rig;
         ASSERT_NO_FATAL_FAILURE(MeasureScene(rig, scene, host));
+        if (addToScene) {
+            ASSERT_NO_FATAL_FAILURE(addToScene(*rig.frame));
+        }
         rig.prompts->saveChoice = project;
         rig.frame->RunCommand(CmdFileSaveAs);
         ASSERT_TRUE(fs::exists(project));
@@ -415,4 +422,51 @@ TEST(OutOfMemory, APictureWhoseBitmapCannotBeHadIsNamedAsLackOfMemory) {
         << Joined(rig.log.lines);
     EXPECT_EQ(Joined(rig.log.lines).find("Снимок не имеет размера."), std::string::npos) << Joined(rig.log.lines);
     EXPECT_EQ(frame.Caption().toStdString(), saved.project.string());
+}
+
+// A picture fragment of the plan whose bitmap finds no memory is named once, as a lack of
+// memory and not as an unread plan object; the photographs and the rest of the plan open,
+// and the first "Сохранить" over the file asks.
+TEST(OutOfMemory, APlanPictureWhoseBitmapCannotBeHadIsNamedAsLackOfMemory) {
+    SavedScene saved;
+    // A size no photograph of the scene has, so only the fragment's bitmap is refused.
+    constexpr int kWidth = 97, kHeight = 61;
+    const fs::path sign = saved.folder / "sign.jpg";
+    ASSERT_TRUE(SavePicture(GradientBitmap(kWidth, kHeight), sign, "JPG"));
+    std::size_t planShapes = 0;
+    ASSERT_NO_FATAL_FAILURE(saved.Make([&](CMainFrame& frame) {
+        ManagPlan& plan = *frame.Plans()->ShownPlan();
+        auto frag = std::make_unique<BmpRectFrag>();
+        ASSERT_TRUE(frag->LoadPictureFile(sign.string()));
+        frag->orientNumber = plan.orientNumber;
+        frag->planFlag = true;
+        frag->owner = &plan.list1;
+        plan.list2.PushBack(frag.release());
+        planShapes = plan.list2.Size();
+    }));
+    const std::string stored = ReadFileBytes(saved.project);
+    FakeHost opening;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    {
+        const RefusedAllocations noMemory{static_cast<std::size_t>(kWidth) * kHeight * 4};
+        frame.OpenDocumentPath(saved.project);
+        EXPECT_GE(RefusedAllocations::Refused(), 1);
+    }
+    EXPECT_EQ(opening.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не хватает памяти, чтобы "
+                                                           "прочитать рисунки плана. Закройте другие программы и "
+                                                           "откройте файл снова."})
+        << Joined(rig.log.lines);
+    EXPECT_EQ(frame.Photos().Count(), 2u);
+    EXPECT_TRUE(frame.Photos().LeftManag()->picture->IsLoaded());
+    ASSERT_TRUE(frame.PlanOf(1));
+    EXPECT_EQ(frame.PlanOf(1)->list2.Size(), planShapes - 1);
+    EXPECT_GT(PlanNodeCount(frame), 0u);
+
+    frame.bModified = true;
+    rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
+    frame.RunCommand(CmdFileSave);
+    EXPECT_EQ(rig.log.Count("ask partly read"), 1) << Joined(rig.log.lines);
+    EXPECT_EQ(ReadFileBytes(saved.project), stored) << "nothing written over the file";
+    frame.bModified = false;
 }

@@ -951,3 +951,30 @@ TEST(OpeningMessage, NamesPartlyReadPhotographsAndThoseWithoutMemory) {
         EXPECT_EQ(losses.Message(), c.message);
     }
 }
+
+// Plan pictures without memory share the photographs' advice, said once; photographs whose
+// objects were read only in part are named by number.
+TEST(OpeningMessage, NamesPlanPicturesWithoutMemoryAndPhotographsWithObjectsCutShort) {
+    const std::string head = "Файл прочитан не полностью.";
+    const std::string advice = " Закройте другие программы и откройте файл снова.";
+    const struct {
+        std::vector<int> noMemory;
+        std::size_t planNoMemory;
+        std::vector<int> cutShort;
+        std::string message;
+    } cases[] = {
+        {{}, 1, {}, head + " Не хватает памяти, чтобы прочитать рисунки плана." + advice},
+        {{2}, 3, {}, head + " Не хватает памяти, чтобы прочитать снимок 2. Не хватает памяти, чтобы прочитать рисунки плана." + advice},
+        {{}, 0, {3}, head + " Объекты снимка 3 прочитаны не полностью."},
+        {{}, 0, {1, 4}, head + " Объекты снимков прочитаны не полностью: 1, 4."},
+    };
+    for (const auto& c : cases) {
+        OpenLosses losses;
+        losses.skipped = c.noMemory;
+        losses.noMemory = c.noMemory;
+        losses.planPicturesWithoutMemory = c.planNoMemory;
+        losses.objectsCutShort = c.cutShort;
+        EXPECT_TRUE(losses.Any());
+        EXPECT_EQ(losses.Message(), c.message);
+    }
+}
