@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ProgramRig.h"
+#include "common/ShapeLookup.h"
 #include "app/frame/CommandTable.h"
 #include "app/props/ObjPage1.h"
 #include "app/props/PropDlg.h"
@@ -21,17 +22,6 @@
 #include "model/manag/ManagPlan.h"
 
 namespace {
-
-template <class T>
-T* OnlyOf(const ShapeList& list) {
-    T* found = nullptr;
-    for (Shape* s : list)
-        if (auto* t = dynamic_cast<T*>(s)) {
-            if (found) throw std::logic_error("more than one");
-            found = t;
-        }
-    return found;
-}
 
 QPointF ClientAt(PlanView& view, PointD world) { return view.Port().GetMatrix().Map(QPointF(world.x, -world.y)); }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "ProgramRig.h"
+#include "common/ShapeLookup.h"
 #include "SceneShots.h"
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
@@ -29,17 +30,6 @@
 #include "model/xml/XmlValue.h"
 
 namespace {
-
-template <class T>
-T* OnlyOf(const ShapeList& list) {
-    T* found = nullptr;
-    for (Shape* s : list)
-        if (auto* t = dynamic_cast<T*>(s)) {
-            if (found) throw std::logic_error("more than one");
-            found = t;
-        }
-    return found;
-}
 
 MapNodeOrient& VertexC(PhotoView& view) {
     auto* orientir = dynamic_cast<Orientir*>(view.ShownManag()->FindOrientir());

@@ -1,0 +1,20 @@
+// ShapeLookup: finds the one shape of a kind in a drawing list, for tests that draw a
+// shape through the real window and then look at what was made.
+#pragma once
+
+#include <stdexcept>
+
+#include "model/shape/Shape.h"
+#include "model/shape/ShapeList.h"
+
+// The only shape of type T in `list`, or nullptr when there is none; more than one throws.
+template <class T>
+T* OnlyOf(const ShapeList& list) {
+    T* found = nullptr;
+    for (Shape* s : list)
+        if (auto* t = dynamic_cast<T*>(s)) {
+            if (found) throw std::logic_error("more than one");
+            found = t;
+        }
+    return found;
+}
