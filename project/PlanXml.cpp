@@ -119,7 +119,7 @@ std::size_t PlanDocument::UntakenObjects() const {
     if (!objects_) return 0;
     std::size_t untaken = 0;
     for (std::size_t i = 0; i < objects_->size(); ++i)
-        if (!taken_[i] && !withoutMemory_[i] && PlanKindOf(doc_, (*objects_)[i])) ++untaken;
+        if (!taken_[i] && !withoutMemory_[i]) ++untaken;
     return untaken;
 }
 

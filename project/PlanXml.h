@@ -43,10 +43,10 @@ public:
     // The "Object" elements; none when the document has no root.
     const std::optional<std::vector<XmlDoc::LineRange>>& Objects() const { return objects_; }
 
-    // The readings note which objects a plan took, so the objects of kinds a plan reads
-    // that no plan took (unreadable, or naming nodes the open could not make) are counted.
-    // Those whose pictures found no memory to be decoded in are counted apart: the file
-    // holds them whole.
+    // The readings note which objects a plan took, so every object that no plan took is
+    // counted: one of a kind no plan reads (an unknown or missing type, a photograph's
+    // kind), an unreadable one, one naming nodes the open could not make. Those whose
+    // pictures found no memory to be decoded in are counted apart: the file holds them whole.
     void MarkTaken(std::size_t object);
     void MarkWithoutMemory(std::size_t object);
     std::size_t UntakenObjects() const;
