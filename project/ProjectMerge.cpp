@@ -13,7 +13,6 @@
 #include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
 #include "project/ProjectOpenStreams.h"
 
@@ -55,21 +54,17 @@ private:
 
 // The other file's plans go into the new measuring object's plan, with their stored
 // photograph numbers translated through the merged set's sort. As on opening, a stream
-// that cannot be read, a reading cut short, the objects of the kinds a plan reads that it
-// could not take and the numbers it could not read are named in `losses`.
+// that cannot be read or holds no plans document, a reading cut short, the objects no plan
+// took and the numbers it could not read are named in `losses`.
 void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, OrientSolver* solver, OpenLosses& losses) {
     if (!plan) return;
     std::optional<PlanDocument> document;
-    try {
-        document.emplace(stg.ReadStream("Plan"));
-    } catch (const Err&) {
-        losses.plans = PlanRead::None;
-    }
+    losses.plans = ReadPlanStream(stg, document);
     if (document) {
         plan->RefreshNodes();
-        if (!ReadPlanXml(*plan, *document, true, merged, &stg)) losses.plans = PlanRead::Partly;
-        losses.unreadPlanObjects = document->UntakenObjects();
-        losses.planPicturesWithoutMemory = document->UntakenForLackOfMemory();
+        if (!ReadPlanXml(*plan, *document, true, merged, &stg) && losses.plans == PlanRead::Whole)
+            losses.plans = PlanRead::Partly;
+        NoteUntakenPlanObjects(losses, document);
         losses.AddUnreadValues(document->Doc().UnreadableValues(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
@@ -102,6 +97,95 @@ private:
     Manag::KeptHistory history_;
 };
 
+// What a merge read of the other file before its photographs are fitted: the file's
+// version and the photographs read whole, with their stream numbers.
+struct MergedPhotos {
+    int version = -1;
+    std::vector<NumberedPhoto> read;
+};
+
+// As on opening, the photograph streams the file holds decide what is read; the numbers
+// not read go into `losses`.
+MergedPhotos ReadMergedPhotos(StgFile& stg, ManagList& merged, int threads, OpenLosses& losses) {
+    const std::vector<int> present = PhotoStreamNumbers(stg);
+    MergedPhotos photos;
+    photos.version =
+        ReadSettingsStream(stg, present, losses, [](const std::string& text) { return SummarizeSettings(text); })
+            .version;
+    const std::vector<int> failed = ReadStoredPhotos(
+        stg, merged, present, [&](Manag& m, int number) { photos.read.push_back({&m, number}); }, threads, &losses);
+    losses.skipped = UnreadPhotoNumbers(present, failed);
+    return photos;
+}
+
+// The merged photographs fitted as measuring object `number` with the sides of the
+// project's last full fit (so its plan stays where it is at the next refit of all
+// photographs), then their nodes and lines and the file's plans, read in the file's own
+// version. What they lost goes into `losses`.
+void FitAndReadMergedObjects(ProjectScene& scene, StgFile& stg, ManagList& merged, const MergedPhotos& photos,
+                             int number, OpenLosses& losses) {
+    merged.SetOrientNumberAll(number);
+    merged.enteredSides = scene.photos.fittedSides;
+    if (scene.solver) scene.solver->FitPhotoSet(merged);
+    const ReadVersionScope fileVersion(scene.data, photos.version);
+    // Partners are looked up among the merged photographs, numbered within their own set.
+    std::vector<const Manag*> cutShort;
+    losses.droppedMarks = DroppedMarksByNumber(merged.ReadNodesAll(losses.skipped, &cutShort), photos.read);
+    merged.ComputeMonoAll();
+    merged.ReadLinesAll(&cutShort);
+    losses.objectsCutShort = PhotoNumbersOf(cutShort, photos.read);
+    ManagPlan* plan = scene.plans[number];
+    if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
+    // The plan is read while the merged set still holds the order of its sort.
+    ReadMergedPlan(stg, plan, merged, scene.solver, losses);
+}
+
+// What the merge changes in the project once its photographs have joined, made ready
+// before they join so that nothing after it can fail.
+struct JoinedMerge {
+    std::string notes;
+    std::vector<Manag*> added;
+    std::string loadedPath;
+};
+
+// Fits and reads the merged photographs and the file's plans and notes, then the
+// photographs join the project. Until they do, a failure (an Err of a reader, memory that
+// cannot be had) takes back what the merge put on the new object's plan.
+JoinedMerge JoinMergedPhotos(ProjectScene& scene, StgFile& stg, ManagList& merged, const MergedPhotos& photos,
+                             int number, const std::string& path, OpenLosses& losses) {
+    PlanAdditions additions(scene.plans[number]);
+    try {
+        MergingScope merging(merged);
+        FitAndReadMergedObjects(scene, stg, merged, photos, number, losses);
+        NoteUnreadValues(losses, merged, nullptr);
+        JoinedMerge joined;
+        joined.notes = scene.data.notes;
+        if (const std::optional<std::string> notes = ReadNotesStream(stg, losses)) AppendNotes(joined.notes, *notes);
+        for (auto& m : merged.photos) joined.added.push_back(m.get());
+        joined.loadedPath = path;
+        scene.data.loadedFiles.reserve(scene.data.loadedFiles.size() + 1);
+        scene.photos.AppendManags(merged);
+        return joined;
+    } catch (...) {
+        additions.TakeBack();
+        throw;
+    }
+}
+
+// A merge refused before the file is read: the project holds six measuring objects, or
+// the file is loaded already.
+bool MergeRefused(const CommonData& data, const std::string& path) {
+    if (MeasuringObjectLimitReached(data)) {
+        Tell(kMeasuringObjectLimitMessage);
+        return true;
+    }
+    if (IsProjectLoaded(data, path)) {
+        Tell(kAlreadyLoadedMessage);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool MeasuringObjectLimitReached(const CommonData& data) { return data.iMultiOrient >= kMaxMeasuringObjectCount; }
@@ -117,94 +201,30 @@ bool IsProjectLoaded(const CommonData& data, const std::string& path) {
 
 bool MergeProject(ProjectScene& scene, const std::string& path) {
     CommonData& data = scene.data;
-    if (MeasuringObjectLimitReached(data)) {
-        Tell(kMeasuringObjectLimitMessage);
-        return false;
-    }
-    if (IsProjectLoaded(data, path)) {
-        Tell(kAlreadyLoadedMessage);
-        return false;
-    }
+    if (MergeRefused(data, path)) return false;
     StgFile stg;
-    try {
-        stg.Open(path);
-    } catch (const Err& e) {
-        Tell(OpenFailedMessage(ShownMessage(e)));
-        return false;
-    }
+    if (!OpenProjectFile(stg, path)) return false;
     // The merged photographs: owned here until they join the project's set, so a failure
     // before that drops them with the set.
     ManagList merged;
-    OpenLosses losses;
-    int version = -1;
-    std::vector<int> present, failed;
-    std::vector<const Manag*> read;
+    OpeningReport report;
+    MergedPhotos photos;
     try {
-        // As on opening, the photograph streams the file holds decide what is read.
-        present = PhotoStreamNumbers(stg);
-        version = ReadSettingsStream(stg, present, losses, [](const std::string& text) {
-                      return SummarizeSettings(text);
-                  }).version;
-        failed = ReadStoredPhotos(stg, merged, present, [&](Manag& m) { read.push_back(&m); }, scene.decodeThreads,
-                                  &losses);
-        losses.skipped = UnreadPhotoNumbers(present, failed);
+        photos = ReadMergedPhotos(stg, merged, scene.decodeThreads, report.losses);
     } catch (const Err& e) {
-        Tell(ShownMessage(e));
+        report.ShowFailure(e);
         return false;
     }
-
-    // The new measuring object is fitted with the sides of the project's last full fit,
-    // so its plan stays where it is at the next refit of all photographs.
     const int number = data.iMultiOrient + 1;
-    ManagPlan* plan = scene.plans[number];
-    std::vector<Manag*> added;
-    std::string notes;
-    std::string loadedPath;
-    {
-        // Until the photographs join the project, a failure (an Err of a reader, memory
-        // that cannot be had) takes back what the merge put on the new object's plan.
-        PlanAdditions additions(plan);
-        try {
-            MergingScope merging(merged);
-            merged.SetOrientNumberAll(number);
-            merged.enteredSides = scene.photos.fittedSides;
-            if (scene.solver) scene.solver->FitPhotoSet(merged);
-            {
-                const ReadVersionScope fileVersion(data, version);
-                // Partners are looked up among the merged photographs, numbered within their own set.
-                std::vector<const Manag*> cutShort;
-                losses.droppedMarks =
-                    DroppedMarksByNumber(merged.ReadNodesAll(losses.skipped, &cutShort), read, present, failed);
-                merged.ComputeMonoAll();
-                merged.ReadLinesAll(&cutShort);
-                losses.objectsCutShort = PhotoNumbersOf(cutShort, read, present, failed);
-                if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
-                // The plan is read while the merged set still holds the order of its sort.
-                ReadMergedPlan(stg, plan, merged, scene.solver, losses);
-            }
-            NoteUnreadValues(losses, merged, nullptr);
-            notes = data.notes;
-            try {
-                AppendNotes(notes, stg.ReadTextStream("info"));
-            } catch (const Err&) {
-            }
-            for (auto& m : merged.photos) added.push_back(m.get());
-            loadedPath = path;
-            data.loadedFiles.reserve(data.loadedFiles.size() + 1);
-            scene.photos.AppendManags(merged);
-        } catch (...) {
-            additions.TakeBack();
-            throw;
-        }
-    }
+    JoinedMerge joined = JoinMergedPhotos(scene, stg, merged, photos, number, path, report.losses);
     // The photographs have joined: the merge is made, and nothing below takes it back.
     data.iMultiOrient = number;
-    data.notes.swap(notes);
-    data.loadedFiles.push_back(std::move(loadedPath));
+    data.notes.swap(joined.notes);
+    data.loadedFiles.push_back(std::move(joined.loadedPath));
     Frame().MarkModified();
     stg.Close();
-    if (losses.Any()) Tell(losses.Message());
-    ShowStitchedPair(scene.photos, added);
+    report.Show();
+    ShowStitchedPair(scene.photos, joined.added);
     if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
     return true;
 }

@@ -21,8 +21,9 @@ bool IsProjectLoaded(const CommonData& data, const std::string& path);
 // Adds the project at `path` as the next measuring object. Refused with a message when
 // the project holds six measuring objects or the file is loaded already; false after a
 // message when the file cannot be opened, or when its settings cannot be read and it
-// holds no photograph stream. As on opening, every "xml"N stream it holds is tried and
-// what could not be read (settings, count, photographs) is named in one message. The
-// file's notes, when not empty, go after the project's own on a new line. On success the
-// new measuring object's plan is on show and the project is marked modified.
+// holds no photograph stream. As on opening, every "xml"N stream it holds is tried, and
+// what could not be read (settings, count, photographs, plans, notes) and the messages
+// its readers and fits would show on their own are named in one message. The file's
+// notes, when not empty, go after the project's own on a new line. On success the new
+// measuring object's plan is on show and the project is marked modified.
 bool MergeProject(ProjectScene& scene, const std::string& path);

@@ -21,7 +21,6 @@
 #include "platform/Err.h"
 #include "platform/ErrDetail.h"
 #include "platform/host/HostServices.h"
-#include "project/GatheredMessages.h"
 #include "project/PlanXml.h"
 #include "project/ProjectOpenStreams.h"
 
@@ -113,52 +112,62 @@ std::vector<std::pair<const Manag*, std::size_t>> ReadPhotoObjects(ProjectScene&
 }
 
 // The photographs of the set that were not read whole.
-std::vector<const Manag*> UnreadPhotos(const ManagList& photos, const std::vector<const Manag*>& read) {
+std::vector<const Manag*> UnreadPhotos(const ManagList& photos, const std::vector<NumberedPhoto>& read) {
     std::vector<const Manag*> unread;
     for (const auto& m : photos.photos)
-        if (std::find(read.begin(), read.end(), m.get()) == read.end()) unread.push_back(m.get());
+        if (std::none_of(read.begin(), read.end(), [&](const NumberedPhoto& p) { return p.photo == m.get(); }))
+            unread.push_back(m.get());
     return unread;
 }
 
-// The notes; an "info" entry that is there but cannot be read is named, the notes stay
-// as they were. A file without notes has nothing to name.
-void ReadNotes(CommonData& data, const StgFile& stg, OpenLosses& losses) {
-    const std::vector<std::string> storages = stg.StorageNames();
-    if (!stg.HasStream("info") && std::find(storages.begin(), storages.end(), "info") == storages.end()) return;
-    try {
-        data.notes = stg.ReadTextStream("info");
-    } catch (const Err&) {
-        losses.notesUnread = true;
-    }
+// The settings, then every photograph stream the file holds, whatever the stored count
+// says, each photograph with its placement from the settings. The numbers not read go
+// into `losses`; the photographs read whole come back with their numbers.
+std::vector<NumberedPhoto> ReadSettingsAndPhotos(ProjectScene& scene, StgFile& stg, OpenLosses& losses) {
+    CommonData& data = scene.data;
+    const std::vector<int> present = PhotoStreamNumbers(stg);
+    ReadSettingsStream(stg, present, losses, [&](const std::string& text) {
+        CameraSettings camera = CameraOf(scene.solver);
+        const SettingsSummary settings = data.ReadXml(text, scene.photos, camera, scene.cameraBase, scene.dataFolder);
+        if (scene.solver) ApplyCamera(camera, *scene.solver);
+        return settings;
+    });
+    std::vector<NumberedPhoto> read;
+    const std::vector<int> failed = ReadStoredPhotos(stg, scene.photos, present, [&](Manag& m, int number) {
+        ApplyMultiObjectRecords(data, m);
+        read.push_back({&m, number});
+    }, scene.decodeThreads, &losses);
+    losses.skipped = UnreadPhotoNumbers(present, failed);
+    data.countRead = static_cast<int>(read.size());
+    return read;
 }
 
-// A plans document is the root "name" from its first line to its last; a text that does
-// not open with it holds no plan, one that does not close it was cut short. An empty
-// stream stands for plans without drawings.
-PlanRead PlanTextShape(const PlanDocument& document) {
-    if (document.Empty()) return PlanRead::Whole;
-    const std::vector<XmlDoc::ReadLine>& lines = document.Doc().ReadLines();
-    if (lines.empty() || lines.front().text != "<name>") return PlanRead::None;
-    if (lines.size() < 2 || lines.back().text != "</name>" || lines.back().depth != 0) return PlanRead::Partly;
-    return PlanRead::Whole;
+// The fit of the photographs read, then their nodes and lines; the marks and objects they
+// lost go into `losses`.
+void FitAndReadPhotoObjects(ProjectScene& scene, const std::vector<NumberedPhoto>& read, OpenLosses& losses) {
+    if (!scene.data.chosenCandidates.empty()) scene.photos.ApplyChosenCandidates(scene.data.chosenCandidates);
+    if (scene.solver) scene.solver->FitAll(UnreadPhotos(scene.photos, read));
+    std::vector<const Manag*> cutShort;
+    losses.droppedMarks = DroppedMarksByNumber(ReadPhotoObjects(scene, losses.skipped, cutShort), read);
+    losses.objectsCutShort = PhotoNumbersOf(cutShort, read);
 }
 
 // The plans' drawings; every plan's undo history starts at its loaded drawing. None when
-// the stream is missing, unreadable or holds no plans document; Partly when the document
-// was cut short or a plan's reading was.
+// the stream is missing, unreadable, empty or holds no plans document; Partly when the
+// document was cut short or a plan's reading was.
 PlanRead ReadPlans(ProjectScene& scene, StgFile& stg, std::optional<PlanDocument>& document) {
-    PlanRead read = PlanRead::None;
+    PlanRead read = ReadPlanStream(stg, document);
     try {
-        document.emplace(stg.ReadStream("Plan"));
-        read = PlanTextShape(*document);
-        for (ManagPlan* plan : scene.plans)
-            if (plan) plan->RefreshNodes();
-        // The general plan's own drawing is tied to the nodes of its copies, which exist
-        // only once the plans are placed on it: it is read after the placement.
-        PlanSet plans = scene.plans;
-        plans[0] = nullptr;
-        if (!LoadPlansXml(plans, *document, scene.photos, &stg) && read == PlanRead::Whole) read = PlanRead::Partly;
-        if (scene.solver) scene.solver->Recompute(false);
+        if (document) {
+            for (ManagPlan* plan : scene.plans)
+                if (plan) plan->RefreshNodes();
+            // The general plan's own drawing is tied to the nodes of its copies, which exist
+            // only once the plans are placed on it: it is read after the placement.
+            PlanSet plans = scene.plans;
+            plans[0] = nullptr;
+            if (!LoadPlansXml(plans, *document, scene.photos, &stg) && read == PlanRead::Whole) read = PlanRead::Partly;
+            if (scene.solver) scene.solver->Recompute(false);
+        }
     } catch (const Err&) {
         if (read == PlanRead::Whole) read = PlanRead::Partly;
     }
@@ -271,7 +280,7 @@ void TakeStoredPicture(StoredPhoto& stored, DecodedPicture decoded) {
 }  // namespace
 
 std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
-                                  const std::function<void(Manag&)>& read, int threads, OpenLosses* losses) {
+                                  const std::function<void(Manag&, int)>& read, int threads, OpenLosses* losses) {
     // The streams are read here, one photograph after the other; only the decodes run on
     // the pool. The results are taken in the same order, so the managers, the skipped
     // numbers and what `read` does come out as in a serial load.
@@ -310,7 +319,7 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
             return false;
         }
         if (losses && how == PictureRead::Partly) losses->partlyRead.push_back(p.n);
-        if (read) read(*p.stored.photo);
+        if (read) read(*p.stored.photo, p.n);
         return true;
     };
     std::vector<int> skipped;
@@ -342,68 +351,43 @@ void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among) {
     JoinPlans(photos);
 }
 
-bool OpenProject(ProjectScene& scene, const std::string& path) {
-    CommonData& data = scene.data;
-    ManagList& photos = scene.photos;
-    photos.LeftManag()->ClearShapes();
-    photos.RightManag()->ClearShapes();
-    StgFile stg;
+bool OpenProjectFile(StgFile& stg, const std::string& path) {
     try {
         stg.Open(path);
     } catch (const Err& e) {
         Host().MessageBox(OpenFailedMessage(ShownMessage(e)), "ZKV", MsgButtons::Ok);
         return false;
     }
-    OpenLosses losses;
+    return true;
+}
+
+bool OpenProject(ProjectScene& scene, const std::string& path) {
+    scene.photos.LeftManag()->ClearShapes();
+    scene.photos.RightManag()->ClearShapes();
+    StgFile stg;
+    if (!OpenProjectFile(stg, path)) return false;
+    OpeningReport report;
+    OpenLosses& losses = report.losses;
     std::optional<PlanDocument> planDocument;
-    // What the readers and fits would tell one by one goes into the open's one message.
-    auto gathered = std::make_unique<GatheredMessages>();
     try {
-        // The photograph streams the file holds are read, whatever the stored count says.
-        const std::vector<int> present = PhotoStreamNumbers(stg);
-        ReadSettingsStream(stg, present, losses, [&](const std::string& text) {
-            CameraSettings camera = CameraOf(scene.solver);
-            const SettingsSummary settings =
-                data.ReadXml(text, photos, camera, scene.cameraBase, scene.dataFolder);
-            if (scene.solver) ApplyCamera(camera, *scene.solver);
-            return settings;
-        });
-        std::vector<const Manag*> read;
-        const std::vector<int> failed = ReadStoredPhotos(stg, photos, present, [&](Manag& m) {
-            ApplyMultiObjectRecords(data, m);
-            read.push_back(&m);
-        }, scene.decodeThreads, &losses);
-        losses.skipped = UnreadPhotoNumbers(present, failed);
-        data.countRead = static_cast<int>(read.size());
-        if (!data.chosenCandidates.empty()) photos.ApplyChosenCandidates(data.chosenCandidates);
-        if (scene.solver) scene.solver->FitAll(UnreadPhotos(photos, read));
-        std::vector<const Manag*> cutShort;
-        losses.droppedMarks =
-            DroppedMarksByNumber(ReadPhotoObjects(scene, losses.skipped, cutShort), read, present, failed);
-        losses.objectsCutShort = PhotoNumbersOf(cutShort, read, present, failed);
-        ReadNotes(data, stg, losses);
+        const std::vector<NumberedPhoto> read = ReadSettingsAndPhotos(scene, stg, losses);
+        FitAndReadPhotoObjects(scene, read, losses);
+        if (std::optional<std::string> notes = ReadNotesStream(stg, losses)) scene.data.notes = std::move(*notes);
         losses.plans = ReadPlans(scene, stg, planDocument);
         losses.planPicturesPartlyRead = AnyPartlyReadPicture(scene.plans);
         ShowOpenedProject(scene);
     } catch (const Err& e) {
-        gathered.reset();
-        Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
+        report.ShowFailure(e);
         return false;
     }
-    data.filePath = path;
-    data.defaultNodeSizeDone = true;
+    scene.data.filePath = path;
+    scene.data.defaultNodeSizeDone = true;
     if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
-    if (planDocument && losses.plans != PlanRead::None) {
-        losses.unreadPlanObjects = planDocument->UntakenObjects();
-        losses.planPicturesWithoutMemory = planDocument->UntakenForLackOfMemory();
-    }
-    NoteUnreadValues(losses, photos, planDocument ? &*planDocument : nullptr);
+    NoteUntakenPlanObjects(losses, planDocument);
+    NoteUnreadValues(losses, scene.photos, planDocument ? &*planDocument : nullptr);
     stg.Close();
-    data.loadedFiles.push_back(path);
-    data.openedPartly = losses.Any();
-    const std::vector<std::string> told = gathered->Texts();
-    gathered.reset();
-    if (const std::string message = OpeningMessage(losses, told); !message.empty())
-        Host().MessageBox(message, "ZKV", MsgButtons::Ok);
+    scene.data.loadedFiles.push_back(path);
+    scene.data.openedPartly = losses.Any();
+    report.Show();
     return true;
 }

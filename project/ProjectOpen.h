@@ -28,8 +28,9 @@ void ReadHeaderXml(Manag& photo);
 // is passed over and named in one message at the end: settings that are missing or hold
 // no "Xml3Data", a "ManagCount" that is missing, no count or below the streams present,
 // the photographs missing below the highest stream or unreadable, a "Plan" stream that is
-// missing, unreadable or cut short (the plans keep what was read), notes that are there
-// but cannot be read, stereo marks of photographs read whose partner was not. The messages
+// missing, unreadable, empty or cut short (the plans keep what was read), plan objects no
+// plan took, notes that are there but cannot be read, stereo marks of photographs read
+// whose partner was not. The messages
 // the readers and fits would show on their own join that one message. A file the program
 // wrote opens without a message.
 bool OpenProject(ProjectScene& scene, const std::string& path);
@@ -43,12 +44,12 @@ void ShowStitchedPair(ManagList& photos, const std::vector<Manag*>& among);
 // rotCount), each into the manager of its slot in `photos` (ManagList::ManagForSlot), with
 // the pictures decoded on `threads` threads at once (0: one per core, 1: serially on this
 // thread); managers, pictures and order come out as from one-by-one reading. `read` runs
-// on each photograph read whole, in order of N. Returns the numbers N whose stream, header
-// or picture could not be read, ascending (their managers keep what was read). A picture
-// read only partly still counts as read; with `losses`, those are noted in its partlyRead
-// and the numbers not read for lack of memory in its noMemory.
+// on each photograph read whole, with its N, in order of N. Returns the numbers N whose
+// stream, header or picture could not be read, ascending (their managers keep what was
+// read). A picture read only partly still counts as read; with `losses`, those are noted
+// in its partlyRead and the numbers not read for lack of memory in its noMemory.
 std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::vector<int>& numbers,
-                                  const std::function<void(Manag&)>& read, int threads = 0,
+                                  const std::function<void(Manag&, int)>& read, int threads = 0,
                                   OpenLosses* losses = nullptr);
 
 // Names in `losses` the stored values that held no finite number: those of every
@@ -56,6 +57,10 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
 void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDocument* plans);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";
+
+// Opens the project file at `path` for an open or a merge; false after the message below
+// when it cannot be opened.
+bool OpenProjectFile(StgFile& stg, const std::string& path);
 
 // The message of an open or merge whose file could not be opened: the sentence above,
 // then the reason the storage gave.

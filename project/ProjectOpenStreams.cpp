@@ -6,6 +6,8 @@
 
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
+#include "platform/ErrDetail.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -25,24 +27,78 @@ int PhotoStreamNumber(const std::string& name) {
     return n > kHighestPhotoStream ? 0 : static_cast<int>(n);
 }
 
-// "1, 2, 3": the first `listed` numbers, then how many more there are.
-std::string NumberList(const std::vector<int>& numbers, std::size_t listed) {
+// "a, b, c": the first `listed` items, each as `text` gives it, then how many more there
+// are ("и ещё K"). Every list of the opening message goes through it, so none grows long.
+template <class Item, class Text>
+std::string ListedFirst(const std::vector<Item>& items, const Text& text) {
+    std::string list;
+    const std::size_t shown = std::min(items.size(), OpenLosses::kListedNumbers);
+    for (std::size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + text(items[i]);
+    if (items.size() > shown) list += " и ещё " + std::to_string(items.size() - shown);
+    return list;
+}
+
+std::string NumberList(const std::vector<int>& numbers) {
+    return ListedFirst(numbers, [](int n) { return std::to_string(n); });
+}
+
+// " Не прочитаны метки снимка 2 (12), парные с непрочитанными снимками.": the photographs
+// with how many marks each lost.
+std::string DroppedMarksText(const std::vector<std::pair<int, std::size_t>>& dropped) {
+    const std::string list = ListedFirst(dropped, [](const std::pair<int, std::size_t>& photo) {
+        return std::to_string(photo.first) + " (" + std::to_string(photo.second) + ")";
+    });
+    return (dropped.size() == 1 ? " Не прочитаны метки снимка " : " Не прочитаны метки снимков ") + list +
+           ", парные с непрочитанными снимками.";
+}
+
+// What the photographs lost: damaged or missing ones, those without memory, their marks,
+// objects and pictures.
+std::string PhotoLossesText(const OpenLosses& losses) {
     std::string text;
-    const std::size_t shown = std::min(numbers.size(), listed);
-    for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
-    if (numbers.size() > shown) text += " и ещё " + std::to_string(numbers.size() - shown);
+    // The photographs not read for lack of memory are named apart: the file holds them.
+    std::vector<int> damaged;
+    std::set_difference(losses.skipped.begin(), losses.skipped.end(), losses.noMemory.begin(),
+                        losses.noMemory.end(), std::back_inserter(damaged));
+    if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged) + ".";
+    if (losses.noMemory.size() == 1)
+        text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(losses.noMemory.front()) + ".";
+    else if (!losses.noMemory.empty())
+        text += " Не хватает памяти, чтобы прочитать снимки: " + NumberList(losses.noMemory) + ".";
+    if (losses.planPicturesWithoutMemory > 0) text += " Не хватает памяти, чтобы прочитать рисунки плана.";
+    if (!losses.noMemory.empty() || losses.planPicturesWithoutMemory > 0)
+        text += " Закройте другие программы и откройте файл снова.";
+    if (!losses.droppedMarks.empty()) text += DroppedMarksText(losses.droppedMarks);
+    if (losses.objectsCutShort.size() == 1)
+        text += " Объекты снимка " + std::to_string(losses.objectsCutShort.front()) + " прочитаны не полностью.";
+    else if (!losses.objectsCutShort.empty())
+        text += " Объекты снимков прочитаны не полностью: " + NumberList(losses.objectsCutShort) + ".";
+    if (losses.partlyRead.size() == 1)
+        text += " Снимок " + std::to_string(losses.partlyRead.front()) + " прочитан не полностью.";
+    else if (!losses.partlyRead.empty())
+        text += " Снимки прочитаны не полностью: " + NumberList(losses.partlyRead) + ".";
     return text;
 }
 
-// " Не прочитаны метки снимка 2 (12), парные с непрочитанными снимками.": the first
-// `listed` photographs with their counts, then how many more photographs there are.
-std::string DroppedMarksText(const std::vector<std::pair<int, std::size_t>>& dropped, std::size_t listed) {
-    std::string text = dropped.size() == 1 ? " Не прочитаны метки снимка " : " Не прочитаны метки снимков ";
-    const std::size_t shown = std::min(dropped.size(), listed);
-    for (std::size_t i = 0; i < shown; ++i)
-        text += (i ? ", " : "") + std::to_string(dropped[i].first) + " (" + std::to_string(dropped[i].second) + ")";
-    if (dropped.size() > shown) text += " и ещё " + std::to_string(dropped.size() - shown);
-    return text + ", парные с непрочитанными снимками.";
+// What the plans lost.
+std::string PlanLossesText(const OpenLosses& losses) {
+    std::string text;
+    if (losses.planPicturesPartlyRead) text += " Рисунки плана прочитаны не полностью.";
+    if (losses.plans == PlanRead::None) text += " Не прочитан план.";
+    if (losses.plans == PlanRead::Partly) text += " План прочитан не полностью.";
+    if (losses.unreadPlanObjects > 0)
+        text += " Не прочитано объектов плана: " + std::to_string(losses.unreadPlanObjects) + ".";
+    return text;
+}
+
+// A plans document is the root "name" from its first line to its last; a text that does
+// not open with it holds no plan, one that does not close it was cut short.
+PlanRead PlanTextShape(const PlanDocument& document) {
+    if (document.Empty()) return PlanRead::None;
+    const std::vector<XmlDoc::ReadLine>& lines = document.Doc().ReadLines();
+    if (lines.empty() || lines.front().text != "<name>") return PlanRead::None;
+    if (lines.size() < 2 || lines.back().text != "</name>" || lines.back().depth != 0) return PlanRead::Partly;
+    return PlanRead::Whole;
 }
 
 }  // namespace
@@ -65,36 +121,9 @@ std::string OpenLosses::Message() const {
     if (countBelowStreams >= 0)
         text += " Число снимков в настройках проекта (" + std::to_string(countBelowStreams) +
                 ") меньше, чем записано в файле (" + std::to_string(highestStream) + ").";
-    // The photographs not read for lack of memory are named apart: the file holds them.
-    std::vector<int> damaged;
-    std::set_difference(skipped.begin(), skipped.end(), noMemory.begin(), noMemory.end(), std::back_inserter(damaged));
-    if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged, kListedNumbers) + ".";
-    if (noMemory.size() == 1)
-        text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(noMemory.front()) + ".";
-    else if (!noMemory.empty())
-        text += " Не хватает памяти, чтобы прочитать снимки: " + NumberList(noMemory, kListedNumbers) + ".";
-    if (planPicturesWithoutMemory > 0) text += " Не хватает памяти, чтобы прочитать рисунки плана.";
-    if (!noMemory.empty() || planPicturesWithoutMemory > 0) text += " Закройте другие программы и откройте файл снова.";
-    if (!droppedMarks.empty()) text += DroppedMarksText(droppedMarks, kListedNumbers);
-    if (objectsCutShort.size() == 1)
-        text += " Объекты снимка " + std::to_string(objectsCutShort.front()) + " прочитаны не полностью.";
-    else if (!objectsCutShort.empty())
-        text += " Объекты снимков прочитаны не полностью: " + NumberList(objectsCutShort, kListedNumbers) + ".";
-    if (partlyRead.size() == 1)
-        text += " Снимок " + std::to_string(partlyRead.front()) + " прочитан не полностью.";
-    else if (!partlyRead.empty())
-        text += " Снимки прочитаны не полностью: " + NumberList(partlyRead, kListedNumbers) + ".";
-    if (planPicturesPartlyRead) text += " Рисунки плана прочитаны не полностью.";
-    if (plans == PlanRead::None) text += " Не прочитан план.";
-    if (plans == PlanRead::Partly) text += " План прочитан не полностью.";
-    if (unreadPlanObjects > 0) text += " Не прочитано объектов плана: " + std::to_string(unreadPlanObjects) + ".";
-    if (!unreadValues.empty()) {
-        text += " Не прочитаны числа: ";
-        const std::size_t shown = std::min(unreadValues.size(), kListedNumbers);
-        for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + unreadValues[i];
-        if (unreadValues.size() > shown) text += " и ещё " + std::to_string(unreadValues.size() - shown);
-        text += ".";
-    }
+    text += PhotoLossesText(*this) + PlanLossesText(*this);
+    if (!unreadValues.empty())
+        text += " Не прочитаны числа: " + ListedFirst(unreadValues, [](const std::string& v) { return v; }) + ".";
     if (notesUnread) text += " Заметки не прочитаны.";
     return text;
 }
@@ -158,27 +187,75 @@ std::vector<int> UnreadPhotoNumbers(const std::vector<int>& present, const std::
     return unread;
 }
 
+namespace {
+
+// The stream number of `photo` among the photographs read; 0 for one not read.
+int NumberOf(const Manag* photo, const std::vector<NumberedPhoto>& read) {
+    const auto at =
+        std::find_if(read.begin(), read.end(), [photo](const NumberedPhoto& p) { return p.photo == photo; });
+    return at == read.end() ? 0 : at->number;
+}
+
+}  // namespace
+
 std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
-    const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<const Manag*>& read,
-    const std::vector<int>& present, const std::vector<int>& failed) {
-    std::vector<int> readNumbers;
-    std::set_difference(present.begin(), present.end(), failed.begin(), failed.end(), std::back_inserter(readNumbers));
+    const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<NumberedPhoto>& read) {
     std::vector<std::pair<int, std::size_t>> byNumber;
-    for (const auto& [photo, count] : dropped) {
-        const auto at = std::find(read.begin(), read.end(), photo);
-        const auto index = static_cast<std::size_t>(at - read.begin());
-        if (at != read.end() && index < readNumbers.size()) byNumber.emplace_back(readNumbers[index], count);
-    }
+    for (const auto& [photo, count] : dropped)
+        if (const int n = NumberOf(photo, read)) byNumber.emplace_back(n, count);
     std::sort(byNumber.begin(), byNumber.end());
     return byNumber;
 }
 
-std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<const Manag*>& read,
-                                const std::vector<int>& present, const std::vector<int>& failed) {
-    std::vector<std::pair<const Manag*, std::size_t>> each;
-    for (const Manag* photo : photos) each.emplace_back(photo, 0);
+std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<NumberedPhoto>& read) {
     std::vector<int> numbers;
-    for (const auto& [number, none] : DroppedMarksByNumber(each, read, present, failed)) numbers.push_back(number);
+    for (const Manag* photo : photos)
+        if (const int n = NumberOf(photo, read)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+std::optional<std::string> ReadNotesStream(const StgFile& stg, OpenLosses& losses) {
+    const std::vector<std::string> storages = stg.StorageNames();
+    if (!stg.HasStream("info") && std::find(storages.begin(), storages.end(), "info") == storages.end())
+        return std::nullopt;
+    try {
+        return stg.ReadTextStream("info");
+    } catch (const Err&) {
+        losses.notesUnread = true;
+        return std::nullopt;
+    }
+}
+
+PlanRead ReadPlanStream(const StgFile& stg, std::optional<PlanDocument>& document) {
+    document.reset();
+    try {
+        document.emplace(stg.ReadStream("Plan"));
+    } catch (const Err&) {
+        return PlanRead::None;
+    }
+    return PlanTextShape(*document);
+}
+
+void NoteUntakenPlanObjects(OpenLosses& losses, const std::optional<PlanDocument>& document) {
+    if (!document || losses.plans == PlanRead::None) return;
+    losses.unreadPlanObjects = document->UntakenObjects();
+    losses.planPicturesWithoutMemory = document->UntakenForLackOfMemory();
+}
+
+OpeningReport::OpeningReport() : gathered_(std::make_unique<GatheredMessages>()) {}
+
+OpeningReport::~OpeningReport() = default;
+
+void OpeningReport::Show() {
+    const std::vector<std::string> told = gathered_ ? gathered_->Texts() : std::vector<std::string>{};
+    gathered_.reset();
+    if (const std::string message = OpeningMessage(losses, told); !message.empty())
+        Host().MessageBox(message, "ZKV", MsgButtons::Ok);
+}
+
+void OpeningReport::ShowFailure(const Err& error) {
+    gathered_.reset();
+    Host().MessageBox(ShownMessage(error), "ZKV", MsgButtons::Ok);
 }

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/settings/SettingsSummary.h"
+#include "project/GatheredMessages.h"
+#include "project/PlanXml.h"
 
+class Err;
 class Manag;
 class StgFile;
 
@@ -68,6 +73,27 @@ struct OpenLosses {
 // and fits would have shown on their own, one per line. Empty when there is nothing to say.
 std::string OpeningMessage(const OpenLosses& losses, const std::vector<std::string>& gathered);
 
+// The one message of an open or a merge. While it lives, the plain messages its readers and
+// fits would show one by one are gathered instead; Show then names the losses and those
+// texts in one message box. Ended without Show (an exception), the gathered texts go.
+class OpeningReport {
+public:
+    OpeningReport();
+    ~OpeningReport();
+    OpeningReport(const OpeningReport&) = delete;
+    OpeningReport& operator=(const OpeningReport&) = delete;
+
+    OpenLosses losses;
+
+    // Ends the gathering and shows the one message, when there is anything to say.
+    void Show();
+    // A reading that failed: ends the gathering, drops what it held and shows the error alone.
+    void ShowFailure(const Err& error);
+
+private:
+    std::unique_ptr<GatheredMessages> gathered_;
+};
+
 // The numbers N of the "xml"N streams the file holds (letter case ignored, N from 1 to
 // 1,000,000 without leading zeros), ascending, each once. A sub-storage of such a name
 // counts too: it stands where the photograph's stream should, which then cannot be read.
@@ -81,18 +107,34 @@ std::vector<int> PhotoStreamNumbers(const StgFile& stg);
 SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& present, OpenLosses& losses,
                                    const std::function<SettingsSummary(const std::string&)>& read);
 
-// The stereo marks the photographs read left out (as the node pass gives them), under each
-// photograph's stream number, ascending. `read` are the photographs read whole, in the
-// order of the numbers of `present` (ascending) that are not in `failed` (ascending).
-std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
-    const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<const Manag*>& read,
-    const std::vector<int>& present, const std::vector<int>& failed);
+// A photograph an open or merge read whole, with the number N of its "xml"N stream.
+struct NumberedPhoto {
+    const Manag* photo = nullptr;
+    int number = 0;
+};
 
-// The stream numbers of `photos` among the photographs read (as for DroppedMarksByNumber),
-// ascending, each once.
-std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<const Manag*>& read,
-                                const std::vector<int>& present, const std::vector<int>& failed);
+// The stereo marks the photographs read left out (as the node pass gives them), under each
+// photograph's stream number as `read` holds it, ascending.
+std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
+    const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<NumberedPhoto>& read);
+
+// The stream numbers of `photos` as `read` holds them, ascending, each once.
+std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<NumberedPhoto>& read);
 
 // The numbers up to the highest of `present` (ascending) that it lacks, merged with
 // `failed` (ascending, each in `present`): ascending, each once.
 std::vector<int> UnreadPhotoNumbers(const std::vector<int>& present, const std::vector<int>& failed);
+
+// The text of the "info" stream. None when the file holds no "info" entry (nothing to
+// name) or when the entry is there but cannot be read, which is named in `losses`.
+std::optional<std::string> ReadNotesStream(const StgFile& stg, OpenLosses& losses);
+
+// The "Plan" stream read into `document` (left empty when the stream cannot be read), and
+// how much of it is a plans document: None when the stream is missing or unreadable, holds
+// nothing (the program always writes the root) or does not open with the root "name";
+// Partly when it does not close it.
+PlanRead ReadPlanStream(const StgFile& stg, std::optional<PlanDocument>& document);
+
+// Names in `losses` the objects of the plans document that no plan took, and those whose
+// pictures found no memory; nothing when the stream held no plans document.
+void NoteUntakenPlanObjects(OpenLosses& losses, const std::optional<PlanDocument>& document);

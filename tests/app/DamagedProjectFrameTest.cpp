@@ -32,7 +32,7 @@ void WriteProject(const std::filesystem::path& file, const std::string& settings
     StgFile stg;
     stg.Create(file);
     stg.WriteStream(settings, "commonData");
-    stg.WriteStream("", "Plan");
+    stg.WriteStream(kHeader + "<name>\n</name>\n", "Plan");
     stg.WriteTextStream(notes, "info");
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string key = file.stem().string() + std::to_string(i + 1) + ".jpg*1";

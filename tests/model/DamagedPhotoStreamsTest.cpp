@@ -245,7 +245,7 @@ void WriteMergeFile(const std::filesystem::path& file, const std::string& values
     StgFile stg;
     stg.Create(file);
     stg.WriteStream(kHeader + "<name>\n<Xml3Data>\n" + values + "</Xml3Data>\n</name>\n", "commonData");
-    stg.WriteStream("", "Plan");
+    stg.WriteStream(kHeader + "<name>\n</name>\n", "Plan");
     stg.WriteTextStream(notes, "info");
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string key = "p" + std::to_string(i + 1) + ".jpg*1";
