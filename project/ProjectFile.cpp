@@ -88,7 +88,9 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
 
         stg.Create(path);
         stg.WriteStream(data.WriteXml(photos, content.subPlans), "commonData");
-        stg.WriteStream(content.plansXml ? content.plansXml() : std::string(), "Plan");
+        // Without plans the stream still holds the plans document, as every file the
+        // program writes: an empty stream reads as a plan lost.
+        stg.WriteStream(content.plansXml ? content.plansXml() : SavePlansXml(PlanSet{}), "Plan");
         stg.WriteTextStream(data.notes, "info");
         int n = 1;
         for (Manag* m : withImage) {

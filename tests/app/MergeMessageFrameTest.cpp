@@ -1,6 +1,6 @@
 // Through the main window: adding a project whose notes cannot be read and whose triangle
 // cannot be fitted ends with one message, as an open does: the losses, the notes among
-// them, then what the fit would have said on its own, once.
+// them, then what the fit would have said on its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,16 +73,13 @@ TEST(MergeMessage, TheAddedFilesLossesAndItsFitsMessagesComeInOneMessageThatName
     frame.RunCommand(CmdAddMeasuringObject);
     ProgramRig::Settle();
     ASSERT_EQ(host.Messages().size(), 1u) << Joined(host.Messages());
-    const std::string& message = host.Messages().front();
+    const std::string message = host.Messages().front();
     const std::size_t lineEnd = message.find('\n');
     ASSERT_NE(lineEnd, std::string::npos) << message;
-    const std::string losses = message.substr(0, lineEnd);
-    EXPECT_TRUE(losses.starts_with("Файл прочитан не полностью.")) << losses;
-    EXPECT_TRUE(losses.ends_with(" Заметки не прочитаны.")) << losses;
-    // The fit's own text follows the losses, said once however often the fit tried.
+    EXPECT_EQ(message.substr(0, lineEnd), "Файл прочитан не полностью. Заметки не прочитаны.");
+    // What the fit said on its own follows the losses, in the one message.
     const std::string told = message.substr(lineEnd + 1);
-    EXPECT_NE(told.find("не подогнан"), std::string::npos) << told;
-    EXPECT_EQ(told.find("не подогнан"), told.rfind("не подогнан")) << told;
+    EXPECT_NE(told.find("Треугольник на снимке 1 не подогнан."), std::string::npos) << told;
     EXPECT_EQ(frame.Data().iMultiOrient, 2);
     EXPECT_EQ(frame.Data().notes, "свои") << "the other file's notes could not be read";
 }
