@@ -65,10 +65,20 @@ std::string OpenLosses::Message() const {
     if (countBelowStreams >= 0)
         text += " Число снимков в настройках проекта (" + std::to_string(countBelowStreams) +
                 ") меньше, чем записано в файле (" + std::to_string(highestStream) + ").";
-    // The photographs not read for lack of memory are named apart: the file holds them.
+    // The photographs not read for lack of memory or for a picture beyond the size limit
+    // are named apart, each with its reason.
+    std::vector<int> namedApart;
+    std::set_union(noMemory.begin(), noMemory.end(), tooLarge.begin(), tooLarge.end(), std::back_inserter(namedApart));
     std::vector<int> damaged;
-    std::set_difference(skipped.begin(), skipped.end(), noMemory.begin(), noMemory.end(), std::back_inserter(damaged));
+    std::set_difference(skipped.begin(), skipped.end(), namedApart.begin(), namedApart.end(),
+                        std::back_inserter(damaged));
     if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged, kListedNumbers) + ".";
+    if (tooLarge.size() == 1)
+        text += " Не прочитан снимок " + std::to_string(tooLarge.front()) +
+                ": рисунок слишком велик (более 200 мегапикселей).";
+    else if (!tooLarge.empty())
+        text += " Не прочитаны снимки " + NumberList(tooLarge, kListedNumbers) +
+                ": рисунки слишком велики (более 200 мегапикселей).";
     if (noMemory.size() == 1)
         text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(noMemory.front()) + ".";
     else if (!noMemory.empty())
