@@ -113,13 +113,14 @@ TEST(StoredValuesOpening, SidesThatMakeNoTriangleAreNamedAndNotFitted) {
     const fs::path saved = SaveProjectAs(program, "measured.zkv");
     const struct {
         const char* name;
-        const char* ab;
+        const char* ab;  // as stored
+        double read;
         bool fits;
     } cases[] = {
-        {"as saved", nullptr, true},
-        {"one side longer than the two others", "10", false},
-        {"one side as long as the two others", "3.4", false},
-        {"one side of 2^31 metres", "2147483648", false},
+        {"as saved", nullptr, 0.0, true},
+        {"one side longer than the two others", "10", 10.0, false},
+        {"one side as long as the two others", "3.4", 3.4, false},
+        {"one side of 2^31 metres", "2147483648", 2147483648.0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +152,7 @@ TEST(StoredValuesOpening, SidesThatMakeNoTriangleAreNamedAndNotFitted) {
             EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
         }
         // The dialog shows the stored sides for the user to mend.
-        if (c.ab) EXPECT_EQ(frame.Photos().enteredSides.AB, std::stod(c.ab));
+        if (c.ab) EXPECT_EQ(frame.Photos().enteredSides.AB, c.read);
         // A refit asked for later is refused in the same words, and as quickly.
         program.host.Clear();
         if (OrientSolver* solver = OrientSolver::Current()) solver->Recompute(true);
