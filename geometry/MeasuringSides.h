@@ -2,9 +2,19 @@
 // Plain value held by the photo set (entered and fitted sides) and read by the plans.
 #pragma once
 
+#include <cmath>
+
 struct MeasuringSides {
     double AB = 1.7;
     double BC = 1.7;
     double CA = 1.7;
     bool operator==(const MeasuringSides&) const = default;
 };
+
+// The three lengths are finite, above 0 and each shorter than the sum of the other two:
+// a triangle can be laid with them.
+inline bool MakesTriangle(const MeasuringSides& s) {
+    const bool finite = std::isfinite(s.AB) && std::isfinite(s.BC) && std::isfinite(s.CA);
+    return finite && s.AB > 0.0 && s.BC > 0.0 && s.CA > 0.0 && s.AB < s.BC + s.CA && s.BC < s.CA + s.AB &&
+           s.CA < s.AB + s.BC;
+}

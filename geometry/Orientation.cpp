@@ -9,6 +9,8 @@
 #include "platform/host/HostServices.h"
 
 const char* const kAngleOfMessage = "Одна из координат В = 0. Результат не определен.";
+const char* const kNoTriangleSidesMessage =
+    "Стороны мерного объекта не образуют треугольник: каждая сторона должна быть меньше суммы двух других.";
 
 namespace {
 
@@ -86,6 +88,8 @@ std::string FitInputProblem(const PhotoCam& cam, double xf, double yf, double xm
     if (!(cam.diag > 0.0)) return "Диагональ матрицы должна быть больше 0.";
     if (!(cam.sideAB > 0.0) || !(cam.sideBC > 0.0) || !(cam.sideCA > 0.0))
         return "Стороны мерного объекта должны быть больше 0.";
+    // No placing can close such a triangle: the search would only run to its bounds.
+    if (!MakesTriangle({cam.sideAB, cam.sideBC, cam.sideCA})) return kNoTriangleSidesMessage;
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/FitOptions.h"
+#include "geometry/MeasuringSides.h"
 #include "geometry/OrientSolution.h"
 #include "geometry/PhotoCam.h"
 
@@ -13,8 +14,9 @@
 inline constexpr int kJitterCallLimit = 144;
 
 // Why the camera values or the measuring object of cam cannot be fitted (zero-size
-// picture, focal length, diagonal or a side not above 0, undefined numbers); empty when
-// they can. FitTriangle refuses such input with a solution without a candidate.
+// picture, focal length, diagonal or a side not above 0, sides that make no triangle
+// (kNoTriangleSidesMessage), undefined numbers); empty when they can. FitTriangle
+// refuses such input with a solution without a candidate.
 std::string FitInputProblem(const PhotoCam& cam, double xf, double yf, double xm, double ym);
 
 // Fits cam's marked vertices. Rewrites xm, ym, centre, sensor points and rays of cam;
@@ -50,6 +52,8 @@ OrientSolution MakeSolution(const PhotoCam& cam, const ResectCandidate& cand, co
 // showMessage) and still yields a number.
 double AngleOf(double a, double b, bool showMessage);
 extern const char* const kAngleOfMessage;
+// The sides are each above 0 but one is not shorter than the sum of the other two.
+extern const char* const kNoTriangleSidesMessage;
 
 // Sum of the three vertex distances from the camera-frame origin, smaller first.
 bool CandidateLess(const ResectCandidate& a, const ResectCandidate& b);

@@ -10,7 +10,9 @@ PlanTriangle ComputePlanTriangle(const MeasuringSides& sides) {
     PlanTriangle t;
     t.A = {0.0, 0.0};
     t.B = {ab, 0.0};
-    t.C = {xC, h};
     t.extra = {ab / 2.0, 0.0};
+    // Sides that make no triangle (a damaged file) have no C: it is laid flat on AB rather
+    // than on an undefined point, until mended sides place it.
+    t.C = MakesTriangle(sides) ? PointD{xC, h} : t.extra;
     return t;
 }

@@ -11,5 +11,6 @@ struct PlanTriangle {
 };
 
 // C stands at the signed x_C = (AB^2 + CA^2 - BC^2) / (2 AB), so a triangle with an
-// obtuse angle at A puts C left of A, where it really is.
+// obtuse angle at A puts C left of A, where it really is. Sides that make no triangle
+// (MakesTriangle) put C at the middle of AB.
 PlanTriangle ComputePlanTriangle(const MeasuringSides& sides);

@@ -90,6 +90,8 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
     // Each refused input is told once per fit, not once per photograph.
     std::set<std::string> told;
     for (auto& m : set.photos) {
+        // The progress window is repainted between photographs, as the save's is.
+        if (redraw || !program) Host().PumpMessages();
         if (std::find(unread.begin(), unread.end(), m.get()) != unread.end()) {
             m->solution = OrientSolution();
             continue;

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kMaxMeasuringObjects = 6;
+constexpr int kMaxQuarterTurns = 3;
 
 bool ReadIntField(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
     double v = 0.0;
@@ -219,7 +220,8 @@ bool PlaceOnGeneralPlan(ProjectScene& scene, std::optional<PlanDocument>& plans,
 
 }  // namespace
 
-void ReadHeaderXml(Manag& photo) {
+std::vector<std::string> ReadHeaderXml(Manag& photo) {
+    std::vector<std::string> outOfRange;
     const XmlDoc& doc = photo.xml;
     const XmlDoc::LineRange root = doc.Lines();
     // The header is the first hit: the search also finds every Object of type "BmpRect".
@@ -235,13 +237,20 @@ void ReadHeaderXml(Manag& photo) {
         double flag = 0.0;
         if (doc.GetNumber(h, "bOrientChange", flag)) photo.bOrientChange = flag != 0.0;
         photo.orientNumber = orientNumber;
-        ReadIntField(doc, h, "rotCount", photo.rotCount);
-        photo.rotCount %= 4;
+        // The turns are counted -3..3; any other count is no turn the program made.
+        if (int turns = 0; ReadIntField(doc, h, "rotCount", turns)) {
+            if (turns >= -kMaxQuarterTurns && turns <= kMaxQuarterTurns) photo.rotCount = turns;
+            else {
+                photo.rotCount = 0;
+                outOfRange.emplace_back("rotCount");
+            }
+        }
     }
     for (const XmlDoc::LineRange& object : doc.FindChildren(root, "Object")) {
         std::string type;
         if (doc.GetAttr(object.begin, "type", type) && type == "Orientir") ReadOrientir(photo, doc, object);
     }
+    return outOfRange;
 }
 
 namespace {
@@ -251,6 +260,7 @@ namespace {
 struct StoredPhoto {
     Manag* photo = nullptr;
     PictureBytes bytes;
+    std::vector<std::string> outOfRange;  // header values out of their range
 };
 
 // "xml"N into the manager of its slot, the header, then the bytes of the picture stream it
@@ -262,7 +272,7 @@ StoredPhoto ReadStoredPhotoStreams(StgFile& stg, ManagList& photos, int n, Pictu
     stored.photo = photos.ManagForSlot(n);
     Manag& m = *stored.photo;
     m.xml.LoadStream(text);
-    ReadHeaderXml(m);
+    stored.outOfRange = ReadHeaderXml(m);
     if (!m.name.empty()) stored.bytes = shared.Bytes(m.name, [&] { return stg.OpenStream(m.name); });
     return stored;
 }
@@ -316,9 +326,11 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
             }
         } catch (const Err&) {
             if (losses && how == PictureRead::NoMemory) losses->noMemory.push_back(p.n);
+            if (losses && how == PictureRead::TooLarge) losses->tooLarge.push_back(p.n);
             return false;
         }
         if (losses && how == PictureRead::Partly) losses->partlyRead.push_back(p.n);
+        if (losses) losses->AddUnreadValues(p.stored.outOfRange, "снимок " + std::to_string(p.n));
         if (read) read(*p.stored.photo, p.n);
         return true;
     };

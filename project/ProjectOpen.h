@@ -17,8 +17,10 @@ struct OpenLosses;
 
 // Reads the photograph header ("BmpRect": name, filePath, titleName, bOrientChange,
 // orientNumber, rotCount) and the measuring object from the photograph's loaded document.
-// Throws Err for an empty document or a measuring-object number outside 1..6.
-void ReadHeaderXml(Manag& photo);
+// Throws Err for an empty document or a measuring-object number outside 1..6. Returns the
+// names of the header's values that are numbers out of their range: a "rotCount" outside
+// -3..3 leaves the picture unturned.
+std::vector<std::string> ReadHeaderXml(Manag& photo);
 
 // Opens the project at `path` into a freshly reset scene: settings, photographs with their
 // pictures and measuring objects, the fit, nodes and lines, notes, plans, placements on

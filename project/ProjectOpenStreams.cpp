@@ -56,11 +56,21 @@ std::string DroppedMarksText(const std::vector<std::pair<int, std::size_t>>& dro
 // objects and pictures.
 std::string PhotoLossesText(const OpenLosses& losses) {
     std::string text;
-    // The photographs not read for lack of memory are named apart: the file holds them.
+    // The photographs not read for lack of memory or for a picture beyond the size limit
+    // are named apart, each with its reason.
+    std::vector<int> namedApart;
+    std::set_union(losses.noMemory.begin(), losses.noMemory.end(), losses.tooLarge.begin(), losses.tooLarge.end(),
+                   std::back_inserter(namedApart));
     std::vector<int> damaged;
-    std::set_difference(losses.skipped.begin(), losses.skipped.end(), losses.noMemory.begin(),
-                        losses.noMemory.end(), std::back_inserter(damaged));
+    std::set_difference(losses.skipped.begin(), losses.skipped.end(), namedApart.begin(), namedApart.end(),
+                        std::back_inserter(damaged));
     if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged) + ".";
+    if (losses.tooLarge.size() == 1)
+        text += " Не прочитан снимок " + std::to_string(losses.tooLarge.front()) +
+                ": рисунок слишком велик (более 200 мегапикселей).";
+    else if (!losses.tooLarge.empty())
+        text += " Не прочитаны снимки " + NumberList(losses.tooLarge) +
+                ": рисунки слишком велики (более 200 мегапикселей).";
     if (losses.noMemory.size() == 1)
         text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(losses.noMemory.front()) + ".";
     else if (!losses.noMemory.empty())

@@ -36,6 +36,8 @@ struct OpenLosses {
     std::vector<int> skipped;
     // Of `skipped`, the photographs whose picture found no memory to be decoded in.
     std::vector<int> noMemory;
+    // Of `skipped`, the photographs whose picture claims more than the picture size limit.
+    std::vector<int> tooLarge;
     // The photographs read whose pictures could be read only partly, ascending.
     std::vector<int> partlyRead;
     // Pictures on the plans read only partly.

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/frame/MainFrame.h"
 
@@ -33,6 +36,26 @@ QProgressBar* AddBar(QDialog& dialog) {
     bar->setTextVisible(false);
     layout->addWidget(bar);
     return bar;
+}
+
+// The frame the window system puts around a top-level window, as it stands around `shown`.
+QMargins FrameMargins(const QWidget& shown) {
+    const QRect outer = shown.frameGeometry();
+    const QRect inner = shown.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Lets the window system map the window just shown, for at most a second: only an exposed
+// window can be painted.
+void WaitUntilExposed(QWidget& window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QWindow* handle = window.windowHandle();
+        if (!handle || handle->isExposed() || std::chrono::steady_clock::now() >= deadline) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace
@@ -74,9 +97,18 @@ QPoint ProgressWindowPosition(QSize mainWindow, QSize window) {
 }
 
 void PlaceAndShowProgress(QWidget& window, const QWidget& mainWindow) {
-    // Placed once mapped, when its rectangle includes the window frame.
+    // Until the window is mapped its frame is not known; the window manager gives it the
+    // frame of the main window, so it is placed with that frame first and appears where
+    // it belongs, then placed again once its own frame is known, should that differ.
+    const QMargins frame = FrameMargins(mainWindow);
+    const QSize framed(window.width() + frame.left() + frame.right(), window.height() + frame.top() + frame.bottom());
+    window.move(ProgressWindowPosition(mainWindow.frameGeometry().size(), framed));
     window.show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    window.move(ProgressWindowPosition(mainWindow.frameGeometry().size(), window.frameGeometry().size()));
+    WaitUntilExposed(window);
+    const QPoint place = ProgressWindowPosition(mainWindow.frameGeometry().size(), window.frameGeometry().size());
+    if (window.frameGeometry().topLeft() != place) window.move(place);
+    // The long operation that follows pumps no messages before its work: its text is
+    // painted now, not when the operation next lets the window system in.
+    window.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -41,5 +41,6 @@ private:
 // Top-left corner of a progress window of size (w, h) over a main window of size (W, H):
 // (⌊W/2⌋ − ⌊w/2⌋, ⌊H/2⌋ + ⌊h/2⌋) in screen coordinates.
 QPoint ProgressWindowPosition(QSize mainWindow, QSize window);
-// Moves the window there, shows it and lets it map.
+// Moves the window there (with the frame the main window has, then with its own once it
+// is mapped), shows it and paints it.
 void PlaceAndShowProgress(QWidget& window, const QWidget& mainWindow);

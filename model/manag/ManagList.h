@@ -61,7 +61,8 @@ public:
     // the path; otherwise the file goes to the left view's manager while that holds no
     // picture, else to the right view's, else it is appended (AddPhoto). A file that holds
     // no readable picture gets kUnreadableMessage, the path and why (damaged, too large, no
-    // memory; nothing more when the file itself could not be read), and no manager keeps
+    // memory; a folder, FIFO, socket or device named as no regular file, as on the other
+    // routes; nothing more when the file itself could not be read), and no manager keeps
     // it; so does one whose reading or decoding throws (no memory for it), with the reason.
     // A file a manager took whose showing throws is loaded: kNotShownMessage, the path and
     // the reason. A picture read only partly is loaded, and named: PartlyReadPhotoMessage

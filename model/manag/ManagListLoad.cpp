@@ -3,6 +3,7 @@
 #include "model/manag/ManagList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <functional>
 #include <future>
@@ -16,7 +17,9 @@
 #include "model/picture/PictureDecoder.h"
 #include "model/settings/FrameState.h"
 #include "model/settings/SystemHelpers.h"
+#include "model/xml/StgFileMessages.h"
 #include "platform/host/HostServices.h"
+#include "platform/host/RegularFile.h"
 
 namespace {
 
@@ -34,6 +37,17 @@ bool LoadPhotoFile(Manag& m, const std::string& path, PictureFileDecode read) {
         throw;
     }
     return true;
+}
+
+// For a path that names a folder, a FIFO, a socket or a device: the reason every route
+// that opens a file gives for it; empty for any other path. The kind is asked of the
+// opening itself, which never waits on such a file.
+std::string NotRegularFileReason(const std::string& path) {
+    const UniqueFd file(OpenRegularFileForReading(path));
+    if (file.IsOpen()) return {};
+    const int error = errno;
+    if (error != EISDIR && error != EINVAL && error != ENXIO) return {};
+    return OpenFailure(path, error, false, nullptr).Message();
 }
 
 }  // namespace
@@ -89,8 +103,10 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
         }
         return where;
     }
-    // A file that could be read says why its picture could not.
-    Host().MessageBox(kUnreadableMessage + path + (fileRead ? "\n" + PictureFailureReason(how) : std::string()));
+    // A file that could be read says why its picture could not; one that is no regular
+    // file says so, as the other routes do.
+    const std::string reason = fileRead ? PictureFailureReason(how) : NotRegularFileReason(path);
+    Host().MessageBox(kUnreadableMessage + path + (reason.empty() ? std::string() : "\n" + reason));
     return PhotoLoad::Unreadable;
 }
 

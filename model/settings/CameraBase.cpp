@@ -35,7 +35,11 @@ CameraBase::CameraBase(const std::filesystem::path& folder) {
         loaded_ = true;
     } catch (const Err&) {
         loaded_ = false;  // an empty file is no database either
+        return;
     }
+    // A text that reads but names no camera (random bytes, a root without cameras) would
+    // leave every camera list empty and the orientation on made-up values.
+    loaded_ = !Cameras().empty();
 }
 
 std::vector<XmlDoc::LineRange> CameraBase::Cameras() const {

@@ -14,8 +14,9 @@ public:
     static constexpr const char* kMissingMessage =
         "Не найдена база данных по фотокамерам, переустановите программу.";
 
-    // Loads folder / "fotoBase1.xml". A missing, unreadable or empty file leaves the base
-    // unloaded: the program then shows kMissingMessage and ends.
+    // Loads folder / "fotoBase1.xml". A missing, unreadable or empty file, or one that holds
+    // no "Camera" element, leaves the base unloaded: the program then shows kMissingMessage
+    // and ends.
     explicit CameraBase(const std::filesystem::path& folder);
     CameraBase(const CameraBase&) = delete;
     CameraBase& operator=(const CameraBase&) = delete;

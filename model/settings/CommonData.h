@@ -162,4 +162,9 @@ public:
     // written since: a save over it would store less than the file holds.
     bool openedPartly = false;
     std::vector<std::string> loadedFiles;
+
+private:
+    // After the settings are read: the fallback calibration when the project names no
+    // camera, then the named camera's values from `base` (a message when it holds none).
+    void TakeProjectCamera(const CameraBase* base, const std::filesystem::path& dataFolder, CameraSettings& camera);
 };

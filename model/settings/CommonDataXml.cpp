@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kMaxMeasuringObjects = 6;
+// The kinds of measuring triangle, "iMoType" 0..2: equilateral, right-angled, any.
+constexpr int kTriangleKinds = 3;
 
 // A stored number as an integer of [lo, hi]: truncated toward zero after clamping, so an
 // out-of-range or NaN value from a damaged file never reaches an undefined conversion.
@@ -81,6 +83,111 @@ bool ReadPlacement(const XmlDoc& doc, const XmlDoc::LineRange& r, MultiObjectRec
            doc.GetNumber(r, "rotPointx", rec.rotPointx) && doc.GetNumber(r, "rotPointy", rec.rotPointy) &&
            doc.GetNumber(r, "endPointx", rec.endPointx) && doc.GetNumber(r, "endPointy", rec.endPointy) &&
            doc.GetNumber(r, "rotAngle", rec.rotAngle);
+}
+
+// The side lengths; the entered ones ("dABi"...) stand over the older keys ("dAB"...).
+void ReadStoredSides(const XmlDoc& doc, const XmlDoc::LineRange& r, ManagList& photos) {
+    ReadSide(doc, r, "dAB", photos.enteredSides.AB, photos.fittedSides.AB);
+    ReadSide(doc, r, "dBC", photos.enteredSides.BC, photos.fittedSides.BC);
+    ReadSide(doc, r, "dCA", photos.enteredSides.CA, photos.fittedSides.CA);
+    ReadSide(doc, r, "dABi", photos.enteredSides.AB, photos.fittedSides.AB);
+    ReadSide(doc, r, "dBCi", photos.enteredSides.BC, photos.fittedSides.BC);
+    ReadSide(doc, r, "dCAi", photos.enteredSides.CA, photos.fittedSides.CA);
+}
+
+// The project's camera as named and the focal length the user set on it.
+void ReadCameraNames(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
+    doc.GetText(r, "marka", d.marka);
+    doc.GetText(r, "model", d.model);
+    doc.GetText(r, "nomer", d.nomer);
+    doc.GetText(r, "path1", d.path1);
+    doc.GetText(r, "path2", d.path2);
+    double flag = 0.0;
+    if (doc.GetNumber(r, "bfmod", flag)) {
+        d.bfmod = flag != 0.0;
+        doc.GetNumber(r, "fmod", d.fmod);
+    }
+}
+
+// How the views, the plan and the exports show the scene: pages, colours, sizes, fonts.
+void ReadDisplaySettings(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
+    ReadBool(doc, r, "b2dPlan", d.b2dPlan);
+    ReadInt(doc, r, "iPageTab1", d.iPageTab1);
+    ReadInt(doc, r, "iBaseLine", d.iBaseLine);
+    doc.GetNumber(r, "dxfText", d.dxfText);
+    ReadBool(doc, r, "b3dcoord", d.b3dcoord);
+    ReadInt(doc, r, "iRadio3d", d.iRadio3d);
+    ReadInt(doc, r, "vidPlan", d.vidPlan);
+    ReadInt(doc, r, "rDimLine", d.rDimLine);
+    ReadInt(doc, r, "gDimLine", d.gDimLine);
+    ReadInt(doc, r, "bDimLine", d.bDimLine);
+    ReadInt(doc, r, "rDimLineP", d.rDimLineP);
+    ReadInt(doc, r, "gDimLineP", d.gDimLineP);
+    ReadInt(doc, r, "bDimLineP", d.bDimLineP);
+    ReadBool(doc, r, "bLine1Pic", d.bLine1Pic);
+    doc.GetNumber(r, "nodeSize", d.nodeSize);
+    doc.GetNumber(r, "nodeSizeP", d.nodeSizeP);
+    doc.GetNumber(r, "dimFontPlan", d.dimFontPlan);
+    doc.GetNumber(r, "dimFontView", d.dimFontView);
+    ReadFloat(doc, r, "dimWid", d.dimWid);
+    ReadBool(doc, r, "bDeltaNode", d.bDeltaNode);
+}
+
+// How the photographs are measured: the counts read, the fit's modes, the plan turn and
+// the kind of measuring triangle. A stored kind the measuring-object dialog does not
+// offer is left at its default and noted in `outOfRange`: the dialog would show one kind
+// and apply another.
+void ReadMeasuringSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d,
+                           std::vector<std::string>& outOfRange) {
+    ReadClamped(doc, r, "ManagCount", d.countRead, 0, std::numeric_limits<int>::max());
+    ReadInt(doc, r, "progVersion", d.versionRead);
+    ReadInt(doc, r, "iZnak", d.iZnak);
+    ReadBool(doc, r, "bCalib", d.bCalib);
+    ReadBool(doc, r, "bVert", d.bVert);
+    ReadClamped(doc, r, "iMultiOrient", d.iMultiOrient, 1, kMaxMeasuringObjects);
+    doc.GetNumber(r, "xAngRot", d.xAngRot);
+    doc.GetNumber(r, "yAngRot", d.yAngRot);
+    doc.GetNumber(r, "zAngRot", d.zAngRot);
+    doc.GetNumber(r, "zMoLeg", d.zMoLeg);
+    int kind = d.iMoType;
+    if (ReadInt(doc, r, "iMoType", kind)) {
+        if (kind >= 0 && kind < kTriangleKinds) d.iMoType = kind;
+        else outOfRange.emplace_back("iMoType");
+    }
+    ReadClamped(doc, r, "ivtoch", d.ivtoch, 0u, std::numeric_limits<unsigned>::max());
+}
+
+// The node list's texts, the chosen candidates of the vertical case and the placements
+// of the plans on the general plan.
+void ReadStoredLists(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
+    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "vecInfo")) {
+        std::string str;
+        if (doc.GetText(element, "str", str)) d.nodeListTexts.push_back(str);
+    }
+    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "currVert")) {
+        int value = 0;
+        if (ReadInt(doc, element, "value", value)) d.chosenCandidates.push_back(value);
+    }
+    for (int n = 1; n <= kMaxMeasuringObjects; ++n) {
+        const std::string name = "multiMo" + ToStr<int>(n);
+        for (const XmlDoc::LineRange& element : doc.FindChildren(r, name)) {
+            if (!XmlDoc::IsOpenTagOf(element.begin->text, name)) continue;
+            MultiObjectRecord rec;
+            rec.number = n;
+            if (ReadPlacement(doc, element, rec)) d.multiObjectRecords.push_back(rec);
+            break;
+        }
+    }
+}
+
+// The values the opening message names as not read: those that held no finite number,
+// then those out of their range. The count has a sentence of its own.
+std::vector<std::string> UnreadableSettings(const XmlDoc& doc, const std::vector<std::string>& outOfRange) {
+    std::vector<std::string> names;
+    for (const std::string& name : doc.UnreadableValues())
+        if (name != "ManagCount") names.push_back(name);
+    names.insert(names.end(), outOfRange.begin(), outOfRange.end());
+    return names;
 }
 
 }  // namespace
@@ -181,99 +288,37 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
                                     const CameraBase* base, const std::filesystem::path& dataFolder) {
     XmlDoc doc;
     doc.LoadStream(text);
-    const XmlDoc::LineRange root = doc.Lines();
-    const std::vector<XmlDoc::LineRange> data = doc.FindChildren(root, "Xml3Data");
+    const std::vector<XmlDoc::LineRange> data = doc.FindChildren(doc.Lines(), "Xml3Data");
     SettingsSummary summary = SummaryOf(doc, data);
     if (!summary.found) return summary;
     const XmlDoc::LineRange& r = data.front();
 
-    ReadClamped(doc, r, "ManagCount", countRead, 0, std::numeric_limits<int>::max());
-    ReadSide(doc, r, "dAB", photos.enteredSides.AB, photos.fittedSides.AB);
-    ReadSide(doc, r, "dBC", photos.enteredSides.BC, photos.fittedSides.BC);
-    ReadSide(doc, r, "dCA", photos.enteredSides.CA, photos.fittedSides.CA);
-    ReadSide(doc, r, "dABi", photos.enteredSides.AB, photos.fittedSides.AB);
-    ReadSide(doc, r, "dBCi", photos.enteredSides.BC, photos.fittedSides.BC);
-    ReadSide(doc, r, "dCAi", photos.enteredSides.CA, photos.fittedSides.CA);
-    ReadBool(doc, r, "b2dPlan", b2dPlan);
-    ReadInt(doc, r, "iZnak", iZnak);
-    doc.GetText(r, "marka", marka);
-    doc.GetText(r, "model", model);
-    doc.GetText(r, "nomer", nomer);
-    doc.GetText(r, "path1", path1);
-    doc.GetText(r, "path2", path2);
-    ReadInt(doc, r, "iPageTab1", iPageTab1);
-    ReadInt(doc, r, "iBaseLine", iBaseLine);
-    doc.GetNumber(r, "dxfText", dxfText);
-    ReadBool(doc, r, "b3dcoord", b3dcoord);
-    ReadInt(doc, r, "iRadio3d", iRadio3d);
-    ReadInt(doc, r, "vidPlan", vidPlan);
-    ReadInt(doc, r, "rDimLine", rDimLine);
-    ReadInt(doc, r, "gDimLine", gDimLine);
-    ReadInt(doc, r, "bDimLine", bDimLine);
-    ReadInt(doc, r, "rDimLineP", rDimLineP);
-    ReadInt(doc, r, "gDimLineP", gDimLineP);
-    ReadInt(doc, r, "bDimLineP", bDimLineP);
-    ReadBool(doc, r, "bCalib", bCalib);
-    ReadBool(doc, r, "bLine1Pic", bLine1Pic);
-    ReadBool(doc, r, "bVert", bVert);
-    doc.GetNumber(r, "nodeSize", nodeSize);
-    doc.GetNumber(r, "nodeSizeP", nodeSizeP);
-    doc.GetNumber(r, "dimFontPlan", dimFontPlan);
-    doc.GetNumber(r, "dimFontView", dimFontView);
-    ReadFloat(doc, r, "dimWid", dimWid);
-    ReadInt(doc, r, "progVersion", versionRead);
-    ReadClamped(doc, r, "iMultiOrient", iMultiOrient, 1, kMaxMeasuringObjects);
-    ReadBool(doc, r, "bDeltaNode", bDeltaNode);
-    doc.GetNumber(r, "xAngRot", xAngRot);
-    doc.GetNumber(r, "yAngRot", yAngRot);
-    doc.GetNumber(r, "zAngRot", zAngRot);
-    doc.GetNumber(r, "zMoLeg", zMoLeg);
-    double flag = 0.0;
-    if (doc.GetNumber(r, "bfmod", flag)) {
-        bfmod = flag != 0.0;
-        doc.GetNumber(r, "fmod", fmod);
-    }
-    ReadInt(doc, r, "iMoType", iMoType);
-    ReadClamped(doc, r, "ivtoch", ivtoch, 0u, std::numeric_limits<unsigned>::max());
-
+    ReadStoredSides(doc, r, photos);
+    ReadCameraNames(doc, r, *this);
+    ReadDisplaySettings(doc, r, *this);
+    std::vector<std::string> outOfRange;
+    ReadMeasuringSettings(doc, r, *this, outOfRange);
     bShowOrient = bShowNode = bShowDimLine = bShowTsNode = bShowText = bShowLine = true;
-
-    if (marka.empty() || model.empty() || nomer.empty()) FindCalibration(dataFolder, camera);
-    if (base && !marka.empty() && !model.empty() && !nomer.empty()) {
-        CameraSettings found = camera;
-        bool main = false;
-        if (base->FindCamera(marka, model, nomer, found.diag, found.focus, found.xf, found.yf, found.xm, found.ym,
-                             found.distor, main)) {
-            found.baseFocus = found.focus;
-            if (bfmod) found.focus = fmod;
-            camera = found;
-        } else {
-            Host().MessageBox(kCameraNotFound, "ZKV", MsgButtons::Ok);
-        }
-    }
-
-    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "vecInfo")) {
-        std::string str;
-        if (doc.GetText(element, "str", str)) nodeListTexts.push_back(str);
-    }
-    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "currVert")) {
-        int value = 0;
-        if (ReadInt(doc, element, "value", value)) chosenCandidates.push_back(value);
-    }
-    for (int n = 1; n <= kMaxMeasuringObjects; ++n) {
-        const std::string name = "multiMo" + ToStr<int>(n);
-        for (const XmlDoc::LineRange& element : doc.FindChildren(r, name)) {
-            if (!XmlDoc::IsOpenTagOf(element.begin->text, name)) continue;
-            MultiObjectRecord rec;
-            rec.number = n;
-            if (ReadPlacement(doc, element, rec)) multiObjectRecords.push_back(rec);
-            break;
-        }
-    }
-    // The count has a sentence of its own in the opening message.
-    for (const std::string& name : doc.UnreadableValues())
-        if (name != "ManagCount") summary.unreadableValues.push_back(name);
+    TakeProjectCamera(base, dataFolder, camera);
+    ReadStoredLists(doc, r, *this);
+    summary.unreadableValues = UnreadableSettings(doc, outOfRange);
     return summary;
+}
+
+void CommonData::TakeProjectCamera(const CameraBase* base, const std::filesystem::path& dataFolder,
+                                   CameraSettings& camera) {
+    if (marka.empty() || model.empty() || nomer.empty()) FindCalibration(dataFolder, camera);
+    if (!base || marka.empty() || model.empty() || nomer.empty()) return;
+    CameraSettings found = camera;
+    bool main = false;
+    if (!base->FindCamera(marka, model, nomer, found.diag, found.focus, found.xf, found.yf, found.xm, found.ym,
+                          found.distor, main)) {
+        Host().MessageBox(kCameraNotFound, "ZKV", MsgButtons::Ok);
+        return;
+    }
+    found.baseFocus = found.focus;
+    if (bfmod) found.focus = fmod;
+    camera = found;
 }
 
 bool CommonData::FindCalibration(const std::filesystem::path& dataFolder, CameraSettings& camera) {

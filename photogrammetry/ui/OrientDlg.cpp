@@ -156,11 +156,7 @@ void OrientDlg::OnTypeChanged(int index) {
     ShowSideFields();
 }
 
-bool OrientDlg::ValidSides(const MeasuringSides& s) {
-    const bool finite = std::isfinite(s.AB) && std::isfinite(s.BC) && std::isfinite(s.CA);
-    return finite && s.AB > 0.0 && s.BC > 0.0 && s.CA > 0.0 && s.AB < s.BC + s.CA && s.BC < s.CA + s.AB &&
-           s.CA < s.AB + s.BC;
-}
+bool OrientDlg::ValidSides(const MeasuringSides& s) { return MakesTriangle(s); }
 
 bool OrientDlg::ApplyTriangleRule() {
     switch (data_.iMoType) {

@@ -1,7 +1,7 @@
 // Files that are not regular, through the main window: a FIFO, or a link to /dev/zero,
-// chosen in "Открыть" or in the photograph loading dialog is refused with the program's
-// can't-open message at once and the project stays empty. A watchdog releases a reader
-// blocked on the FIFO, so a regression fails the test instead of hanging it.
+// chosen in "Открыть" or in the photograph loading dialog is refused at once with the
+// program's can't-open message and the reason, and the project stays empty. A watchdog
+// releases a reader blocked on the FIFO, so a regression fails the test instead of hanging it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -100,7 +100,9 @@ TEST(NonRegularFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
         ASSERT_NE(loading, nullptr);
         host.openFilesAnswers.push_back({target});
         loading->LoadPhotos();
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{ManagList::kUnreadableMessage + target.string()});
+        EXPECT_EQ(host.Messages(),
+                  std::vector<std::string>{ManagList::kUnreadableMessage + target.string() + "\n«" + target.string() +
+                                           "» — не обычный файл (папка, устройство или канал), открыть его нельзя."});
         frame.RunCommand(CmdLoadPhotos);
         for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
             EXPECT_FALSE(frame.Photos().At(i)->picture->IsLoaded()) << i;

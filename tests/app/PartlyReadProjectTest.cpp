@@ -11,6 +11,7 @@
 #include "app/frame/CommandTable.h"
 #include "app/frame/FramePrompts.h"
 #include "common/PictureFixtures.h"
+#include "common/ProjectStreams.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/settings/CommonData.h"
@@ -29,31 +30,6 @@ void DrawLines(CMainFrame& frame, const std::vector<std::pair<PointD, PointD>>& 
         ClickPlan(view, b);
     }
     frame.CloseAllTools(false);
-}
-
-// A copy of a project file with some streams' bytes replaced, written through the
-// program's own compound-file writer.
-void CopyReplacing(const fs::path& from, const fs::path& to, const std::string& stream, const std::string& bytes) {
-    StgFile in;
-    in.Open(from);
-    StgFile out;
-    out.Create(to);
-    for (const std::string& name : in.StreamNames())
-        out.WriteStream(name == stream ? bytes : in.ReadStream(name), name);
-    out.Commit();
-}
-
-std::string StreamOf(const fs::path& project, const std::string& name) {
-    StgFile in;
-    in.Open(project);
-    return in.ReadStream(name);
-}
-
-// The picture key that "xml"N names.
-std::string PictureKeyOf(const fs::path& project, int n) {
-    const std::string xml = StreamOf(project, "xml" + std::to_string(n));
-    const std::size_t at = xml.find("<name>", xml.find("<BmpRect>")) + 6;
-    return xml.substr(at, xml.find("</name>", at) - at);
 }
 
 // What an independent reader finds in a project file: its stream names, sorted, and the

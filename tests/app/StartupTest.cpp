@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -115,6 +116,14 @@ RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QS
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// `count` bytes of a fixed pseudo-random sequence: every byte value, '>' among them.
+std::string RandomBytes(std::size_t count) {
+    std::mt19937 next(20261217);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(next() & 0xFF);
+    return bytes;
+}
+
 }  // namespace
 
 TEST(Startup, InstallationChecksAsASubprocess) {
@@ -158,6 +167,9 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
         {"no read right", kCameraDatabase, false},
         {"not a document", "fotoBase1 camera list, not XML", true},
         {"empty", "", true},
+        // Both read as documents of several lines, and neither names a camera.
+        {"3000 random bytes", RandomBytes(3000), true},
+        {"a database without a camera", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<baza>\n</baza>\n", true},
         {"a whole database starts the program", kCameraDatabase, true},
     };
     for (const BaseCase& c : cases) {

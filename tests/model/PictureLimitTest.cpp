@@ -159,7 +159,8 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         {"photo", shortBmp, "refused\nНе удается загрузить снимок\n" + shortBmp.string() + "\n" + unreadable + "\n"},
         {"fragment", forgedFile, "refused\n"},
         // The first photograph is read, the second named in the open's message.
-        {"project", project, "loaded\nФайл прочитан не полностью. Не прочитаны снимки: 2.\n"},
+        {"project", project,
+         "loaded\nФайл прочитан не полностью. Не прочитан снимок 2: рисунок слишком велик (более 200 мегапикселей).\n"},
         {"photo", realFile, "loaded\n"},
         {"fragment", realFile, "loaded\n"},
         {"project", goodProject, "loaded\n"},

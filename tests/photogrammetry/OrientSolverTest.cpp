@@ -6,6 +6,7 @@
 #include "SolvedScene.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/Orientation.h"
+#include "model/nodes/Orientir.h"
 #include "photogrammetry/OrientSolver.h"
 
 namespace {
@@ -122,8 +123,12 @@ TEST_F(SolverScene, RefusedCameraValuesAndSidesAreToldOnce) {
 }
 
 TEST_F(SolverScene, UnfittablePhotographStaysUnfittedWithItsMessage) {
-    // Marks of a triangle that cannot be the measuring object: sides 3, 1, 1 close nowhere.
-    set.enteredSides = {3.0, 1.0, 1.0};
+    // Marks that no placing of the measuring object can give: vertex C far off the picture.
+    for (Manag* m : managers) {
+        auto* orientir = dynamic_cast<Orientir*>(m->FindOrientir());
+        ASSERT_NE(orientir, nullptr);
+        orientir->Vertex(-3)->SetPosition(2.4e44, orientir->GetPoints()[2].y);
+    }
     solver.jitterCallLimit = 2;  // each jittered fit scans as long as a plain one
     for (bool calibrationMode : {true, false}) {
         SCOPED_TRACE(calibrationMode ? "calibration mode" : "circle search");
@@ -147,6 +152,21 @@ TEST_F(SolverScene, UnfittablePhotographStaysUnfittedWithItsMessage) {
         solver.FitAll();
         EXPECT_TRUE(host.Messages().empty());
         views.redrawEnabled = true;
+    }
+}
+
+TEST_F(SolverScene, SidesThatMakeNoTriangleAreRefusedBeforeAnySearch) {
+    // 3, 1, 1 close nowhere: the fit says why once and searches nothing.
+    set.enteredSides = {3.0, 1.0, 1.0};
+    const PointD markedA = managers[0]->FindOrientir()->GetPoints()[0];
+    for (bool calibrationMode : {true, false}) {
+        SCOPED_TRACE(calibrationMode ? "calibration mode" : "circle search");
+        views.Data().bCalib = calibrationMode;
+        host.Clear();
+        solver.FitAll();
+        for (Manag* m : managers) EXPECT_FALSE(m->solution.found);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{kNoTriangleSidesMessage});
+        EXPECT_EQ(managers[0]->FindOrientir()->GetPoints()[0], markedA);
     }
 }
 
