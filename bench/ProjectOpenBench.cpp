@@ -46,6 +46,34 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of the process so far: user and system.
+struct CpuUse {
+    double user = 0, system = 0;
+    static CpuUse Now() {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {seconds(use.ru_utime), seconds(use.ru_stime)};
+    }
+    double Total() const { return user + system; }
+};
+
+// Wall and processor seconds of one timed run.
+struct RunTime {
+    double wall = 0, cpu = 0, system = 0;
+};
+
+// Runs `work`, timing it on the wall and in the process's processor time.
+RunTime Timed(const std::function<void()>& work) {
+    const CpuUse before = CpuUse::Now();
+    RunTime run;
+    run.wall = Seconds(work);
+    const CpuUse after = CpuUse::Now();
+    run.cpu = after.Total() - before.Total();
+    run.system = after.system - before.system;
+    return run;
+}
+
 std::string EncodeJpeg(unsigned seed) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -99,14 +127,15 @@ struct Project {
             }
         });
     }
+    // Opens the file into a photo set of its own; true when every photograph was read.
     // The open alone is timed: the photo set is made before and freed after it.
-    bool Open(int threads, double& seconds) const {
+    bool Open(int threads, RunTime& run) const {
         CommonData data;
         ManagList photos;
         ProjectScene scene(data, photos);
         scene.decodeThreads = threads;
         bool ok = false;
-        seconds = Seconds([&] { ok = OpenProject(scene, file.string()); });
+        run = Timed([&] { ok = OpenProject(scene, file.string()); });
         return ok && data.countRead == kPhotos;
     }
 
@@ -120,17 +149,6 @@ const Project& TheProject() {
     return project;
 }
 
-// Processor time of the process so far: user and system.
-struct CpuUse {
-    double user = 0, system = 0;
-    static CpuUse Now() {
-        rusage use{};
-        getrusage(RUSAGE_SELF, &use);
-        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-        return {seconds(use.ru_utime), seconds(use.ru_stime)};
-    }
-};
-
 // The bytes of every picture, held as the open holds a stream's.
 std::vector<PictureBytes> HeldPictures(const Project& project) {
     std::vector<PictureBytes> held;
@@ -139,11 +157,11 @@ std::vector<PictureBytes> HeldPictures(const Project& project) {
 }
 
 // Decodes every picture on a pool of `threads` (1: one after the other on this thread),
-// keeping the results until all are there; the seconds that took.
-double DecodeAll(const std::vector<PictureBytes>& held, int threads) {
+// keeping the results until all are there; the time that took.
+RunTime DecodeAll(const std::vector<PictureBytes>& held, int threads) {
     std::vector<DecodedPicture> decoded;
     decoded.reserve(held.size());
-    const double seconds = Seconds([&] {
+    const RunTime run = Timed([&] {
         PictureDecodePool pool(threads);
         std::vector<std::future<DecodedPicture>> decodes;
         for (const PictureBytes& bytes : held)
@@ -151,37 +169,39 @@ double DecodeAll(const std::vector<PictureBytes>& held, int threads) {
         for (auto& d : decodes) decoded.push_back(d.get());
     });
     for (const DecodedPicture& d : decoded) benchmark::DoNotOptimize(d.bitmap.constBits());
-    return seconds;
+    return run;
 }
 
 // threads 1: every decode of the open in its turn; 0: the open as the program runs it.
+// Besides the goal's ratio of wall times, `cpu_ratio` gives that of processor times (the
+// fastest of each), which load on a shared machine disturbs less.
 void BM_ProjectOpen(benchmark::State& state) {
     const Project& project = TheProject();
     const int threads = static_cast<int>(state.range(0));
     const std::vector<PictureBytes> held = HeldPictures(project);
-    double fastestDecodes = std::numeric_limits<double>::infinity();
-    double fastestOpen = fastestDecodes;
-    double open = 0, openCpu = 0, openSystem = 0;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    RunTime fastestDecodes{kNone, kNone, 0}, fastestOpen{kNone, kNone, 0};
+    double openCpu = 0, openSystem = 0;
     for (auto _ : state) {
-        fastestDecodes = std::min(fastestDecodes, DecodeAll(held, threads));
-        double seconds = 0;
-        const CpuUse before = CpuUse::Now();
-        if (!project.Open(threads, seconds)) state.SkipWithError("the project did not open whole");
-        const CpuUse after = CpuUse::Now();
-        fastestOpen = std::min(fastestOpen, seconds);
-        open += seconds;
-        openCpu += after.user - before.user + after.system - before.system;
-        openSystem += after.system - before.system;
+        const RunTime decodes = DecodeAll(held, threads);
+        RunTime open;
+        if (!project.Open(threads, open)) state.SkipWithError("the project did not open whole");
+        fastestDecodes.wall = std::min(fastestDecodes.wall, decodes.wall);
+        fastestDecodes.cpu = std::min(fastestDecodes.cpu, decodes.cpu);
+        fastestOpen.wall = std::min(fastestOpen.wall, open.wall);
+        fastestOpen.cpu = std::min(fastestOpen.cpu, open.cpu);
+        openCpu += open.cpu;
+        openSystem += open.system;
     }
     const double goal = threads == 1 ? 1.1 : 1.2;
-    const double ratio = fastestOpen / fastestDecodes;
+    const double ratio = fastestOpen.wall / fastestDecodes.wall;
     state.counters["cores"] = threads == 1 ? 1 : DecodeThreadCount();
-    state.counters["decodes_s"] = fastestDecodes;
-    state.counters["open_s"] = fastestOpen;
+    state.counters["decodes_s"] = fastestDecodes.wall;
+    state.counters["open_s"] = fastestOpen.wall;
     state.counters["open/decodes"] = ratio;
     state.counters["goal"] = goal;
     state.counters["within_goal"] = ratio <= goal ? 1 : 0;
-    state.counters["open_cpu/wall"] = openCpu / open;
+    state.counters["cpu_ratio"] = fastestOpen.cpu / fastestDecodes.cpu;
     state.counters["open_system/cpu"] = openSystem / openCpu;
     state.counters["read_streams_s"] = project.ReadStreams();
     state.counters["MB"] = static_cast<double>(project.streamBytes) / 1e6;
@@ -192,12 +212,14 @@ BENCHMARK(BM_ProjectOpen)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::k
 // around them (no file, no photo set).
 void BM_DecodesAlone(benchmark::State& state) {
     const std::vector<PictureBytes> held = HeldPictures(TheProject());
-    double wall = 0;
-    const CpuUse before = CpuUse::Now();
-    for (auto _ : state) wall += DecodeAll(held, 0);
-    const CpuUse after = CpuUse::Now();
+    RunTime all;
+    for (auto _ : state) {
+        const RunTime run = DecodeAll(held, 0);
+        all.wall += run.wall;
+        all.cpu += run.cpu;
+    }
     state.counters["cores"] = DecodeThreadCount();
-    state.counters["cpu/wall"] = (after.user - before.user + after.system - before.system) / wall;
+    state.counters["cpu/wall"] = all.cpu / all.wall;
 }
 BENCHMARK(BM_DecodesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
