@@ -1,9 +1,13 @@
-// Opening a project of 20 photographs of 6000 x 4000 pixels (made here), with the
-// pictures decoded on all cores the process may use, beside the same open decoding them
-// one after the other. The goal: open <= 1.5 x (sum of single decodes / cores) + the time
-// to read the streams; the counters give that sum, the cores, the stream reading and the
-// ratio of the open to the goal (at most 1 meets it). Run it under `taskset -c 0,1` for
-// two cores.
+// Opening a project of 20 photographs of 6000 x 4000 pixels (made here), against decoding
+// the same pictures alone. threads 1: the open decoding every picture in its turn on this
+// thread, against the same decodes one after the other; goal open/decodes <= 1.1.
+// threads 0: the open as the program runs it (all cores the process may use), against the
+// decode pool's own time for the same pictures; goal open/decodes <= 1.2. The references
+// keep their bitmaps until all are decoded, as the open keeps its photographs. Every
+// iteration times the reference and then the open back to back, so load on the machine
+// weighs on both alike, and the ratio is of the fastest run of each (the ones the machine
+// disturbed least); `within_goal` is 1 when it meets the goal. Run it under
+// `taskset -c 0,1` for two cores.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,11 +15,13 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,11 +46,32 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double CpuSeconds() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(use.ru_utime) + seconds(use.ru_stime);
+// Processor time of the process so far: user and system.
+struct CpuUse {
+    double user = 0, system = 0;
+    static CpuUse Now() {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {seconds(use.ru_utime), seconds(use.ru_stime)};
+    }
+    double Total() const { return user + system; }
+};
+
+// Wall and processor seconds of one timed run.
+struct RunTime {
+    double wall = 0, cpu = 0, system = 0;
+};
+
+// Runs `work`, timing it on the wall and in the process's processor time.
+RunTime Timed(const std::function<void()>& work) {
+    const CpuUse before = CpuUse::Now();
+    RunTime run;
+    run.wall = Seconds(work);
+    const CpuUse after = CpuUse::Now();
+    run.cpu = after.Total() - before.Total();
+    run.system = after.system - before.system;
+    return run;
 }
 
 std::string EncodeJpeg(unsigned seed) {
@@ -88,15 +115,6 @@ struct Project {
     }
     ~Project() { std::filesystem::remove_all(dir); }
 
-    // Every picture decoded once, one after the other on this thread.
-    double SerialDecodeSum() const {
-        double sum = 0;
-        for (const std::string& bytes : pictures) {
-            const PictureBytes held = CopyPictureBytes(bytes);
-            sum += Seconds([&] { benchmark::DoNotOptimize(DecodeTurnedPicture(held, 0).bitmap.constBits()); });
-        }
-        return sum;
-    }
     // Reading every stream the open reads, without decoding.
     double ReadStreams() const {
         return Seconds([&] {
@@ -109,17 +127,15 @@ struct Project {
             }
         });
     }
-    // The open alone is timed (wall and processor time): the photo set is made before and
-    // freed after it.
-    bool Open(int threads, double& seconds, double& cpu) const {
+    // Opens the file into a photo set of its own; true when every photograph was read.
+    // The open alone is timed: the photo set is made before and freed after it.
+    bool Open(int threads, RunTime& run) const {
         CommonData data;
         ManagList photos;
         ProjectScene scene(data, photos);
         scene.decodeThreads = threads;
         bool ok = false;
-        const double cpuStart = CpuSeconds();
-        seconds += Seconds([&] { ok = OpenProject(scene, file.string()); });
-        cpu += CpuSeconds() - cpuStart;
+        run = Timed([&] { ok = OpenProject(scene, file.string()); });
         return ok && data.countRead == kPhotos;
     }
 
@@ -133,52 +149,77 @@ const Project& TheProject() {
     return project;
 }
 
-// threads 0: the open as the program runs it (all cores); 1: every decode in its turn.
+// The bytes of every picture, held as the open holds a stream's.
+std::vector<PictureBytes> HeldPictures(const Project& project) {
+    std::vector<PictureBytes> held;
+    for (const std::string& bytes : project.pictures) held.push_back(CopyPictureBytes(bytes));
+    return held;
+}
+
+// Decodes every picture on a pool of `threads` (1: one after the other on this thread),
+// keeping the results until all are there; the time that took.
+RunTime DecodeAll(const std::vector<PictureBytes>& held, int threads) {
+    std::vector<DecodedPicture> decoded;
+    decoded.reserve(held.size());
+    const RunTime run = Timed([&] {
+        PictureDecodePool pool(threads);
+        std::vector<std::future<DecodedPicture>> decodes;
+        for (const PictureBytes& bytes : held)
+            decodes.push_back(pool.Start([bytes] { return DecodeTurnedPicture(bytes, 0); }));
+        for (auto& d : decodes) decoded.push_back(d.get());
+    });
+    for (const DecodedPicture& d : decoded) benchmark::DoNotOptimize(d.bitmap.constBits());
+    return run;
+}
+
+// threads 1: every decode of the open in its turn; 0: the open as the program runs it.
+// Besides the goal's ratio of wall times, `cpu_ratio` gives that of processor times (the
+// fastest of each), which load on a shared machine disturbs less.
 void BM_ProjectOpen(benchmark::State& state) {
     const Project& project = TheProject();
     const int threads = static_cast<int>(state.range(0));
-    const int cores = threads == 1 ? 1 : DecodeThreadCount();
-    // The references are measured in the same run as the opens, so load on the machine
-    // weighs on both alike.
-    const double decodeSum = project.SerialDecodeSum();
-    const double read = project.ReadStreams();
-    double open = 0, cpu = 0;
+    const std::vector<PictureBytes> held = HeldPictures(project);
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    RunTime fastestDecodes{kNone, kNone, 0}, fastestOpen{kNone, kNone, 0};
+    double openCpu = 0, openSystem = 0;
     for (auto _ : state) {
-        if (!project.Open(threads, open, cpu)) state.SkipWithError("the project did not open whole");
+        const RunTime decodes = DecodeAll(held, threads);
+        RunTime open;
+        if (!project.Open(threads, open)) state.SkipWithError("the project did not open whole");
+        fastestDecodes.wall = std::min(fastestDecodes.wall, decodes.wall);
+        fastestDecodes.cpu = std::min(fastestDecodes.cpu, decodes.cpu);
+        fastestOpen.wall = std::min(fastestOpen.wall, open.wall);
+        fastestOpen.cpu = std::min(fastestOpen.cpu, open.cpu);
+        openCpu += open.cpu;
+        openSystem += open.system;
     }
-    const double iterations = static_cast<double>(state.iterations());
-    const double goal = 1.5 * decodeSum / cores + read;
-    state.counters["cores"] = cores;
-    state.counters["decode_sum_s"] = decodeSum;
-    state.counters["read_streams_s"] = read;
-    state.counters["open_s"] = open / iterations;
-    state.counters["cpu/wall"] = cpu / open;
-    state.counters["open/decode_sum"] = open / iterations / decodeSum;
-    state.counters["open/goal"] = open / iterations / goal;
+    const double goal = threads == 1 ? 1.1 : 1.2;
+    const double ratio = fastestOpen.wall / fastestDecodes.wall;
+    state.counters["cores"] = threads == 1 ? 1 : DecodeThreadCount();
+    state.counters["decodes_s"] = fastestDecodes.wall;
+    state.counters["open_s"] = fastestOpen.wall;
+    state.counters["open/decodes"] = ratio;
+    state.counters["goal"] = goal;
+    state.counters["within_goal"] = ratio <= goal ? 1 : 0;
+    state.counters["cpu_ratio"] = fastestOpen.cpu / fastestDecodes.cpu;
+    state.counters["open_system/cpu"] = openSystem / openCpu;
+    state.counters["read_streams_s"] = project.ReadStreams();
     state.counters["MB"] = static_cast<double>(project.streamBytes) / 1e6;
 }
-BENCHMARK(BM_ProjectOpen)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectOpen)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The reference for what the machine gives at the moment: the same 20 decodes on the
-// same pool with nothing else around them (no file, no photo set).
+// What the machine gives at the moment: the same 20 decodes on the pool, with nothing else
+// around them (no file, no photo set).
 void BM_DecodesAlone(benchmark::State& state) {
-    const Project& project = TheProject();
-    std::vector<PictureBytes> held;
-    for (const std::string& bytes : project.pictures) held.push_back(CopyPictureBytes(bytes));
-    double wall = 0, cpu = 0;
+    const std::vector<PictureBytes> held = HeldPictures(TheProject());
+    RunTime all;
     for (auto _ : state) {
-        const double cpuStart = CpuSeconds();
-        wall += Seconds([&] {
-            PictureDecodePool pool;
-            std::vector<std::future<DecodedPicture>> decodes;
-            for (const PictureBytes& bytes : held)
-                decodes.push_back(pool.Start([bytes] { return DecodeTurnedPicture(bytes, 0); }));
-            for (auto& d : decodes) benchmark::DoNotOptimize(d.get().bitmap.constBits());
-        });
-        cpu += CpuSeconds() - cpuStart;
+        const RunTime run = DecodeAll(held, 0);
+        all.wall += run.wall;
+        all.cpu += run.cpu;
     }
     state.counters["cores"] = DecodeThreadCount();
-    state.counters["cpu/wall"] = cpu / wall;
+    state.counters["cpu/wall"] = all.cpu / all.wall;
 }
 BENCHMARK(BM_DecodesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

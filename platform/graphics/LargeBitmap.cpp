@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "platform/host/LargeBlock.h"
 
 namespace {
 
-void FreeSmallBitmapBlock(void* block) { ::operator delete[](block, LargeBlockAlignment(0)); }
-void FreeHugeBitmapBlock(void* block) { ::operator delete[](block, LargeBlockAlignment(kHugePageBytes)); }
+// The image's cleanup: the block it was given goes with its own deleter, which knows how
+// the block was allocated.
+void FreeBitmapBlock(void* owner) { delete static_cast<LargeBlock*>(owner); }
 
 template <int Bytes>
 struct Pixel {
@@ -90,10 +94,12 @@ QImage AllocateLargeBitmap(int width, int height, QImage::Format format) {
     const auto size = static_cast<std::size_t>(bytesPerLine * height);
     LargeBlock block = AllocateLargeBlock(size);
     if (!block) return {};
-    QImage image(block.get(), width, height, static_cast<qsizetype>(bytesPerLine), format,
-                 size < kHugePageBytes ? FreeSmallBitmapBlock : FreeHugeBitmapBlock, block.get());
+    std::unique_ptr<LargeBlock> owner(new (std::nothrow) LargeBlock(std::move(block)));
+    if (!owner) return {};
+    QImage image(owner->get(), width, height, static_cast<qsizetype>(bytesPerLine), format, FreeBitmapBlock,
+                 owner.get());
     if (image.isNull()) return {};
-    block.release();  // the image frees it now
+    owner.release();  // the image frees it now
     return image;
 }
 

@@ -112,6 +112,30 @@ TEST(LargeBlock, AKernelThatRefusesHugePagesLeavesTheBlocksUsable) {
     EXPECT_EQ(turned.pixel(999, 0), qRgb(10, 20, 30));
 }
 
+// Bitmaps just below, at and above the huge-page size sit at the alignment their block
+// was allocated with and are freed with it, also when a copy outlives the bitmap it was
+// taken from (the sanitizer build reports a free with another alignment).
+TEST(LargeBlock, BitmapsAreFreedAsTheirBlocksWereAllocated) {
+    constexpr int kWidth = 1024;  // bytes per row of an 8-bit bitmap
+    const int rows = static_cast<int>(kHugePageBytes / kWidth);
+    for (const int height : {rows - 1, rows, rows + 1}) {
+        SCOPED_TRACE(testing::Message() << "rows " << height);
+        const std::size_t size = std::size_t{kWidth} * static_cast<std::size_t>(height);
+        QImage copy;
+        {
+            QImage bitmap = AllocateLargeBitmap(kWidth, height, QImage::Format_Grayscale8);
+            ASSERT_FALSE(bitmap.isNull());
+            const auto alignment = static_cast<std::uintptr_t>(LargeBlockAlignment(size));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap.constBits()) % alignment, 0u);
+            bitmap.fill(7);
+            bitmap.scanLine(height - 1)[kWidth - 1] = 9;
+            copy = bitmap;
+        }
+        EXPECT_EQ(copy.constScanLine(0)[0], 7);
+        EXPECT_EQ(copy.constScanLine(height - 1)[kWidth - 1], 9);
+    }
+}
+
 // A turned bitmap has the pixels, size, format and colour table the toolkit's rotation
 // gives, in every pixel size, whichever way it is turned.
 TEST(LargeBlock, TurnedBitmapsMatchTheToolkitsRotation) {
