@@ -41,6 +41,7 @@
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
 #include "app/views/ShellView.h"
+#include "common/OtherUser.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
 
@@ -95,7 +96,7 @@ RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QS
     QProcess process;
     if (asOtherUser && ::geteuid() == 0)
         process.setChildProcessModifier([] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+            if (!LeaveRootForOtherUser()) ::_exit(125);
         });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -160,6 +161,7 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
         {"empty", "", true},
         {"a whole database starts the program", kCameraDatabase, true},
     };
+    std::string unreadableNotTried;
     for (const BaseCase& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -170,7 +172,13 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
         // The other user reaches the program's folder and writes its settings there.
         ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
         ASSERT_EQ(::chmod(base.c_str(), c.readable ? 0644 : 0), 0);
-        const RunResult run = RunProgram(dir, program, {}, true, true);
+        // Where no other user can run the program, the readable cases run as the tests do.
+        const std::string noOtherUser = WhyOtherUserCannotReach(program, X_OK);
+        if (!c.readable && !noOtherUser.empty()) {
+            unreadableNotTried = noOtherUser;
+            continue;
+        }
+        const RunResult run = RunProgram(dir, program, {}, true, noOtherUser.empty());
         const bool whole = c.readable && !c.text.empty() && c.text == kCameraDatabase;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(Contains(run.errors, "Kalder: Не найдена база данных по фотокамерам, переустановите программу."),
@@ -178,6 +186,7 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
             << run.errors;
         EXPECT_EQ(Contains(run.errors, "ZKV: main window shown"), whole) << run.errors;
     }
+    if (!unreadableNotTried.empty()) GTEST_SKIP() << "a database without the read right: " << unreadableNotTried;
 }
 
 TEST(Startup, MissingCommandLineProjectFailsWithAMessage) {
