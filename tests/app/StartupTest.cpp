@@ -645,7 +645,7 @@ TEST(Startup, FileDialogsNameFoldersInRussian) {
 }
 
 // The toolkit's Russian catalogue lies where the toolkit looks for it, and it comes with
-// the package that scripts/install-deps.sh installs.
+// a package that scripts/install-deps.sh installs for running the program.
 TEST(Startup, InstallDepsInstallsTheToolkitsRussianCatalogue) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString file = folder + "/" + kQtCatalogue + ".qm";
@@ -660,21 +660,14 @@ TEST(Startup, InstallDepsInstallsTheToolkitsRussianCatalogue) {
     const std::string package = owner.readAllStandardOutput().toStdString();
     EXPECT_EQ(package.substr(0, package.find(':')), "qt6-translations-l10n") << package;
 
-    // The script's package list, comments left out.
-    std::ifstream script(fs::path(ZKV_TEST_SOURCE_DIR) / ".." / "scripts" / "install-deps.sh");
-    ASSERT_TRUE(script.good());
-    std::string line;
-    bool inList = false;
+    // What ./run.sh installs: the program shows these dialogs, so running needs the package.
+    const fs::path installDeps = fs::path(ZKV_TEST_SOURCE_DIR) / ".." / "scripts" / "install-deps.sh";
+    QProcess script;
+    script.start("bash", {QString::fromStdString(installDeps.string()), "--list", "run"});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     std::vector<std::string> packages;
-    while (std::getline(script, line)) {
-        if (line.rfind("PACKAGES=(", 0) == 0) {
-            inList = true;
-            continue;
-        }
-        if (!inList) continue;
-        if (line.find(')') != std::string::npos) break;
-        std::istringstream words(line.substr(0, line.find('#')));
-        for (std::string word; words >> word;) packages.push_back(word);
-    }
+    std::istringstream listed(script.readAllStandardOutput().toStdString());
+    for (std::string word; listed >> word;) packages.push_back(word);
     EXPECT_NE(std::find(packages.begin(), packages.end(), package.substr(0, package.find(':'))), packages.end());
 }
