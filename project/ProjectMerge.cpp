@@ -13,7 +13,7 @@
 #include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 #include "project/ProjectOpenStreams.h"
 
@@ -129,7 +129,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     try {
         stg.Open(path);
     } catch (const Err& e) {
-        Tell(OpenFailedMessage(ShownMessage(e)));
+        Tell(OpenFailedMessage(LogDetailAndGetMessage(e)));
         return false;
     }
     // The merged photographs: owned here until they join the project's set, so a failure
@@ -149,7 +149,7 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
                                   &losses);
         losses.skipped = UnreadPhotoNumbers(present, failed);
     } catch (const Err& e) {
-        Tell(ShownMessage(e));
+        Tell(LogDetailAndGetMessage(e));
         return false;
     }
 

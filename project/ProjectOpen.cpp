@@ -19,7 +19,7 @@
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/PlanJoining.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 #include "project/GatheredMessages.h"
 #include "project/PlanXml.h"
@@ -351,7 +351,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     try {
         stg.Open(path);
     } catch (const Err& e) {
-        Host().MessageBox(OpenFailedMessage(ShownMessage(e)), "ZKV", MsgButtons::Ok);
+        Host().MessageBox(OpenFailedMessage(LogDetailAndGetMessage(e)), "ZKV", MsgButtons::Ok);
         return false;
     }
     OpenLosses losses;
@@ -387,7 +387,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         ShowOpenedProject(scene);
     } catch (const Err& e) {
         gathered.reset();
-        Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
+        Host().MessageBox(LogDetailAndGetMessage(e), "ZKV", MsgButtons::Ok);
         return false;
     }
     data.filePath = path;

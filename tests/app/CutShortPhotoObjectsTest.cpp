@@ -16,7 +16,7 @@
 #include "model/manag/ManagList.h"
 #include "model/shape/ShapeKindTable.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +77,7 @@ TEST(CutShortPhotoObjects, TheOpeningMessageNamesThePhotographAndTheFirstSaveOve
     ProgramRig::Settle();
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Объекты снимка 2 прочитаны не "
                                                         "полностью.\n" +
-                                                        ShownMessage(Err(kBrokenReason))})
+                                                        LogDetailAndGetMessage(Err(kBrokenReason))})
         << Joined(rig.log.lines);
     ASSERT_EQ(frame.Photos().Count(), 2u);
     // The objects stored before the broken one are there.

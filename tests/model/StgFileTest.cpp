@@ -11,7 +11,7 @@
 #include "common/TempFolder.h"
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST(StgFile, FailuresGiveTheirTexts) {
             text = e.Message();
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.why;
             testing::internal::CaptureStderr();
-            EXPECT_EQ(ShownMessage(e), text) << c.why;
+            EXPECT_EQ(LogDetailAndGetMessage(e), text) << c.why;
         }
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_EQ(written.empty() ? text : text + "|" + written, c.text) << c.why;
