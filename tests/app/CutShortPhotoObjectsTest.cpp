@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/FramePrompts.h"
@@ -83,11 +84,6 @@ TEST(CutShortPhotoObjects, TheOpeningMessageNamesThePhotographAndTheFirstSaveOve
     // The objects stored before the broken one are there.
     EXPECT_EQ((*std::next(frame.Photos().photos.begin()))->list1.Size(), kept);
 
-    frame.bModified = true;
-    rig.log.lines.clear();
-    rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
-    frame.RunCommand(CmdFileSave);
-    EXPECT_EQ(rig.log.Count("ask partly read"), 1) << Joined(rig.log.lines);
-    EXPECT_EQ(ReadFileBytes(project), original);
+    ExpectCancelledSaveLeavesFile(rig, project, original);
     frame.bModified = false;
 }

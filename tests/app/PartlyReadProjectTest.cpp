@@ -11,6 +11,7 @@
 #include "app/frame/CommandTable.h"
 #include "app/frame/FramePrompts.h"
 #include "common/PictureFixtures.h"
+#include "common/StoredStream.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/settings/CommonData.h"
@@ -41,12 +42,6 @@ void CopyReplacing(const fs::path& from, const fs::path& to, const std::string& 
     for (const std::string& name : in.StreamNames())
         out.WriteStream(name == stream ? bytes : in.ReadStream(name), name);
     out.Commit();
-}
-
-std::string StreamOf(const fs::path& project, const std::string& name) {
-    StgFile in;
-    in.Open(project);
-    return in.ReadStream(name);
 }
 
 // The picture key that "xml"N names.

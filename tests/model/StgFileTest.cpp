@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ErrText.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/xml/StgFile.h"
@@ -14,16 +15,6 @@
 #include "platform/ErrDetailLog.h"
 
 namespace {
-
-// Runs `call` and returns the text of the Err it throws ("" when it throws none).
-std::string ErrText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Err& e) {
-        return e.Message();
-    }
-    return "";
-}
 
 // "name size" per stream as olefile lists them, sorted.
 std::set<std::string> OlefileStreams(const TempFolder& dir, const std::filesystem::path& file) {
