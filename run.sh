@@ -3,7 +3,7 @@
 # optionally opening the project file given.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZKV_TESTS=OFF -DZKV_BENCH=OFF
 cmake --build build -j "$(nproc)"
 exec ./build/ZKV "$@"

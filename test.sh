@@ -3,7 +3,7 @@
 # build-test/ and runs every test offscreen. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 
 # The tests draw the same pixels whatever the shell exports: no style, scale, DPI, theme or
 # glyph-rendering setting reaches them, nor a fontconfig file of the user's (every test
@@ -29,14 +29,18 @@ trap 'rm -rf "$test_home"' EXIT
 export HOME="$test_home" XDG_CONFIG_HOME="$test_home/.config" XDG_DATA_HOME="$test_home/.local/share" \
   XDG_CACHE_HOME="$test_home/.cache" XDG_STATE_HOME="$test_home/.local/state"
 
-# The XML loader's libFuzzer target: a clang build and a 10-second run (scripts/fuzz.sh
-# runs it longer by hand). Its log stays in build-fuzz/fuzz.log.
+# Every libFuzzer target: a clang build and a short run each (scripts/fuzz.sh runs them
+# longer by hand), so none can stop building or crash on its seeds unnoticed. The log
+# stays in build-fuzz/fuzz.log, each run's also in build-fuzz/<target>.log.
 mkdir -p build-fuzz
-if ZKV_FUZZ_JOBS="$jobs" ./scripts/fuzz.sh 10 >build-fuzz/fuzz.log 2>&1; then
-  echo "fuzz: $(grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log || echo 'built')"
+if ZKV_FUZZ_JOBS="$jobs" ./scripts/fuzz.sh 5 all >build-fuzz/fuzz.log 2>&1; then
+  for src in fuzz/*.cpp; do
+    target=$(basename "$src" .cpp)
+    echo "fuzz: $target: $(grep -E '^Done [0-9]+ runs' "build-fuzz/$target.log" || echo 'no summary')"
+  done
 else
   tail -n 40 build-fuzz/fuzz.log
-  echo "fuzz: the XML loader target failed (input saved in build-fuzz/)"
+  echo "fuzz: a target failed to build or run (see build-fuzz/fuzz.log; a crash's input is saved in build-fuzz/)"
   exit 1
 fi
 

@@ -1,6 +1,6 @@
 // ErrDetail: an Err whose message goes with a detail, the failing step in a library's own
-// words. The detail is never shown to the user; it goes to the standard error output when
-// the message is shown, for whoever looks into the failure.
+// words. The detail is never shown to the user; LogDetailAndGetMessage (ErrDetailLog.h)
+// writes it to the standard error output when the message is shown.
 #pragma once
 
 #include <string>
@@ -16,7 +16,3 @@ public:
 private:
     std::string detail_;
 };
-
-// The message of `error` for showing to the user now; a detail it carries is written to the
-// standard error output beside it.
-std::string ShownMessage(const Err& error);

@@ -7,6 +7,7 @@
 #include "model/manag/Manag.h"
 #include "model/settings/SystemHelpers.h"
 #include "model/xml/StgFileMessages.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/DurableFile.h"
 #include "platform/text/Codepage.h"
 #include "project/CoordReport.h"
@@ -47,5 +48,5 @@ std::string WriteExportFile(const std::filesystem::path& target, const std::stri
     const int error = errno;
     const std::string name = PathTail(target.string());
     return name + (existed ? " не может быть удален." : " не может быть записан.") + "\n" +
-           ShownMessage(SaveFailure(target, error, "export file not written"));
+           LogDetailAndGetMessage(SaveFailure(target, error, "export file not written"));
 }

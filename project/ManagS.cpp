@@ -11,14 +11,14 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 
 namespace {
 
 constexpr const char* kFailedToCreate = "Failed to create BmpRectStream";
 
-void ShowError(const Err& e) { Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok); }
+void ShowError(const Err& e) { Host().MessageBox(LogDetailAndGetMessage(e), "ZKV", MsgButtons::Ok); }
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 #include "platform/storage/StreamName.h"
 #include "project/PlanXml.h"
@@ -105,7 +105,7 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
     } catch (const Err& e) {
         stg.Close();
         window.reset();
-        host.MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok);
+        host.MessageBox(LogDetailAndGetMessage(e), "ZKV", MsgButtons::Ok);
         return false;
     }
     stg.Close();

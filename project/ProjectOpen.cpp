@@ -19,7 +19,7 @@
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/PlanJoining.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 #include "project/PlanXml.h"
 #include "project/ProjectOpenStreams.h"
@@ -367,7 +367,7 @@ bool OpenProjectFile(StgFile& stg, const std::string& path) {
     try {
         stg.Open(path);
     } catch (const Err& e) {
-        Host().MessageBox(OpenFailedMessage(ShownMessage(e)), "ZKV", MsgButtons::Ok);
+        Host().MessageBox(OpenFailedMessage(LogDetailAndGetMessage(e)), "ZKV", MsgButtons::Ok);
         return false;
     }
     return true;

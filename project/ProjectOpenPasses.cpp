@@ -10,7 +10,7 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeKindTable.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string TypeOf(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     return type;
 }
 
-void ShowError(const Err& e) { Host().MessageBox(ShownMessage(e), "ZKV", MsgButtons::Ok); }
+void ShowError(const Err& e) { Host().MessageBox(LogDetailAndGetMessage(e), "ZKV", MsgButtons::Ok); }
 
 // One pass over the photograph's stored objects: each object of a class that reads itself
 // in this pass joins list 1, in stored order. An Err is shown and ends the pass (and sets

@@ -6,7 +6,7 @@
 
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -267,5 +267,5 @@ void OpeningReport::Show() {
 
 void OpeningReport::ShowFailure(const Err& error) {
     gathered_.reset();
-    Host().MessageBox(ShownMessage(error), "ZKV", MsgButtons::Ok);
+    Host().MessageBox(LogDetailAndGetMessage(error), "ZKV", MsgButtons::Ok);
 }

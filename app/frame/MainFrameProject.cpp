@@ -13,7 +13,7 @@
 #include "app/views/ShellView.h"
 #include "model/manag/CommandFailure.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr const char* kNotSaved = "Проект не сохранен. ";
 // The message of a command that an exception stopped: the program's own error as it
 // stands, any other with the command that failed and the reason.
 std::string FailureMessage(const char* command, const std::exception& error) {
-    if (const auto* err = dynamic_cast<const Err*>(&error)) return ShownMessage(*err);
+    if (const auto* err = dynamic_cast<const Err*>(&error)) return LogDetailAndGetMessage(*err);
     return command + CommandFailureReason(error);
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "model/xml/StgFileMessages.h"
+#include "platform/ErrDetailLog.h"
 #include "platform/host/DurableFile.h"
 
 namespace {
@@ -60,5 +61,5 @@ std::string PdfFileOutput::Commit(bool printed) {
     }
     if (WriteFileDurably(target, document)) return {};
     const int error = errno;
-    return notPrinted + ShownMessage(SaveFailure(target, error, "printed document not written"));
+    return notPrinted + LogDetailAndGetMessage(SaveFailure(target, error, "printed document not written"));
 }

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 
 std::string CommandFailureReason(const std::exception& error) {
-    if (const auto* err = dynamic_cast<const Err*>(&error)) return ShownMessage(*err);
+    if (const auto* err = dynamic_cast<const Err*>(&error)) return LogDetailAndGetMessage(*err);
     if (dynamic_cast<const std::bad_alloc*>(&error)) return kNoMemoryReason;
     return std::string(kInternalFaultReason) + error.what();
 }

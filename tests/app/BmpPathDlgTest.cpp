@@ -17,6 +17,7 @@
 
 #include "app/dialogs/BmpPathDlg.h"
 #include "common/FakeHost.h"
+#include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/TempHome.h"
 #include "model/manag/ManagList.h"
@@ -101,11 +102,7 @@ public:
         dlg->show();
     }
 
-    std::filesystem::path Jpeg(const std::string& name, int w = 48, int h = 32) {
-        const auto file = dir / name;
-        EXPECT_TRUE(SavePicture(GradientBitmap(w, h), file, "JPEG"));
-        return file;
-    }
+    std::filesystem::path Jpeg(const std::string& name, int w = 48, int h = 32) { return MakeJpeg(dir, name, w, h); }
     void Choose(std::vector<std::filesystem::path> files) {
         host.openFilesAnswers.push_back(std::move(files));
         dlg->LoadPhotos();

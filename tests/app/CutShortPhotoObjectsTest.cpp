@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/FramePrompts.h"
@@ -16,7 +17,7 @@
 #include "model/manag/ManagList.h"
 #include "model/shape/ShapeKindTable.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 
 namespace fs = std::filesystem;
 
@@ -77,17 +78,12 @@ TEST(CutShortPhotoObjects, TheOpeningMessageNamesThePhotographAndTheFirstSaveOve
     ProgramRig::Settle();
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Объекты снимка 2 прочитаны не "
                                                         "полностью.\n" +
-                                                        ShownMessage(Err(kBrokenReason))})
+                                                        LogDetailAndGetMessage(Err(kBrokenReason))})
         << Joined(rig.log.lines);
     ASSERT_EQ(frame.Photos().Count(), 2u);
     // The objects stored before the broken one are there.
     EXPECT_EQ((*std::next(frame.Photos().photos.begin()))->list1.Size(), kept);
 
-    frame.bModified = true;
-    rig.log.lines.clear();
-    rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
-    frame.RunCommand(CmdFileSave);
-    EXPECT_EQ(rig.log.Count("ask partly read"), 1) << Joined(rig.log.lines);
-    EXPECT_EQ(ReadFileBytes(project), original);
+    ExpectCancelledSaveLeavesFile(rig, project, original);
     frame.bModified = false;
 }

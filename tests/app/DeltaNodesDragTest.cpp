@@ -13,6 +13,7 @@
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
+#include "common/MeasuringTriangle.h"
 #include "common/TempFolder.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
@@ -44,12 +45,6 @@ MapNode& LeftMark(CMainFrame& frame, int number) {
     auto* mark = dynamic_cast<MapNode*>(left->FindMapNodeByOwner(&right->list1, number));
     if (!mark) throw std::logic_error("no such mark");
     return *mark;
-}
-
-MapNodeOrient& VertexC(PhotoView& view) {
-    auto* orientir = dynamic_cast<Orientir*>(view.ShownManag()->FindOrientir());
-    if (!orientir || orientir->vertices.size() != 3) throw std::logic_error("no measuring object");
-    return *orientir->vertices[2];
 }
 
 }  // namespace

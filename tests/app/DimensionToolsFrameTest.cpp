@@ -12,6 +12,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
+#include "common/PlanViewPoints.h"
 #include "common/TempHome.h"
 #include "drawing/DimAngle.h"
 #include "drawing/DimPlan.h"
@@ -29,12 +30,6 @@ void PressAt(PlanView& view, QPointF at) {
                         Qt::NoModifier);
     QApplication::sendEvent(&view, &release);
     ProgramRig::Settle();
-}
-
-PointD WorldOf(PlanView& view, QPointF client) {
-    PointD p(client.x(), client.y());
-    view.Port().ScreenToWorld(p);
-    return p;
 }
 
 }  // namespace

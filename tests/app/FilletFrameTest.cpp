@@ -16,6 +16,7 @@
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
+#include "common/MeasuringTriangle.h"
 #include "common/TempFolder.h"
 #include "drawing/Arc1.h"
 #include "drawing/FilletGeometry.h"
@@ -73,12 +74,6 @@ void ExpectSame(const std::vector<Drawn>& got, const std::vector<Drawn>& want, c
 }
 
 PointD Between(PointD a, PointD b, double t) { return PointD(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); }
-
-MapNodeOrient& VertexC(PhotoView& view) {
-    auto* orientir = dynamic_cast<Orientir*>(view.ShownManag()->FindOrientir());
-    if (!orientir || orientir->vertices.size() != 3) throw std::logic_error("no measuring object");
-    return *orientir->vertices[2];
-}
 
 }  // namespace
 

@@ -16,11 +16,14 @@
 #include <cmath>
 #include <functional>
 
+#include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
+#include "common/MeasuringTriangle.h"
 #include "common/PictureFixtures.h"
+#include "common/PlanViewPoints.h"
 #include "common/TempFolder.h"
 #include "drawing/CarFrag.h"
 #include "model/manag/ManagPlan.h"
@@ -38,13 +41,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void MarkTriangle(Manag& m, const PointD (&at)[3]) {
-    auto o = std::make_unique<Orientir>();
-    static const char* const names[3] = {"A", "B", "C"};
-    for (int k = 0; k < 3; ++k) o->AddVertex(std::make_unique<MapNodeOrient>(names[k], at[k]));
-    m.list1.Append(o.release());
-}
 
 MapNode* PutNode(ManagPlan& plan, int number, double x, double y) {
     auto node = std::make_unique<MapNode>();
@@ -225,12 +221,6 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     const QImage after = RenderDrawing(*plan);
     EXPECT_GT(Inked(before), 2000);
     EXPECT_LT(MeanDifference(before, after), 0.5);
-}
-
-PointD WorldOf(PlanView& view, QPointF client) {
-    PointD p(client.x(), client.y());
-    view.Port().ScreenToWorld(p);
-    return p;
 }
 
 // After its dialog, with the focus elsewhere, the shape being placed is drawn at the cursor
@@ -485,10 +475,6 @@ TEST(FragmentFrame, VehicleWithADamagedPictureIsNamedOnOpeningAndTheSaveAsks) {
     EXPECT_TRUE(car->zad->IsPartlyRead());
     EXPECT_FALSE(car->pered->IsPartlyRead());
 
-    frame.bModified = true;
-    rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
-    frame.RunCommand(CmdFileSave);
-    EXPECT_EQ(rig.log.Count("ask partly read"), 1);
-    EXPECT_EQ(ReadFileBytes(project), saved) << "nothing written over the file";
+    ExpectCancelledSaveLeavesFile(rig, project, saved);
     frame.bModified = false;
 }

@@ -22,6 +22,7 @@
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
+#include "common/ShapeLookup.h"
 #include "common/TempFolder.h"
 #include "drawing/ParalLine.h"
 #include "drawing/RectShape.h"
@@ -33,14 +34,6 @@
 #include "model/shape/ShapeFactory.h"
 
 namespace {
-
-template <class T>
-std::vector<T*> All(const ShapeList& list) {
-    std::vector<T*> found;
-    for (Shape* s : list)
-        if (auto* t = dynamic_cast<T*>(s)) found.push_back(t);
-    return found;
-}
 
 // The plan's drawing as numbers: every line's ends and every rectangle's corners, in order.
 std::vector<double> Numbers(const ShapeList& list) {

@@ -16,6 +16,7 @@
 #include "app/dialogs/BmpPathDlg.h"
 #include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
+#include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/manag/ManagList.h"
@@ -76,12 +77,6 @@ void ClickStep(CMainFrame& frame, PanelId panel, const char* control) {
     ProgramRig::Settle();
 }
 
-std::filesystem::path Jpeg(const TempFolder& folder, const std::string& name, int w, int h) {
-    const auto file = folder / name;
-    EXPECT_TRUE(SavePicture(GradientBitmap(w, h), file, "JPEG"));
-    return file;
-}
-
 }  // namespace
 
 TEST(PhotoFitRoutes, LoadingTheListAndTheStepButtonsShowEachPhotographFitted) {
@@ -93,9 +88,9 @@ TEST(PhotoFitRoutes, LoadingTheListAndTheStepButtonsShowEachPhotographFitted) {
     frame.CreateToolPanels();
     PhotoView& left = rig.View(ViewKind::Bmp1View);
     PhotoView& right = rig.View(ViewKind::Bmp2View);
-    const auto small = Jpeg(folder, "small.jpg", 400, 300);
-    const auto large = Jpeg(folder, "large.jpg", 800, 600);
-    const auto tall = Jpeg(folder, "tall.jpg", 300, 1200);
+    const auto small = MakeJpeg(folder, "small.jpg", 400, 300);
+    const auto large = MakeJpeg(folder, "large.jpg", 800, 600);
+    const auto tall = MakeJpeg(folder, "tall.jpg", 300, 1200);
 
     frame.RunCommand(CmdLoadPhotos);
     auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
@@ -144,7 +139,7 @@ TEST(PhotoFitRoutes, SelectingAPlanNodeShowsItsPhotographFitted) {
     const int width = second->picture->GetBitmap().width(), height = second->picture->GetBitmap().height();
 
     // A third photograph, without a measuring object, goes to the right view.
-    const auto tall = Jpeg(program.folder, "tall.jpg", 300, 1200);
+    const auto tall = MakeJpeg(program.folder, "tall.jpg", 300, 1200);
     frame.RunCommand(CmdLoadPhotos);
     auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
     ASSERT_NE(loading, nullptr);

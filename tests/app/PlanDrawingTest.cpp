@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "ProgramRig.h"
+#include "common/MeasuringTriangle.h"
 #include "common/ShapeLookup.h"
 #include "SceneShots.h"
 #include "app/frame/CommandTable.h"
@@ -30,12 +31,6 @@
 #include "model/xml/XmlValue.h"
 
 namespace {
-
-MapNodeOrient& VertexC(PhotoView& view) {
-    auto* orientir = dynamic_cast<Orientir*>(view.ShownManag()->FindOrientir());
-    if (!orientir || orientir->vertices.size() != 3) throw std::logic_error("no measuring object");
-    return *orientir->vertices[2];
-}
 
 // Stored numbers keep six significant digits.
 void ExpectAt(const DimPoint& p, PointD want, const char* what) {

@@ -17,6 +17,7 @@
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/LocaleGuard.h"
+#include "common/MeasuringTriangle.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/manag/ManagPlan.h"
@@ -382,13 +383,6 @@ TEST(PlanRouting, StationsAndListsFollowThePlans) {
 // --- save and open through the frame's commands ---
 
 namespace {
-
-void MarkTriangle(Manag& m, const PointD (&at)[3]) {
-    auto o = std::make_unique<Orientir>();
-    static const char* const names[3] = {"A", "B", "C"};
-    for (int k = 0; k < 3; ++k) o->AddVertex(std::make_unique<MapNodeOrient>(names[k], at[k]));
-    m.list1.Append(o.release());
-}
 
 struct PhotoState {
     std::string key;

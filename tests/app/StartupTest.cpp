@@ -42,6 +42,7 @@
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
 #include "app/views/ShellView.h"
+#include "common/OtherUser.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
 
@@ -96,7 +97,7 @@ RunResult RunProgram(const QTemporaryDir& dir, const fs::path& program, const QS
     QProcess process;
     if (asOtherUser && ::geteuid() == 0)
         process.setChildProcessModifier([] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+            if (!LeaveRootForOtherUser()) ::_exit(125);
         });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -172,6 +173,7 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
         {"a database without a camera", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<baza>\n</baza>\n", true},
         {"a whole database starts the program", kCameraDatabase, true},
     };
+    std::string unreadableNotTried;
     for (const BaseCase& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -182,7 +184,13 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
         // The other user reaches the program's folder and writes its settings there.
         ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
         ASSERT_EQ(::chmod(base.c_str(), c.readable ? 0644 : 0), 0);
-        const RunResult run = RunProgram(dir, program, {}, true, true);
+        // Where no other user can run the program, the readable cases run as the tests do.
+        const std::string noOtherUser = WhyOtherUserCannotReach(program, X_OK);
+        if (!c.readable && !noOtherUser.empty()) {
+            unreadableNotTried = noOtherUser;
+            continue;
+        }
+        const RunResult run = RunProgram(dir, program, {}, true, noOtherUser.empty());
         const bool whole = c.readable && !c.text.empty() && c.text == kCameraDatabase;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(Contains(run.errors, "Kalder: Не найдена база данных по фотокамерам, переустановите программу."),
@@ -190,6 +198,7 @@ TEST(Startup, ACameraDatabaseThatCannotBeReadEndsTheStart) {
             << run.errors;
         EXPECT_EQ(Contains(run.errors, "ZKV: main window shown"), whole) << run.errors;
     }
+    if (!unreadableNotTried.empty()) GTEST_SKIP() << "a database without the read right: " << unreadableNotTried;
 }
 
 TEST(Startup, MissingCommandLineProjectFailsWithAMessage) {
@@ -648,7 +657,7 @@ TEST(Startup, FileDialogsNameFoldersInRussian) {
 }
 
 // The toolkit's Russian catalogue lies where the toolkit looks for it, and it comes with
-// the package that scripts/install-deps.sh installs.
+// a package that scripts/install-deps.sh installs for running the program.
 TEST(Startup, InstallDepsInstallsTheToolkitsRussianCatalogue) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString file = folder + "/" + kQtCatalogue + ".qm";
@@ -663,21 +672,14 @@ TEST(Startup, InstallDepsInstallsTheToolkitsRussianCatalogue) {
     const std::string package = owner.readAllStandardOutput().toStdString();
     EXPECT_EQ(package.substr(0, package.find(':')), "qt6-translations-l10n") << package;
 
-    // The script's package list, comments left out.
-    std::ifstream script(fs::path(ZKV_TEST_SOURCE_DIR) / ".." / "scripts" / "install-deps.sh");
-    ASSERT_TRUE(script.good());
-    std::string line;
-    bool inList = false;
+    // What ./run.sh installs: the program shows these dialogs, so running needs the package.
+    const fs::path installDeps = fs::path(ZKV_TEST_SOURCE_DIR) / ".." / "scripts" / "install-deps.sh";
+    QProcess script;
+    script.start("bash", {QString::fromStdString(installDeps.string()), "--list", "run"});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     std::vector<std::string> packages;
-    while (std::getline(script, line)) {
-        if (line.rfind("PACKAGES=(", 0) == 0) {
-            inList = true;
-            continue;
-        }
-        if (!inList) continue;
-        if (line.find(')') != std::string::npos) break;
-        std::istringstream words(line.substr(0, line.find('#')));
-        for (std::string word; words >> word;) packages.push_back(word);
-    }
+    std::istringstream listed(script.readAllStandardOutput().toStdString());
+    for (std::string word; listed >> word;) packages.push_back(word);
     EXPECT_NE(std::find(packages.begin(), packages.end(), package.substr(0, package.find(':'))), packages.end());
 }

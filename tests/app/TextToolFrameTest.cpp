@@ -18,6 +18,7 @@
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/ModalWatch.h"
+#include "common/PlanViewPoints.h"
 #include "common/TempFolder.h"
 #include "drawing/MyText.h"
 #include "drawing/ui/TextInsDlg.h"
@@ -234,12 +235,6 @@ TEST(TextToolInFrame, PlusAndMinusStepTheLabelBeingWrittenOrMoved) {
 }
 
 namespace {
-
-PointD WorldOf(PlanView& view, QPointF client) {
-    PointD p(client.x(), client.y());
-    view.Port().ScreenToWorld(p);
-    return p;
-}
 
 // Two client points of the view far enough apart for the label's box about one to miss
 // the other.

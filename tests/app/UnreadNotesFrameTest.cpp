@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/FramePrompts.h"
@@ -79,12 +80,7 @@ TEST(UnreadNotes, TheOpeningMessageNamesTheNotesAndTheFirstSaveOverTheFileAsks) 
 
         // Notes typed anew, then "Сохранить": the question comes, "Отмена" writes nothing.
         frame.Data().notes = "новые заметки";
-        frame.bModified = true;
-        rig.log.lines.clear();
-        rig.prompts->partlyReadAnswers = {MsgAnswer::Cancel};
-        frame.RunCommand(CmdFileSave);
-        EXPECT_EQ(rig.log.Count("ask partly read"), 1) << Joined(rig.log.lines);
-        EXPECT_EQ(ReadFileBytes(damaged), original);
+        ExpectCancelledSaveLeavesFile(rig, damaged, original);
         EXPECT_TRUE(frame.bModified);
         frame.bModified = false;
     }

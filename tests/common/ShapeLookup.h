@@ -1,8 +1,9 @@
-// ShapeLookup: finds the one shape of a kind in a drawing list, for tests that draw a
-// shape through the real window and then look at what was made.
+// ShapeLookup: finds the shapes of a kind in a drawing list, for tests that draw a shape
+// through the real window or read one from a file and then look at what was made.
 #pragma once
 
 #include <stdexcept>
+#include <vector>
 
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
@@ -16,5 +17,14 @@ T* OnlyOf(const ShapeList& list) {
             if (found) throw std::logic_error("more than one");
             found = t;
         }
+    return found;
+}
+
+// Every shape of type T in `list`, in the list's order.
+template <class T>
+std::vector<T*> All(const ShapeList& list) {
+    std::vector<T*> found;
+    for (Shape* s : list)
+        if (auto* t = dynamic_cast<T*>(s)) found.push_back(t);
     return found;
 }

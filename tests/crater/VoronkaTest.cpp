@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "CraterScene.h"
+#include "common/ShapeXml.h"
 #include "common/XmlCheck.h"
 #include "model/manag/ManagList.h"
 #include "model/shape/ShapeKindTable.h"
@@ -211,20 +212,13 @@ XmlDoc::LineRange FirstObject(XmlDoc& doc, const std::string& text) {
     return doc.FindChildren(doc.Lines(), "Object").front();
 }
 
-std::string Written(Voronka& crater) {
-    XmlDoc doc;
-    doc.AddRoot("Plan");
-    crater.WriteXml(doc);
-    return doc.ToString();
-}
-
 }  // namespace
 
 TEST(VoronkaXml, UncalculatedCraterWritesNoParameters) {
     CraterScene scene;
     Voronka* crater = scene.MakeCrater();
     ASSERT_TRUE(crater);
-    const std::string text = Written(*crater);
+    const std::string text = Written(*crater, "Plan");
     for (const char* key : {"rPrin", "hPrin", "glubina", "vsloi"}) EXPECT_EQ(text.find(key), std::string::npos) << key;
     XmlDoc doc;
     auto back = ReadVoronka(doc, FirstObject(doc, text), scene.plan());
@@ -248,7 +242,7 @@ TEST(VoronkaXml, ThreeLayersComeBackInOrder) {
     crater->H = 1.75;
     crater->h = 0.537;
     crater->layers = {{3, 0.25, 1.08, true}, {16, 1.0, 6.8, false}, {0, 0.5, 0.42, false}};
-    const std::string text = Written(*crater);
+    const std::string text = Written(*crater, "Plan");
     XmlDoc doc;
     const auto object = FirstObject(doc, text);
     // Children in their stored order, one per line.
@@ -275,7 +269,7 @@ TEST(VoronkaXml, UnresolvableNodeOrSoilOutsideTheTableGivesNoCrater) {
     ASSERT_TRUE(crater);
     crater->bSetParam = true;
     crater->layers = {{2, 1.0, 1.0, false}};
-    const std::string good = Written(*crater);
+    const std::string good = Written(*crater, "Plan");
     struct Case {
         const char* what;
         std::string from, to;
@@ -303,7 +297,7 @@ TEST(VoronkaXml, PlanReaderOfTheKindTableBindsToThePlanBeingRead) {
     CraterScene scene;
     Voronka* crater = scene.MakeCrater();
     ASSERT_TRUE(crater);
-    const std::string text = Written(*crater);
+    const std::string text = Written(*crater, "Plan");
     // Another plan is on show: the nodes are still found in the plan read.
     scene.views.ShowPlan(2);
     const ShapeKindEntry* entry = ShapeKindTable::Program().PlanReaderOf("Voronka");

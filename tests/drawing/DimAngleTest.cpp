@@ -12,6 +12,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/PlanToolFixture.h"
 #include "drawing/Arc1.h"
 #include "drawing/DimAngle.h"
 #include "drawing/StraightLineDouble.h"
@@ -25,18 +26,9 @@ namespace {
 
 constexpr const char* kPickLine = "Укажите прямую";
 
-struct DimAngleFixture : ::testing::Test {
-    FakeFrame frame;
-    FrameScope scope{frame};
-    FakeHost host;
-    ManagPlan plan{1};
-    ViewPort vp;
-
+struct DimAngleFixture : PlanToolFixture {
     void SetUp() override {
-        frame.plan = &plan;
-        frame.plans[1] = &plan;
-        vp.CreateMatrix();
-        vp.SetMatrix(Matrix(40, 0, 0, 40, 200, 200));
+        PlanToolFixture::SetUp();
         frame.Data().rDimLine = 1;
         frame.Data().gDimLine = 2;
         frame.Data().bDimLine = 3;

@@ -5,26 +5,16 @@
 
 #include "common/LocaleGuard.h"
 #include "common/PlanScene.h"
+#include "common/ShapeXml.h"
 #include "drawing/DimLine.h"
 #include "drawing/DimLineXml.h"
 
 namespace {
 
 // Writes the line into a fresh document and loads the text back, as a file would be.
-struct Stored {
-    XmlDoc doc;
-    std::string text;
-    std::vector<XmlDoc::LineRange> objects;
-};
+using Stored = StoredObjects;
 
-void Store(DimLine& line, Stored& out) {
-    XmlDoc written;
-    written.AddRoot("Plan");
-    line.WriteXml(written);
-    out.text = written.ToString();
-    out.doc.LoadStream(out.text);
-    out.objects = out.doc.FindChildren(out.doc.Lines(), "Object");
-}
+void Store(DimLine& line, Stored& out) { StoreShape(line, "Plan", out); }
 
 Shape* photoTriangleVertex(Manag& photo, int n) {
     for (Shape* s : photo.list1)

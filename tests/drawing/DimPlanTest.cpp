@@ -10,6 +10,8 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/PlanToolFixture.h"
+#include "common/ShapeXml.h"
 #include "drawing/DimPlan.h"
 #include "drawing/DimPlanXml.h"
 #include "drawing/ElementLines.h"
@@ -24,19 +26,7 @@
 
 namespace {
 
-struct DimPlanFixture : ::testing::Test {
-    FakeFrame frame;
-    FrameScope scope{frame};
-    FakeHost host;
-    ManagPlan plan{1};
-    ViewPort vp;
-
-    void SetUp() override {
-        frame.plan = &plan;
-        frame.plans[1] = &plan;
-        vp.CreateMatrix();
-        vp.SetMatrix(Matrix(40, 0, 0, 40, 200, 200));
-    }
+struct DimPlanFixture : PlanToolFixture {
     void CursorAt(PointD at) {
         vp.mouseWorld = at;
         vp.mouseDraw = PointD(at.x, -at.y);
@@ -67,13 +57,6 @@ struct DimPlanFixture : ::testing::Test {
         return std::abs(dx * (l.y - layout.q1.y) - dy * (l.x - layout.q1.x)) / std::hypot(dx, dy);
     }
 };
-
-std::string Written(DimPlan& dim) {
-    XmlDoc doc;
-    doc.AddRoot("name");
-    dim.WriteXml(doc);
-    return doc.ToString();
-}
 
 std::unique_ptr<DimPlan> ReadInto(const ManagPlan& plan, const std::string& text) {
     XmlDoc doc;

@@ -14,6 +14,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/PlanToolFixture.h"
 #include "drawing/Arc1.h"
 #include "drawing/FilletLine.h"
 #include "drawing/LineToolPanel.h"
@@ -43,20 +44,7 @@ struct RecordingPanel : LineToolPanel {
     std::vector<LinePanelControl> enabled;
 };
 
-struct FilletFixture : ::testing::Test {
-    FakeFrame frame;
-    FrameScope scope{frame};
-    FakeHost host;
-    ManagPlan plan{1};
-    ViewPort vp;
-
-    void SetUp() override {
-        frame.plan = &plan;
-        frame.plans[1] = &plan;
-        vp.CreateMatrix();
-        vp.SetMatrix(Matrix(40, 0, 0, 40, 200, 200));
-    }
-
+struct FilletFixture : PlanToolFixture {
     Sline* AddLine(PointD a, PointD b) {
         auto* line = new Sline();
         line->planFlag = true;

@@ -8,6 +8,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
@@ -24,11 +25,7 @@ DimPoint Free(double x, double y) { return DimPoint::DimPointXY(x, y); }
 
 class FragmentOnPlan : public ::testing::Test {
 protected:
-    PictureBytes Jpeg(int w, int h) {
-        const auto file = dir / "pic.jpg";
-        EXPECT_TRUE(SavePicture(GradientBitmap(w, h), file, "JPEG"));
-        return CopyPictureBytes(ReadFileBytes(file));
-    }
+    PictureBytes Jpeg(int w, int h) { return JpegBytes(dir, w, h); }
     // A fragment of 651 x 1700 mm with its anchor at (0.1, 0.05) m.
     std::unique_ptr<BmpRectFrag> Sized() {
         auto f = std::make_unique<BmpRectFrag>();

@@ -7,6 +7,7 @@
 
 #include "common/LocaleGuard.h"
 #include "common/PlanScene.h"
+#include "common/ShapeXml.h"
 #include "drawing/Sline.h"
 #include "drawing/SlineHide.h"
 #include "drawing/SlineXml.h"
@@ -19,13 +20,6 @@
 namespace {
 
 const std::string kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
-
-std::string Written(Shape& shape) {
-    XmlDoc doc;
-    doc.AddRoot("name");
-    shape.WriteXml(doc);
-    return doc.ToString();
-}
 
 std::string DimPointText(const char* x, const char* y, const char* z, int node, int p1, int p2) {
     return std::string("<DimPoint>\n<x>") + x + "</x>\n<y>" + y + "</y>\n<z>" + z + "</z>\n<nodeNumber>" +

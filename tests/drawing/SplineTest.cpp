@@ -8,6 +8,7 @@
 #include "common/FakeHost.h"
 #include "common/LocaleGuard.h"
 #include "common/PlanScene.h"
+#include "common/ShapeXml.h"
 #include "drawing/Spline.h"
 #include "drawing/SplineXml.h"
 #include "geometry/Geometry.h"
@@ -193,13 +194,6 @@ std::unique_ptr<Spline> Reread(const std::string& text) {
     doc.LoadStream(text);
     const auto objects = doc.FindChildren(doc.Lines(), "Object");
     return objects.empty() ? nullptr : ReadSpline(doc, objects.front());
-}
-
-std::string Written(Spline& s) {
-    XmlDoc doc;
-    doc.AddRoot("name");
-    s.WriteXml(doc);
-    return doc.ToString();
 }
 
 std::string PointElement(int i, double x) {

@@ -6,6 +6,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
@@ -19,12 +20,6 @@
 #include "platform/Err.h"
 
 namespace {
-
-PictureBytes JpegBytes(const TempFolder& dir, int w, int h) {
-    const auto file = dir / "pic.jpg";
-    EXPECT_TRUE(SavePicture(GradientBitmap(w, h), file, "JPEG"));
-    return CopyPictureBytes(ReadFileBytes(file));
-}
 
 DimPoint Free(double x, double y) { return DimPoint::DimPointXY(x, y); }
 

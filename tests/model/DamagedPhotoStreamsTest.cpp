@@ -15,6 +15,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/PlanScene.h"
+#include "common/ProjectStreams.h"
 #include "common/TempFolder.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
@@ -96,12 +97,6 @@ std::string WithCount(std::string settings, const std::string& count) {
     const std::size_t at = settings.find(open) + open.size();
     settings.replace(at, settings.find(close) - at, count);
     return settings;
-}
-
-std::string StreamOf(const std::filesystem::path& file, const std::string& name) {
-    StgFile stg;
-    stg.Open(file);
-    return stg.ReadStream(name);
 }
 
 struct Opened {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeHost.h"
+#include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
@@ -23,12 +24,6 @@
 namespace {
 
 using Load = ManagList::PhotoLoad;
-
-std::filesystem::path MakeJpeg(const TempFolder& dir, const std::string& name, int width, int height) {
-    const auto file = dir / name;
-    EXPECT_TRUE(SavePicture(GradientBitmap(width, height), file, "JPEG"));
-    return file;
-}
 
 }  // namespace
 

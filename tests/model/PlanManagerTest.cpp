@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CountingRecompute.h"
 #include "common/PlanScene.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/Tools.h"
@@ -13,18 +14,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-class CountingRecompute : public OrientRecompute {
-public:
-    CountingRecompute() { SetOrientRecompute(this); }
-    ~CountingRecompute() override { SetOrientRecompute(nullptr); }
-    void Recompute(bool refit) override {
-        ++calls;
-        if (refit) ++refits;
-    }
-    int calls = 0;
-    int refits = 0;
-};
 
 std::vector<int> NumbersOfPair(const ManagPlan& plan, int page1, int page2) {
     std::vector<int> numbers;

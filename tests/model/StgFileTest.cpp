@@ -7,23 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ErrText.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
-#include "platform/ErrDetail.h"
+#include "platform/ErrDetailLog.h"
 
 namespace {
-
-// Runs `call` and returns the text of the Err it throws ("" when it throws none).
-std::string ErrText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Err& e) {
-        return e.Message();
-    }
-    return "";
-}
 
 // "name size" per stream as olefile lists them, sorted.
 std::set<std::string> OlefileStreams(const TempFolder& dir, const std::filesystem::path& file) {
@@ -175,7 +166,7 @@ TEST(StgFile, FailuresGiveTheirTexts) {
             text = e.Message();
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.why;
             testing::internal::CaptureStderr();
-            EXPECT_EQ(ShownMessage(e), text) << c.why;
+            EXPECT_EQ(LogDetailAndGetMessage(e), text) << c.why;
         }
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_EQ(written.empty() ? text : text + "|" + written, c.text) << c.why;

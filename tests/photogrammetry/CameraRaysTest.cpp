@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "common/NearPoints.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/PhotoCam.h"
 
 namespace {
-
-void ExpectNear(const Point3& actual, const Point3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 PhotoCam Camera(double xm, double ym, double k) {
     PhotoCam cam;

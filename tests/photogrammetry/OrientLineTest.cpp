@@ -11,24 +11,14 @@
 #include "platform/graphics/Graphics.h"
 
 #include "common/PlanScene.h"
+#include "common/ShapeXml.h"
 #include "photogrammetry/OrientLine.h"
 
 namespace {
 
-struct Stored {
-    XmlDoc doc;
-    std::string text;
-    std::vector<XmlDoc::LineRange> objects;
-};
+using Stored = StoredObjects;
 
-void Store(OrientLine& line, Stored& out) {
-    XmlDoc written;
-    written.AddRoot("Photo");
-    line.WriteXml(written);
-    out.text = written.ToString();
-    out.doc.LoadStream(out.text);
-    out.objects = out.doc.FindChildren(out.doc.Lines(), "Object");
-}
+void Store(OrientLine& line, Stored& out) { StoreShape(line, "Photo", out); }
 
 class StoredLine : public ::testing::Test {
 protected:

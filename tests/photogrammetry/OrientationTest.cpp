@@ -4,16 +4,11 @@
 
 #include "SyntheticScene.h"
 #include "common/FakeHost.h"
+#include "common/NearPoints.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/Orientation.h"
 
 namespace {
-
-void ExpectNear(const Point3& actual, const Point3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 TEST(AngleOf, QuadrantsAndTheZeroCases) {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FittedShot.h"
 #include "SyntheticScene.h"
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
@@ -19,21 +20,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-struct Shot {
-    SceneCamera camera;
-    PhotoCam cam;
-    OrientSolution sol;
-};
-
-Shot Fitted(const Point3& position, const SceneTriangle& tri) {
-    Shot s;
-    s.camera.position = position;
-    s.camera.target = tri.Centroid();
-    s.cam = MakePhotoCam(s.camera, tri);
-    s.sol = FitTriangle(s.cam, 0, 0, 0, 0, FitOptions());
-    return s;
-}
 
 Point3 Intersect(const Shot& a, const Shot& b, const Point3& p) {
     double error = 0, base = 0;

@@ -17,6 +17,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/PlanScene.h"
+#include "common/ShapeLookup.h"
 #include "common/TempFolder.h"
 #include "drawing/DimLine.h"
 #include "drawing/MyText.h"
@@ -175,14 +176,6 @@ DimLine* AddPlanLine(ManagPlan& plan, Shape* a, Shape* b) {
     DimLine* raw = line.get();
     plan.list2.PushBack(line.release());
     return raw;
-}
-
-template <class T>
-std::vector<T*> All(const ShapeList& list) {
-    std::vector<T*> found;
-    for (Shape* s : list)
-        if (auto* t = dynamic_cast<T*>(s)) found.push_back(t);
-    return found;
 }
 
 // The stereo mark numbered n on `own` paired with `pair`.

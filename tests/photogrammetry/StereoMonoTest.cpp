@@ -2,34 +2,14 @@
 
 #include <cmath>
 
+#include "FittedShot.h"
 #include "SyntheticScene.h"
+#include "common/NearPoints.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/Orientation.h"
 #include "geometry/StereoMono.h"
 
 namespace {
-
-void ExpectNear(const Point3& actual, const Point3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-// One fitted photograph of the scene.
-struct Shot {
-    SceneCamera camera;
-    PhotoCam cam;
-    OrientSolution sol;
-};
-
-Shot Fitted(const Point3& position, const SceneTriangle& tri) {
-    Shot s;
-    s.camera.position = position;
-    s.camera.target = tri.Centroid();
-    s.cam = MakePhotoCam(s.camera, tri);
-    s.sol = FitTriangle(s.cam, 0, 0, 0, 0, FitOptions());
-    return s;
-}
 
 PointD Mark(const Shot& s, const Point3& world) {
     const std::optional<PointD> m = ProjectPoint(s.camera, world);

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/ErrText.h"
 #include "common/TempFolder.h"
 #include "platform/Err.h"
 #include "platform/storage/CompoundFileReader.h"
@@ -38,16 +39,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// Runs the callable and returns the text of the Err it throws ("" when none is thrown).
-std::string ErrText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Err& e) {
-        return e.Message();
-    }
-    return "";
 }
 
 std::set<std::string> FolderEntries(const std::filesystem::path& folder) {

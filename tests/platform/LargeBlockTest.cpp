@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
 
 #include "platform/graphics/LargeBitmap.h"
 #include "platform/host/LargeBlock.h"
@@ -36,7 +37,18 @@ std::string MappingFlags(const void* address) {
     return {};
 }
 
-bool KernelHasHugePages() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
+// Whether this kernel marks a mapping for huge pages when asked. Where it has none built in,
+// or a sandbox refuses the advice, no block can be marked whatever the program does.
+bool KernelMarksHugePages() {
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled")) return false;
+    const std::size_t length = 2 * kHugePageBytes;
+    void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return false;
+    const bool marked = ::madvise(mapping, length, MADV_HUGEPAGE) == 0 &&
+                        MappingFlags(mapping).find(" hg ") != std::string::npos;
+    ::munmap(mapping, length);
+    return marked;
+}
 
 // While it lives, the kernel is stood in for by one that refuses huge pages, and the
 // requests are counted.
@@ -65,7 +77,7 @@ constexpr std::size_t kEightMb = std::size_t{8} << 20;
 // Every kind of large buffer (raw block, bitmap, stream bytes) is aligned to a huge page
 // and its mapping is marked for huge pages before anything touches it.
 TEST(LargeBlock, BlocksOfTwoMegabytesAndMoreAskForHugePages) {
-    if (!KernelHasHugePages()) GTEST_SKIP() << "this kernel has no transparent huge pages";
+    if (!KernelMarksHugePages()) GTEST_SKIP() << "this kernel marks no memory for transparent huge pages";
     const LargeBlock block = AllocateLargeBlock(kEightMb + 123);
     const QImage bitmap = AllocateLargeBitmap(2000, 1500, QImage::Format_RGB32);
     ByteBlock bytes(kHugePageBytes);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CountingRecompute.h"
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
 #include "geometry/Geometry.h"
@@ -26,14 +27,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-class CountingRecompute : public OrientRecompute {
-public:
-    CountingRecompute() { SetOrientRecompute(this); }
-    ~CountingRecompute() override { SetOrientRecompute(nullptr); }
-    void Recompute(bool refit) override { refits += refit ? 1 : 0; }
-    int refits = 0;
-};
 
 std::vector<int> MonoNumbers(const ShapeList& list) {
     std::vector<int> out;
