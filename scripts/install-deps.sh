@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
   qt6-translations-l10n  # the toolkit's own dialogs and buttons in Russian
-  libgsf-1-dev libexif-dev libjpeg-dev
+  libgsf-1-dev libexif-dev libjpeg-dev libtiff-dev
   fonts-liberation fonts-dejavu-core  # the fonts the tests draw with (tests/fontconfig)
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
