@@ -141,6 +141,7 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     }
     // Bytes that hold not one row give nothing (before any pixel memory is taken).
     if (rules.givesNoRow && rules.givesNoRow(bytes)) return PictureRead::Unreadable;
+    // Files of the format that a decoder of our own takes (the reader could not judge them).
     if (rules.decodesItself)
         if (const std::optional<PictureRead> own = rules.decodesItself(bytes, out)) return *own;
     // The readers that decode into a bitmap they are given decode into this one, filled
