@@ -13,7 +13,7 @@ BUILD_TOOLS=(build-essential cmake ninja-build pkg-config)
 # CMakeLists.txt), with their development files.
 PROGRAM_LIBRARIES=(
   qt6-base-dev qt6-svg-dev libgl-dev
-  libgsf-1-dev libexif-dev libjpeg-dev
+  libgsf-1-dev libexif-dev libjpeg-dev libtiff-dev
 )
 
 # What the running program shows beyond its own files.

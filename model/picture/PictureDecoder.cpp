@@ -96,6 +96,32 @@ private:
     bool opened_ = false;
 };
 
+// After a failed read into the bitmap it was given: the bytes framed to their damage, read
+// again. The reader decodes the rows they hold into the bitmap's top rows; the rows below
+// are filled again.
+PictureRead ReadFramedAfterFailure(const PictureReaderRules& rules, const QByteArray& format, std::string_view bytes,
+                                   QImage& given, QImage& out) {
+    const std::optional<std::string> framed = rules.framedAfterFailure(bytes);
+    if (!framed) return PictureRead::Unreadable;
+    BytesReader again(*framed, format);
+    if (!again.Opened()) return PictureRead::Unreadable;
+    const QSize size = again.Reader().size();
+    if (size.width() != given.width() || size.height() <= 0 || size.height() > given.height() ||
+        again.Reader().imageFormat() != given.format())
+        return PictureRead::Unreadable;
+    QImage top(given.bits(), size.width(), size.height(), given.bytesPerLine(), given.format());
+    const uchar* const topBits = top.constBits();
+    if (!again.Reader().read(&top) || top.constBits() != topBits) return PictureRead::Unreadable;
+    if (size.height() < given.height()) {
+        QImage below(given.scanLine(size.height()), given.width(), given.height() - size.height(), given.bytesPerLine(),
+                     given.format());
+        FillUnread(below);
+    }
+    if (!top.colorTable().isEmpty()) given.setColorTable(top.colorTable());
+    out = std::move(given);
+    return PictureRead::Partly;
+}
+
 PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     BytesReader probe(bytes);
     if (!probe.Opened()) return PictureRead::Unreadable;
@@ -115,6 +141,9 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     }
     // Bytes that hold not one row give nothing (before any pixel memory is taken).
     if (rules.givesNoRow && rules.givesNoRow(bytes)) return PictureRead::Unreadable;
+    // Files of the format that a decoder of our own takes (the reader could not judge them).
+    if (rules.decodesItself)
+        if (const std::optional<PictureRead> own = rules.decodesItself(bytes, out)) return *own;
     // The readers that decode into a bitmap they are given decode into this one, filled
     // first: pixels they skip or have no data for keep the fill.
     const bool holdsLess = rules.holdsLess && rules.holdsLess(bytes);
@@ -125,7 +154,8 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
         if (image.isNull()) return PictureRead::NoMemory;
         FillUnread(image);
     }
-    const std::optional<std::string> framed = rules.framedForReader ? rules.framedForReader(bytes) : std::nullopt;
+    const std::optional<std::string> framed =
+        rules.framedForReader && (!rules.holdsLess || holdsLess) ? rules.framedForReader(bytes) : std::nullopt;
     std::optional<BytesReader> reframed;
     if (framed) reframed.emplace(*framed, format);
     BytesReader& reading = reframed ? *reframed : probe;
@@ -133,6 +163,11 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     const bool read = reading.Reader().read(&image);
     const bool intoGiven = given && image.constBits() == given;
     if (!read) {
+        // Read again what the bytes hold before the damage, where they can be framed so.
+        if (rules.framedAfterFailure && intoGiven) {
+            const PictureRead again = ReadFramedAfterFailure(rules, format, bytes, image, out);
+            if (again != PictureRead::Unreadable) return again;
+        }
         // Such a reader stops at data that is damaged or ends early, having written the
         // rows before it into the bitmap it was given: the picture as far as it goes.
         if (rules.keepsRowsOnFailure && intoGiven && AnyPixelWritten(image)) {

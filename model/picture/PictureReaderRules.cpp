@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/picture/PixelDataHeld.h"
+#include "model/picture/TiffDecoder.h"
 
 namespace {
 
@@ -23,10 +24,13 @@ constexpr std::array kRules = {
     PictureReaderRules{.format = "tiff",
                        .decodesIntoGivenBitmap = true,
                        .keepsRowsOnFailure = true,
-                       .failedRowsRedBlueSwapped = true},
+                       .failedRowsRedBlueSwapped = true,
+                       .decodesItself = DecodeJpegCompressedTiff,
+                       .framedAfterFailure = TiffFramedToItsDamage},
     PictureReaderRules{.format = "jpeg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
     PictureReaderRules{.format = "jpg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
-    PictureReaderRules{.format = "gif", .fillsOwnBitmap = true, .holdsLess = GifCutShort},
+    PictureReaderRules{
+        .format = "gif", .fillsOwnBitmap = true, .holdsLess = GifCutShort, .framedForReader = GifFramedToItsDamage},
     PictureReaderRules{.format = "xbm", .givesNoRow = XbmCutShort},
 };
 

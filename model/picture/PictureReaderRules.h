@@ -1,15 +1,18 @@
 // PictureReaderRules: what the picture decoder knows of the image reader's handler for
 // each format it leaves to that reader: whether the handler decodes into a bitmap it is
-// given, what it does with damaged or cut data, and the checks on the encoded bytes that
-// tell what its own result does not. One table; formats not in it get the default rules
-// (the reader's result is taken as it comes).
+// given, what it does with damaged or cut data, the checks on the encoded bytes that tell
+// what its own result does not, and the files our own decoders take instead. One table;
+// formats not in it get the default rules (the reader's result is taken as it comes).
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "model/picture/PictureDecoder.h"
 
 struct PictureReaderRules {
     const char* format = "";  // the reader's name for the format, lower case
@@ -40,8 +43,18 @@ struct PictureReaderRules {
     bool (*givesNoRow)(std::string_view bytes) = nullptr;
     // The bytes as the handler is to see them, when they differ (null: as they are): a
     // file cut inside a chunk is given with that chunk ending where the file does, so the
-    // handler uses the bytes before the cut.
+    // handler uses the bytes before the cut; a GIF whose codes are damaged ends before the
+    // damage. Where holdsLess is given, asked only when it says the bytes hold less.
     std::optional<std::string> (*framedForReader)(std::string_view bytes) = nullptr;
+    // A decoder of our own for the files of the format the reader cannot judge: it gives
+    // the result for the files it takes and none for the others, which the reader decodes
+    // (null: the reader decodes every file). It is called once the size is allowed.
+    std::optional<PictureRead> (*decodesItself)(std::string_view bytes, QImage& out) = nullptr;
+    // When a read into a given bitmap fails, the bytes to read again (null or none: no
+    // second read): cut where the data is damaged or ends, so the reader keeps the rows
+    // before. The picture they give may have fewer rows than the first header said: the
+    // bitmap takes them at its top, the rows below keeping the fill.
+    std::optional<std::string> (*framedAfterFailure)(std::string_view bytes) = nullptr;
 };
 
 // The rules for a format as the reader names it (lower case).

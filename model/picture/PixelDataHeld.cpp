@@ -63,11 +63,21 @@ bool SkipGifSubBlocks(std::string_view b, std::size_t& at) {
     return false;
 }
 
-// How many pixels the LZW codes of a GIF image give, from its sub-blocks at `at`, up to
-// `wanted`: the codes are followed through their table only as lengths. Stops at the end
-// code, an invalid code, the end of the sub-blocks or of the bytes.
-std::int64_t GifCodePixels(std::string_view b, std::size_t at, std::uint32_t minCodeSize, std::int64_t wanted) {
-    if (minCodeSize < 1 || minCodeSize > 11) return 0;
+// How far the LZW codes of a GIF image go, from its sub-blocks at `at`: the pixels they
+// give up to `wanted` and, when an invalid code stops them, where that code begins. The
+// codes are followed through their table only as lengths. They stop at the end code, an
+// invalid code, the end of the sub-blocks or of the bytes.
+struct GifCodeRun {
+    std::int64_t pixels = 0;
+    bool invalidCode = false;
+    std::uint64_t invalidCodeBit = 0;  // its first bit in the data of the sub-blocks
+    int codeSize = 0;                  // the width of the codes there
+    int endCode = 0;
+};
+
+GifCodeRun FollowGifCodes(std::string_view b, std::size_t at, std::uint32_t minCodeSize, std::int64_t wanted) {
+    GifCodeRun run;
+    if (minCodeSize < 1 || minCodeSize > 11) return run;
     constexpr int kMaxCodes = 4096;
     const int clear = 1 << minCodeSize, end = clear + 1;
     std::array<std::int32_t, kMaxCodes> length{};
@@ -76,19 +86,28 @@ std::int64_t GifCodePixels(std::string_view b, std::size_t at, std::uint32_t min
     std::uint32_t bitBuffer = 0;
     int bits = 0;
     std::size_t blockLeft = 0;
-    std::int64_t pixels = 0;
-    while (pixels < wanted) {
+    std::uint64_t dataBytes = 0;
+    const auto stopAtInvalid = [&](std::uint64_t codeBit) {
+        run.invalidCode = true;
+        run.invalidCodeBit = codeBit;
+        run.codeSize = codeSize;
+        run.endCode = end;
+        return run;
+    };
+    while (run.pixels < wanted) {
         while (bits < codeSize) {
             if (blockLeft == 0) {
-                if (at >= b.size()) return pixels;
+                if (at >= b.size()) return run;
                 blockLeft = Byte(b, at++);
-                if (blockLeft == 0) return pixels;  // the sub-blocks end
+                if (blockLeft == 0) return run;  // the sub-blocks end
             }
-            if (at >= b.size()) return pixels;
+            if (at >= b.size()) return run;
             bitBuffer |= Byte(b, at++) << bits;
             bits += 8;
+            ++dataBytes;
             --blockLeft;
         }
+        const std::uint64_t codeBit = dataBytes * 8 - static_cast<std::uint64_t>(bits);
         const int code = static_cast<int>(bitBuffer & ((1u << codeSize) - 1));
         bitBuffer >>= codeSize;
         bits -= codeSize;
@@ -98,10 +117,10 @@ std::int64_t GifCodePixels(std::string_view b, std::size_t at, std::uint32_t min
             previous = -1;
             continue;
         }
-        if (code == end) return pixels;
+        if (code == end) return run;
         std::int32_t given = 0;
         if (previous < 0) {
-            if (code > clear) return pixels;
+            if (code > clear) return stopAtInvalid(codeBit);
             given = 1;
         } else if (code < next) {
             given = length[code];
@@ -110,13 +129,63 @@ std::int64_t GifCodePixels(std::string_view b, std::size_t at, std::uint32_t min
             given = length[previous] + 1;
             length[next++] = given;
         } else {
-            return pixels;
+            return stopAtInvalid(codeBit);
         }
-        pixels += given;
+        run.pixels += given;
         previous = code;
         if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
     }
-    return pixels;
+    return run;
+}
+
+constexpr std::size_t kGifScreen = 13;  // signature, version and the logical screen
+
+bool LooksLikeGif(std::string_view b) { return b.size() >= kGifScreen && b.substr(0, 3) == "GIF"; }
+
+// Where a GIF's first image (the one shown) lies.
+struct GifImage {
+    std::int64_t width = 0, pixels = 0;  // of its frame
+    std::uint32_t minCodeSize = 0;
+    std::size_t dataAt = 0;  // its first data sub-block
+};
+
+// The first image of a GIF; none when the bytes end before its data begins, or the
+// trailer or no block at all comes before any image.
+std::optional<GifImage> FindFirstGifImage(std::string_view b) {
+    std::size_t at = kGifScreen + GifColourTableSize(Byte(b, 10));
+    while (at < b.size()) {
+        const std::uint32_t block = Byte(b, at++);
+        if (block == 0x21) {  // extension: its label, then sub-blocks
+            ++at;
+            if (!SkipGifSubBlocks(b, at)) return std::nullopt;
+        } else if (block == 0x2C) {  // image: descriptor, colour table, code size, data
+            if (at + 9 > b.size()) return std::nullopt;
+            GifImage image;
+            image.width = Le16(b, at + 4);
+            image.pixels = image.width * Le16(b, at + 6);
+            at += 9;
+            at += GifColourTableSize(Byte(b, at - 1));
+            if (at >= b.size()) return std::nullopt;
+            image.minCodeSize = Byte(b, at++);
+            image.dataAt = at;
+            return image;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first `count` bytes of data the sub-blocks at `at` hold (fewer where they end).
+std::string GifSubBlockData(std::string_view b, std::size_t at, std::size_t count) {
+    std::string data;
+    while (data.size() < count && at < b.size()) {
+        const std::size_t length = Byte(b, at++);
+        if (length == 0) break;
+        data.append(b.substr(at, std::min(length, count - data.size())));
+        at += length;
+    }
+    return data;
 }
 
 }  // namespace
@@ -176,27 +245,37 @@ bool BmpRleLeavesPixels(std::string_view b) {
 }
 
 bool GifCutShort(std::string_view b) {
-    constexpr std::size_t kScreen = 13;  // signature, version and the logical screen
-    if (b.size() < kScreen || b.substr(0, 3) != "GIF") return false;
-    std::size_t at = kScreen + GifColourTableSize(Byte(b, 10));
-    while (at < b.size()) {
-        const std::uint32_t block = Byte(b, at++);
-        if (block == 0x21) {  // extension: its label, then sub-blocks
-            ++at;
-            if (!SkipGifSubBlocks(b, at)) return true;
-        } else if (block == 0x2C) {  // image: descriptor, colour table, code size, data
-            if (at + 9 > b.size()) return true;
-            const std::int64_t pixels = std::int64_t{Le16(b, at + 4)} * Le16(b, at + 6);
-            at += 9;
-            at += GifColourTableSize(Byte(b, at - 1));
-            if (at >= b.size()) return true;
-            const std::uint32_t codeSize = Byte(b, at++);
-            return GifCodePixels(b, at, codeSize, pixels) < pixels;
-        } else {
-            return true;  // the trailer, or no block at all, before any image
-        }
+    if (!LooksLikeGif(b)) return false;
+    const std::optional<GifImage> image = FindFirstGifImage(b);
+    return !image || FollowGifCodes(b, image->dataAt, image->minCodeSize, image->pixels).pixels < image->pixels;
+}
+
+std::optional<std::string> GifFramedToItsDamage(std::string_view b) {
+    if (!LooksLikeGif(b)) return std::nullopt;
+    const std::optional<GifImage> image = FindFirstGifImage(b);
+    if (!image) return std::nullopt;
+    const GifCodeRun run = FollowGifCodes(b, image->dataAt, image->minCodeSize, image->pixels);
+    if (!run.invalidCode || run.pixels < image->width) return std::nullopt;
+    // The data up to the invalid code, then the end code in its place: what follows it in
+    // its last byte is cleared, and the end code may reach into one or two bytes more.
+    std::uint64_t bit = run.invalidCodeBit;
+    std::string data = GifSubBlockData(b, image->dataAt, static_cast<std::size_t>((bit + 7) / 8));
+    data.resize(static_cast<std::size_t>((bit + static_cast<std::uint64_t>(run.codeSize) + 7) / 8), '\0');
+    auto& partial = data[static_cast<std::size_t>(bit / 8)];
+    partial = static_cast<char>(static_cast<unsigned char>(partial) & ((1u << (bit % 8)) - 1));
+    for (int i = 0; i < run.codeSize; ++i, ++bit)
+        if ((run.endCode >> i) & 1) data[static_cast<std::size_t>(bit / 8)] |= static_cast<char>(1u << (bit % 8));
+    // Sub-blocks of at most 255 bytes, the empty one closing them, and the trailer.
+    std::string framed(b.substr(0, image->dataAt));
+    constexpr std::size_t kSubBlock = 255;
+    for (std::size_t at = 0; at < data.size(); at += kSubBlock) {
+        const std::size_t length = std::min(kSubBlock, data.size() - at);
+        framed += static_cast<char>(length);
+        framed.append(data, at, length);
     }
-    return true;
+    framed += '\0';
+    framed += ';';
+    return framed;
 }
 
 bool JpegCutShort(std::string_view b) {

@@ -1,9 +1,9 @@
 // How much pixel data the encoded bytes of a picture hold, for the formats whose image
 // readers would otherwise give a picture cut short or with skipped pixels as a whole one:
 // the rows an uncompressed BMP holds, a walk through a run-length BMP's codes, the pixels
-// a GIF's compressed codes give, the end marker of a JPEG, the chunks of a PNG. Each looks
-// at the structure (for GIF at the codes, followed only as lengths) without decoding
-// pixels. Free functions.
+// a GIF's compressed codes give and where they are damaged, the end marker of a JPEG, the
+// chunks of a PNG. Each looks at the structure (for GIF at the codes, followed only as
+// lengths) without decoding pixels. Free functions.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,13 @@ bool BmpRleLeavesPixels(std::string_view bytes);
 // A GIF whose first image (the one shown) gives fewer pixels than its frame holds: its
 // codes end early, or the file ends inside it or before it.
 bool GifCutShort(std::string_view bytes);
+
+// A GIF whose first image's codes stop at an invalid code (damaged data) after at least one
+// row of its frame, given with its data ending there: the end code in the invalid code's
+// place, the sub-blocks closed and the trailer after them, so that a reader reads the rows
+// before the damage and nothing after it (the image reader fails on some damage and makes
+// pixels up from other). None for any other GIF and for bytes that are no GIF.
+std::optional<std::string> GifFramedToItsDamage(std::string_view bytes);
 
 // A JPEG with no end-of-image marker after its first scan: the file ends inside its
 // compressed data. (Our own decoder judges the files it takes by what libjpeg reports;

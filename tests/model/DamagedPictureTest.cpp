@@ -540,16 +540,16 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
                              whole.substr(0, cuts[i]), freed, PictureRead::Partly, {{0, rows[i]}}, qRgb(0, 0, 0)});
         }
     }
-    // A TIFF whose directory comes first holds the strips before the cut.
+    // A TIFF whose directory comes first holds the rows before the cut, the strip it cuts too.
     {
         constexpr int kStripRows = 16;
         const std::string whole = DirectoryFirstTiff(picture, kStripRows), freed = DirectoryFirstTiff(other, kStripRows);
-        const std::size_t dataAt = whole.size() - std::size_t{kW} * 3 * kH, stripBytes = std::size_t{kW} * 3 * kStripRows;
+        const std::size_t rowBytes = std::size_t{kW} * 3, dataAt = whole.size() - rowBytes * kH;
         for (int percent : {10, 35, 50, 75, 99}) {
             const std::string cut = CutAt(whole, percent);
-            const int strips = static_cast<int>((cut.size() - dataAt) / stripBytes);
+            const int rows = static_cast<int>((cut.size() - dataAt) / rowBytes);
             cases.push_back({"TIFF with its directory first cut at " + std::to_string(percent) + " %", whole, cut,
-                             freed, PictureRead::Partly, {{0, strips * kStripRows}}, kUnreadPixelColour});
+                             freed, PictureRead::Partly, {{0, rows}}, kUnreadPixelColour});
         }
     }
     return cases;
