@@ -1,0 +1,15 @@
+// PictureRoutes: a damaged picture taken through every route a picture comes in by (a
+// photograph loaded, a picture stored in a project, a fragment's picture file and its
+// stored picture), each checked to name it as partly read or to refuse it with the reason.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TempFolder;
+
+// `damaged` (written to `file`, its project beside it) loads on every route as partly
+// read with the bitmap the decoder gives, or, when `partly` is false, is refused and
+// named on every route. `photo` is a whole JPEG, the project's first photograph.
+void ExpectNamedOnEveryRoute(const TempFolder& dir, const std::filesystem::path& file, const std::string& damaged,
+                             bool partly, const std::string& photo);
