@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <jpeglib.h>
 // (after jpeglib.h, which it needs)
 #include <jerror.h>
 
+#include "model/picture/JpegSegments.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
 #include "platform/graphics/LargeBitmap.h"
@@ -20,9 +23,11 @@ namespace {
 struct JpegErrorJump {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    std::string_view bytes;    // the data being decoded
     bool dataDamaged = false;  // corrupt or missing data where pixels were due, or bytes
                                // between segments that no marker accounts for
     bool fileEnded = false;    // the bytes ended before the end-of-image marker
+    bool multipleScans = false;  // the file has several scans (known once its header is read)
     long endedInRow = -1;      // the row of blocks being read when they ended (-1: not read yet)
 };
 
@@ -32,6 +37,8 @@ struct JpegErrorJump {
 
 // The warnings libjpeg gives for corrupt data, wherever it meets them: in a scan, at a
 // restart marker, between scans or at the end of the data (jpeg_finish_decompress).
+// Scan parameters a sequential file cannot have are not among them: its decoder ignores
+// them, and real files carry zeros there.
 bool WarnsOfCorruptData(int code) {
     switch (code) {
         case JWRN_HIT_MARKER:         // premature end of a data segment (a scan or a restart interval)
@@ -40,7 +47,6 @@ bool WarnsOfCorruptData(int code) {
         case JWRN_MUST_RESYNC:        // a restart marker lost
         case JWRN_EXTRANEOUS_DATA:    // bytes before a marker: a scan decoded from fewer bits than it holds
         case JWRN_BOGUS_PROGRESSION:  // a progressive scan missing
-        case JWRN_NOT_SEQUENTIAL:     // scan parameters a sequential file cannot have
         case JWRN_BOGUS_ICC:
             return true;
         default:
@@ -48,23 +54,53 @@ bool WarnsOfCorruptData(int code) {
     }
 }
 
+// Whether the bytes libjpeg skipped before a marker are zeros before the file's own end
+// marker: fill a writer put after the last scan, which holds no pixel. libjpeg reports
+// them with the reading position at the 0xFF bytes of the marker; the marker it makes up
+// where the bytes run out does not count. Any other value is what a scan decoded from
+// damaged data leaves behind.
+bool SkippedOnlyZerosBeforeEnd(j_decompress_ptr cinfo, const JpegErrorJump& err) {
+    const auto* data = reinterpret_cast<const unsigned char*>(err.bytes.data());
+    const unsigned char* at = cinfo->src->next_input_byte;
+    if (std::less<>()(at, data) || std::less<>()(data + err.bytes.size(), at)) return false;
+    const auto skipped = static_cast<std::size_t>(err.mgr.msg_parm.i[0]);
+    std::size_t marker = static_cast<std::size_t>(at - data);
+    if (err.mgr.msg_parm.i[1] != JPEG_EOI || skipped > marker) return false;
+    if (!std::all_of(data + marker - skipped, data + marker, [](unsigned char b) { return b == 0; })) return false;
+    while (marker < err.bytes.size() && data[marker] == 0xFF) ++marker;
+    return marker > static_cast<std::size_t>(at - data) && marker < err.bytes.size() && data[marker] == JPEG_EOI;
+}
+
 void NoteWarning(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     auto* err = reinterpret_cast<JpegErrorJump*>(cinfo->err);
     const int code = err->mgr.msg_code;
-    if (WarnsOfCorruptData(code)) err->dataDamaged = true;
+    if (!cinfo->is_decompressor) return;
+    const auto decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (WarnsOfCorruptData(code) && !(code == JWRN_EXTRANEOUS_DATA && SkippedOnlyZerosBeforeEnd(decompress, *err)))
+        err->dataDamaged = true;
     if (code == JWRN_JPEG_EOF) {
         err->fileEnded = true;
-        if (cinfo->is_decompressor && err->endedInRow < 0)
-            err->endedInRow = static_cast<long>(reinterpret_cast<j_decompress_ptr>(cinfo)->input_iMCU_row);
+        if (err->endedInRow < 0) err->endedInRow = static_cast<long>(decompress->input_iMCU_row);
     }
 }
 
-// A file missing only its end marker still gave every pixel from its data; one whose data
-// was damaged or ran out mid-scan, or that ended before a later scan (progressive or
-// arithmetic-coded data pads without a word), did not.
-bool ReadPartly(const JpegErrorJump& err, bool multipleScans, bool arithmetic) {
-    return err.dataDamaged || (err.fileEnded && (multipleScans || arithmetic));
+// Whether every coefficient of every component came in a scan at its full precision: a
+// progressive file then holds all its scans (read before the first row is given).
+bool EveryScanRead(j_decompress_ptr cinfo) {
+    if (!cinfo->progressive_mode || cinfo->coef_bits == nullptr) return false;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (cinfo->coef_bits[c][k] != 0) return false;
+    return true;
+}
+
+// A file missing only its end marker still gave every pixel from its data: one scan that
+// libjpeg read to its end, or a progressive file whose every scan was read. One whose data
+// was damaged or ran out mid-scan, or that ended before a later scan, did not; nor did
+// arithmetic-coded data, which pads without a word where it runs out.
+bool ReadPartly(const JpegErrorJump& err, bool multipleScans, bool everyScanRead, bool arithmetic) {
+    return err.dataDamaged || (err.fileEnded && ((multipleScans && !everyScanRead) || arithmetic));
 }
 
 bool TakesColourSpace(J_COLOR_SPACE space) {
@@ -81,33 +117,86 @@ void CmykRowToRgb(const JSAMPLE* in, QRgb* out, JDIMENSION width) {
     }
 }
 
-}  // namespace
-
-bool LooksLikeJpeg(std::string_view bytes) {
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-}
-
-namespace {
-
 // Gives the rows from the one the decode reached on the colour of unread pixels.
 void FillRowsFrom(QImage& out, int from) {
     for (int y = std::max(from, 0); y < out.height(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), out.width(), kUnreadPixelColour);
 }
 
-}  // namespace
+// Reads the header and judges it: nothing when the decode goes on, else the result.
+std::optional<JpegDecode> ReadAndJudgeHeader(j_decompress_ptr cinfo, std::string_view bytes) {
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return JpegDecode::NotTaken;
+    // Starting the decompression already takes memory in proportion to the picture (a
+    // progressive file buffers all its coefficients), so the size is judged first.
+    if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height)) return JpegDecode::TooLarge;
+    if (!TakesColourSpace(cinfo->jpeg_color_space)) return JpegDecode::NotTaken;
+    return std::nullopt;
+}
+
+// Decodes every row into `out`, whose size is the output's; a CMYK row is converted
+// through a row from libjpeg's pool (a failure there is one of its errors, and the pool is
+// freed with the decompressor). libjpeg gives every row, padding what the data lacks, so
+// the bitmap is written whole; returns the rows given.
+int ReadRows(j_decompress_ptr cinfo, QImage& out, bool cmyk) {
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                            cinfo->output_width * 4, 1)
+                              : nullptr;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int y = static_cast<int>(cinfo->output_scanline);
+        JSAMPROW row = cmyk ? cmykRow[0] : out.scanLine(y);
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) break;
+        if (cmyk) CmykRowToRgb(cmykRow[0], reinterpret_cast<QRgb*>(out.scanLine(y)), cinfo->output_width);
+    }
+    // (From memory libjpeg never stops early; should it, the rows left get the grey it pads
+    // missing data with.)
+    const int given = static_cast<int>(cinfo->output_scanline);
+    FillRowsFrom(out, given);
+    return given;
+}
+
+// What the rows given and the warnings noted make of the picture in `out`, once every row
+// was asked for.
+JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, QImage& out, int given) {
+    const bool multipleScans = jpeg_has_multiple_scans(cinfo);
+    const bool everyScanRead = EveryScanRead(cinfo);  // (before the finish frees what it reads)
+    const bool arithmetic = cinfo->arith_code;
+    // The rest of the data up to the end marker is read too: bytes a scan did not use
+    // before it are damage libjpeg only reports there. (What follows the end marker, such
+    // as data a camera appends, is not read.)
+    if (given == out.height()) jpeg_finish_decompress(cinfo);
+    const bool partly = given < out.height() || ReadPartly(err, multipleScans, everyScanRead, arithmetic);
+    // One scan whose data ran out inside its first row of blocks gave no row of the
+    // picture. (Data that ends only where the end marker is due ran out nowhere: a picture
+    // of one row of blocks is then whole.)
+    if (!multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0) return JpegDecode::NoRow;
+    return partly ? JpegDecode::Partly : JpegDecode::Decoded;
+}
+
+// One decode of `bytes`. A fatal error before the first row in a file of several scans
+// (libjpeg reads them all before it) also says where the data stood then, in `failedAt`.
+struct JpegPass {
+    JpegDecode result;
+    std::optional<std::size_t> failedAt;
+};
+
+// Where libjpeg's reading stood in `bytes`: past their end once it read the end marker
+// it makes up when they run out.
+std::size_t ReadingPosition(j_decompress_ptr cinfo, std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* at = cinfo->src->next_input_byte;
+    if (std::less<>()(at, data) || std::less<>()(data + bytes.size(), at)) return bytes.size();
+    return static_cast<std::size_t>(at - data);
+}
 
 // The locals of this frame are trivially destructible (`out` is the caller's, and the CMYK
 // row comes from libjpeg's own pool, freed by jpeg_destroy_decompress), so the jump back
 // from a fatal error skips no destructor. The fields the jump path reads live in `cinfo`
 // and `err`, which libjpeg writes through pointers.
-JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
-    out = QImage();
-    if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
-
+JpegPass DecodeJpegPass(std::string_view bytes, QImage& out) {
     jpeg_decompress_struct cinfo{};
     JpegErrorJump err{};
+    err.bytes = bytes;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JumpOnError;
     err.mgr.emit_message = NoteWarning;
@@ -115,32 +204,23 @@ JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
         // A fatal error once rows were given (damaged data met inside the scan, or a bad
         // marker after it) keeps those rows: the picture is partly read.
         const int given = out.isNull() ? 0 : static_cast<int>(cinfo.output_scanline);
+        std::optional<std::size_t> failedAt;
+        if (given <= 0 && err.multipleScans) failedAt = ReadingPosition(&cinfo, bytes);
         jpeg_destroy_decompress(&cinfo);
         if (given <= 0) {
             out = QImage();
-            return JpegDecode::NotTaken;
+            return {JpegDecode::NotTaken, failedAt};
         }
         FillRowsFrom(out, given);
-        return JpegDecode::Partly;
+        return {JpegDecode::Partly, std::nullopt};
     }
 
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    if (const std::optional<JpegDecode> refused = ReadAndJudgeHeader(&cinfo, bytes)) {
         jpeg_destroy_decompress(&cinfo);
-        return JpegDecode::NotTaken;
+        return {*refused, std::nullopt};
     }
-    // Starting the decompression already takes memory in proportion to the picture (a
-    // progressive file buffers all its coefficients), so the size is judged first.
-    if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
-        jpeg_destroy_decompress(&cinfo);
-        return JpegDecode::TooLarge;
-    }
-    if (!TakesColourSpace(cinfo.jpeg_color_space)) {
-        jpeg_destroy_decompress(&cinfo);
-        return JpegDecode::NotTaken;
-    }
+    err.multipleScans = jpeg_has_multiple_scans(&cinfo);
     const bool cmyk = IsCmyk(cinfo.jpeg_color_space);
     // Blue, green, red, pad in memory is QImage's RGB32 on a little-endian machine.
     cinfo.out_color_space = cmyk ? JCS_CMYK : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
@@ -150,39 +230,34 @@ JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
                               QImage::Format_RGB32);
     if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
-        return JpegDecode::NoMemory;
+        return {JpegDecode::NoMemory, std::nullopt};
     }
-    // A CMYK row is converted through a row from libjpeg's pool (a failure there is one of
-    // its errors, and the pool is freed with the decompressor).
-    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                           cinfo.output_width * 4, 1)
-                              : nullptr;
-    // libjpeg gives every row, padding what the data lacks: the bitmap is written whole.
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const int y = static_cast<int>(cinfo.output_scanline);
-        JSAMPROW row = cmyk ? cmykRow[0] : out.scanLine(y);
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-        if (cmyk) CmykRowToRgb(cmykRow[0], reinterpret_cast<QRgb*>(out.scanLine(y)), cinfo.output_width);
-    }
-    // (From memory libjpeg never stops early; should it, the rows left get the grey it pads
-    // missing data with.)
-    const int given = static_cast<int>(cinfo.output_scanline);
-    FillRowsFrom(out, given);
-    const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
-    const bool arithmetic = cinfo.arith_code;
-    // The rest of the data up to the end marker is read too: bytes a scan did not use
-    // before it are damage libjpeg only reports there. (What follows the end marker, such
-    // as data a camera appends, is not read.)
-    if (given == out.height()) jpeg_finish_decompress(&cinfo);
-    const bool partly = given < out.height() || ReadPartly(err, multipleScans, arithmetic);
-    // One scan whose data ran out inside its first row of blocks gave no row of the
-    // picture. (Data that ends only where the end marker is due ran out nowhere: a picture
-    // of one row of blocks is then whole.)
-    const bool noRow = !multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0;
+    const int given = ReadRows(&cinfo, out, cmyk);
+    const JpegDecode result = JudgeRowsRead(&cinfo, err, out, given);
     jpeg_destroy_decompress(&cinfo);
-    if (noRow) {
-        out = QImage();
-        return JpegDecode::NoRow;
-    }
-    return partly ? JpegDecode::Partly : JpegDecode::Decoded;
+    if (result == JpegDecode::NoRow) out = QImage();
+    return {result, std::nullopt};
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
+    out = QImage();
+    if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
+    const JpegPass pass = DecodeJpegPass(bytes, out);
+    if (!pass.failedAt) return pass.result;
+    // A file of several scans met a segment it cannot read before giving any row: the
+    // scans before that segment are decoded alone (libjpeg closes the bytes with the end
+    // marker it makes up), and the picture is partly read.
+    const std::optional<std::size_t> broken = JpegSegmentAfterScansHolding(bytes, std::max<std::size_t>(*pass.failedAt, 1) - 1);
+    if (!broken) return pass.result;
+    const JpegDecode kept = DecodeJpegPass(bytes.substr(0, *broken), out).result;
+    if (kept == JpegDecode::Decoded || kept == JpegDecode::Partly) return JpegDecode::Partly;
+    out = QImage();
+    return kept == JpegDecode::NoMemory ? kept : pass.result;
 }

@@ -25,6 +25,9 @@ enum class JpegDecode {
 // as the inverted CMYK that picture editors write, each channel scaled by K (as the
 // image reader converts it). Unless the result is Decoded or Partly, `out` is null. A
 // picture beyond the size limit is refused from its header, before any pixel memory is
-// taken. A file missing only its end marker is whole when libjpeg read every pixel from
-// its one scan.
+// taken. What costs no pixel leaves a file whole: scan parameters a sequential file cannot
+// have (its decoder ignores them), zero or 0xFF fill bytes before the end marker, and a
+// missing end marker once libjpeg read every pixel from its one scan or every scan of a
+// progressive file. A file of several scans whose marker segment between scans cannot be
+// read keeps the scans before that segment, partly read.
 JpegDecode DecodeJpeg(std::string_view bytes, QImage& out);

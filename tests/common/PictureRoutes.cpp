@@ -1,8 +1,9 @@
 #include "common/PictureRoutes.h"
 
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
@@ -17,66 +18,114 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 
-void ExpectPartlyReadOnEveryRoute(const TempFolder& dir, const std::string& bytes, const std::string& name) {
-    const DecodedPicture decoded = DecodePicture(bytes);
-    ASSERT_EQ(decoded.read, PictureRead::Partly);
-    const auto file = dir / (name + ".pic");
-    WriteFileBytes(file, bytes);
-    // A photograph the user loads.
-    {
-        FakeHost host;
-        ManagList photos;
-        EXPECT_EQ(photos.LoadChosenPhoto(file.string()), ManagList::PhotoLoad::Left);
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Снимок 1 прочитан не полностью.\n" + file.string()});
+namespace {
+
+void ExpectNamedAsPhotographLoaded(const std::string& file, const QImage& bitmap, bool partly) {
+    FakeHost host;
+    ManagList photos;
+    const ManagList::PhotoLoad got = photos.LoadChosenPhoto(file);
+    if (partly) {
+        EXPECT_EQ(got, ManagList::PhotoLoad::Left);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Снимок 1 прочитан не полностью.\n" + file});
         ASSERT_TRUE(photos.LeftManag()->picture->IsPartlyRead());
-        EXPECT_EQ(photos.LeftManag()->picture->GetBitmap(), decoded.bitmap);
+        EXPECT_EQ(photos.LeftManag()->picture->GetBitmap(), bitmap);
+    } else {
+        EXPECT_EQ(got, ManagList::PhotoLoad::Unreadable);
+        EXPECT_EQ(host.Messages(),
+                  std::vector<std::string>{ManagList::kUnreadableMessage + file + "\n" + kUnreadablePictureReason});
+        EXPECT_FALSE(photos.LeftManag()->picture->IsLoaded());
     }
-    // The second photograph of a project, saved and opened again.
-    {
-        const auto project = dir / (name + ".zkv"), first = dir / (name + "-first.png");
-        ASSERT_TRUE(SavePicture(GradientBitmap(120, 90), first, "PNG"));
-        {
-            FakeHost saving;
-            ManagList photos;
-            ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(first.string()));
-            ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(file.string()));
-            CommonData data;
-            ProjectContent content;
-            content.photos = &photos;
-            ASSERT_TRUE(SaveProject(data, content, project.string())) << saving.LastMessage();
-        }
-        FakeHost opening;
-        CommonData data;
+}
+
+// The picture as the second photograph of a project: saved by the program when it loads,
+// else written over the stored stream of a project that holds a whole one.
+void ExpectNamedInAProject(const TempFolder& dir, const std::filesystem::path& file, const std::string& damaged,
+                           const QImage& bitmap, bool partly, const std::string& photo) {
+    auto project = file;
+    project.replace_extension(".zkv");
+    if (partly) {
+        FakeHost saving;
+        const auto first = dir / "first.jpg";
+        WriteFileBytes(first, photo);
         ManagList photos;
-        ProjectScene scene{data, photos};
-        ASSERT_TRUE(OpenProject(scene, project.string()));
-        ASSERT_EQ(photos.Count(), 2u);
-        EXPECT_TRUE(photos.At(0)->picture->IsLoaded());
-        EXPECT_EQ(opening.Messages(),
-                  std::vector<std::string>{"Файл прочитан не полностью. Снимок 2 прочитан не полностью."});
+        ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(first.string()));
+        ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(file.string()));
+        CommonData data;
+        ProjectContent content;
+        content.photos = &photos;
+        ASSERT_TRUE(SaveProject(data, content, project.string())) << saving.LastMessage();
+    } else {
+        // The stored stream overwritten in place, so as long as the first photograph.
+        std::string stored = damaged;
+        stored.resize(photo.size(), '\0');
+        ASSERT_EQ(DecodePicture(stored).read, PictureRead::Unreadable);
+        SaveTwoPhotoProject(dir, project, photo, stored);
+    }
+    FakeHost opening;
+    CommonData data;
+    ManagList photos;
+    ProjectScene scene{data, photos};
+    ASSERT_TRUE(OpenProject(scene, project.string()));
+    ASSERT_EQ(photos.Count(), 2u);
+    EXPECT_TRUE(photos.At(0)->picture->IsLoaded());
+    if (partly) {
+        EXPECT_EQ(opening.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Снимок 2 прочитан не полностью."});
         EXPECT_TRUE(photos.At(1)->picture->IsPartlyRead());
-        EXPECT_EQ(photos.At(1)->picture->GetBitmap(), decoded.bitmap);
+        EXPECT_EQ(photos.At(1)->picture->GetBitmap(), bitmap);
+    } else {
+        EXPECT_EQ(opening.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны снимки: 2."});
+        EXPECT_FALSE(photos.At(1)->picture->IsLoaded());
     }
-    // A fragment's picture file, chosen in its creation sheet.
-    {
-        FakeHost host;
-        host.openAnswers.push_back(file);
-        BmpRectFrag frag;
-        EXPECT_TRUE(frag.ChoosePictureFile());
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Рисунок прочитан не полностью.\n" + file.string()});
+}
+
+// A fragment's picture file, chosen in the creation sheet.
+void ExpectNamedAsFragmentFile(const std::string& file, const QImage& bitmap, bool partly) {
+    FakeHost host;
+    host.openAnswers.push_back(std::filesystem::path(file));
+    BmpRectFrag frag;
+    EXPECT_EQ(frag.ChoosePictureFile(), partly);
+    if (partly) {
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Рисунок прочитан не полностью.\n" + file});
         EXPECT_TRUE(frag.IsPartlyRead());
-        EXPECT_EQ(frag.GetBitmap(), decoded.bitmap);
+        EXPECT_EQ(frag.GetBitmap(), bitmap);
+    } else {
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + file + "\n" +
+                                                            kUnreadablePictureReason});
+        EXPECT_FALSE(frag.IsLoaded());
     }
-    // A fragment's stored picture.
-    {
-        BmpRectFrag frag;
-        try {
-            frag.LoadFromStream(CopyPictureBytes(bytes), name + ".pic*1", DimPoint::DimPointXY(0, 0),
-                                DimPoint::DimPointXY(1, 0));
-            EXPECT_TRUE(frag.IsPartlyRead());
-            EXPECT_EQ(frag.GetBitmap(), decoded.bitmap);
-        } catch (const Err& e) {
-            ADD_FAILURE() << "the stored picture was refused: " << e.Message();
-        }
+}
+
+// A fragment's stored picture.
+void ExpectNamedAsFragmentStream(const std::string& damaged, const QImage& bitmap, bool partly) {
+    BmpRectFrag frag;
+    try {
+        frag.LoadFromStream(CopyPictureBytes(damaged), "damaged.pic*1", DimPoint::DimPointXY(0, 0),
+                            DimPoint::DimPointXY(1, 0));
+        EXPECT_TRUE(partly) << "a picture that gives nothing loaded";
+        EXPECT_TRUE(frag.IsPartlyRead());
+        EXPECT_EQ(frag.GetBitmap(), bitmap);
+    } catch (const Err& e) {
+        EXPECT_FALSE(partly) << e.Message();
+        EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\ndamaged.pic*1\n" + std::string(kUnreadablePictureReason));
+        EXPECT_FALSE(frag.IsLoaded());
     }
+}
+
+}  // namespace
+
+void ExpectNamedOnEveryRoute(const TempFolder& dir, const std::filesystem::path& file, const std::string& damaged,
+                             bool partly, const std::string& photo) {
+    WriteFileBytes(file, damaged);
+    const QImage bitmap = DecodePicture(damaged).bitmap;
+    ExpectNamedAsPhotographLoaded(file.string(), bitmap, partly);
+    ExpectNamedInAProject(dir, file, damaged, bitmap, partly, photo);
+    ExpectNamedAsFragmentFile(file.string(), bitmap, partly);
+    ExpectNamedAsFragmentStream(damaged, bitmap, partly);
+}
+
+void ExpectPartlyReadOnEveryRoute(const TempFolder& dir, const std::string& bytes, const std::string& name) {
+    ASSERT_EQ(DecodePicture(bytes).read, PictureRead::Partly);
+    const auto first = dir / (name + "-first.png");
+    ASSERT_TRUE(SavePicture(GradientBitmap(120, 90), first, "PNG"));
+    ExpectNamedOnEveryRoute(dir, dir / (name + ".pic"), bytes, true, ReadFileBytes(first));
 }

@@ -1,14 +1,19 @@
-// PictureRoutes: a partly readable picture taken down every route a picture takes in the
-// program, each checked to load it and name it as partly read.
+// PictureRoutes: a damaged picture taken through every route a picture comes in by (a
+// photograph loaded, a picture stored in a project, a fragment's picture file and its
+// stored picture), each checked to name it as partly read or to refuse it with the reason.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 class TempFolder;
 
-// Loads `bytes` (a picture DecodePicture reads partly) as a photograph chosen by the user,
-// as the second photograph of a project saved and opened again, as a fragment's picture
-// file chosen in its creation sheet and as a fragment's stored picture: each loads the
-// bitmap DecodePicture gives and names the picture in its message (the opening message,
-// for the project). `name` names the files written into `dir`. Needs a frame installed.
+// `damaged` (written to `file`, its project beside it) loads on every route as partly
+// read with the bitmap the decoder gives, or, when `partly` is false, is refused and
+// named on every route. `photo` is a whole JPEG, the project's first photograph.
+void ExpectNamedOnEveryRoute(const TempFolder& dir, const std::filesystem::path& file, const std::string& damaged,
+                             bool partly, const std::string& photo);
+
+// `bytes`, a picture the decoder reads partly, written into `dir` under `name` and taken
+// down every route as above, the project's first photograph a small whole PNG.
 void ExpectPartlyReadOnEveryRoute(const TempFolder& dir, const std::string& bytes, const std::string& name);

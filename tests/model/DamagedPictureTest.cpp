@@ -23,9 +23,10 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"
+#include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
-#include "drawing/BmpRectFrag.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
@@ -33,7 +34,6 @@
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureReaderRules.h"
 #include "model/settings/CommonData.h"
-#include "platform/Err.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 #include "project/ProjectOpenStreams.h"
@@ -44,36 +44,11 @@ QImage AsArgb(const QImage& image) { return image.convertToFormat(QImage::Format
 
 // --- pictures made here ---
 
-// Pixels that differ from their neighbours (a picture of real detail), blue near `blue`.
-QImage NoisePicture(int width, int height, int blue) {
-    QImage image(width, height, QImage::Format_RGB32);
-    std::uint32_t state = 12345u + static_cast<std::uint32_t>(blue);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1103515245u + 12345u;
-            const int noise = static_cast<int>((state >> 16) % 24);
-            image.setPixel(x, y, qRgb((x * 3 + noise) & 255, (y * 5 + noise) & 255, blue + noise / 4));
-        }
-    return image;
-}
-
 std::string Encoded(const TempFolder& dir, const QImage& image, const char* format) {
     const auto file = dir / (std::string("made.") + format);
     QImageWriter writer(QString::fromStdString(file.string()), format);
     EXPECT_TRUE(writer.write(image)) << format;
     return ReadFileBytes(file);
-}
-
-// A JPEG written by cjpeg (libjpeg-turbo) with its options ("-restart 1", "-progressive").
-std::string Cjpeg(const TempFolder& dir, const QImage& image, const std::string& options) {
-    const auto ppm = dir / "in.ppm", jpeg = dir / "out.jpg";
-    EXPECT_TRUE(image.save(QString::fromStdString(ppm.string()), "PPM"));
-    std::string output;
-    EXPECT_EQ(RunCommand("cjpeg -quality 90 " + options + " -outfile '" + jpeg.string() + "' '" + ppm.string() + "'",
-                         output),
-              0)
-        << output;
-    return ReadFileBytes(jpeg);
 }
 
 void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
@@ -354,12 +329,10 @@ struct Damaged {
 
 constexpr int kW = 400, kH = 192;
 
-std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
-    std::vector<Damaged> cases;
-    const QImage picture = NoisePicture(kW, kH, 60), other = NoisePicture(kW, kH, 200);
-
-    // JPEG, every row of blocks a restart interval: the last 60 bytes gone from the interval
-    // of rows 80 to 95; libjpeg pads the rest of that interval and goes on at the next
+// JPEGs damaged inside their data or cut, one of them CMYK.
+void AddDamagedJpegs(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture, const QImage& other) {
+    // Every row of blocks a restart interval: the last 60 bytes gone from the interval of
+    // rows 80 to 95; libjpeg pads the rest of that interval and goes on at the next
     // restart marker.
     {
         const std::string whole = Cjpeg(dir, picture, "-restart 1");
@@ -371,12 +344,6 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
         damaged.erase(end - 60, 60);
         cases.push_back({"JPEG, a restart interval damaged", whole, damaged, Cjpeg(dir, other, "-restart 1"),
                          PictureRead::Partly, {{0, 64}, {112, kH}}, std::nullopt});
-    }
-    // A progressive JPEG without its end marker: every pixel is there, but nothing tells.
-    {
-        const std::string whole = Cjpeg(dir, picture, "-progressive");
-        cases.push_back({"JPEG progressive without its end marker", whole, whole.substr(0, whole.size() - 2),
-                         Cjpeg(dir, other, "-progressive"), PictureRead::Partly, {{0, kH}}, std::nullopt});
     }
     {
         const std::string whole = Cjpeg(dir, picture, "");
@@ -401,57 +368,64 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
                          whole.substr(0, whole.size() / 2) + "\xFF\xD9", ReadFileBytes(dir / "other-cmyk.jpg"),
                          PictureRead::Partly, {{0, 48}}, std::nullopt});
     }
-    // A GIF whose blocks are closed but whose codes end after the first third of its rows.
-    {
-        std::string output;
-        EXPECT_EQ(RunPythonScript(dir.Path(),
-                                  "import sys\nfrom PIL import Image\n"
-                                  "W, H = " + std::to_string(kW) + ", " + std::to_string(kH) + "\n"
-                                  "def save(name, height, blue):\n"
-                                  "    im = Image.new('P', (W, height))\n"
-                                  "    im.putpalette([v for i in range(256) for v in (i, 255 - i, blue)])\n"
-                                  "    im.putdata([(x * 7 + y * 3) % 256 for y in range(height) for x in range(W)])\n"
-                                  "    im.save(sys.argv[1] + '/' + name, optimize=False, interlace=False)\n"
-                                  "save('whole.gif', H, 60)\nsave('third.gif', H // 3, 60)\nsave('other.gif', H, 200)\n"
-                                  "b = bytearray(open(sys.argv[1] + '/third.gif', 'rb').read())\n"
-                                  "b[8:10] = H.to_bytes(2, 'little')\n"
-                                  "at = 13 + ((3 << ((b[10] & 7) + 1)) if b[10] & 0x80 else 0)\n"
-                                  "while b[at] == 0x21:\n"
-                                  "    at += 2\n"
-                                  "    while b[at]: at += b[at] + 1\n"
-                                  "    at += 1\n"
-                                  "assert b[at] == 0x2C\n"
-                                  "b[at + 7:at + 9] = H.to_bytes(2, 'little')\n"
-                                  "open(sys.argv[1] + '/short.gif', 'wb').write(bytes(b))\n",
-                                  dir.Path().string(), output),
-                  0)
-            << output;
-        cases.push_back({"GIF whose data ends after a third of its rows", ReadFileBytes(dir / "whole.gif"),
-                         ReadFileBytes(dir / "short.gif"), ReadFileBytes(dir / "other.gif"), PictureRead::Partly,
-                         {{0, kH / 3}}, std::nullopt});
-    }
-    // Run-length BMPs; the freed picture is an uncompressed 8-bit one of the same size.
-    {
-        QImage indexed = other.convertToFormat(QImage::Format_Indexed8);
-        QList<QRgb> table;
-        for (int i = 0; i < 256; ++i) table.push_back(qRgb(i, 255 - i, 200));
-        indexed.setColorTable(table);
-        const std::string freed = Encoded(dir, indexed, "BMP");
-        const std::vector<QRgb> palette8 = RlePalette(256), palette4 = RlePalette(16);
-        const std::string whole8 = IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, kH, 256, false) + kEndOfBitmap);
-        cases.push_back({"RLE8 BMP ending with its end-of-bitmap code after 10 rows", whole8,
-                         IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, 10, 256, false) + kEndOfBitmap), freed,
-                         PictureRead::Partly, {{kH - 10, kH}}, palette8[0]});
-        // Rows 0 to 4, a jump over 10 rows, rows 15 to 19, the end.
-        const std::string jumped = RleRows(kW, 0, 5, 256, false) + std::string("\0\2\0\12", 4) +
-                                   RleRows(kW, 15, 20, 256, false) + kEndOfBitmap;
-        cases.push_back({"RLE8 BMP with a delta jump", whole8, IndexedBmp(kW, kH, 8, 1, palette8, jumped), freed,
-                         PictureRead::Partly, {{kH - 5, kH}, {kH - 20, kH - 15}}, palette8[0]});
-        const std::string whole4 = IndexedBmp(kW, kH, 4, 2, palette4, RleRows(kW, 0, kH, 16, true) + kEndOfBitmap);
-        const std::string cut4 = IndexedBmp(kW, kH, 4, 2, palette4, RleRows(kW, 0, 20, 16, true));
-        cases.push_back({"RLE4 BMP whose data ends after 20 rows", whole4, cut4, freed, PictureRead::Partly,
-                         {{kH - 20, kH}}, palette4[0]});
-    }
+}
+
+// A GIF whose blocks are closed but whose codes end after the first third of its rows.
+void AddGifEndingEarly(std::vector<Damaged>& cases, const TempFolder& dir) {
+    std::string output;
+    EXPECT_EQ(RunPythonScript(dir.Path(),
+                              "import sys\nfrom PIL import Image\n"
+                              "W, H = " + std::to_string(kW) + ", " + std::to_string(kH) + "\n"
+                              "def save(name, height, blue):\n"
+                              "    im = Image.new('P', (W, height))\n"
+                              "    im.putpalette([v for i in range(256) for v in (i, 255 - i, blue)])\n"
+                              "    im.putdata([(x * 7 + y * 3) % 256 for y in range(height) for x in range(W)])\n"
+                              "    im.save(sys.argv[1] + '/' + name, optimize=False, interlace=False)\n"
+                              "save('whole.gif', H, 60)\nsave('third.gif', H // 3, 60)\nsave('other.gif', H, 200)\n"
+                              "b = bytearray(open(sys.argv[1] + '/third.gif', 'rb').read())\n"
+                              "b[8:10] = H.to_bytes(2, 'little')\n"
+                              "at = 13 + ((3 << ((b[10] & 7) + 1)) if b[10] & 0x80 else 0)\n"
+                              "while b[at] == 0x21:\n"
+                              "    at += 2\n"
+                              "    while b[at]: at += b[at] + 1\n"
+                              "    at += 1\n"
+                              "assert b[at] == 0x2C\n"
+                              "b[at + 7:at + 9] = H.to_bytes(2, 'little')\n"
+                              "open(sys.argv[1] + '/short.gif', 'wb').write(bytes(b))\n",
+                              dir.Path().string(), output),
+              0)
+        << output;
+    cases.push_back({"GIF whose data ends after a third of its rows", ReadFileBytes(dir / "whole.gif"),
+                     ReadFileBytes(dir / "short.gif"), ReadFileBytes(dir / "other.gif"), PictureRead::Partly,
+                     {{0, kH / 3}}, std::nullopt});
+}
+
+// Run-length BMPs; the freed picture is an uncompressed 8-bit one of the same size.
+void AddRunLengthBmps(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& other) {
+    QImage indexed = other.convertToFormat(QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i) table.push_back(qRgb(i, 255 - i, 200));
+    indexed.setColorTable(table);
+    const std::string freed = Encoded(dir, indexed, "BMP");
+    const std::vector<QRgb> palette8 = RlePalette(256), palette4 = RlePalette(16);
+    const std::string whole8 = IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, kH, 256, false) + kEndOfBitmap);
+    cases.push_back({"RLE8 BMP ending with its end-of-bitmap code after 10 rows", whole8,
+                     IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, 10, 256, false) + kEndOfBitmap), freed,
+                     PictureRead::Partly, {{kH - 10, kH}}, palette8[0]});
+    // Rows 0 to 4, a jump over 10 rows, rows 15 to 19, the end.
+    const std::string jumped = RleRows(kW, 0, 5, 256, false) + std::string("\0\2\0\12", 4) +
+                               RleRows(kW, 15, 20, 256, false) + kEndOfBitmap;
+    cases.push_back({"RLE8 BMP with a delta jump", whole8, IndexedBmp(kW, kH, 8, 1, palette8, jumped), freed,
+                     PictureRead::Partly, {{kH - 5, kH}, {kH - 20, kH - 15}}, palette8[0]});
+    const std::string whole4 = IndexedBmp(kW, kH, 4, 2, palette4, RleRows(kW, 0, kH, 16, true) + kEndOfBitmap);
+    const std::string cut4 = IndexedBmp(kW, kH, 4, 2, palette4, RleRows(kW, 0, 20, 16, true));
+    cases.push_back({"RLE4 BMP whose data ends after 20 rows", whole4, cut4, freed, PictureRead::Partly,
+                     {{kH - 20, kH}}, palette4[0]});
+}
+
+// A 24-bit BMP, a PNG and a TIFF (its directory after its pixels) cut at half.
+void AddFormatsCutAtHalf(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
+                         const QImage& other) {
     {
         const std::string whole = Encoded(dir, picture, "BMP");
         const std::size_t rowBytes = kW * 3;
@@ -471,87 +445,111 @@ std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
         cases.push_back({"TIFF cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "TIFF"),
                          PictureRead::Unreadable, {}, std::nullopt});
     }
-    // Each format cut at several lengths gives the rows before the cut.
-    {
-        // With a restart marker after every row of blocks, the markers before the cut
-        // tell the rows it holds whole.
-        const std::string whole = Cjpeg(dir, picture, "-restart 1"), freed = Cjpeg(dir, other, "-restart 1");
-        const std::vector<std::size_t> restarts = RestartMarkers(whole);
-        for (int percent : {20, 60, 95}) {
-            const std::string cut = CutAt(whole, percent);
-            const auto intervals = std::count_if(restarts.begin(), restarts.end(),
-                                                 [&](std::size_t at) { return at <= cut.size(); });
-            // The last whole interval's lower rows take their colour from the row of
-            // blocks below (smooth upsampling), which the cut damaged.
-            cases.push_back({"JPEG with restart markers cut at " + std::to_string(percent) + " %", whole, cut, freed,
-                             PictureRead::Partly, {{0, static_cast<int>(intervals - 1) * 16}}, std::nullopt});
-        }
+}
+
+// JPEGs cut at several lengths give the rows before the cut: with a restart marker after
+// every row of blocks, the markers before the cut tell the rows it holds whole.
+void AddJpegsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
+                                 const QImage& other) {
+    const std::string whole = Cjpeg(dir, picture, "-restart 1"), freed = Cjpeg(dir, other, "-restart 1");
+    const std::vector<std::size_t> restarts = RestartMarkers(whole);
+    for (int percent : {20, 60, 95}) {
+        const std::string cut = CutAt(whole, percent);
+        const auto intervals = std::count_if(restarts.begin(), restarts.end(),
+                                             [&](std::size_t at) { return at <= cut.size(); });
+        // The last whole interval's lower rows take their colour from the row of
+        // blocks below (smooth upsampling), which the cut damaged.
+        cases.push_back({"JPEG with restart markers cut at " + std::to_string(percent) + " %", whole, cut, freed,
+                         PictureRead::Partly, {{0, static_cast<int>(intervals - 1) * 16}}, std::nullopt});
     }
-    {
-        const std::string bottomUp = Encoded(dir, picture, "BMP"), freed = Encoded(dir, other, "BMP");
-        const std::size_t rowBytes = kW * 3;
-        for (int percent : {10, 90}) {
-            const std::string cut = CutAt(bottomUp, percent);
-            const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
-            cases.push_back({"BMP of 24 bits cut at " + std::to_string(percent) + " %", bottomUp, cut, freed,
-                             PictureRead::Partly, {{kH - rows, kH}}, kUnreadPixelColour});
-        }
-        for (int percent : {20, 50}) {
-            const std::string topDown = TopDownBmp(bottomUp, kW, kH), cut = CutAt(topDown, percent);
-            const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
-            cases.push_back({"BMP stored top-down cut at " + std::to_string(percent) + " %", topDown, cut,
-                             TopDownBmp(freed, kW, kH), PictureRead::Partly, {{0, rows}}, kUnreadPixelColour});
-            const std::string os2 = Os2Bmp(bottomUp, kW, kH), os2Cut = CutAt(os2, percent);
-            const int os2Rows = static_cast<int>((os2Cut.size() - 26) / rowBytes);
-            cases.push_back({"BMP with the OS/2 header cut at " + std::to_string(percent) + " %", os2, os2Cut,
-                             Os2Bmp(freed, kW, kH), PictureRead::Partly, {{kH - os2Rows, kH}}, kUnreadPixelColour});
-        }
+}
+
+// BMPs stored bottom-up, top-down and with the OS/2 header, cut at several lengths.
+void AddBmpsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
+                                const QImage& other) {
+    const std::string bottomUp = Encoded(dir, picture, "BMP"), freed = Encoded(dir, other, "BMP");
+    const std::size_t rowBytes = kW * 3;
+    for (int percent : {10, 90}) {
+        const std::string cut = CutAt(bottomUp, percent);
+        const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
+        cases.push_back({"BMP of 24 bits cut at " + std::to_string(percent) + " %", bottomUp, cut, freed,
+                         PictureRead::Partly, {{kH - rows, kH}}, kUnreadPixelColour});
     }
-    {
-        const std::string whole = Encoded(dir, picture, "PNG"), freed = Encoded(dir, other, "PNG");
-        const std::vector<int> percents = {10, 30, 90};
-        std::vector<std::size_t> cuts;
-        for (int percent : percents) cuts.push_back(whole.size() * percent / 100);
-        const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            cases.push_back({"PNG cut at " + std::to_string(percents[i]) + " %", whole, whole.substr(0, cuts[i]),
-                             freed, PictureRead::Partly, {{0, rows[i]}}, kUnreadPixelColour});
+    for (int percent : {20, 50}) {
+        const std::string topDown = TopDownBmp(bottomUp, kW, kH), cut = CutAt(topDown, percent);
+        const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
+        cases.push_back({"BMP stored top-down cut at " + std::to_string(percent) + " %", topDown, cut,
+                         TopDownBmp(freed, kW, kH), PictureRead::Partly, {{0, rows}}, kUnreadPixelColour});
+        const std::string os2 = Os2Bmp(bottomUp, kW, kH), os2Cut = CutAt(os2, percent);
+        const int os2Rows = static_cast<int>((os2Cut.size() - 26) / rowBytes);
+        cases.push_back({"BMP with the OS/2 header cut at " + std::to_string(percent) + " %", os2, os2Cut,
+                         Os2Bmp(freed, kW, kH), PictureRead::Partly, {{kH - os2Rows, kH}}, kUnreadPixelColour});
     }
-    // A 1-bit PNG: its reader fails a whole read of its data at the cut. Unread pixels have
-    // the first colour of its table (black); the freed picture is white.
-    {
-        QImage bits(600, 700, QImage::Format_Mono);
-        bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        std::uint32_t state = 7;
-        for (int y = 0; y < bits.height(); ++y)
-            for (int x = 0; x < bits.width(); ++x) {
-                state = state * 1103515245u + 12345u;
-                bits.setPixel(x, y, ((x / 7 + y / 5) % 3 == 0) != ((state >> 16) % 10 == 0) ? 1 : 0);
-            }
-        QImage white(bits.size(), QImage::Format_Mono);
-        white.setColorTable(bits.colorTable());
-        white.fill(1);
-        const std::string whole = Encoded(dir, bits, "PNG"), freed = Encoded(dir, white, "PNG");
-        const std::vector<std::size_t> cuts = {whole.size() / 10, whole.size() / 5};
-        const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_GT(rows[i], 0);
-            cases.push_back({"PNG of 1 bit cut at " + std::to_string((i + 1) * 10) + " %", whole,
-                             whole.substr(0, cuts[i]), freed, PictureRead::Partly, {{0, rows[i]}}, qRgb(0, 0, 0)});
+}
+
+// PNGs cut at several lengths hold the rows zlib inflates before the cut.
+void AddPngsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
+                                const QImage& other) {
+    const std::string whole = Encoded(dir, picture, "PNG"), freed = Encoded(dir, other, "PNG");
+    const std::vector<int> percents = {10, 30, 90};
+    std::vector<std::size_t> cuts;
+    for (int percent : percents) cuts.push_back(whole.size() * percent / 100);
+    const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        cases.push_back({"PNG cut at " + std::to_string(percents[i]) + " %", whole, whole.substr(0, cuts[i]),
+                         freed, PictureRead::Partly, {{0, rows[i]}}, kUnreadPixelColour});
+}
+
+// A 1-bit PNG: its reader fails a whole read of its data at the cut. Unread pixels have
+// the first colour of its table (black); the freed picture is white.
+void AddOneBitPngsCut(std::vector<Damaged>& cases, const TempFolder& dir) {
+    QImage bits(600, 700, QImage::Format_Mono);
+    bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    std::uint32_t state = 7;
+    for (int y = 0; y < bits.height(); ++y)
+        for (int x = 0; x < bits.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            bits.setPixel(x, y, ((x / 7 + y / 5) % 3 == 0) != ((state >> 16) % 10 == 0) ? 1 : 0);
         }
+    QImage white(bits.size(), QImage::Format_Mono);
+    white.setColorTable(bits.colorTable());
+    white.fill(1);
+    const std::string whole = Encoded(dir, bits, "PNG"), freed = Encoded(dir, white, "PNG");
+    const std::vector<std::size_t> cuts = {whole.size() / 10, whole.size() / 5};
+    const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_GT(rows[i], 0);
+        cases.push_back({"PNG of 1 bit cut at " + std::to_string((i + 1) * 10) + " %", whole,
+                         whole.substr(0, cuts[i]), freed, PictureRead::Partly, {{0, rows[i]}}, qRgb(0, 0, 0)});
     }
-    // A TIFF whose directory comes first holds the rows before the cut, the strip it cuts too.
-    {
-        constexpr int kStripRows = 16;
-        const std::string whole = DirectoryFirstTiff(picture, kStripRows), freed = DirectoryFirstTiff(other, kStripRows);
-        const std::size_t rowBytes = std::size_t{kW} * 3, dataAt = whole.size() - rowBytes * kH;
-        for (int percent : {10, 35, 50, 75, 99}) {
-            const std::string cut = CutAt(whole, percent);
-            const int rows = static_cast<int>((cut.size() - dataAt) / rowBytes);
-            cases.push_back({"TIFF with its directory first cut at " + std::to_string(percent) + " %", whole, cut,
-                             freed, PictureRead::Partly, {{0, rows}}, kUnreadPixelColour});
-        }
+}
+
+// A TIFF whose directory comes first holds the rows before the cut, the strip it cuts too.
+void AddDirectoryFirstTiffsCut(std::vector<Damaged>& cases, const QImage& picture, const QImage& other) {
+    constexpr int kStripRows = 16;
+    const std::string whole = DirectoryFirstTiff(picture, kStripRows), freed = DirectoryFirstTiff(other, kStripRows);
+    const std::size_t rowBytes = std::size_t{kW} * 3, dataAt = whole.size() - rowBytes * kH;
+    for (int percent : {10, 35, 50, 75, 99}) {
+        const std::string cut = CutAt(whole, percent);
+        const int rows = static_cast<int>((cut.size() - dataAt) / rowBytes);
+        cases.push_back({"TIFF with its directory first cut at " + std::to_string(percent) + " %", whole, cut,
+                         freed, PictureRead::Partly, {{0, rows}}, kUnreadPixelColour});
     }
+}
+
+std::vector<Damaged> MakeDamagedPictures(const TempFolder& dir) {
+    std::vector<Damaged> cases;
+    // The picture the cases damage, and the one of other colours each decodes and frees first.
+    const QImage picture = NoisePicture(kW, kH, 60), other = NoisePicture(kW, kH, 200);
+    AddDamagedJpegs(cases, dir, picture, other);
+    AddGifEndingEarly(cases, dir);
+    AddRunLengthBmps(cases, dir, other);
+    AddFormatsCutAtHalf(cases, dir, picture, other);
+    AddJpegsCutAtSeveralLengths(cases, dir, picture, other);
+    AddBmpsCutAtSeveralLengths(cases, dir, picture, other);
+    AddPngsCutAtSeveralLengths(cases, dir, picture, other);
+    AddOneBitPngsCut(cases, dir);
+    AddDirectoryFirstTiffsCut(cases, picture, other);
     return cases;
 }
 
@@ -623,98 +621,8 @@ TEST_F(DamagedPictures, EveryRouteNamesThePicture) {
     int k = 0;
     for (const Damaged& c : MakeDamagedPictures(dir)) {
         SCOPED_TRACE(c.name);
-        const auto file = dir / ("damaged" + std::to_string(++k) + ".pic");
-        WriteFileBytes(file, c.damaged);
-        const DecodedPicture decoded = DecodePicture(c.damaged);
-        const bool partly = c.read == PictureRead::Partly;
-
-        // A photograph loaded.
-        {
-            FakeHost host;
-            ManagList photos;
-            const ManagList::PhotoLoad got = photos.LoadChosenPhoto(file.string());
-            if (partly) {
-                EXPECT_EQ(got, ManagList::PhotoLoad::Left);
-                EXPECT_EQ(host.Messages(), std::vector<std::string>{"Снимок 1 прочитан не полностью.\n" + file.string()});
-                ASSERT_TRUE(photos.LeftManag()->picture->IsPartlyRead());
-                EXPECT_EQ(photos.LeftManag()->picture->GetBitmap(), decoded.bitmap);
-            } else {
-                EXPECT_EQ(got, ManagList::PhotoLoad::Unreadable);
-                EXPECT_EQ(host.Messages(), std::vector<std::string>{ManagList::kUnreadableMessage + file.string() + "\n" +
-                                                                    kUnreadablePictureReason});
-                EXPECT_FALSE(photos.LeftManag()->picture->IsLoaded());
-            }
-        }
-        // A picture stored in a project, as its second photograph.
-        {
-            const auto project = dir / ("damaged" + std::to_string(k) + ".zkv");
-            if (partly) {
-                FakeHost saving;
-                const auto first = dir / "first.jpg";
-                WriteFileBytes(first, photo);
-                ManagList photos;
-                ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(first.string()));
-                ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(file.string()));
-                CommonData data;
-                ProjectContent content;
-                content.photos = &photos;
-                ASSERT_TRUE(SaveProject(data, content, project.string())) << saving.LastMessage();
-            } else {
-                // The stored stream overwritten in place, so as long as the first photograph.
-                std::string stored = c.damaged;
-                stored.resize(photo.size(), '\0');
-                ASSERT_EQ(DecodePicture(stored).read, PictureRead::Unreadable);
-                SaveTwoPhotoProject(dir, project, photo, stored);
-            }
-            FakeHost opening;
-            CommonData data;
-            ManagList photos;
-            ProjectScene scene{data, photos};
-            ASSERT_TRUE(OpenProject(scene, project.string()));
-            ASSERT_EQ(photos.Count(), 2u);
-            EXPECT_TRUE(photos.At(0)->picture->IsLoaded());
-            if (partly) {
-                EXPECT_EQ(opening.Messages(),
-                          std::vector<std::string>{"Файл прочитан не полностью. Снимок 2 прочитан не полностью."});
-                EXPECT_TRUE(photos.At(1)->picture->IsPartlyRead());
-                EXPECT_EQ(photos.At(1)->picture->GetBitmap(), decoded.bitmap);
-            } else {
-                EXPECT_EQ(opening.Messages(),
-                          std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны снимки: 2."});
-                EXPECT_FALSE(photos.At(1)->picture->IsLoaded());
-            }
-        }
-        // A fragment's picture file, chosen in the creation sheet.
-        {
-            FakeHost host;
-            host.openAnswers.push_back(file);
-            BmpRectFrag frag;
-            EXPECT_EQ(frag.ChoosePictureFile(), partly);
-            if (partly) {
-                EXPECT_EQ(host.Messages(), std::vector<std::string>{"Рисунок прочитан не полностью.\n" + file.string()});
-                EXPECT_TRUE(frag.IsPartlyRead());
-                EXPECT_EQ(frag.GetBitmap(), decoded.bitmap);
-            } else {
-                EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + file.string() +
-                                                                    "\n" + kUnreadablePictureReason});
-                EXPECT_FALSE(frag.IsLoaded());
-            }
-        }
-        // A fragment's stored picture.
-        {
-            BmpRectFrag frag;
-            try {
-                frag.LoadFromStream(CopyPictureBytes(c.damaged), "damaged.pic*1", DimPoint::DimPointXY(0, 0),
-                                    DimPoint::DimPointXY(1, 0));
-                EXPECT_TRUE(partly) << "a picture that gives nothing loaded";
-                EXPECT_TRUE(frag.IsPartlyRead());
-                EXPECT_EQ(frag.GetBitmap(), decoded.bitmap);
-            } catch (const Err& e) {
-                EXPECT_FALSE(partly) << e.Message();
-                EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\ndamaged.pic*1\n" + std::string(kUnreadablePictureReason));
-                EXPECT_FALSE(frag.IsLoaded());
-            }
-        }
+        ExpectNamedOnEveryRoute(dir, dir / ("damaged" + std::to_string(++k) + ".pic"), c.damaged,
+                                c.read == PictureRead::Partly, photo);
     }
 }
 

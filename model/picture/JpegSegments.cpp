@@ -1,0 +1,48 @@
+#include "model/picture/JpegSegments.h"
+
+namespace {
+
+unsigned Byte(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
+
+bool IsRestart(unsigned marker) { return marker >= 0xD0 && marker <= 0xD7; }
+
+// Markers without a length after them (start and end of image, restarts, TEM).
+bool StandsAlone(unsigned marker) { return marker == 0xD8 || marker == 0xD9 || marker == 0x01 || IsRestart(marker); }
+
+// The first marker at or after `from` in a scan's compressed data: 0xFF not followed by a
+// stuffed zero, a restart marker or another 0xFF. The size of the bytes when none is left.
+std::size_t EndOfScanData(std::string_view b, std::size_t from) {
+    for (std::size_t i = from; i + 1 < b.size(); ++i) {
+        if (Byte(b, i) != 0xFF) continue;
+        const unsigned next = Byte(b, i + 1);
+        if (next != 0x00 && next != 0xFF && !IsRestart(next)) return i;
+    }
+    return b.size();
+}
+
+}  // namespace
+
+std::optional<std::size_t> JpegSegmentAfterScansHolding(std::string_view b, std::size_t at) {
+    if (b.size() < 2 || Byte(b, 0) != 0xFF || Byte(b, 1) != 0xD8) return std::nullopt;
+    bool scanEnded = false;
+    std::size_t pos = 2;
+    while (pos < b.size()) {
+        const std::size_t start = pos;
+        // Bytes other than a marker between segments, and fill bytes before one, belong to it.
+        while (pos < b.size() && Byte(b, pos) != 0xFF) ++pos;
+        while (pos < b.size() && Byte(b, pos) == 0xFF) ++pos;
+        if (pos >= b.size()) return scanEnded && at >= start ? std::optional(start) : std::nullopt;
+        const unsigned marker = Byte(b, pos++);
+        std::size_t end = pos;
+        if (!StandsAlone(marker)) {
+            end = pos + 2 <= b.size() ? pos + (Byte(b, pos) << 8 | Byte(b, pos + 1)) : b.size();
+            if (end > b.size()) end = b.size();
+            if (marker == 0xDA) end = EndOfScanData(b, end);
+        }
+        if (at < end || end >= b.size()) return scanEnded && at >= start ? std::optional(start) : std::nullopt;
+        if (marker == 0xDA) scanEnded = true;
+        if (marker == 0xD9) return std::nullopt;
+        pos = end;
+    }
+    return std::nullopt;
+}

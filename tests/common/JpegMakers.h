@@ -1,0 +1,17 @@
+// JpegMakers: JPEG files made at run time by libjpeg-turbo's own tools, and the pixels its
+// decoding tool gives, for the picture tests.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+class TempFolder;
+
+// Pixels that differ from their neighbours (a picture of real detail), blue near `blue`.
+QImage NoisePicture(int width, int height, int blue);
+
+// A JPEG written by cjpeg with its options ("-restart 1", "-progressive", "-arithmetic").
+std::string Cjpeg(const TempFolder& dir, const QImage& image, const std::string& options);
+
+// The picture djpeg decodes from `jpeg` (null, and the test failed, when it refuses it).
+QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg);
