@@ -12,6 +12,7 @@
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/ShapeFactory.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -101,7 +102,8 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
         if (!problem.empty() && redraw && told.insert(problem).second) Host().MessageBox(problem);
     }
 
-    set.SortPhotosByAzimuth(!program);
+    // In the move tool the views keep the photographs being edited through the refit.
+    set.SortPhotosByAzimuth(!program, frame.ToolMode == ToolMove);
     if (hooks.computeStereoAll) hooks.computeStereoAll(set, !program);
     if (redraw || !program) Host().PumpMessages();
     if (program && views_) {

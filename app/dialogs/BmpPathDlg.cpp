@@ -129,8 +129,11 @@ void BmpPathDlg::BuildControls() {
     layout->addWidget(photoList_, 1);
 
     auto* turns = new QHBoxLayout;
+    // Each button is named by its control number: 10412, 10413 the left view left and right,
+    // 10414, 10415 the right view.
     auto turnButton = [&](QStyle::StandardPixmap icon, ViewSide side, bool toRight) {
         auto* button = new QPushButton(style()->standardIcon(icon), "90", this);
+        button->setObjectName(QString::number(TurnButtonId(side, toRight)));
         connect(button, &QPushButton::clicked, this, [this, side, toRight] { RotateView(side, toRight); });
         turns->addWidget(button);
     };
@@ -366,9 +369,16 @@ void BmpPathDlg::RemoveSelectedPhoto() {
 
 void BmpPathDlg::RotateView(ViewSide side, bool toRight) {
     Manag* m = side == ViewSide::Left ? photos_.LeftManag() : photos_.RightManag();
-    if (toRight) m->RotateRight();
-    else m->RotateLeft();
-    if (actions_.fitView) actions_.fitView(side);
+    if (!m) return;
+    bool turned = false;
+    try {
+        turned = toRight ? m->RotateRight() : m->RotateLeft();
+    } catch (const std::exception& error) {
+        // The photograph stays as it was, unturned and whole.
+        Host().MessageBox(kNotTurnedMessage + CommandFailureReason(error));
+        return;
+    }
+    if (turned && actions_.fitView) actions_.fitView(side);
 }
 
 // --- layout and events ---

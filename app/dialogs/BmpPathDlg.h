@@ -34,6 +34,8 @@ public:
     static constexpr const char* kTitle = "Загрузка снимков";
     static constexpr const char* kChooserTitle = "Выберите снимок";
     static constexpr const char* kLoadStoppedMessage = "Загрузка снимков прервана. ";
+    // A turn that could not be made, followed by the reason.
+    static constexpr const char* kNotTurnedMessage = "Снимок не повернут. ";
     // Every JPEG extension in any letter case; the description is what the chooser shows.
     static constexpr const char* kPhotoFilter =
         "JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|*.[Jj][Pp][Gg];*.[Jj][Pp][Ee][Gg];*.[Jj][Pp][Ee];*.[Jj][Ff][Ii][Ff]||";
@@ -63,6 +65,11 @@ public:
     QComboBox* NumberBox() const { return numberBox_; }
     QTreeWidget* PhotoList() const { return photoList_; }
     QPushButton* RemoveButton() const { return removeButton_; }
+
+    // The control number of a "90" button, also its object name.
+    static constexpr int TurnButtonId(ViewSide side, bool toRight) {
+        return (side == ViewSide::Left ? 10412 : 10414) + (toRight ? 1 : 0);
+    }
 
     // Column widths as shares of the list's client width, truncated to whole pixels.
     static int ColumnWidth(int column, int clientWidth);

@@ -245,14 +245,18 @@ void Manag::WritePixelReport(std::ostream& out) {
     }
 }
 
-void Manag::RotateLeft() {
-    picture->Rotate270();
-    if (--rotCount == -4) rotCount = 0;
-}
+bool Manag::RotateLeft() { return TurnPicture(-1); }
 
-void Manag::RotateRight() {
-    picture->Rotate90();
-    if (++rotCount == 4) rotCount = 0;
+bool Manag::RotateRight() { return TurnPicture(1); }
+
+bool Manag::TurnPicture(int quarterTurns) {
+    // A count kept without a picture would turn the photograph loaded next, under marks
+    // made on it unturned.
+    if (!picture || !picture->IsLoaded()) return false;
+    // Throws, the count untouched, when the turned copy finds no memory.
+    picture->RotateQuarterTurns(quarterTurns);
+    rotCount = (rotCount + quarterTurns) % 4;
+    return true;
 }
 
 // --- Operations on every shape of list 1 ---

@@ -82,9 +82,11 @@ public:
     // Err when there is none.
     RectD EstimateBounds(const Shape* extra, PaintGate* gate = nullptr) const;
     void WritePixelReport(std::ostream& out);
-    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn.
-    void RotateLeft();
-    void RotateRight();
+    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn. True
+    // when the picture turned; with no picture nothing changes (false). When the turned
+    // copy finds no memory, std::bad_alloc is thrown and picture and count stay as they were.
+    bool RotateLeft();
+    bool RotateRight();
 
     // --- Undo history of list 2. ---
     void PushUndoSnapshot();
@@ -202,6 +204,8 @@ public:
     };
 
 private:
+    // The picture turned by quarterTurns (sign as RotateQuarterTurns) and counted.
+    bool TurnPicture(int quarterTurns);
     // Drops every pointer the manager, its shapes and the frame keep to `gone`, taking no memory.
     void ForgetShapeQuietly(const Shape* gone) noexcept;
 

@@ -1,5 +1,8 @@
 #include "model/picture/BmpRect.h"
 
+#include <new>
+#include <utility>
+
 #include "geometry/Geometry.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureKey.h"
@@ -159,7 +162,10 @@ void BmpRect::RotateQuarterTurns(int n) {
     if (n == 0 || !IsLoaded()) return;
     // Four turns give the first orientation back, so the bitmap is turned once by n mod 4
     // quarters; a count read from a damaged file cannot keep the program turning.
-    bitmap_ = TurnBitmapClockwise(bitmap_, n);
+    QImage turned = TurnBitmapClockwise(bitmap_, n);
+    // No memory for the turned copy: the picture stays whole and unturned.
+    if (turned.isNull()) throw std::bad_alloc();
+    bitmap_ = std::move(turned);
     PlaceTurned();
 }
 

@@ -76,10 +76,12 @@ public:
     // Copies the camera texts the picture carries; absent ones leave their string as is.
     void ReadExifInfo(std::string& make, std::string& model, std::string& date) const;
     // Turns by 90 degrees clockwise on screen (Rotate270: counter-clockwise) and lays the
-    // picture anew by (0, 0), (0, 10). The stored bytes stay unturned.
+    // picture anew by (0, 0), (0, 10). The stored bytes stay unturned. Without a bitmap
+    // nothing happens; when the turned copy finds no memory, std::bad_alloc is thrown and
+    // the picture stays as it was.
     void Rotate90();
     void Rotate270();
-    // n > 0: n clockwise quarter turns, n < 0: -n counter-clockwise ones.
+    // n > 0: n clockwise quarter turns, n < 0: -n counter-clockwise ones; as Rotate90.
     void RotateQuarterTurns(int n);
 
     // --- state ---

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "DialogButtons.h"
 #include "ProgramRig.h"
 #include "app/dialogs/BmpPathDlg.h"
 #include "app/frame/CommandTable.h"
@@ -65,16 +65,6 @@ void ClickRow(BmpPathDlg& dialog, int row) {
                         Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
     QApplication::sendEvent(viewport, &release);
-}
-
-void ClickStep(CMainFrame& frame, PanelId panel, const char* control) {
-    QWidget* owner = frame.Panel(panel);
-    ASSERT_NE(owner, nullptr);
-    auto* button = owner->findChild<QToolButton*>(control);
-    ASSERT_NE(button, nullptr) << control;
-    ASSERT_TRUE(button->isEnabled()) << control;
-    button->click();
-    ProgramRig::Settle();
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1200;
 
-SceneCamera StationAt(const Point3& position, const Point3& target) {
+}  // namespace
+
+SceneCamera SceneStation(const Point3& position, const Point3& target) {
     SceneCamera camera;
     camera.width = kWidth;
     camera.height = kHeight;
@@ -23,11 +25,13 @@ SceneCamera StationAt(const Point3& position, const Point3& target) {
     return camera;
 }
 
-PointD Project(const SceneCamera& camera, const Point3& p) {
+PointD PixelOf(const SceneCamera& camera, const Point3& p) {
     const std::optional<PointD> pixel = ProjectPoint(camera, p);
     if (!pixel || !InsidePicture(camera, *pixel)) throw std::logic_error("scene point outside a photograph");
     return *pixel;
 }
+
+namespace {
 
 // Row 0 of the image is the top: the pixel frame has y up from the lower edge.
 void Dot(QPainter& painter, PointD pixel, QColor colour) {
@@ -36,23 +40,23 @@ void Dot(QPainter& painter, PointD pixel, QColor colour) {
     painter.drawEllipse(QPointF(pixel.x, kHeight - pixel.y), 6.0, 6.0);
 }
 
-void Photograph(const SceneShots& scene, const SceneCamera& camera, const std::filesystem::path& file) {
+}  // namespace
+
+void PhotographScene(const SceneShots& scene, const SceneCamera& camera, const std::filesystem::path& file) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(QColor(128, 128, 120));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    Dot(painter, Project(camera, scene.triangle.A), Qt::red);
-    Dot(painter, Project(camera, scene.triangle.B), Qt::green);
-    Dot(painter, Project(camera, scene.triangle.C), Qt::blue);
-    for (const Point3& p : scene.points) Dot(painter, Project(camera, p), Qt::yellow);
+    Dot(painter, PixelOf(camera, scene.triangle.A), Qt::red);
+    Dot(painter, PixelOf(camera, scene.triangle.B), Qt::green);
+    Dot(painter, PixelOf(camera, scene.triangle.C), Qt::blue);
+    for (const Point3& p : scene.points) Dot(painter, PixelOf(camera, p), Qt::yellow);
     painter.end();
     if (!SavePicture(image, file, "JPEG", 90)) throw std::runtime_error("cannot write " + file.string());
 }
 
-}  // namespace
-
-PointD SceneShots::LeftPixel(const Point3& p) const { return Project(left, p); }
-PointD SceneShots::RightPixel(const Point3& p) const { return Project(right, p); }
+PointD SceneShots::LeftPixel(const Point3& p) const { return PixelOf(left, p); }
+PointD SceneShots::RightPixel(const Point3& p) const { return PixelOf(right, p); }
 
 SceneShots MakeSceneShots(const std::filesystem::path& folder) {
     SceneShots scene;
@@ -61,11 +65,11 @@ SceneShots MakeSceneShots(const std::filesystem::path& folder) {
     scene.points = {Point3(3.0, 1.0, 0.0), Point3(-1.5, 2.5, 0.0), Point3(2.0, 4.0, 0.0),
                     Point3(0.5, 3.0, 1.2), Point3(-0.5, -1.0, 0.8)};
     const Point3 centre = scene.triangle.Centroid();
-    scene.left = StationAt(Point3(-3.0, -9.0, 1.6), centre);
-    scene.right = StationAt(Point3(5.0, -8.0, 1.7), centre);
+    scene.left = SceneStation(Point3(-3.0, -9.0, 1.6), centre);
+    scene.right = SceneStation(Point3(5.0, -8.0, 1.7), centre);
     scene.leftFile = folder / "left.jpg";
     scene.rightFile = folder / "right.jpg";
-    Photograph(scene, scene.left, scene.leftFile);
-    Photograph(scene, scene.right, scene.rightFile);
+    PhotographScene(scene, scene.left, scene.leftFile);
+    PhotographScene(scene, scene.right, scene.rightFile);
     return scene;
 }

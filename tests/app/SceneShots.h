@@ -24,3 +24,11 @@ struct SceneShots {
 // green and blue dots, the points as yellow dots. The cameras use the sensor of the
 // camera database's main camera (diagonal 7.66 mm, focal length 5 mm).
 SceneShots MakeSceneShots(const std::filesystem::path& folder);
+
+// A further station with the same camera at `position`, aimed at `target`, and its
+// photograph of the scene, made as MakeSceneShots makes its two.
+SceneCamera SceneStation(const Point3& position, const Point3& target);
+void PhotographScene(const SceneShots& scene, const SceneCamera& camera, const std::filesystem::path& file);
+// Pixel (x right, y up) of a world point on the photograph of `camera`; throws when the
+// point falls outside it.
+PointD PixelOf(const SceneCamera& camera, const Point3& p);
