@@ -99,6 +99,7 @@ bool ReadPlanObjects(ManagPlan& plan, PlanDocument& document, const std::vector<
 
 PlanDocument::PlanDocument(const std::string& text) : empty_(text.empty()) {
     if (empty_) return;
+    doc_.NoteUnreadableIn(unreadable_);
     doc_.LoadStream(text);
     objects_ = PlanObjects(doc_);
     if (objects_) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/xml/UnreadableNumbers.h"
 #include "model/xml/XmlDoc.h"
 
 class Manag;
@@ -40,6 +41,8 @@ public:
     // An empty text stands for plans without drawings.
     bool Empty() const { return empty_; }
     const XmlDoc& Doc() const { return doc_; }
+    // The numbers of the document the readings could not read.
+    const UnreadableNumbers& Unreadable() const { return unreadable_; }
     // The "Object" elements; none when the document has no root.
     const std::optional<std::vector<XmlDoc::LineRange>>& Objects() const { return objects_; }
 
@@ -54,6 +57,7 @@ public:
 
 private:
     bool empty_;
+    UnreadableNumbers unreadable_;
     XmlDoc doc_;
     std::optional<std::vector<XmlDoc::LineRange>> objects_;
     std::vector<bool> taken_;

@@ -65,7 +65,7 @@ void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, Orie
         if (!ReadPlanXml(*plan, *document, true, merged, &stg) && losses.plans == PlanRead::Whole)
             losses.plans = PlanRead::Partly;
         NoteUntakenPlanObjects(losses, document);
-        losses.AddUnreadValues(document->Doc().UnreadableValues(), "план");
+        losses.AddUnreadValues(document->Unreadable().Names(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
     plan->ResetUndoHistory();

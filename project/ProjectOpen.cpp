@@ -343,8 +343,8 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
 void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDocument* plans) {
     int number = 0;
     for (const auto& photo : photos.photos)
-        losses.AddUnreadValues(photo->xml.UnreadableValues(), "снимок " + std::to_string(++number));
-    if (plans) losses.AddUnreadValues(plans->Doc().UnreadableValues(), "план");
+        losses.AddUnreadValues(photo->unreadableInXml.Names(), "снимок " + std::to_string(++number));
+    if (plans) losses.AddUnreadValues(plans->Unreadable().Names(), "план");
 }
 
 std::string OpenFailedMessage(const std::string& reason) {

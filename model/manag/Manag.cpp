@@ -45,6 +45,7 @@ void Manag::SnapshotDeleter::operator()(ShapeList* list) const {
 }
 
 Manag::Manag() : picture(std::make_unique<BmpRect>()) {
+    xml.NoteUnreadableIn(unreadableInXml);
     MakeTools(&list1, nullptr);
     ResetUndoHistory();
 }

@@ -15,6 +15,7 @@
 #include "geometry/PhotoCam.h"
 #include "geometry/PointD.h"
 #include "model/shape/ShapeList.h"
+#include "model/xml/UnreadableNumbers.h"
 #include "model/xml/XmlDoc.h"
 
 class BmpRect;
@@ -163,6 +164,7 @@ public:
     // --- Fields. ---
     bool creating = false;               // a shape is under construction in NewShape
     Shape* cachedOrientir = nullptr;     // last FindOrientir result; not owned
+    UnreadableNumbers unreadableInXml;   // the numbers of `xml` its readers could not read
     XmlDoc xml;                          // the photograph's XML text (written and read with it)
     std::string name;                    // picture key of the photograph
     std::string filePath;

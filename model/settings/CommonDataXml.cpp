@@ -182,9 +182,10 @@ void ReadStoredLists(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& 
 
 // The values the opening message names as not read: those that held no finite number,
 // then those out of their range. The count has a sentence of its own.
-std::vector<std::string> UnreadableSettings(const XmlDoc& doc, const std::vector<std::string>& outOfRange) {
+std::vector<std::string> UnreadableSettings(const UnreadableNumbers& unreadable,
+                                            const std::vector<std::string>& outOfRange) {
     std::vector<std::string> names;
-    for (const std::string& name : doc.UnreadableValues())
+    for (const std::string& name : unreadable.Names())
         if (name != "ManagCount") names.push_back(name);
     names.insert(names.end(), outOfRange.begin(), outOfRange.end());
     return names;
@@ -286,7 +287,9 @@ SettingsSummary SummarizeSettings(std::string_view text) {
 
 SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera,
                                     const CameraBase* base, const std::filesystem::path& dataFolder) {
+    UnreadableNumbers unreadable;
     XmlDoc doc;
+    doc.NoteUnreadableIn(unreadable);
     doc.LoadStream(text);
     const std::vector<XmlDoc::LineRange> data = doc.FindChildren(doc.Lines(), "Xml3Data");
     SettingsSummary summary = SummaryOf(doc, data);
@@ -301,7 +304,7 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
     bShowOrient = bShowNode = bShowDimLine = bShowTsNode = bShowText = bShowLine = true;
     TakeProjectCamera(base, dataFolder, camera);
     ReadStoredLists(doc, r, *this);
-    summary.unreadableValues = UnreadableSettings(doc, outOfRange);
+    summary.unreadableValues = UnreadableSettings(unreadable, outOfRange);
     return summary;
 }
 

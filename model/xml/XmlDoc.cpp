@@ -75,7 +75,7 @@ bool XmlDoc::LoadFile(const std::filesystem::path& path) {
 void XmlDoc::LoadStream(std::string_view bytes) {
     const std::string text = WithLfLineEnds(Cp1251ToUtf8(bytes));
     read_.clear();
-    unreadable_.clear();
+    if (unreadable_) unreadable_->Clear();
     // One line per '>': room for all of them at once, so a long stream is not moved line
     // by line each time the list grows.
     read_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '>')) + 1);
@@ -174,7 +174,7 @@ XmlDoc::NumberFound XmlDoc::FindNumber(const LineRange& range, const std::string
     // Numbers are written as digits only, so no escape can stand inside one.
     const NumberPrefix number = ReadNumberPrefix(text);
     if (number.length == 0 || !std::isfinite(number.value)) {
-        unreadable_.emplace(static_cast<std::size_t>(*line - read_.begin()), name);
+        if (unreadable_) unreadable_->Note(static_cast<std::size_t>(*line - read_.begin()), name);
         return NumberFound::Unreadable;
     }
     out = number.value;
@@ -183,12 +183,6 @@ XmlDoc::NumberFound XmlDoc::FindNumber(const LineRange& range, const std::string
 
 bool XmlDoc::GetNumber(const LineRange& range, const std::string& name, double& out) const {
     return FindNumber(range, name, out) == NumberFound::Read;
-}
-
-std::vector<std::string> XmlDoc::UnreadableValues() const {
-    std::vector<std::string> names;
-    for (const auto& [line, name] : unreadable_) names.push_back(name);
-    return names;
 }
 
 bool XmlDoc::GetAttr(LinePos line, const std::string& key, std::string& out) const {

@@ -11,11 +11,12 @@
 
 #include <filesystem>
 #include <list>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/xml/UnreadableNumbers.h"
 
 class XmlDoc {
 public:
@@ -65,9 +66,13 @@ public:
     // Reads a whole file (cp1251 bytes). False when it cannot be opened; the read lines
     // then stay as they were. An empty file loads (and holds no lines).
     bool LoadFile(const std::filesystem::path& path);
-    // Loads a whole text in its on-disk form (cp1251 bytes), replacing the read lines.
+    // Loads a whole text in its on-disk form (cp1251 bytes), replacing the read lines; the
+    // tally it notes into (if any) starts afresh.
     void LoadStream(std::string_view bytes);
     const std::vector<ReadLine>& ReadLines() const { return read_; }
+    // From now on the number reads note each value they find unreadable in `tally`, which
+    // must outlive the document. Without a tally nothing is noted.
+    void NoteUnreadableIn(UnreadableNumbers& tally) { unreadable_ = &tally; }
 
     // --- reading ---
     // The root element: first to last read line. Throws Err "Empty loadList" when fewer
@@ -82,14 +87,12 @@ public:
     // number at its start, "nan", "inf", a value beyond the double range); or read.
     enum class NumberFound { Missing, Unreadable, Read };
     // The element's text read as the number at its start (C locale) into out; out is left
-    // unchanged unless the result is Read. An unreadable value is noted (UnreadableValues).
+    // unchanged unless the result is Read. An unreadable value is noted in the tally handed to
+    // NoteUnreadableIn.
     NumberFound FindNumber(const LineRange& range, const std::string& name, double& out) const;
     // FindNumber gave Read: a missing and an unreadable value alike leave out unchanged,
     // so the caller's default stands.
     bool GetNumber(const LineRange& range, const std::string& name, double& out) const;
-    // The names of the number elements met since the last load whose text holds no finite
-    // number, each element once, in document order.
-    std::vector<std::string> UnreadableValues() const;
     // The quoted text after the first occurrence of `key` in the line. False (out
     // unchanged) when the key or a non-empty quoted text is missing.
     bool GetAttr(LinePos line, const std::string& key, std::string& out) const;
@@ -111,7 +114,6 @@ private:
     std::list<std::string> written_;
     std::vector<ReadLine> read_;
     Position rootEnd_{};
-    // The value lines (by index) that held no finite number where one was asked for, and
-    // the names they were asked under.
-    mutable std::map<std::size_t, std::string> unreadable_;
+    // Where the unreadable number values are noted; not owned, none when nobody asked.
+    UnreadableNumbers* unreadable_ = nullptr;
 };

@@ -313,7 +313,9 @@ TEST(XmlDoc, NumbersThatAreNotFiniteAreUnreadableAndNoted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        UnreadableNumbers unreadable;
         XmlDoc doc;
+        doc.NoteUnreadableIn(unreadable);
         doc.LoadStream(std::string("<name>\n<v>") + c.text + "</v>\n<w>1</w>\n</name>\n");
         double out = 42.0;
         EXPECT_EQ(doc.FindNumber(doc.Lines(), "v", out), c.found);
@@ -321,9 +323,9 @@ TEST(XmlDoc, NumbersThatAreNotFiniteAreUnreadableAndNoted) {
         if (c.found != XmlDoc::NumberFound::Read) EXPECT_EQ(out, 42.0) << "the caller's value stands";
         EXPECT_EQ(doc.FindNumber(doc.Lines(), "missing", out), XmlDoc::NumberFound::Missing);
         EXPECT_EQ(doc.FindNumber(doc.Lines(), "w", out), XmlDoc::NumberFound::Read);
-        EXPECT_EQ(doc.UnreadableValues(),
+        EXPECT_EQ(unreadable.Names(),
                   c.found == XmlDoc::NumberFound::Read ? std::vector<std::string>{} : std::vector<std::string>{"v"});
         doc.LoadStream("<name>\n<v>1</v>\n</name>\n");
-        EXPECT_TRUE(doc.UnreadableValues().empty()) << "a new load starts afresh";
+        EXPECT_TRUE(unreadable.Names().empty()) << "a new load starts afresh";
     }
 }
