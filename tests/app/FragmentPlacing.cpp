@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QMouseEvent>
 #include <QTreeWidget>
 #include <chrono>
 #include <memory>
@@ -14,17 +13,7 @@
 void ClickPlanAt(PlanView& view, PointD world) {
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(&view, &in);
-    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    view.repaint();
-    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&view, &release);
-    ProgramRig::Settle();
+    ClickPlan(view, world);
 }
 
 void FastClock(PlanView& view) {
