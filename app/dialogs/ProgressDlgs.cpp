@@ -46,6 +46,17 @@ QMargins FrameMargins(const QWidget& shown) {
             outer.bottom() - inner.bottom()};
 }
 
+// The frame a window about to be shown will get: its platform window's, where that is
+// known before mapping, else the one around the main window.
+QMargins ExpectedFrame(QWidget& window, const QWidget& mainWindow) {
+    window.winId();  // makes the platform window
+    if (const QWindow* handle = window.windowHandle()) {
+        const QMargins own = handle->frameMargins();
+        if (!own.isNull()) return own;
+    }
+    return FrameMargins(mainWindow);
+}
+
 // Lets the window system map the window just shown, for at most a second: only an exposed
 // window can be painted.
 void WaitUntilExposed(QWidget& window) {
@@ -97,10 +108,10 @@ QPoint ProgressWindowPosition(QSize mainWindow, QSize window) {
 }
 
 void PlaceAndShowProgress(QWidget& window, const QWidget& mainWindow) {
-    // Until the window is mapped its frame is not known; the window manager gives it the
-    // frame of the main window, so it is placed with that frame first and appears where
+    // Until the window is mapped its frame may not be known: it is placed with the frame
+    // its platform window tells, or else with the main window's, so that it appears where
     // it belongs, then placed again once its own frame is known, should that differ.
-    const QMargins frame = FrameMargins(mainWindow);
+    const QMargins frame = ExpectedFrame(window, mainWindow);
     const QSize framed(window.width() + frame.left() + frame.right(), window.height() + frame.top() + frame.bottom());
     window.move(ProgressWindowPosition(mainWindow.frameGeometry().size(), framed));
     window.show();

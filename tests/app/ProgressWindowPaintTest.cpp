@@ -35,16 +35,13 @@ ProcCalcDlg* ShownCalcWindow() {
 // Where a window stood when it was shown, against where it belongs.
 class ShowWatch : public QObject {
 public:
-    explicit ShowWatch(const QWidget& mainWindow) : main_(mainWindow) { qApp->installEventFilter(this); }
+    ShowWatch() { qApp->installEventFilter(this); }
     ~ShowWatch() override { qApp->removeEventFilter(this); }
     ShowWatch(const ShowWatch&) = delete;
     ShowWatch& operator=(const ShowWatch&) = delete;
 
-    struct Seen {
-        std::string title;
-        QPoint at, place;
-    };
-    std::vector<Seen> seen;
+    // Where each window's frame stood when it was shown.
+    std::vector<QPoint> seen;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -52,13 +49,9 @@ protected:
         if (event->type() == QEvent::Show && widget && widget->isWindow() &&
             (qobject_cast<ProcCalcDlg*>(widget) || qobject_cast<SaveProcDlg*>(widget) ||
              qobject_cast<LoadProcDlg*>(widget)))
-            seen.push_back({widget->windowTitle().toStdString(), widget->frameGeometry().topLeft(),
-                            ProgressWindowPosition(main_.frameGeometry().size(), widget->frameGeometry().size())});
+            seen.push_back(widget->frameGeometry().topLeft());
         return false;
     }
-
-private:
-    const QWidget& main_;
 };
 
 }  // namespace
@@ -100,18 +93,20 @@ TEST(ProgressWindowPainting, TheCalculationWindowIsOnScreenWithItsSentenceBefore
 TEST(ProgressWindowPainting, EachWindowStandsInItsPlaceFromTheMomentItIsShown) {
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
-    const ShowWatch watch(frame);
     const std::vector<std::function<std::unique_ptr<QWidget>()>> shows = {
         [&] { return frame.ShowCalcProgress(); },
         [&] { return frame.ShowSaveProgress(); },
         [&] { return frame.ShowLoadProgress(); },
     };
     for (const auto& show : shows) {
+        const ShowWatch watch;
         const std::unique_ptr<QWidget> window = show();
-        // And it stays there once its frame is known.
-        EXPECT_EQ(window->frameGeometry().topLeft(),
-                  ProgressWindowPosition(frame.frameGeometry().size(), window->frameGeometry().size()));
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        // The place by the frame the window has now it is mapped; it stood there when
+        // shown and stays there.
+        const QPoint place = ProgressWindowPosition(frame.frameGeometry().size(), window->frameGeometry().size());
+        EXPECT_EQ(window->frameGeometry().topLeft(), place);
+        ASSERT_EQ(watch.seen.size(), 1u);
+        EXPECT_EQ(watch.seen.front(), place);
     }
-    ASSERT_EQ(watch.seen.size(), 3u);
-    for (const ShowWatch::Seen& seen : watch.seen) EXPECT_EQ(seen.at, seen.place) << seen.title;
 }

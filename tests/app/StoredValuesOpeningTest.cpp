@@ -50,13 +50,14 @@ void OpenFromTheMenu(ProgramRig& rig, const fs::path& file) {
     ProgramRig::Settle();
 }
 
-const Manag* PhotoNamed(const CMainFrame& frame, const std::string& key) {
+// The photograph whose picture has this key.
+Manag* PhotoNamed(CMainFrame& frame, const std::string& key) {
     for (const auto& m : frame.Photos().photos)
-        if (m->name == key) return m.get();
+        if (m->picture->IsLoaded() && m->picture->GetPictureKey() == key) return m.get();
     return nullptr;
 }
 
-std::vector<PointD> VertexMarks(const Manag& m) {
+std::vector<PointD> VertexMarks(Manag& m) {
     const auto* orientir = dynamic_cast<const Orientir*>(m.FindOrientir());
     return orientir ? orientir->GetPoints() : std::vector<PointD>{};
 }
@@ -135,12 +136,15 @@ TEST(StoredValuesOpening, SidesThatMakeNoTriangleAreNamedAndNotFitted) {
         ASSERT_EQ(frame.Photos().Count(), 2u);
         for (const auto& m : frame.Photos().photos) {
             EXPECT_EQ(m->solution.found, c.fits);
-            // The marks stand where they were stored: no search moved them.
-            const std::vector<PointD> marks = VertexMarks(*PhotoNamed(program.frame, m->name));
+            // The marks stand where they were stored (to the six decimals stored): no
+            // search moved them.
+            Manag* original = PhotoNamed(program.frame, m->picture->GetPictureKey());
+            ASSERT_NE(original, nullptr);
+            const std::vector<PointD> marks = VertexMarks(*original);
             ASSERT_EQ(VertexMarks(*m).size(), 3u);
             for (std::size_t k = 0; k < 3; ++k) {
-                EXPECT_DOUBLE_EQ(VertexMarks(*m)[k].x, marks[k].x);
-                EXPECT_DOUBLE_EQ(VertexMarks(*m)[k].y, marks[k].y);
+                EXPECT_NEAR(VertexMarks(*m)[k].x, marks[k].x, 1e-5);
+                EXPECT_NEAR(VertexMarks(*m)[k].y, marks[k].y, 1e-5);
             }
         }
         // The plan's triangle stands on finite points whatever the sides.
@@ -165,7 +169,7 @@ TEST(StoredValuesOpening, AQuarterTurnCountBeyondAFullTurnIsNamedAndThePictureKe
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
     const fs::path saved = SaveProjectAs(program, "photos.zkv");
     const std::string key = PictureKeyOf(saved, 1);
-    const Manag* original = PhotoNamed(program.frame, key);
+    Manag* original = PhotoNamed(program.frame, key);
     ASSERT_NE(original, nullptr);
     const double width = original->picture->Width(), height = original->picture->Height();
     const struct {
@@ -186,7 +190,7 @@ TEST(StoredValuesOpening, AQuarterTurnCountBeyondAFullTurnIsNamedAndThePictureKe
             c.named ? std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны числа: rotCount (снимок 1)."}
                     : std::vector<std::string>{};
         EXPECT_EQ(program.host.Messages(), told);
-        const Manag* photo = PhotoNamed(*rig.frame, key);
+        Manag* photo = PhotoNamed(*rig.frame, key);
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(photo->rotCount, c.turns);
         const bool across = c.turns % 2 != 0;
