@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/PictureKey.h"
 #include "model/settings/FrameState.h"
@@ -414,9 +414,7 @@ void BmpRectFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editBackup_.reset();
-    if (owner) {
-        if (Manag* plan = Frame().PlanOf(orientNumber)) plan->PushUndoSnapshot();
-    }
+    SaveUndoStateOfHoldingPlan(*this);
     Frame().bDragFree = true;
 }
 

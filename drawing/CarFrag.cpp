@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
@@ -371,9 +371,7 @@ void CarFrag::OnEditClick(ViewPort* vp) {
     points[1] = p;
     LayFromPoints();
     editState = kEditIdle;
-    if (owner) {
-        if (Manag* plan = Frame().PlanOf(orientNumber)) plan->PushUndoSnapshot();
-    }
+    SaveUndoStateOfHoldingPlan(*this);
     Frame().bDragFree = true;
 }
 

@@ -364,6 +364,10 @@ void PlanView::FocusForFragment(std::unique_ptr<Shape> shape) {
     // The copy is laid out from its file or preview; on the plan it is placed afresh.
     shape->points.clear();
     shape->complete = false;
+    // It belongs to the plan it is drawn on, as every new plan shape: stored with that
+    // plan's number, and its later moves are that plan's undo steps.
+    shape->orientNumber = plan->orientNumber;
+    shape->planFlag = true;
     shape->SetOwner(&plan->list1);
     Frame().ToolMode = ToolFragment;
     plan->shapeUnderConstruction = shape.get();

@@ -187,6 +187,9 @@ protected:
     // The number a cleared manager (or one whose stitching line went) takes: 1 for a
     // photograph; a plan keeps its own, so after a reset each plan reads its own objects.
     virtual int NumberWhenCleared() const { return 1; }
+    // Called after undo or redo has put a snapshot's copies in list 2 and re-linked them:
+    // the copies carry what they had when the snapshot was taken, settings included.
+    virtual void AfterSnapshotRestored() {}
 
 private:
     struct SnapshotDeleter {

@@ -606,6 +606,10 @@ void ManagPlan::RotateAboutZ(double angle, const PointD& centre, bool redraw) {
         }
     RecomputeOrientation(false);
     for (Shape* s : list2) s->Rotate(angle, centre.x, centre.y);
+    // The nodes are not part of the history: every snapshot of the drawing turns with
+    // them, so an undo or redo gives each shape back where it stood against its nodes.
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i)) s->Rotate(angle, centre.x, centre.y);
     if (redraw) Frame().RedrawView(ViewSide::Plan);
 }
 

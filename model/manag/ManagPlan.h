@@ -116,6 +116,8 @@ public:
     // --- moving the plan ---
     void MoveBy(double dx, double dy, double dz, bool redraw);
     void MoveTo(double x, double y);
+    // Turns the nodes, the triangles and the drawing about `centre` (radians), and every
+    // undo snapshot of the drawing with them.
     void RotateAboutZ(double angle, const PointD& centre, bool redraw);
     // Turn the plan about its x or y axis (radians); the nodes keep their unturned
     // points, which ResetAxesRotation brings back, setting the three axis angles to 0.
@@ -155,6 +157,9 @@ public:
 
 protected:
     int NumberWhenCleared() const override { return planNumber_; }
+    // Restored dimensions take the pen width of the settings, which may have changed
+    // since their snapshot was taken.
+    void AfterSnapshotRestored() override { RecomputeDims(); }
     // The point lists whose nodes the finders by number search: list 1 of a plan.
     virtual std::vector<const ShapeList*> NodeSearchLists() const { return {&list1}; }
 

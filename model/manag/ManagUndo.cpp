@@ -50,5 +50,6 @@ void Manag::RestoreSnapshot(std::size_t index) {
                  s->IsA(ShapeKind::BmpRectFrag))
             s->UpdateFromNodes();
     }
+    AfterSnapshotRestored();
     Frame().MarkModified();
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 
+#include "FragmentPlacing.h"
 #include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
@@ -51,24 +52,6 @@ MapNode* PutNode(ManagPlan& plan, int number, double x, double y) {
     MapNode* kept = node.get();
     plan.list1.Append(node.release());
     return kept;
-}
-
-// The mouse goes to the world point (the fragment snaps while it is drawn), then clicks.
-void ClickPlanAt(PlanView& view, PointD world) {
-    // Offscreen a tool window keeps the activation: the view's focus arrives as an event.
-    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(&view, &in);
-    const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    view.repaint();
-    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&view, &release);
-    ProgramRig::Settle();
 }
 
 // The drawing shapes of plan 1 under one fixed view, on white.
@@ -114,30 +97,6 @@ void LoadMarkedPhotos(CMainFrame& frame, const TempFolder& dir) {
     ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
     MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
     MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
-}
-
-// The frame's clock runs a second on per call, so the plan takes every fragment click.
-void FastClock(PlanView& view) {
-    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-    view.SetClock([now] { return *now += std::chrono::seconds(2); });
-}
-
-// Opens the fragment library with "Стоп.frag" chosen; null (and a failure) when the
-// dialog or the fragment is not there.
-FragSetDlg* OpenLibraryOnStop(CMainFrame& frame) {
-    frame.ToggleFragmentDialog();
-    FragSetDlg* library = FragSetDlg::Instance();
-    if (!library) {
-        ADD_FAILURE() << "no library dialog";
-        return nullptr;
-    }
-    const auto found = library->Tree()->findItems(QStringLiteral("Стоп.frag"), Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.size() != 1) {
-        ADD_FAILURE() << "\"Стоп.frag\" found " << found.size() << " times";
-        return nullptr;
-    }
-    library->Tree()->setCurrentItem(found.front());
-    return library;
 }
 
 TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
