@@ -37,6 +37,9 @@ bool AnyPartlyReadPicture(const PlanSet& plans);
 class PlanDocument {
 public:
     explicit PlanDocument(const std::string& text);
+    // The document notes into the tally beside it, so a copy would note into the original's.
+    PlanDocument(const PlanDocument&) = delete;
+    PlanDocument& operator=(const PlanDocument&) = delete;
 
     // An empty text stands for plans without drawings.
     bool Empty() const { return empty_; }
