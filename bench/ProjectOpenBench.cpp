@@ -103,7 +103,7 @@ struct Project {
         stg.WriteStream(kHeader + "<name>\n<Xml3Data>\n<ManagCount>" + std::to_string(kPhotos) +
                             "</ManagCount>\n</Xml3Data>\n</name>\n",
                         "commonData");
-        stg.WriteStream("", "Plan");
+        stg.WriteStream(kHeader + "<name>\n</name>\n", "Plan");  // plans without drawings
         stg.WriteTextStream("", "info");
         for (int n = 1; n <= kPhotos; ++n) {
             const std::string key = "IMG_" + std::to_string(n) + ".JPG*1700000000";
