@@ -7,7 +7,9 @@
 // iteration times the reference and then the open back to back, so load on the machine
 // weighs on both alike, and the ratio is of the fastest run of each (the ones the machine
 // disturbed least); `within_goal` is 1 when it meets the goal. Run it under
-// `taskset -c 0,1` for two cores.
+// `taskset -c 0,1` for two cores. turned 1: every photograph is stored turned a quarter turn
+// (a camera held upright), so the open decodes it into its turned frame; the reference
+// decodes the same bytes as stored, and the ratio shows what the turn adds (no goal).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -82,24 +84,32 @@ std::string EncodeJpeg(unsigned seed) {
     return bytes.toStdString();
 }
 
-std::string PhotoXml(const std::string& key, int n) {
+std::string PhotoXml(const std::string& key, int n, int rotCount) {
     return kHeader + "<name>\n<BmpRect>\n<name>" + key + "</name>\n<filePath>/photos/IMG_" + std::to_string(n) +
            ".JPG</filePath>\n<titleName>IMG_" + std::to_string(n) +
            ".JPG</titleName>\n<bOrientChange>0</bOrientChange>\n<orientNumber>1</orientNumber>\n"
-           "<rotCount>0</rotCount>\n</BmpRect>\n</name>\n";
+           "<rotCount>" + std::to_string(rotCount) + "</rotCount>\n</BmpRect>\n</name>\n";
 }
 
-// The project file, written once: settings, empty plan and notes, and per photograph its
-// header stream and its picture stream.
+// The project files, written once: settings, empty plan and notes, and per photograph its
+// header stream and its picture stream; in `turnedFile` every photograph is stored turned.
 struct Project {
     Project() : dir(std::filesystem::temp_directory_path() / ("zkv-open-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir);
         std::vector<std::future<std::string>> encoding;
         for (int i = 0; i < kPhotos; ++i) encoding.push_back(std::async(std::launch::async, EncodeJpeg, 100u + i));
         for (auto& e : encoding) pictures.push_back(e.get());
+        for (const std::string& p : pictures) streamBytes += p.size();
         file = dir / "bench.zkv";
+        turnedFile = dir / "bench-turned.zkv";
+        Write(file, 0);
+        Write(turnedFile, 1);
+    }
+    ~Project() { std::filesystem::remove_all(dir); }
+
+    void Write(const std::filesystem::path& path, int rotCount) const {
         StgFile stg;
-        stg.Create(file);
+        stg.Create(path);
         stg.WriteStream(kHeader + "<name>\n<Xml3Data>\n<ManagCount>" + std::to_string(kPhotos) +
                             "</ManagCount>\n</Xml3Data>\n</name>\n",
                         "commonData");
@@ -107,13 +117,11 @@ struct Project {
         stg.WriteTextStream("", "info");
         for (int n = 1; n <= kPhotos; ++n) {
             const std::string key = "IMG_" + std::to_string(n) + ".JPG*1700000000";
-            stg.WriteStream(PhotoXml(key, n), "xml" + std::to_string(n));
+            stg.WriteStream(PhotoXml(key, n, rotCount), "xml" + std::to_string(n));
             stg.WriteStream(pictures[n - 1], key);
-            streamBytes += pictures[n - 1].size();
         }
         stg.Commit();
     }
-    ~Project() { std::filesystem::remove_all(dir); }
 
     // Reading every stream the open reads, without decoding.
     double ReadStreams() const {
@@ -129,17 +137,17 @@ struct Project {
     }
     // Opens the file into a photo set of its own; true when every photograph was read.
     // The open alone is timed: the photo set is made before and freed after it.
-    bool Open(int threads, RunTime& run) const {
+    bool Open(int threads, bool turned, RunTime& run) const {
         CommonData data;
         ManagList photos;
         ProjectScene scene(data, photos);
         scene.decodeThreads = threads;
         bool ok = false;
-        run = Timed([&] { ok = OpenProject(scene, file.string()); });
+        run = Timed([&] { ok = OpenProject(scene, (turned ? turnedFile : file).string()); });
         return ok && data.countRead == kPhotos;
     }
 
-    std::filesystem::path dir, file;
+    std::filesystem::path dir, file, turnedFile;
     std::vector<std::string> pictures;
     std::size_t streamBytes = 0;
 };
@@ -173,11 +181,13 @@ RunTime DecodeAll(const std::vector<PictureBytes>& held, int threads) {
 }
 
 // threads 1: every decode of the open in its turn; 0: the open as the program runs it.
+// turned 1: the photographs stored turned, against decodes of the pictures as stored.
 // Besides the goal's ratio of wall times, `cpu_ratio` gives that of processor times (the
 // fastest of each), which load on a shared machine disturbs less.
 void BM_ProjectOpen(benchmark::State& state) {
     const Project& project = TheProject();
     const int threads = static_cast<int>(state.range(0));
+    const bool turned = state.range(1) != 0;
     const std::vector<PictureBytes> held = HeldPictures(project);
     constexpr double kNone = std::numeric_limits<double>::infinity();
     RunTime fastestDecodes{kNone, kNone, 0}, fastestOpen{kNone, kNone, 0};
@@ -185,7 +195,7 @@ void BM_ProjectOpen(benchmark::State& state) {
     for (auto _ : state) {
         const RunTime decodes = DecodeAll(held, threads);
         RunTime open;
-        if (!project.Open(threads, open)) state.SkipWithError("the project did not open whole");
+        if (!project.Open(threads, turned, open)) state.SkipWithError("the project did not open whole");
         fastestDecodes.wall = std::min(fastestDecodes.wall, decodes.wall);
         fastestDecodes.cpu = std::min(fastestDecodes.cpu, decodes.cpu);
         fastestOpen.wall = std::min(fastestOpen.wall, open.wall);
@@ -199,14 +209,16 @@ void BM_ProjectOpen(benchmark::State& state) {
     state.counters["decodes_s"] = fastestDecodes.wall;
     state.counters["open_s"] = fastestOpen.wall;
     state.counters["open/decodes"] = ratio;
-    state.counters["goal"] = goal;
-    state.counters["within_goal"] = ratio <= goal ? 1 : 0;
+    if (!turned) {  // the goals are for photographs opened as they were stored
+        state.counters["goal"] = goal;
+        state.counters["within_goal"] = ratio <= goal ? 1 : 0;
+    }
     state.counters["cpu_ratio"] = fastestOpen.cpu / fastestDecodes.cpu;
     state.counters["open_system/cpu"] = openSystem / openCpu;
     state.counters["read_streams_s"] = project.ReadStreams();
     state.counters["MB"] = static_cast<double>(project.streamBytes) / 1e6;
 }
-BENCHMARK(BM_ProjectOpen)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectOpen)->ArgNames({"threads", "turned"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // What the machine gives at the moment: the same 20 decodes on the pool, with nothing else
 // around them (no file, no photo set).

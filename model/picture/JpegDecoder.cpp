@@ -17,6 +17,17 @@
 
 namespace {
 
+// A picture decoded into its turned frame: its rows, as libjpeg gives them in the stored
+// frame, wait in a band from libjpeg's pool until the band is full, then go to their place
+// in the turned bitmap. turns 0: rows go straight into the bitmap, and there is no band.
+struct RowBand {
+    static constexpr int kRows = 16;  // the tallest row of blocks (vertical sampling 2)
+    int turns = 0;
+    JSAMPLE* bits = nullptr;
+    std::size_t stride = 0;
+    int firstRow = 0;  // the stored row the band's first row is
+};
+
 // libjpeg reports fatal errors through error_exit, which must not return; we jump back
 // to the decode call. Warnings print nothing, but every one that means the data was
 // damaged or ended early is noted: libjpeg then pads what it could not read and goes on.
@@ -29,6 +40,7 @@ struct JpegErrorJump {
     bool fileEnded = false;    // the bytes ended before the end-of-image marker
     bool multipleScans = false;  // the file has several scans (known once its header is read)
     long endedInRow = -1;      // the row of blocks being read when they ended (-1: not read yet)
+    RowBand band;              // rows decoded but not yet in a turned bitmap
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr cinfo) {
@@ -117,10 +129,33 @@ void CmykRowToRgb(const JSAMPLE* in, QRgb* out, JDIMENSION width) {
     }
 }
 
-// Gives the rows from the one the decode reached on the colour of unread pixels.
-void FillRowsFrom(QImage& out, int from) {
-    for (int y = std::max(from, 0); y < out.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), out.width(), kUnreadPixelColour);
+// The band's rows up to stored row `upTo` go to their place in the turned bitmap; the band
+// then starts at that row.
+void PlaceBand(RowBand& band, int upTo, QImage& out, j_decompress_ptr cinfo) {
+    if (band.bits && upTo > band.firstRow)
+        PlaceTurnedRows(StoredRows{band.bits, static_cast<qsizetype>(band.stride), 4,
+                                   static_cast<int>(cinfo->output_width), band.firstRow, upTo - band.firstRow,
+                                   static_cast<int>(cinfo->output_height)},
+                        out, band.turns);
+    band.firstRow = upTo;
+}
+
+// Once the decode gave rows up to stored row `given`: those still in the band go to the
+// bitmap, and the stored rows from `given` on get the colour of unread pixels, wherever
+// the turn put them.
+void FinishRows(QImage& out, RowBand& band, int given, j_decompress_ptr cinfo) {
+    const int width = static_cast<int>(cinfo->output_width), height = static_cast<int>(cinfo->output_height);
+    given = std::max(given, 0);
+    PlaceBand(band, given, out, cinfo);
+    const QRect unread = TurnedRowsRect(given, height - given, width, height, band.turns);
+    for (int y = unread.top(); y <= unread.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + unread.left(), unread.width(), kUnreadPixelColour);
+}
+
+// Where the decode writes stored row y: its place in the bitmap, or the band's row for it.
+QRgb* RowFor(int y, QImage& out, const RowBand& band) {
+    if (band.turns == 0) return reinterpret_cast<QRgb*>(out.scanLine(y));
+    return reinterpret_cast<QRgb*>(band.bits + static_cast<std::size_t>(y - band.firstRow) * band.stride);
 }
 
 // Reads the header and judges it: nothing when the decode goes on, else the result.
@@ -134,38 +169,45 @@ std::optional<JpegDecode> ReadAndJudgeHeader(j_decompress_ptr cinfo, std::string
     return std::nullopt;
 }
 
-// Decodes every row into `out`, whose size is the output's; a CMYK row is converted
-// through a row from libjpeg's pool (a failure there is one of its errors, and the pool is
-// freed with the decompressor). libjpeg gives every row, padding what the data lacks, so
-// the bitmap is written whole; returns the rows given.
-int ReadRows(j_decompress_ptr cinfo, QImage& out, bool cmyk) {
-    JSAMPARRAY cmykRow = cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                            cinfo->output_width * 4, 1)
-                              : nullptr;
+// Decodes every row into `out`, whose size is the output's turned by the band's turns; a
+// CMYK row is converted through a row from libjpeg's pool, and rows of a turned picture
+// wait in a band from it (a failure there is one of its errors, and the pool is freed with
+// the decompressor). libjpeg gives every row, padding what the data lacks, so the bitmap
+// is written whole; returns the rows given.
+int ReadRows(j_decompress_ptr cinfo, QImage& out, bool cmyk, RowBand& band) {
+    const auto pool = reinterpret_cast<j_common_ptr>(cinfo);
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo->mem->alloc_sarray)(pool, JPOOL_IMAGE, cinfo->output_width * 4, 1) : nullptr;
+    if (band.turns != 0) {
+        band.stride = std::size_t{cinfo->output_width} * 4;
+        band.bits = static_cast<JSAMPLE*>((*cinfo->mem->alloc_large)(pool, JPOOL_IMAGE, band.stride * RowBand::kRows));
+    }
     while (cinfo->output_scanline < cinfo->output_height) {
         const int y = static_cast<int>(cinfo->output_scanline);
-        JSAMPROW row = cmyk ? cmykRow[0] : out.scanLine(y);
+        QRgb* pixels = RowFor(y, out, band);
+        JSAMPROW row = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(pixels);
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) break;
-        if (cmyk) CmykRowToRgb(cmykRow[0], reinterpret_cast<QRgb*>(out.scanLine(y)), cinfo->output_width);
+        if (cmyk) CmykRowToRgb(cmykRow[0], pixels, cinfo->output_width);
+        if (band.turns != 0 && y + 1 - band.firstRow == RowBand::kRows) PlaceBand(band, y + 1, out, cinfo);
     }
     // (From memory libjpeg never stops early; should it, the rows left get the grey it pads
     // missing data with.)
     const int given = static_cast<int>(cinfo->output_scanline);
-    FillRowsFrom(out, given);
+    FinishRows(out, band, given, cinfo);
     return given;
 }
 
 // What the rows given and the warnings noted make of the picture in `out`, once every row
 // was asked for.
-JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, QImage& out, int given) {
+JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int given) {
     const bool multipleScans = jpeg_has_multiple_scans(cinfo);
     const bool everyScanRead = EveryScanRead(cinfo);  // (before the finish frees what it reads)
     const bool arithmetic = cinfo->arith_code;
     // The rest of the data up to the end marker is read too: bytes a scan did not use
     // before it are damage libjpeg only reports there. (What follows the end marker, such
     // as data a camera appends, is not read.)
-    if (given == out.height()) jpeg_finish_decompress(cinfo);
-    const bool partly = given < out.height() || ReadPartly(err, multipleScans, everyScanRead, arithmetic);
+    const int height = static_cast<int>(cinfo->output_height);
+    if (given == height) jpeg_finish_decompress(cinfo);
+    const bool partly = given < height || ReadPartly(err, multipleScans, everyScanRead, arithmetic);
     // One scan whose data ran out inside its first row of blocks gave no row of the
     // picture. (Data that ends only where the end marker is due ran out nowhere: a picture
     // of one row of blocks is then whole.)
@@ -190,13 +232,14 @@ std::size_t ReadingPosition(j_decompress_ptr cinfo, std::string_view bytes) {
 }
 
 // The locals of this frame are trivially destructible (`out` is the caller's, and the CMYK
-// row comes from libjpeg's own pool, freed by jpeg_destroy_decompress), so the jump back
-// from a fatal error skips no destructor. The fields the jump path reads live in `cinfo`
-// and `err`, which libjpeg writes through pointers.
-JpegPass DecodeJpegPass(std::string_view bytes, QImage& out) {
+// row and the band come from libjpeg's own pool, freed by jpeg_destroy_decompress), so the
+// jump back from a fatal error skips no destructor. The fields the jump path reads live in
+// `cinfo` and `err`, which libjpeg and the row reader write through pointers.
+JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns) {
     jpeg_decompress_struct cinfo{};
     JpegErrorJump err{};
     err.bytes = bytes;
+    err.band.turns = turns;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JumpOnError;
     err.mgr.emit_message = NoteWarning;
@@ -206,12 +249,12 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out) {
         const int given = out.isNull() ? 0 : static_cast<int>(cinfo.output_scanline);
         std::optional<std::size_t> failedAt;
         if (given <= 0 && err.multipleScans) failedAt = ReadingPosition(&cinfo, bytes);
+        if (given > 0) FinishRows(out, err.band, given, &cinfo);  // (the band is freed below)
         jpeg_destroy_decompress(&cinfo);
         if (given <= 0) {
             out = QImage();
             return {JpegDecode::NotTaken, failedAt};
         }
-        FillRowsFrom(out, given);
         return {JpegDecode::Partly, std::nullopt};
     }
 
@@ -226,14 +269,16 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out) {
     cinfo.out_color_space = cmyk ? JCS_CMYK : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_start_decompress(&cinfo);
 
-    out = AllocateLargeBitmap(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                              QImage::Format_RGB32);
+    const QRect turnedFrame = TurnedRowsRect(0, static_cast<int>(cinfo.output_height),
+                                             static_cast<int>(cinfo.output_width),
+                                             static_cast<int>(cinfo.output_height), turns);
+    out = AllocateLargeBitmap(turnedFrame.width(), turnedFrame.height(), QImage::Format_RGB32);
     if (out.isNull()) {
         jpeg_destroy_decompress(&cinfo);
         return {JpegDecode::NoMemory, std::nullopt};
     }
-    const int given = ReadRows(&cinfo, out, cmyk);
-    const JpegDecode result = JudgeRowsRead(&cinfo, err, out, given);
+    const int given = ReadRows(&cinfo, out, cmyk, err.band);
+    const JpegDecode result = JudgeRowsRead(&cinfo, err, given);
     jpeg_destroy_decompress(&cinfo);
     if (result == JpegDecode::NoRow) out = QImage();
     return {result, std::nullopt};
@@ -246,17 +291,18 @@ bool LooksLikeJpeg(std::string_view bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
-JpegDecode DecodeJpeg(std::string_view bytes, QImage& out) {
+JpegDecode DecodeJpeg(std::string_view bytes, QImage& out, int quarterTurns) {
     out = QImage();
     if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
-    const JpegPass pass = DecodeJpegPass(bytes, out);
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const JpegPass pass = DecodeJpegPass(bytes, out, turns);
     if (!pass.failedAt) return pass.result;
     // A file of several scans met a segment it cannot read before giving any row: the
     // scans before that segment are decoded alone (libjpeg closes the bytes with the end
     // marker it makes up), and the picture is partly read.
     const std::optional<std::size_t> broken = JpegSegmentAfterScansHolding(bytes, std::max<std::size_t>(*pass.failedAt, 1) - 1);
     if (!broken) return pass.result;
-    const JpegDecode kept = DecodeJpegPass(bytes.substr(0, *broken), out).result;
+    const JpegDecode kept = DecodeJpegPass(bytes.substr(0, *broken), out, turns).result;
     if (kept == JpegDecode::Decoded || kept == JpegDecode::Partly) return JpegDecode::Partly;
     out = QImage();
     return kept == JpegDecode::NoMemory ? kept : pass.result;

@@ -15,13 +15,5 @@ PictureFileDecode ReadAndDecodePictureFile(const std::string& path) {
 }
 
 DecodedPicture DecodeTurnedPicture(const PictureBytes& bytes, int quarterTurns) {
-    DecodedPicture decoded = DecodePicture(bytes ? bytes->view() : std::string_view());
-    if (quarterTurns == 0 || decoded.bitmap.isNull()) return decoded;
-    try {
-        decoded.bitmap = TurnBitmapClockwise(decoded.bitmap, quarterTurns);
-    } catch (const std::bad_alloc&) {
-        decoded.bitmap = QImage();
-    }
-    if (decoded.bitmap.isNull()) decoded.read = PictureRead::NoMemory;
-    return decoded;
+    return DecodePicture(bytes ? bytes->view() : std::string_view(), quarterTurns);
 }

@@ -27,7 +27,7 @@ struct PictureFileDecode {
 // Reads the file once (ReadPictureFileBytes) and decodes its bytes (DecodePicture).
 PictureFileDecode ReadAndDecodePictureFile(const std::string& path);
 
-// DecodePicture of the bytes, the bitmap then turned by quarterTurns × 90 degrees
-// clockwise (TurnBitmapClockwise; 0 leaves it as stored). A turn that finds no memory for
-// the turned bitmap gives none (NoMemory).
+// DecodePicture of the bytes in their stored frame turned by quarterTurns × 90 degrees
+// clockwise (0 leaves it as stored). A turn that finds no memory for the turned bitmap
+// gives none (NoMemory).
 DecodedPicture DecodeTurnedPicture(const PictureBytes& bytes, int quarterTurns);

@@ -215,13 +215,22 @@ void SetPictureAllocationLimit() {
 
 namespace {
 
-DecodedPicture DecodeBytes(std::string_view bytes) {
+// The image reader's picture in its stored frame, turned as asked: into a second bitmap,
+// which takes the place of the first.
+PictureRead DecodeTurnedWithReader(std::string_view bytes, QImage& out, int quarterTurns) {
+    const PictureRead read = DecodeWithReader(bytes, out);
+    if (quarterTurns % 4 == 0 || out.isNull() || (read != PictureRead::Whole && read != PictureRead::Partly)) return read;
+    out = TurnBitmapClockwise(out, quarterTurns);
+    return out.isNull() ? PictureRead::NoMemory : read;
+}
+
+DecodedPicture DecodeBytes(std::string_view bytes, int quarterTurns) {
     DecodedPicture result;
     if (bytes.empty()) return result;
-    switch (DecodeJpeg(bytes, result.bitmap)) {
+    switch (DecodeJpeg(bytes, result.bitmap, quarterTurns)) {
         case JpegDecode::Decoded: result.read = PictureRead::Whole; break;
         case JpegDecode::Partly: result.read = PictureRead::Partly; break;
-        case JpegDecode::NotTaken: result.read = DecodeWithReader(bytes, result.bitmap); break;
+        case JpegDecode::NotTaken: result.read = DecodeTurnedWithReader(bytes, result.bitmap, quarterTurns); break;
         case JpegDecode::TooLarge: result.read = PictureRead::TooLarge; break;
         case JpegDecode::NoMemory: result.read = PictureRead::NoMemory; break;
         case JpegDecode::NoRow: result.read = PictureRead::Unreadable; break;
@@ -237,10 +246,10 @@ DecodedPicture DecodeBytes(std::string_view bytes) {
 
 }  // namespace
 
-DecodedPicture DecodePicture(std::string_view bytes) {
+DecodedPicture DecodePicture(std::string_view bytes, int quarterTurns) {
     SetPictureAllocationLimit();
     try {
-        return DecodeBytes(bytes);
+        return DecodeBytes(bytes, quarterTurns);
     } catch (const std::bad_alloc&) {
         // A reader or its buffers found no memory: what was taken is freed with the stack.
         DecodedPicture none;

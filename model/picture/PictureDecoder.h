@@ -38,8 +38,12 @@ struct DecodedPicture {
 // gives at least one row is read Partly; one that gives nothing is Unreadable. A picture
 // whose header claims more than the picture size limit (PictureLimit.h) is TooLarge,
 // refused before any pixel memory is taken. Touches no shared state but the reader's
-// limit, set once: several threads may decode at once.
-DecodedPicture DecodePicture(std::string_view bytes);
+// limit, set once: several threads may decode at once. quarterTurns other than 0 gives the
+// bitmap turned by quarterTurns × 90 degrees clockwise (negative: counter-clockwise), the
+// pixels TurnBitmapClockwise makes of the stored frame; a JPEG is decoded straight into
+// that frame, other formats are turned after the decode. A turn that finds no memory for
+// its bitmap gives none (NoMemory).
+DecodedPicture DecodePicture(std::string_view bytes, int quarterTurns = 0);
 
 inline constexpr const char* kUnreadablePictureReason = "Файл поврежден или не является рисунком.";
 inline constexpr const char* kTooLargePictureReason = "Рисунок слишком велик (более 200 мегапикселей).";

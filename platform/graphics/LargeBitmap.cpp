@@ -4,12 +4,17 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include "platform/host/LargeBlock.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,56 +27,82 @@ struct Pixel {
     unsigned char bytes[Bytes];
 };
 
-// Copies every pixel of `from` to its place in `to`, turned by `Turns` quarter turns
-// clockwise (1..3), in square tiles so that both sides stay in the cache.
+int QuarterTurnsClockwise(int quarterTurns) { return ((quarterTurns % 4) + 4) % 4; }
+
+// A quarter turn writes the turned bitmap across its rows, a few pixels to each row in
+// turn, so a plain store first reads every line of fresh memory that it then overwrites
+// whole, and waits for it. 32-bit pixels (every photograph) are stored past the cache
+// instead, where the processor can; StoresDone makes them seen before the bitmap is given.
+template <class P>
+void StoreAcross(P* at, const P& pixel) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(P) == 4) {
+        int value = 0;
+        std::memcpy(&value, &pixel, sizeof value);
+        _mm_stream_si32(reinterpret_cast<int*>(at), value);
+        return;
+    }
+#endif
+    *at = pixel;
+}
+
+void StoresDone() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// Copies every pixel of the band to its place in `to`, turned by `Turns` quarter turns
+// clockwise (1..3), in square tiles of the turned frame so that both sides stay in the
+// cache. Rows and pixels are reached by their addresses: no call per pixel.
 template <int Bytes, int Turns>
-void TurnPixelsBy(const QImage& from, QImage& to) {
+void PlaceRowsBy(const StoredRows& band, QImage& to) {
     using P = Pixel<Bytes>;
-    const int w = from.width(), h = from.height();
-    const int outW = to.width(), outH = to.height();
+    const int w = band.width, h = band.pictureHeight;
+    const QRect area = TurnedRowsRect(band.firstRow, band.rows, w, h, Turns);
+    uchar* const toBits = to.bits();
+    const qsizetype toStride = to.bytesPerLine();
+    // The address of stored pixel (sx, sy), sy a row of the band.
+    auto from = [&band](int sx, int sy) {
+        return reinterpret_cast<const P*>(band.bits + (sy - band.firstRow) * band.stride) + sx;
+    };
     constexpr int kTile = 64;
-    for (int ty = 0; ty < outH; ty += kTile) {
-        const int yEnd = std::min(ty + kTile, outH);
-        for (int tx = 0; tx < outW; tx += kTile) {
-            const int xEnd = std::min(tx + kTile, outW);
+    for (int ty = area.top(); ty <= area.bottom(); ty += kTile) {
+        const int yEnd = std::min(ty + kTile, area.bottom() + 1);
+        for (int tx = area.left(); tx <= area.right(); tx += kTile) {
+            const int xEnd = std::min(tx + kTile, area.right() + 1);
             for (int y = ty; y < yEnd; ++y) {
-                P* out = reinterpret_cast<P*>(to.scanLine(y));
-                for (int x = tx; x < xEnd; ++x) {
-                    // Where pixel (x, y) of the turned bitmap comes from.
-                    int sx = 0, sy = 0;
-                    if constexpr (Turns == 1) {
-                        sx = y, sy = h - 1 - x;
-                    } else if constexpr (Turns == 2) {
-                        sx = w - 1 - x, sy = h - 1 - y;
-                    } else {
-                        sx = w - 1 - y, sy = x;
-                    }
-                    out[x] = reinterpret_cast<const P*>(from.constScanLine(sy))[sx];
+                P* out = reinterpret_cast<P*>(toBits + y * toStride);
+                if constexpr (Turns == 1) {
+                    // Turned pixel (x, y) is stored pixel (y, h - 1 - x): down a column.
+                    for (int x = tx; x < xEnd; ++x) StoreAcross(out + x, *from(y, h - 1 - x));
+                } else if constexpr (Turns == 2) {
+                    const P* in = from(w - 1 - tx, h - 1 - y);
+                    for (int x = tx; x < xEnd; ++x) out[x] = *in--;
+                } else {
+                    // Turned pixel (x, y) is stored pixel (w - 1 - y, x): up a column.
+                    for (int x = tx; x < xEnd; ++x) StoreAcross(out + x, *from(w - 1 - y, x));
                 }
             }
         }
     }
+    StoresDone();
 }
 
 template <int Bytes>
-void TurnPixels(const QImage& from, QImage& to, int turns) {
-    if (turns == 1) TurnPixelsBy<Bytes, 1>(from, to);
-    else if (turns == 2) TurnPixelsBy<Bytes, 2>(from, to);
-    else TurnPixelsBy<Bytes, 3>(from, to);
+void PlaceRows(const StoredRows& band, QImage& to, int turns) {
+    if (turns == 1) PlaceRowsBy<Bytes, 1>(band, to);
+    else if (turns == 2) PlaceRowsBy<Bytes, 2>(band, to);
+    else PlaceRowsBy<Bytes, 3>(band, to);
 }
 
 // Whether pixels of this many bits are turned here.
 bool TurnedHere(int depth) { return depth == 8 || depth == 16 || depth == 24 || depth == 32 || depth == 64 || depth == 128; }
 
-void TurnAnyPixels(const QImage& from, QImage& to, int turns) {
-    switch (from.depth()) {
-        case 8: TurnPixels<1>(from, to, turns); break;
-        case 16: TurnPixels<2>(from, to, turns); break;
-        case 24: TurnPixels<3>(from, to, turns); break;
-        case 32: TurnPixels<4>(from, to, turns); break;
-        case 64: TurnPixels<8>(from, to, turns); break;
-        default: TurnPixels<16>(from, to, turns); break;
-    }
+// The whole bitmap as one band of itself.
+StoredRows AllRowsOf(const QImage& bitmap) {
+    return StoredRows{bitmap.constBits(), bitmap.bytesPerLine(), bitmap.depth() / 8, bitmap.width(), 0,
+                      bitmap.height(),    bitmap.height()};
 }
 
 void CopyMetadata(const QImage& from, QImage& to) {
@@ -104,7 +135,7 @@ QImage AllocateLargeBitmap(int width, int height, QImage::Format format) {
 }
 
 QImage TurnedLargeBitmap(const QImage& bitmap, int quarterTurns) {
-    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const int turns = QuarterTurnsClockwise(quarterTurns);
     if (turns == 0 || bitmap.isNull()) return bitmap;
     // Pixels of less than a byte are turned by the toolkit (on a y-down bitmap a positive
     // angle turns clockwise as seen on screen).
@@ -113,7 +144,35 @@ QImage TurnedLargeBitmap(const QImage& bitmap, int quarterTurns) {
     QImage turned = AllocateLargeBitmap(across ? bitmap.height() : bitmap.width(),
                                         across ? bitmap.width() : bitmap.height(), bitmap.format());
     if (turned.isNull()) return {};
-    TurnAnyPixels(bitmap, turned, turns);
+    PlaceTurnedRows(AllRowsOf(bitmap), turned, turns);
     CopyMetadata(bitmap, turned);
     return turned;
+}
+
+QRect TurnedRowsRect(int firstRow, int rows, int width, int pictureHeight, int quarterTurns) {
+    switch (QuarterTurnsClockwise(quarterTurns)) {
+        case 0: return {0, firstRow, width, rows};
+        case 1: return {pictureHeight - firstRow - rows, 0, rows, width};
+        case 2: return {0, pictureHeight - firstRow - rows, width, rows};
+        default: return {firstRow, 0, rows, width};
+    }
+}
+
+void PlaceTurnedRows(const StoredRows& band, QImage& turned, int quarterTurns) {
+    const int turns = QuarterTurnsClockwise(quarterTurns);
+    if (band.rows <= 0 || band.width <= 0) return;
+    if (turns == 0) {
+        const auto rowBytes = static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.bytesPerPixel);
+        for (int r = 0; r < band.rows; ++r)
+            std::copy_n(band.bits + r * band.stride, rowBytes, turned.scanLine(band.firstRow + r));
+        return;
+    }
+    switch (band.bytesPerPixel) {
+        case 1: PlaceRows<1>(band, turned, turns); break;
+        case 2: PlaceRows<2>(band, turned, turns); break;
+        case 3: PlaceRows<3>(band, turned, turns); break;
+        case 4: PlaceRows<4>(band, turned, turns); break;
+        case 8: PlaceRows<8>(band, turned, turns); break;
+        default: PlaceRows<16>(band, turned, turns); break;
+    }
 }

@@ -156,7 +156,9 @@ TEST(StoredValuesOpening, SidesThatMakeNoTriangleAreNamedAndNotFitted) {
             EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
         }
         // The dialog shows the stored sides for the user to mend.
-        if (c.ab) EXPECT_EQ(frame.Photos().enteredSides.AB, c.read);
+        if (c.ab) {
+            EXPECT_EQ(frame.Photos().enteredSides.AB, c.read);
+        }
         // A refit asked for later is refused in the same words, and as quickly.
         program.host.Clear();
         if (OrientSolver* solver = OrientSolver::Current()) solver->Recompute(true);

@@ -15,3 +15,7 @@ std::string Cjpeg(const TempFolder& dir, const QImage& image, const std::string&
 
 // The picture djpeg decodes from `jpeg` (null, and the test failed, when it refuses it).
 QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg);
+
+// A YCCK JPEG (the Adobe transform that picture editors use for CMYK) written with libjpeg:
+// inverted CMYK whose C, M, Y are the picture's red, green and blue and K no ink.
+std::string YcckJpeg(const QImage& picture);

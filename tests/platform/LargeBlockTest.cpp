@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTransform>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -178,5 +179,34 @@ TEST(LargeBlock, TurnedBitmapsMatchTheToolkitsRotation) {
             EXPECT_EQ(turned, expected);
         }
         EXPECT_EQ(TurnedLargeBitmap(source, 4), source);
+    }
+}
+
+// A picture placed band by band into its turned frame, as a decoder gives its rows, has
+// the pixels of the whole bitmap turned, whatever the band height and however the last
+// band falls short.
+TEST(LargeBlock, TurnedBandsMakeTheTurnedBitmap) {
+    std::mt19937 rng(11);
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_Grayscale8}) {
+        QImage source(131, 70, format);
+        for (int y = 0; y < source.height(); ++y)
+            for (qsizetype i = 0; i < source.bytesPerLine(); ++i) source.scanLine(y)[i] = static_cast<uchar>(rng());
+        for (int turns : {0, 1, 2, 3, -1}) {
+            const QImage expected = TurnedLargeBitmap(source, turns);
+            for (int bandRows : {1, 7, 16, 70}) {
+                SCOPED_TRACE(testing::Message() << "format " << format << ", turns " << turns << ", band " << bandRows);
+                QImage turned(expected.size(), format);
+                turned.fill(0);
+                for (int first = 0; first < source.height(); first += bandRows) {
+                    const int rows = std::min(bandRows, source.height() - first);
+                    const QRect area = TurnedRowsRect(first, rows, source.width(), source.height(), turns);
+                    EXPECT_EQ(area.width() * area.height(), rows * source.width());
+                    PlaceTurnedRows(StoredRows{source.constScanLine(first), source.bytesPerLine(), source.depth() / 8,
+                                               source.width(), first, rows, source.height()},
+                                    turned, turns);
+                }
+                EXPECT_EQ(turned, expected);
+            }
+        }
     }
 }
