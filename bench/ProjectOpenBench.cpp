@@ -4,9 +4,10 @@
 // threads 0: the open as the program runs it (all cores the process may use), against the
 // decode pool's own time for the same pictures; goal open/decodes <= 1.2. The references
 // keep their bitmaps until all are decoded, as the open keeps its photographs. Every
-// iteration times the reference and then the open back to back, so load on the machine
-// weighs on both alike, and the ratio is of the fastest run of each (the ones the machine
-// disturbed least); `within_goal` is 1 when it meets the goal. Run it under
+// iteration times the reference and the open back to back, each first in turn, so load on
+// the machine weighs on both alike, and the ratio is of the fastest run of each (the ones
+// the machine disturbed least; the kernel zeroing the pages each one faults in is a fifth
+// of either's time and varies most); `within_goal` is 1 when it meets the goal. Run it under
 // `taskset -c 0,1` for two cores. turned 1: every photograph is stored turned a quarter turn
 // (a camera held upright), so the open decodes it into its turned frame; the reference
 // decodes the same bytes as stored, and the ratio shows what the turn adds (no goal).
@@ -191,17 +192,23 @@ void BM_ProjectOpen(benchmark::State& state) {
     const std::vector<PictureBytes> held = HeldPictures(project);
     constexpr double kNone = std::numeric_limits<double>::infinity();
     RunTime fastestDecodes{kNone, kNone, 0}, fastestOpen{kNone, kNone, 0};
-    double openCpu = 0, openSystem = 0;
+    double openCpu = 0, openSystem = 0, decodesCpu = 0, decodesSystem = 0;
+    bool openFirst = false;
     for (auto _ : state) {
-        const RunTime decodes = DecodeAll(held, threads);
-        RunTime open;
-        if (!project.Open(threads, turned, open)) state.SkipWithError("the project did not open whole");
+        RunTime decodes, open;
+        auto openIt = [&] { return project.Open(threads, turned, open); };
+        const bool whole = openFirst ? openIt() : true;
+        decodes = DecodeAll(held, threads);
+        if (!(openFirst ? whole : openIt())) state.SkipWithError("the project did not open whole");
+        openFirst = !openFirst;
         fastestDecodes.wall = std::min(fastestDecodes.wall, decodes.wall);
         fastestDecodes.cpu = std::min(fastestDecodes.cpu, decodes.cpu);
         fastestOpen.wall = std::min(fastestOpen.wall, open.wall);
         fastestOpen.cpu = std::min(fastestOpen.cpu, open.cpu);
         openCpu += open.cpu;
         openSystem += open.system;
+        decodesCpu += decodes.cpu;
+        decodesSystem += decodes.system;
     }
     const double goal = threads == 1 ? 1.1 : 1.2;
     const double ratio = fastestOpen.wall / fastestDecodes.wall;
@@ -215,10 +222,11 @@ void BM_ProjectOpen(benchmark::State& state) {
     }
     state.counters["cpu_ratio"] = fastestOpen.cpu / fastestDecodes.cpu;
     state.counters["open_system/cpu"] = openSystem / openCpu;
+    state.counters["decodes_system/cpu"] = decodesSystem / decodesCpu;
     state.counters["read_streams_s"] = project.ReadStreams();
     state.counters["MB"] = static_cast<double>(project.streamBytes) / 1e6;
 }
-BENCHMARK(BM_ProjectOpen)->ArgNames({"threads", "turned"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectOpen)->ArgNames({"threads", "turned"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // What the machine gives at the moment: the same 20 decodes on the pool, with nothing else
 // around them (no file, no photo set).
@@ -233,7 +241,7 @@ void BM_DecodesAlone(benchmark::State& state) {
     state.counters["cores"] = DecodeThreadCount();
     state.counters["cpu/wall"] = all.cpu / all.wall;
 }
-BENCHMARK(BM_DecodesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DecodesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
