@@ -294,7 +294,7 @@ bool LooksLikeJpeg(std::string_view bytes) {
 JpegDecode DecodeJpeg(std::string_view bytes, QImage& out, int quarterTurns) {
     out = QImage();
     if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
-    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const int turns = QuarterTurnsClockwise(quarterTurns);
     const JpegPass pass = DecodeJpegPass(bytes, out, turns);
     if (!pass.failedAt) return pass.result;
     // A file of several scans met a segment it cannot read before giving any row: the

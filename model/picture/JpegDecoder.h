@@ -23,13 +23,13 @@ enum class JpegDecode {
 // Decodes a baseline or progressive JPEG in YCbCr, RGB, grey, CMYK or YCCK into `out`
 // (Format_RGB32) in its stored pixel frame turned by quarterTurns × 90 degrees clockwise
 // (negative: counter-clockwise), written straight in that frame with no bitmap of the
-// stored frame; EXIF orientation is not applied. CMYK is taken
-// as the inverted CMYK that picture editors write, each channel scaled by K (as the
-// image reader converts it). Unless the result is Decoded or Partly, `out` is null. A
-// picture beyond the size limit is refused from its header, before any pixel memory is
-// taken. What costs no pixel leaves a file whole: scan parameters a sequential file cannot
-// have (its decoder ignores them), zero or 0xFF fill bytes before the end marker, and a
-// missing end marker once libjpeg read every pixel from its one scan or every scan of a
-// progressive file. A file of several scans whose marker segment between scans cannot be
-// read keeps the scans before that segment, partly read.
+// stored frame; EXIF orientation is not applied. CMYK is taken as the inverted CMYK that
+// picture editors write, each channel scaled by K (as the image reader converts it).
+// Unless the result is Decoded or Partly, `out` is null. A picture beyond the size limit
+// is refused from its header, before any pixel memory is taken. What costs no pixel leaves
+// a file whole: scan parameters a sequential file cannot have (its decoder ignores them),
+// zero or 0xFF fill bytes before the end marker, and a missing end marker once libjpeg
+// read every pixel from its one scan or every scan of a progressive file. A file of
+// several scans whose marker segment between scans cannot be read keeps the scans before
+// that segment, partly read.
 JpegDecode DecodeJpeg(std::string_view bytes, QImage& out, int quarterTurns = 0);

@@ -1,5 +1,6 @@
 #include "model/picture/PictureDecodeShare.h"
 
+#include "platform/graphics/LargeBitmap.h"
 #include "platform/storage/StreamName.h"
 
 PictureBytes PictureDecodeShare::Bytes(const std::string& name, const std::function<ByteBlock()>& read) {
@@ -11,7 +12,7 @@ PictureBytes PictureDecodeShare::Bytes(const std::string& name, const std::funct
 }
 
 std::shared_future<DecodedPicture> PictureDecodeShare::Decode(const PictureBytes& bytes, int quarterTurns) {
-    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const int turns = QuarterTurnsClockwise(quarterTurns);
     for (const Started& d : decodes_)
         if (d.bytes == bytes && d.turns == turns) return d.decoded;
     std::shared_future<DecodedPicture> decoded =

@@ -219,7 +219,8 @@ namespace {
 // which takes the place of the first.
 PictureRead DecodeTurnedWithReader(std::string_view bytes, QImage& out, int quarterTurns) {
     const PictureRead read = DecodeWithReader(bytes, out);
-    if (quarterTurns % 4 == 0 || out.isNull() || (read != PictureRead::Whole && read != PictureRead::Partly)) return read;
+    const bool shown = read == PictureRead::Whole || read == PictureRead::Partly;
+    if (QuarterTurnsClockwise(quarterTurns) == 0 || out.isNull() || !shown) return read;
     out = TurnBitmapClockwise(out, quarterTurns);
     return out.isNull() ? PictureRead::NoMemory : read;
 }

@@ -27,8 +27,6 @@ struct Pixel {
     unsigned char bytes[Bytes];
 };
 
-int QuarterTurnsClockwise(int quarterTurns) { return ((quarterTurns % 4) + 4) % 4; }
-
 // A quarter turn writes the turned bitmap across its rows, a few pixels to each row in
 // turn, so a plain store first reads every line of fresh memory that it then overwrites
 // whole, and waits for it. 32-bit pixels (every photograph) are stored past the cache
@@ -148,6 +146,8 @@ QImage TurnedLargeBitmap(const QImage& bitmap, int quarterTurns) {
     CopyMetadata(bitmap, turned);
     return turned;
 }
+
+int QuarterTurnsClockwise(int quarterTurns) { return ((quarterTurns % 4) + 4) % 4; }
 
 QRect TurnedRowsRect(int firstRow, int rows, int width, int pictureHeight, int quarterTurns) {
     switch (QuarterTurnsClockwise(quarterTurns)) {

@@ -15,6 +15,10 @@ QImage AllocateLargeBitmap(int width, int height, QImage::Format format);
 // turned into a large bitmap; null when its memory cannot be had.
 QImage TurnedLargeBitmap(const QImage& bitmap, int quarterTurns);
 
+// quarterTurns × 90 degrees (negative: counter-clockwise) as the clockwise turns 0..3
+// that come to the same.
+int QuarterTurnsClockwise(int quarterTurns);
+
 // Rows [firstRow, firstRow + rows) of a picture of pictureHeight rows, each of `width`
 // pixels of bytesPerPixel bytes (1, 2, 3, 4, 8 or 16), `stride` bytes apart from `bits`:
 // a band of a picture as a decoder gives it, row by row in its stored frame.
