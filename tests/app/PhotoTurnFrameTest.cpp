@@ -1,17 +1,22 @@
 // The "90" buttons of the loading dialog in the real main window: pressed on a view with
 // no photograph they change nothing, so the photograph loaded there later is marked,
 // saved and reopened exactly as it was loaded; on a loaded photograph they turn it and
-// count the turn.
+// count the turn; photographs turned there reopen, by either way of opening, with the
+// pixels they were shown with.
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DialogButtons.h"
+#include "OpenRoutes.h"
 #include "ProgramRig.h"
 #include "app/dialogs/BmpPathDlg.h"
 #include "app/frame/CommandTable.h"
@@ -143,4 +148,56 @@ TEST(PhotoTurnFrame, TheTurnsOfALoadedPhotographTurnItAndCountBackToZero) {
     EXPECT_EQ(left.picture->GetBitmap().width(), 1200);
     EXPECT_TRUE(host.Messages().empty()) << Joined(host.Messages());
     frame.CloseAllTools(false);
+}
+
+// Photographs turned in the loading dialog are saved with their turns and come back, by
+// "Открыть" and by the recent-file entry, with the very pixels they were shown with.
+TEST(PhotoTurnFrame, TurnedPhotographsReopenWithThePixelsTheyWereShownWith) {
+    SceneProgram program("zkv-turn-reopen");
+    // The recent list lives in the test's own settings profile.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((program.folder / "config").string()));
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, host));
+    BmpPathDlg& loading = OpenLoading(frame);
+    ASSERT_NO_FATAL_FAILURE(PressTurn(loading, ViewSide::Right, true));
+    ASSERT_NO_FATAL_FAILURE(PressTurn(loading, ViewSide::Left, false));
+    ASSERT_NO_FATAL_FAILURE(PressTurn(loading, ViewSide::Left, false));
+    frame.CloseAllTools(false);
+    std::map<std::string, std::pair<int, QImage>> shown;  // by file: the turns and the picture
+    for (std::size_t i = 0; i < frame.Photos().Count(); ++i) {
+        const Manag& m = *frame.Photos().At(i);
+        if (m.picture->IsLoaded()) shown[m.picture->GetFilePath()] = {m.rotCount, m.picture->GetBitmap()};
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    std::vector<int> turns;
+    for (const auto& [file, photo] : shown) turns.push_back(photo.first);
+    EXPECT_EQ(std::multiset<int>(turns.begin(), turns.end()), (std::multiset<int>{1, -2}));
+    const fs::path project = program.folder / "turned.zkv";
+    program.rig.prompts->saveChoice = project;
+    frame.RunCommand(CmdFileSaveAs);
+    ASSERT_TRUE(fs::exists(project));
+
+    for (const OpenRoute route : {OpenRoute::OpenCommand, OpenRoute::RecentEntry}) {
+        SCOPED_TRACE(::testing::PrintToString(route));
+        host.Clear();
+        StartedProgram again;
+        ASSERT_NO_FATAL_FAILURE(OpenBy(route, again, project));
+        ProgramRig::Settle();
+        EXPECT_TRUE(host.Messages().empty()) << Joined(host.Messages());
+        std::size_t reopened = 0;
+        for (std::size_t i = 0; i < again.Frame().Photos().Count(); ++i) {
+            const Manag& m = *again.Frame().Photos().At(i);
+            if (!m.picture->IsLoaded()) continue;
+            ++reopened;
+            SCOPED_TRACE(m.picture->GetFilePath());
+            ASSERT_TRUE(shown.contains(m.picture->GetFilePath()));
+            const auto& [rotCount, picture] = shown.at(m.picture->GetFilePath());
+            EXPECT_EQ(m.rotCount, rotCount);
+            EXPECT_EQ(m.picture->GetBitmap().size(), picture.size());
+            EXPECT_TRUE(m.picture->GetBitmap() == picture) << "the reopened picture differs from the one shown";
+        }
+        EXPECT_EQ(reopened, 2u);
+    }
 }
