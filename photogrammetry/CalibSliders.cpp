@@ -27,17 +27,26 @@ double GuardedTrunc(double product) {
 
 const CalibSliderRange& SliderRange(CalibValue which) { return kSliderRanges[static_cast<int>(which)]; }
 
-int SliderPosition(CalibValue which, double value) {
-    const CalibSliderRange& range = SliderRange(which);
+CalibSliderRange SliderRangeFor(CalibValue which, double value) {
+    CalibSliderRange range = SliderRange(which);
+    // Beyond a metre of focal length (a million positions) the range stops growing.
+    constexpr double kLongestFocus = 1e6;
+    if (which != CalibValue::Focus || !(value > 0.0) || !(value * range.scale <= kLongestFocus)) return range;
+    const double position = value * range.scale;
+    range.minimum = std::min(range.minimum, std::max(1, static_cast<int>(std::floor(position / 2.0))));
+    range.maximum = std::max(range.maximum, static_cast<int>(std::ceil(position * 2.0)));
+    return range;
+}
+
+int SliderPosition(const CalibSliderRange& range, double value) {
     if (std::isnan(value)) return range.minimum;
     const double position = GuardedTrunc(value * range.scale);
     return static_cast<int>(std::clamp(position, double(range.minimum), double(range.maximum)));
 }
 
-double SliderValue(CalibValue which, int position) { return position / SliderRange(which).scale; }
+double SliderValue(const CalibSliderRange& range, int position) { return position / range.scale; }
 
-bool InSliderRange(CalibValue which, double value) {
-    const CalibSliderRange& range = SliderRange(which);
+bool InSliderRange(const CalibSliderRange& range, double value) {
     const double position = GuardedTrunc(value * range.scale);
     return position >= range.minimum && position <= range.maximum;
 }

@@ -83,6 +83,7 @@ void CalibDlg::BuildControls() {
     for (CalibValue which : kCalibValues) {
         auto* slider = new CalibSlider(Qt::Horizontal, this);
         const CalibSliderRange& range = SliderRange(which);
+        ranges_[static_cast<int>(which)] = range;
         slider->SetRangeQuietly(range.minimum, range.maximum);
         sliders_[static_cast<int>(which)] = slider;
         labels_[static_cast<int>(which)] = new QLabel(this);
@@ -164,7 +165,11 @@ void CalibDlg::ShowValue(CalibValue which) {
     OrientSolver* solver = OrientSolver::Current();
     if (!solver) return;
     const double value = CameraValue(*solver, which);
-    Slider(which)->SetPositionQuietly(SliderPosition(which, value));
+    // The range follows the value shown (the focal length's holds the camera's own).
+    CalibSliderRange& range = ranges_[static_cast<int>(which)];
+    range = SliderRangeFor(which, value);
+    Slider(which)->SetRangeQuietly(range.minimum, range.maximum);
+    Slider(which)->SetPositionQuietly(SliderPosition(range, value));
     ValueLabel(which)->setText(Q(SliderLabel(which, value)));
 }
 
@@ -174,13 +179,13 @@ void CalibDlg::ShowAllValues() {
 
 void CalibDlg::ReadBack(CalibValue which) {
     if (OrientSolver* solver = OrientSolver::Current())
-        CameraValue(*solver, which) = SliderValue(which, Slider(which)->value());
+        CameraValue(*solver, which) = SliderValue(RangeOf(which), Slider(which)->value());
 }
 
 void CalibDlg::ReadBackIfShown(CalibValue which) {
     OrientSolver* solver = OrientSolver::Current();
     // A value the slider shows only at its end stays itself until that slider is moved.
-    if (solver && InSliderRange(which, CameraValue(*solver, which))) ReadBack(which);
+    if (solver && InSliderRange(RangeOf(which), CameraValue(*solver, which))) ReadBack(which);
 }
 
 void CalibDlg::OnHScroll(CalibValue which) {
@@ -201,7 +206,7 @@ void CalibDlg::OnSliderReleased(CalibValue which) {
     if (!solver) return;
     // A press that left the slider where the value puts it keeps the value (one the
     // slider shows only at its end included).
-    if (Slider(which)->value() != SliderPosition(which, CameraValue(*solver, which))) {
+    if (Slider(which)->value() != SliderPosition(RangeOf(which), CameraValue(*solver, which))) {
         ReadBack(which);
         ValueLabel(which)->setText(Q(SliderLabel(which, CameraValue(*solver, which))));
     }

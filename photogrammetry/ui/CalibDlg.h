@@ -37,6 +37,8 @@ public:
 
     // The controls, for the frame and the tests.
     CalibSlider* Slider(CalibValue which) const { return sliders_[static_cast<int>(which)]; }
+    // The range a slider was last set to.
+    const CalibSliderRange& RangeOf(CalibValue which) const { return ranges_[static_cast<int>(which)]; }
     QLabel* ValueLabel(CalibValue which) const { return labels_[static_cast<int>(which)]; }
     QComboBox* NumberCombo() const { return numberCombo_; }
     QCheckBox* ResolveWhileScrolling() const { return resolveBox_; }
@@ -69,6 +71,7 @@ private:
     void Solve(bool refit);
 
     std::array<CalibSlider*, kCalibValueCount> sliders_{};
+    std::array<CalibSliderRange, kCalibValueCount> ranges_{};
     std::array<QLabel*, kCalibValueCount> labels_{};
     QComboBox* numberCombo_ = nullptr;
     QLabel* label1066_ = nullptr;

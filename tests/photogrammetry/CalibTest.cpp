@@ -42,14 +42,50 @@ TEST(CalibSliders, PositionsLabelsAndValuesOutsideTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(SliderPosition(c.which, c.value), c.position);
-        EXPECT_EQ(InSliderRange(c.which, c.value), c.inRange);
+        EXPECT_EQ(SliderPosition(SliderRange(c.which), c.value), c.position);
+        EXPECT_EQ(InSliderRange(SliderRange(c.which), c.value), c.inRange);
         EXPECT_EQ(SliderLabel(c.which, c.value), c.label);
     }
     // Whole micrometres read back exactly.
-    EXPECT_EQ(SliderValue(CalibValue::Diag, SliderPosition(CalibValue::Diag, 0.007817)), 0.007817);
-    EXPECT_EQ(SliderValue(CalibValue::Distor, -12), -12.0);
-    EXPECT_EQ(SliderPosition(CalibValue::Focus, std::nan("")), 15000);
+    const CalibSliderRange& diag = SliderRange(CalibValue::Diag);
+    EXPECT_EQ(SliderValue(diag, SliderPosition(diag, 0.007817)), 0.007817);
+    EXPECT_EQ(SliderValue(SliderRange(CalibValue::Distor), -12), -12.0);
+    EXPECT_EQ(SliderPosition(SliderRange(CalibValue::Focus), std::nan("")), 15000);
+}
+
+TEST(CalibSliders, TheFocusRangeHoldsHalfToTwiceTheFocalLength) {
+    struct Case {
+        CalibValue which;
+        double value;
+        int minimum, maximum;
+    };
+    const Case cases[] = {
+        {CalibValue::Focus, 0.0045, 2250, 40000},   // a compact camera: widened downwards
+        {CalibValue::Focus, 0.005, 2500, 40000},
+        {CalibValue::Focus, 0.018, 9000, 40000},
+        {CalibValue::Focus, 0.03, 15000, 60000},    // a long lens: widened upwards
+        {CalibValue::Focus, 0.0075, 3750, 40000},
+        // No focal length to hold: the fixed range.
+        {CalibValue::Focus, 0.0, 15000, 40000},
+        {CalibValue::Focus, -0.005, 15000, 40000},
+        {CalibValue::Focus, std::nan(""), 15000, 40000},
+        {CalibValue::Focus, 1e300, 15000, 40000},
+        // The other sliders keep their ranges whatever they show.
+        {CalibValue::Diag, 0.06, 5000, 50000},
+        {CalibValue::Yf, 0.0025, -2000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.which) << " " << c.value);
+        const CalibSliderRange range = SliderRangeFor(c.which, c.value);
+        EXPECT_EQ(range.minimum, c.minimum);
+        EXPECT_EQ(range.maximum, c.maximum);
+        EXPECT_EQ(range.scale, SliderRange(c.which).scale);
+        EXPECT_STREQ(range.label, SliderRange(c.which).label);
+        if (c.which == CalibValue::Focus && c.value > 0.0 && c.value < 1.0) {
+            EXPECT_TRUE(InSliderRange(range, c.value));
+            EXPECT_EQ(SliderValue(range, SliderPosition(range, c.value)), c.value) << "shown in place";
+        }
+    }
 }
 
 TEST(CalibSliders, LabelsIgnoreACommaLocale) {

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "DialogSupport.h"
 #include "app/frame/MainFrame.h"
 #include "common/EnvGuard.h"
+#include "geometry/Geometry3D.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/SolvedScene.h"
 #include "photogrammetry/ui/CalibDlg.h"
@@ -54,12 +56,13 @@ TEST_F(CalibDialog, OpeningTakesTheProjectCameraFromTheDatabase) {
         bool byHand;
         double diag, focus;
         int shownIndex;
+        int focusPosition;  // the focal length in place on its slider
     };
     const Case cases[] = {
-        {"no number: the first of the sorted list", "", false, 0.0077, 0.006, 0},
-        {"the project's number", "c1", false, 0.0069, 0.0245, 2},
-        {"values tuned by hand stay", "c1", true, 0.0071, 0.0055, 2},
-        {"a number the database lacks", "zz", false, 0.0071, 0.0055, -1},
+        {"no number: the first of the sorted list", "", false, 0.0077, 0.006, 0, 6000},
+        {"the project's number", "c1", false, 0.0069, 0.0245, 2, 24500},
+        {"values tuned by hand stay", "c1", true, 0.0071, 0.0055, 2, 5500},
+        {"a number the database lacks", "zz", false, 0.0071, 0.0055, -1, 5500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +81,7 @@ TEST_F(CalibDialog, OpeningTakesTheProjectCameraFromTheDatabase) {
         EXPECT_EQ(solver.focus, c.focus);
         EXPECT_EQ(solver.refits, 1) << "opening refits once";
         EXPECT_EQ(Text(dlg->ValueLabel(CalibValue::Diag)), QString::fromStdString(SliderLabel(CalibValue::Diag, c.diag)));
-        EXPECT_EQ(dlg->Slider(CalibValue::Focus)->value(), SliderPosition(CalibValue::Focus, c.focus));
+        EXPECT_EQ(dlg->Slider(CalibValue::Focus)->value(), c.focusPosition);
         EXPECT_EQ(views.Data().nomer, c.number) << "opening chooses no number for the project";
     }
     EXPECT_EQ(CalibDlg::Instance(), nullptr);
@@ -129,7 +132,7 @@ TEST_F(CalibDialog, KeyStepsChangeTheValueAndSolveOnlyWhenAsked) {
         double partnerValue;  // must survive the move exactly
     };
     const Case cases[] = {
-        {"diagonal; f below the focus range", CalibValue::Diag, 0.0077, 0.007701, CalibValue::Focus, 0.006},
+        {"diagonal; a compact camera's f", CalibValue::Diag, 0.0077, 0.007701, CalibValue::Focus, 0.006},
         {"diagonal; f inside the range", CalibValue::Diag, 0.007817, 0.007818, CalibValue::Focus, 0.018817},
         {"focal length; diagonal inside its range", CalibValue::Focus, 0.018817, 0.018818,
          CalibValue::Diag, 0.007817},
@@ -160,13 +163,14 @@ TEST_F(CalibDialog, KeyStepsChangeTheValueAndSolveOnlyWhenAsked) {
 
 TEST_F(CalibDialog, ReleasingASliderSolvesAndKeepsAValueItWasNotMovedFrom) {
     views.Data().nomer = "zz";
-    solver.focus = 0.006;  // below the focus slider: shown at its lower end
+    solver.yf = 0.0025;  // beyond the yf slider: shown at its upper end
+    solver.focus = 0.006;  // a compact camera's: in place on its slider
     auto dlg = Open();
-    CalibSlider* focus = dlg->Slider(CalibValue::Focus);
-    ASSERT_EQ(focus->value(), 15000);
+    CalibSlider* yf = dlg->Slider(CalibValue::Yf);
+    ASSERT_EQ(yf->value(), 2000);
     solver.ClearCounts();
-    ClickHandle(focus);
-    EXPECT_EQ(solver.focus, 0.006) << "a click that moves nothing reads nothing back";
+    ClickHandle(yf);
+    EXPECT_EQ(solver.yf, 0.0025) << "a click that moves nothing reads nothing back";
     EXPECT_EQ(solver.refits, 1);
 
     // A drag: every step reads the slider, the release solves once.
@@ -179,11 +183,61 @@ TEST_F(CalibDialog, ReleasingASliderSolvesAndKeepsAValueItWasNotMovedFrom) {
     EXPECT_EQ(solver.refits, 1);
 
     // A click on the track moves the handle and solves on the release.
+    CalibSlider* focus = dlg->Slider(CalibValue::Focus);
     solver.ClearCounts();
     ClickTrackAbove(focus);
-    EXPECT_GT(focus->value(), 15000);
+    EXPECT_GT(focus->value(), 6000);
     EXPECT_EQ(solver.focus, focus->value() / 1e6);
     EXPECT_EQ(solver.refits, 1);
+}
+
+// Every camera of the shipped database: the dialog shows its focal length in place, a key
+// step either way moves from it by one micrometre, and the release refits with it.
+TEST_F(CalibDialog, EveryShippedCameraKeepsItsFocalLengthThroughASliderStep) {
+    const CameraBase shipped(ZKV_DATA_DIR);
+    ASSERT_TRUE(shipped.IsLoaded());
+    views.cameraBase = &shipped;
+    int cameras = 0;
+    for (const std::string& make : shipped.GetMakes())
+        for (const std::string& model : shipped.GetModels(make))
+            for (const std::string& number : shipped.GetNumbers(make, model)) {
+                SCOPED_TRACE(make + " " + model + " " + number);
+                double diag = 0, f = 0, xf = 0, yf = 0, xm = 0, ym = 0, distor = 0;
+                bool main = false;
+                ASSERT_TRUE(shipped.FindCamera(make, model, number, diag, f, xf, yf, xm, ym, distor, main));
+                ++cameras;
+                views.Data().marka = make;
+                views.Data().model = model;
+                views.Data().nomer = number;
+                solver.changedByHand = false;
+                auto dlg = Open();
+                ASSERT_EQ(solver.focus, f);
+                const Point3 station = managers[0]->solution.camera;
+                CalibSlider* slider = dlg->Slider(CalibValue::Focus);
+                const int own = static_cast<int>(std::lround(f * 1e6));
+                EXPECT_EQ(slider->value(), own) << "shown in place, not at an end";
+                EXPECT_LE(slider->minimum(), own / 2);
+                EXPECT_GE(slider->maximum(), own * 2);
+
+                slider->setFocus();
+                for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}) {
+                    const int step = key == Qt::Key_Right ? 1 : -1;
+                    const int before = slider->value();
+                    Key(slider, key);
+                    EXPECT_EQ(slider->value(), before + step) << "one step from the current value";
+                    EXPECT_NEAR(solver.focus, (before + step) / 1e6, 1e-12);
+                }
+                EXPECT_NEAR(solver.focus, f - 1e-6, 1e-12);
+
+                solver.ClearCounts();
+                ClickHandle(slider);
+                EXPECT_EQ(solver.refits, 1);
+                EXPECT_NEAR(solver.focus, f - 1e-6, 1e-12) << "the release keeps the stepped value";
+                EXPECT_EQ(managers[0]->cam.focus, solver.focus) << "and refits with it";
+                // A micrometre of focal length moves the station by millimetres at most.
+                EXPECT_LT(Distance3D(managers[0]->solution.camera, station), 0.01);
+            }
+    EXPECT_EQ(cameras, 6);
 }
 
 TEST_F(CalibDialog, ChoosingANumberLoadsItsValuesAndMakesItTheProjectsNumber) {
@@ -203,6 +257,7 @@ TEST_F(CalibDialog, ChoosingANumberLoadsItsValuesAndMakesItTheProjectsNumber) {
     ASSERT_TRUE(solver.baseFocus);
     EXPECT_EQ(*solver.baseFocus, 0.019) << "the default focal length follows the camera";
     EXPECT_EQ(dlg->Slider(CalibValue::Focus)->value(), 19000);
+    EXPECT_EQ(dlg->Slider(CalibValue::Focus)->minimum(), 9500) << "the range follows the chosen camera";
     EXPECT_EQ(Text(dlg->ValueLabel(CalibValue::Xf)), "xf = 0.000100 М");
     EXPECT_EQ(solver.refits, 1);
 }
