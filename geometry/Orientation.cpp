@@ -18,6 +18,19 @@ bool AllFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// A placing does not close when it misses its closing side by more than a millimetre per
+// metre of the mean side and by more than a thousand times what two other orders miss by:
+// its scan found no root and kept the start nearest to one. Placings a start step or so
+// from their root miss by less and stay.
+constexpr double kNotClosingShare = 1e-3;
+constexpr double kNotClosingFactor = 1000.0;
+
+bool DoesNotClose(const ResectCandidate& c, double meanSide, const ResectCandidate& other1,
+                  const ResectCandidate& other2) {
+    return c.closingError > kNotClosingShare * meanSide &&
+           c.closingError > kNotClosingFactor * std::max(other1.closingError, other2.closingError);
+}
+
 // The plan triangle's signed x of C; the validity test of C follows its sign. Near a
 // right angle at A the sign of the fitted x is noise, so the test is not made there.
 bool CBehindA(const PhotoCam& cam, double fittedX) {
@@ -138,7 +151,8 @@ ResectCandidate ChooseCandidate(const PhotoCam& cam, const ResectCandidate& cAB,
     if (L.empty()) return {};
     if (L.size() == 1) return L[0];
 
-    const double thr = (cam.sideAB + cam.sideBC + cam.sideCA) / 3.0 / 5.0;
+    const double meanSide = (cam.sideAB + cam.sideBC + cam.sideCA) / 3.0;
+    const double thr = meanSide / 5.0;
     auto near = [thr](const ResectCandidate& p, const ResectCandidate& q) {
         return Distance3D(p.pointA, q.pointA) <= thr && Distance3D(p.pointB, q.pointB) <= thr &&
                Distance3D(p.pointC, q.pointC) <= thr;
@@ -152,9 +166,17 @@ ResectCandidate ChooseCandidate(const PhotoCam& cam, const ResectCandidate& cAB,
         for (size_t k = 0; k < L.size(); ++k)
             if (L[k].largestScale) ref = k;
         std::vector<ResectCandidate> K;
-        for (size_t k = 0; k < L.size(); ++k)
-            if (k != ref && near(L[k], L[ref])) K.push_back(L[k]);
+        std::vector<ResectCandidate> others;
+        for (size_t k = 0; k < L.size(); ++k) {
+            if (k == ref) continue;
+            others.push_back(L[k]);
+            if (near(L[k], L[ref])) K.push_back(L[k]);
+        }
         K.push_back(L[ref]);
+        // Left alone, a reference that does not close gives way to the two others when
+        // they agree with each other: they found the placing it missed.
+        if (K.size() == 1 && near(others[0], others[1]) && DoesNotClose(L[ref], meanSide, others[0], others[1]))
+            K = std::move(others);
         L = std::move(K);
     }
 

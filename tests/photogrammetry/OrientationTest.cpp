@@ -171,6 +171,18 @@ TEST(ChooseCandidate, TieRulesAndReferences) {
          Cand(3, 2.0, 0.9, true), 3},
         {"none marked: the last is the reference", Cand(1, 0, 0.3, false), Cand(2, 2.0, 0.0, false),
          Cand(3, 0.1, 0.3, false), 3},
+        // A reference left alone that misses its closing side by more than a millimetre per
+        // metre (3 mm here) and a thousand times the others gives way to two that agree.
+        {"a reference that does not close: the better of two that agree", Cand(1, 0, 1e-7, false),
+         Cand(2, 2.0, 0.03, true), Cand(3, 0.1, 2e-7, false), 1},
+        {"a reference that does not close: equal errors, the later", Cand(1, 0, 1e-7, false),
+         Cand(2, 2.0, 0.03, true), Cand(3, 0.1, 1e-7, false), 3},
+        {"a reference that misses by under a millimetre per metre stays", Cand(1, 0, 1e-9, false),
+         Cand(2, 2.0, 0.002, true), Cand(3, 0.1, 1e-9, false), 2},
+        {"a reference the others close under a thousand times better stays", Cand(1, 0, 1e-4, false),
+         Cand(2, 2.0, 0.03, true), Cand(3, 0.1, 1e-4, false), 2},
+        {"a reference that does not close stays when the others disagree", Cand(1, 0, 1e-7, false),
+         Cand(2, 2.0, 0.03, true), Cand(3, 4.0, 1e-7, false), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

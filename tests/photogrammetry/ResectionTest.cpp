@@ -51,6 +51,81 @@ TEST(FitTriangle, FindsTheTrueStationOverThePoseTable) {
     }
 }
 
+// A camera `distance` from the triangle's centroid, `elevation` degrees above its plane,
+// `azimuth` degrees round from +x, looking at the centroid.
+SceneCamera CameraAround(const SceneTriangle& tri, double distance, double elevation, double azimuth,
+                         double roll = 0.0) {
+    const double e = elevation * kPi / 180.0, a = azimuth * kPi / 180.0;
+    SceneCamera camera;
+    camera.target = tri.Centroid();
+    camera.position = camera.target + Point3(distance * std::cos(e) * std::cos(a),
+                                             distance * std::cos(e) * std::sin(a), distance * std::sin(e));
+    camera.roll = roll;
+    return camera;
+}
+
+TEST(FitTriangle, FindsTheTrueStationSeenSteeply) {
+    const SceneTriangle thin = MakeTriangle("thin", 4.0, 3.2, 1.5);
+    const SceneTriangle nearlyEquilateral = MakeTriangle("nearly equilateral", 2.5, 2.2, 2.4);
+    struct Case {
+        SceneTriangle tri;
+        double distance, elevation, azimuth, roll;
+    };
+    const Case cases[] = {
+        // The order with the largest image scale misses its closing side by 1 to 11 cm and
+        // lands 1.5 to 4.5 m off; the two other orders agree on the station.
+        {Scalene(), 6, 65, 240, 0},
+        {Scalene(), 5, 55, 100, 0},
+        {Scalene(), 12, 75, 340, 0},
+        {ObtuseAtA(), 6, 55, 30, 0},
+        {ObtuseAtA(), 10, 65, 30, 0},
+        {RightAngledAtA(), 5, 55, 240, 0},
+        {RightAngledAtA(), 12, 65, 0, 0.5},
+        {Equilateral17(), 5, 65, 100, 0.5},
+        {thin, 12, 65, 240, 0.5},
+        {nearlyEquilateral, 5, 65, 340, 0},
+        // The largest-scale order closes and is right, while the two others agree on
+        // another placing: it stays.
+        {Equilateral17(), 3, 75, 0, 0},
+        {Equilateral17(), 5, 85, 40, 0},
+        // Other steep poses.
+        {Scalene(), 8, 75, 40, 0},
+        {Scalene(), 12, 85, 320, 0},
+        {ObtuseAtA(), 12, 75, 220, 0},
+        {RightAngledAtA(), 8, 85, 40, 0.5},
+        {Equilateral17(), 12, 75, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tri.name << ", " << c.distance << " m at " << c.elevation << " deg, "
+                                        << c.azimuth << " deg round, roll " << c.roll);
+        const SceneCamera camera = CameraAround(c.tri, c.distance, c.elevation, c.azimuth, c.roll);
+        for (const PointD& mark : ProjectTriangle(camera, c.tri)) ASSERT_TRUE(InsidePicture(camera, mark));
+        PhotoCam cam = MakePhotoCam(camera, c.tri);
+        const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, FitOptions());
+        ASSERT_TRUE(sol.found);
+        EXPECT_FALSE(sol.invalid);
+        const double error = Distance3D(sol.camera, camera.position);
+        EXPECT_LT(error, 1e-5 * c.distance);
+        EXPECT_NEAR(Distance3D(sol.vecC, c.tri.C), 0.0, 1e-5);
+    }
+}
+
+// An equilateral triangle seen from one of its axes: the largest-scale order lands 3 mm
+// from the station, missing its closing side by a third of a millimetre, and the two
+// others agree on a placing that closes exactly 3.4 to 3.7 m away. A fifth of a
+// millimetre per metre of side is no failure to close: the near station stays.
+TEST(FitTriangle, ANearStationIsNotGivenUpForTwoThatAgreeElsewhere) {
+    const SceneTriangle tri = Equilateral17();
+    for (double azimuth : {90.0, 210.0, 330.0}) {
+        SCOPED_TRACE(azimuth);
+        const SceneCamera camera = CameraAround(tri, 6, 65, azimuth);
+        PhotoCam cam = MakePhotoCam(camera, tri);
+        const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, FitOptions());
+        ASSERT_TRUE(sol.found);
+        EXPECT_LT(Distance3D(sol.camera, camera.position), 0.005);
+    }
+}
+
 TEST(FitTriangle, SensorOffsetIsTakenIntoAccount) {
     const SceneTriangle tri = Scalene();
     SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
