@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FittedShot.h"
 #include "SyntheticScene.h"
 #include "common/FakeHost.h"
 #include "geometry/Geometry3D.h"
@@ -118,11 +119,9 @@ TEST(FitTriangle, ANearStationIsNotGivenUpForTwoThatAgreeElsewhere) {
     const SceneTriangle tri = Equilateral17();
     for (double azimuth : {90.0, 210.0, 330.0}) {
         SCOPED_TRACE(azimuth);
-        const SceneCamera camera = CameraAround(tri, 6, 65, azimuth);
-        PhotoCam cam = MakePhotoCam(camera, tri);
-        const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, FitOptions());
-        ASSERT_TRUE(sol.found);
-        EXPECT_LT(Distance3D(sol.camera, camera.position), 0.005);
+        const Shot shot = Fitted(CameraAround(tri, 6, 65, azimuth).position, tri);
+        ASSERT_TRUE(shot.sol.found);
+        EXPECT_LT(Distance3D(shot.sol.camera, shot.camera.position), 0.005);
     }
 }
 
