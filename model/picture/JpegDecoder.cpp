@@ -217,10 +217,13 @@ JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int r
     const int height = static_cast<int>(cinfo->output_height);
     if (rowsRead == height) jpeg_finish_decompress(cinfo);
     const bool partly = rowsRead < height || SomePixelsPadded(err, multipleScans, everyScanRead, arithmetic);
-    // One scan whose data ran out inside its first row of blocks gave no row of the
-    // picture. (Data that ends only where the end marker is due ran out nowhere: a picture
-    // of one row of blocks is then whole.)
-    if (!multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0) return JpegDecode::NoRow;
+    // One scan whose data ran out inside its first row of blocks, with rows of blocks
+    // below it, gave no row of the picture. A picture of one row of blocks gives its rows
+    // as far as its data goes, however few. (Data that ends only where the end marker is
+    // due ran out nowhere: such a picture is then whole.)
+    const bool rowsBelow = cinfo->total_iMCU_rows > 1;
+    if (!multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0 && rowsBelow)
+        return JpegDecode::NoRow;
     return partly ? JpegDecode::Partly : JpegDecode::Decoded;
 }
 
