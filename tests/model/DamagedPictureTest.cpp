@@ -819,17 +819,21 @@ TEST_F(DamagedPictures, JpegsOfOneRowOfBlocksCutInsideThatRowArePartlyRead) {
         const std::string whole = Cjpeg(dir, NoisePicture(320, f.height, 60), f.options);
         const std::size_t scan = whole.find("\xFF\xDA");
         ASSERT_NE(scan, std::string::npos);
-        const std::size_t dataAt = scan + 2 + (static_cast<unsigned char>(whole[scan + 2]) << 8 | static_cast<unsigned char>(whole[scan + 3]));
-        const std::size_t dataEnd = whole.size() - 2;
+        // The scan's data runs from the end of its header to the end marker.
+        const auto byte = [&whole](std::size_t at) { return std::size_t{static_cast<unsigned char>(whole[at])}; };
+        const std::size_t header = byte(scan + 2) << 8 | byte(scan + 3);
+        const std::size_t dataAt = scan + 2 + header, dataEnd = whole.size() - 2;
         for (const int percent : {5, 50, 95}) {
             SCOPED_TRACE(std::string(f.name) + ", cut at " + std::to_string(percent) + " % of its data");
-            const std::string cut = whole.substr(0, dataAt + (dataEnd - dataAt) * static_cast<std::size_t>(percent) / 100);
+            const std::size_t kept = (dataEnd - dataAt) * static_cast<std::size_t>(percent) / 100;
+            const std::string cut = whole.substr(0, dataAt + kept);
             const DecodedPicture decoded = DecodePicture(cut);
             ASSERT_EQ(decoded.read, PictureRead::Partly);
             const QImage reference = AsArgb(DjpegPicture(dir, cut, true));
             ASSERT_EQ(reference.size(), QSize(320, f.height));
             EXPECT_EQ(AsArgb(decoded.bitmap), reference);
-            if (percent == 50) ExpectNamedOnEveryRoute(dir, dir / ("one-row" + std::to_string(++k) + ".jpg"), cut, true, photo);
+            if (percent == 50)
+                ExpectNamedOnEveryRoute(dir, dir / ("one-row" + std::to_string(++k) + ".jpg"), cut, true, photo);
         }
     }
 }
