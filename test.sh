@@ -29,14 +29,20 @@ trap 'rm -rf "$test_home"' EXIT
 export HOME="$test_home" XDG_CONFIG_HOME="$test_home/.config" XDG_DATA_HOME="$test_home/.local/share" \
   XDG_CACHE_HOME="$test_home/.cache" XDG_STATE_HOME="$test_home/.local/state"
 
-# Every libFuzzer target: a clang build and a short run each (scripts/fuzz.sh runs them
-# longer by hand), so none can stop building or crash on its seeds unnoticed. The log
-# stays in build-fuzz/fuzz.log, each run's also in build-fuzz/<target>.log.
+# Every libFuzzer target: a clang build, a replay of its committed corpus (the seeds and
+# every input that ever made it fail) and a fixed number of runs from a fixed seed, the same
+# work on every run of the same tree, so the step fails only on a fault the tree holds
+# (scripts/fuzz.sh runs them longer, at random, by hand). The log stays in
+# build-fuzz/fuzz.log, each target's also in build-fuzz/<target>.log.
 mkdir -p build-fuzz
-if ZKV_FUZZ_JOBS="$jobs" ./scripts/fuzz.sh 5 all >build-fuzz/fuzz.log 2>&1; then
+if ZKV_FUZZ_JOBS="$jobs" ./scripts/fuzz.sh check all >build-fuzz/fuzz.log 2>&1; then
   for src in fuzz/*.cpp; do
     target=$(basename "$src" .cpp)
-    echo "fuzz: $target: $(grep -E '^Done [0-9]+ runs' "build-fuzz/$target.log" || echo 'no summary')"
+    log="build-fuzz/$target.log"
+    replayed=$(grep -c '^Executed ' "$log" || true)
+    done_line=$(grep -E '^Done [0-9]+ runs' "$log" | sed -E 's/ in [0-9]+ second.*//' || echo 'no summary')
+    coverage=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' || true)
+    echo "fuzz: $target: $replayed committed inputs replayed; $done_line; $coverage"
   done
 else
   tail -n 40 build-fuzz/fuzz.log

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "model/picture/PictureLimit.h"
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
 #include "platform/ErrDetailLog.h"
@@ -67,10 +68,10 @@ std::string PhotoLossesText(const OpenLosses& losses) {
     if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged) + ".";
     if (losses.tooLarge.size() == 1)
         text += " Не прочитан снимок " + std::to_string(losses.tooLarge.front()) +
-                ": рисунок слишком велик (более 200 мегапикселей).";
+                ": рисунок слишком велик (" + PictureLimitWords() + ").";
     else if (!losses.tooLarge.empty())
         text += " Не прочитаны снимки " + NumberList(losses.tooLarge) +
-                ": рисунки слишком велики (более 200 мегапикселей).";
+                ": рисунки слишком велики (" + PictureLimitWords() + ").";
     if (losses.noMemory.size() == 1)
         text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(losses.noMemory.front()) + ".";
     else if (!losses.noMemory.empty())

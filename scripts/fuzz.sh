@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Builds libFuzzer targets with clang in build-fuzz/ and runs each for the given number of
-# seconds (default 60; 0 builds only): the XML loader (XmlDocFuzz, the default), the project
-# reader (ProjectOpenFuzz), the fragment file reader (FragFileFuzz), the side-length file
-# parser (SideLengthFuzz), the stored toolbar layout decoder (ToolbarLayoutFuzz) or the
-# picture decoder in every format (DecodePictureFuzz); `all` stands for every target in
-# fuzz/. Several targets are built together, then run one after another; each run's output
-# goes to build-fuzz/<target>.log as well. New inputs go to build-fuzz/corpus/, the seeds in
-# fuzz/corpus/ stay as they are; a crash leaves its input in build-fuzz/.
+# Builds libFuzzer targets with clang in build-fuzz/ and runs them: the XML loader
+# (XmlDocFuzz, the default), the project reader (ProjectOpenFuzz), the fragment file reader
+# (FragFileFuzz), the side-length file parser (SideLengthFuzz), the stored toolbar layout
+# decoder (ToolbarLayoutFuzz) or the picture decoder in every format (DecodePictureFuzz);
+# `all` stands for every target in fuzz/. Several targets are built together, then run one
+# after another; each run's output goes to build-fuzz/<target>.log as well.
 #   scripts/fuzz.sh [seconds] [target...|all]
+#     Random runs by hand, each target for the given number of seconds (default 60; 0
+#     builds only). Each starts from the committed corpus in fuzz/corpus/<corpus>/ and the
+#     inputs earlier runs found, kept in build-fuzz/corpus/<corpus>/ for the next run.
+#   scripts/fuzz.sh check [target...|all]
+#     The test command's step, the same work on every run of the same tree: each target
+#     replays its committed corpus (every input once), then makes ZKV_FUZZ_RUNS runs
+#     (default 3000) from the fixed seed 1. What that run finds goes to a scratch folder
+#     emptied first, so no run reads what an earlier one added.
+# The committed corpus of a target, fuzz/corpus/<corpus>/, holds its seeds and every input
+# that ever made it fail, kept as regressions. A failure leaves its input in
+# build-fuzz/<target>-crash-* (or -leak-, -timeout-, -oom-): copy it to fuzz/corpus/<corpus>/
+# under a name that says what it caught, and commit it with the fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
-shift || true
+mode=random
+if [ "${1:-}" = check ]; then
+  mode=check
+  shift
+else
+  seconds="${1:-60}"
+  shift || true
+fi
 [ $# -gt 0 ] || set -- XmlDocFuzz
 
 # Every target in fuzz/ is one source file of its name there (fuzz/CMakeLists.txt).
@@ -20,7 +36,7 @@ if [ "$*" = all ]; then
   for src in fuzz/*.cpp; do set -- "$@" "$(basename "$src" .cpp)"; done
 fi
 
-# The seed corpus of each target, in fuzz/corpus/.
+# The committed corpus of each target, in fuzz/corpus/.
 corpus_of() {
   case "$1" in
     XmlDocFuzz) echo xmldoc ;;
@@ -34,7 +50,7 @@ corpus_of() {
 }
 for target in "$@"; do
   if ! corpus_of "$target" >/dev/null; then
-    echo "unknown fuzz target (no seed corpus named for it in scripts/fuzz.sh): $target" >&2
+    echo "unknown fuzz target (no corpus named for it in scripts/fuzz.sh): $target" >&2
     exit 2
   fi
 done
@@ -44,15 +60,35 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DZKV_FUZZ=ON -DZKV_TESTS=OFF -DZKV_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target "$@"
 
-[ "$seconds" -gt 0 ] || exit 0
+[ "$mode" = check ] || [ "$seconds" -gt 0 ] || exit 0
 # The test suite's leak suppressions for system libraries (GLib's allocations cover
 # what libgsf itself loses when it refuses a damaged compound file).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
+runs="${ZKV_FUZZ_RUNS:-3000}"
 for target in "$@"; do
   corpus=$(corpus_of "$target")
-  mkdir -p "build-fuzz/corpus/$corpus"
-  echo "fuzz: running $target for $seconds s"
-  "build-fuzz/fuzz/$target" "build-fuzz/corpus/$corpus" "fuzz/corpus/$corpus" \
-    -max_total_time="$seconds" -artifact_prefix="build-fuzz/$target-" -print_final_stats=1 \
-    2>&1 | tee "build-fuzz/$target.log"
+  committed="fuzz/corpus/$corpus"
+  if [ "$mode" = check ]; then
+    # The first folder is where libFuzzer writes what it finds: a fresh one each time.
+    # Without a time limit or a reload of the folders, the runs depend only on the seed,
+    # the committed inputs and the code.
+    found="build-fuzz/check/$corpus"
+    rm -rf "$found"
+    mkdir -p "$found"
+    mapfile -t inputs < <(find "$committed" -type f | LC_ALL=C sort)
+    {
+      echo "fuzz: $target: replaying the ${#inputs[@]} committed inputs of $committed"
+      # Each one whole, whatever its size, in the order of its name.
+      [ ${#inputs[@]} -eq 0 ] || "build-fuzz/fuzz/$target" -artifact_prefix="build-fuzz/$target-" "${inputs[@]}"
+      echo "fuzz: $target: $runs runs from seed 1"
+      "build-fuzz/fuzz/$target" "$found" "$committed" -seed=1 -runs="$runs" -reload=0 \
+        -artifact_prefix="build-fuzz/$target-" -print_final_stats=1
+    } 2>&1 | tee "build-fuzz/$target.log"
+  else
+    mkdir -p "build-fuzz/corpus/$corpus"
+    echo "fuzz: running $target for $seconds s"
+    "build-fuzz/fuzz/$target" "build-fuzz/corpus/$corpus" "$committed" \
+      -max_total_time="$seconds" -artifact_prefix="build-fuzz/$target-" -print_final_stats=1 \
+      2>&1 | tee "build-fuzz/$target.log"
+  fi
 done

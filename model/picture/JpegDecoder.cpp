@@ -66,21 +66,30 @@ bool WarnsOfCorruptData(int code) {
     }
 }
 
+// Where libjpeg's reading stands in `bytes`; none once it is past them, reading the end
+// marker it makes up where they run out.
+std::optional<std::size_t> ReadingPositionIn(j_decompress_ptr cinfo, std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* at = cinfo->src->next_input_byte;
+    if (std::less<>()(at, data) || std::less<>()(data + bytes.size(), at)) return std::nullopt;
+    return static_cast<std::size_t>(at - data);
+}
+
 // Whether the bytes libjpeg skipped before a marker are zeros before the file's own end
 // marker: fill a writer put after the last scan, which holds no pixel. libjpeg reports
 // them with the reading position at the 0xFF bytes of the marker; the marker it makes up
 // where the bytes run out does not count. Any other value is what a scan decoded from
 // damaged data leaves behind.
 bool SkippedOnlyZerosBeforeEnd(j_decompress_ptr cinfo, const JpegErrorJump& err) {
+    const std::optional<std::size_t> at = ReadingPositionIn(cinfo, err.bytes);
+    if (!at) return false;
     const auto* data = reinterpret_cast<const unsigned char*>(err.bytes.data());
-    const unsigned char* at = cinfo->src->next_input_byte;
-    if (std::less<>()(at, data) || std::less<>()(data + err.bytes.size(), at)) return false;
     const auto skipped = static_cast<std::size_t>(err.mgr.msg_parm.i[0]);
-    std::size_t marker = static_cast<std::size_t>(at - data);
+    std::size_t marker = *at;
     if (err.mgr.msg_parm.i[1] != JPEG_EOI || skipped > marker) return false;
     if (!std::all_of(data + marker - skipped, data + marker, [](unsigned char b) { return b == 0; })) return false;
     while (marker < err.bytes.size() && data[marker] == 0xFF) ++marker;
-    return marker > static_cast<std::size_t>(at - data) && marker < err.bytes.size() && data[marker] == JPEG_EOI;
+    return marker > *at && marker < err.bytes.size() && data[marker] == JPEG_EOI;
 }
 
 void NoteWarning(j_common_ptr cinfo, int level) {
@@ -111,7 +120,7 @@ bool EveryScanRead(j_decompress_ptr cinfo) {
 // libjpeg read to its end, or a progressive file whose every scan was read. One whose data
 // was damaged or ran out mid-scan, or that ended before a later scan, did not; nor did
 // arithmetic-coded data, which pads without a word where it runs out.
-bool ReadPartly(const JpegErrorJump& err, bool multipleScans, bool everyScanRead, bool arithmetic) {
+bool SomePixelsPadded(const JpegErrorJump& err, bool multipleScans, bool everyScanRead, bool arithmetic) {
     return err.dataDamaged || (err.fileEnded && ((multipleScans && !everyScanRead) || arithmetic));
 }
 
@@ -140,14 +149,14 @@ void PlaceBand(RowBand& band, int upTo, QImage& out, j_decompress_ptr cinfo) {
     band.firstRow = upTo;
 }
 
-// Once the decode gave rows up to stored row `given`: those still in the band go to the
-// bitmap, and the stored rows from `given` on get the colour of unread pixels, wherever
+// Once the decode gave the stored rows before `rowsRead`: those still in the band go to the
+// bitmap, and the stored rows from `rowsRead` on get the colour of unread pixels, wherever
 // the turn put them.
-void FinishRows(QImage& out, RowBand& band, int given, j_decompress_ptr cinfo) {
+void FinishRows(QImage& out, RowBand& band, int rowsRead, j_decompress_ptr cinfo) {
     const int width = static_cast<int>(cinfo->output_width), height = static_cast<int>(cinfo->output_height);
-    given = std::max(given, 0);
-    PlaceBand(band, given, out, cinfo);
-    const QRect unread = TurnedRowsRect(given, height - given, width, height, band.turns);
+    rowsRead = std::max(rowsRead, 0);
+    PlaceBand(band, rowsRead, out, cinfo);
+    const QRect unread = TurnedRowsRect(rowsRead, height - rowsRead, width, height, band.turns);
     for (int y = unread.top(); y <= unread.bottom(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + unread.left(), unread.width(), kUnreadPixelColour);
 }
@@ -173,7 +182,7 @@ std::optional<JpegDecode> ReadAndJudgeHeader(j_decompress_ptr cinfo, std::string
 // CMYK row is converted through a row from libjpeg's pool, and rows of a turned picture
 // wait in a band from it (a failure there is one of its errors, and the pool is freed with
 // the decompressor). libjpeg gives every row, padding what the data lacks, so the bitmap
-// is written whole; returns the rows given.
+// is written whole; returns how many rows libjpeg gave.
 int ReadRows(j_decompress_ptr cinfo, QImage& out, bool cmyk, RowBand& band) {
     const auto pool = reinterpret_cast<j_common_ptr>(cinfo);
     JSAMPARRAY cmykRow = cmyk ? (*cinfo->mem->alloc_sarray)(pool, JPOOL_IMAGE, cinfo->output_width * 4, 1) : nullptr;
@@ -191,14 +200,14 @@ int ReadRows(j_decompress_ptr cinfo, QImage& out, bool cmyk, RowBand& band) {
     }
     // (From memory libjpeg never stops early; should it, the rows left get the grey it pads
     // missing data with.)
-    const int given = static_cast<int>(cinfo->output_scanline);
-    FinishRows(out, band, given, cinfo);
-    return given;
+    const int rowsRead = static_cast<int>(cinfo->output_scanline);
+    FinishRows(out, band, rowsRead, cinfo);
+    return rowsRead;
 }
 
-// What the rows given and the warnings noted make of the picture in `out`, once every row
-// was asked for.
-JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int given) {
+// What the rows libjpeg gave and the warnings noted make of the picture in `out`, once
+// every row was asked for.
+JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int rowsRead) {
     const bool multipleScans = jpeg_has_multiple_scans(cinfo);
     const bool everyScanRead = EveryScanRead(cinfo);  // (before the finish frees what it reads)
     const bool arithmetic = cinfo->arith_code;
@@ -206,12 +215,15 @@ JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int g
     // before it are damage libjpeg only reports there. (What follows the end marker, such
     // as data a camera appends, is not read.)
     const int height = static_cast<int>(cinfo->output_height);
-    if (given == height) jpeg_finish_decompress(cinfo);
-    const bool partly = given < height || ReadPartly(err, multipleScans, everyScanRead, arithmetic);
-    // One scan whose data ran out inside its first row of blocks gave no row of the
-    // picture. (Data that ends only where the end marker is due ran out nowhere: a picture
-    // of one row of blocks is then whole.)
-    if (!multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0) return JpegDecode::NoRow;
+    if (rowsRead == height) jpeg_finish_decompress(cinfo);
+    const bool partly = rowsRead < height || SomePixelsPadded(err, multipleScans, everyScanRead, arithmetic);
+    // One scan whose data ran out inside its first row of blocks, with rows of blocks
+    // below it, gave no row of the picture. A picture of one row of blocks gives its rows
+    // as far as its data goes, however few. (Data that ends only where the end marker is
+    // due ran out nowhere: such a picture is then whole.)
+    const bool rowsBelow = cinfo->total_iMCU_rows > 1;
+    if (!multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0 && rowsBelow)
+        return JpegDecode::NoRow;
     return partly ? JpegDecode::Partly : JpegDecode::Decoded;
 }
 
@@ -221,15 +233,6 @@ struct JpegPass {
     JpegDecode result;
     std::optional<std::size_t> failedAt;
 };
-
-// Where libjpeg's reading stood in `bytes`: past their end once it read the end marker
-// it makes up when they run out.
-std::size_t ReadingPosition(j_decompress_ptr cinfo, std::string_view bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* at = cinfo->src->next_input_byte;
-    if (std::less<>()(at, data) || std::less<>()(data + bytes.size(), at)) return bytes.size();
-    return static_cast<std::size_t>(at - data);
-}
 
 // The locals of this frame are trivially destructible (`out` is the caller's, and the CMYK
 // row and the band come from libjpeg's own pool, freed by jpeg_destroy_decompress), so the
@@ -246,12 +249,12 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns) {
     if (setjmp(err.jump)) {
         // A fatal error once rows were given (damaged data met inside the scan, or a bad
         // marker after it) keeps those rows: the picture is partly read.
-        const int given = out.isNull() ? 0 : static_cast<int>(cinfo.output_scanline);
+        const int rowsRead = out.isNull() ? 0 : static_cast<int>(cinfo.output_scanline);
         std::optional<std::size_t> failedAt;
-        if (given <= 0 && err.multipleScans) failedAt = ReadingPosition(&cinfo, bytes);
-        if (given > 0) FinishRows(out, err.band, given, &cinfo);  // (the band is freed below)
+        if (rowsRead <= 0 && err.multipleScans) failedAt = ReadingPositionIn(&cinfo, bytes).value_or(bytes.size());
+        if (rowsRead > 0) FinishRows(out, err.band, rowsRead, &cinfo);  // (the band is freed below)
         jpeg_destroy_decompress(&cinfo);
-        if (given <= 0) {
+        if (rowsRead <= 0) {
             out = QImage();
             return {JpegDecode::NotTaken, failedAt};
         }
@@ -277,8 +280,8 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns) {
         jpeg_destroy_decompress(&cinfo);
         return {JpegDecode::NoMemory, std::nullopt};
     }
-    const int given = ReadRows(&cinfo, out, cmyk, err.band);
-    const JpegDecode result = JudgeRowsRead(&cinfo, err, given);
+    const int rowsRead = ReadRows(&cinfo, out, cmyk, err.band);
+    const JpegDecode result = JudgeRowsRead(&cinfo, err, rowsRead);
     jpeg_destroy_decompress(&cinfo);
     if (result == JpegDecode::NoRow) out = QImage();
     return {result, std::nullopt};

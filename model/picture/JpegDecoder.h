@@ -13,7 +13,8 @@ enum class JpegDecode {
     Partly,    // `out` holds the picture; its data was damaged or ended early, and libjpeg
                // gave the pixels it could not read as it pads them (grey, or the last
                // values it had), so every pixel is defined
-    NoRow,     // the data ended before the first row: nothing to show, no reader may try
+    NoRow,     // the data ended inside the first of several rows of blocks: nothing to
+               // show, no reader may try
     NotTaken,  // not for this path (unknown colour spaces, a header libjpeg refuses):
                // another reader may try
     TooLarge,  // the header claims more than the picture size limit: no reader may try

@@ -96,30 +96,94 @@ private:
     bool opened_ = false;
 };
 
-// After a failed read into the bitmap it was given: the bytes framed to their damage, read
+// After a failed read into the bitmap filled for it: the bytes framed to their damage, read
 // again. The reader decodes the rows they hold into the bitmap's top rows; the rows below
 // are filled again.
 PictureRead ReadFramedAfterFailure(const PictureReaderRules& rules, const QByteArray& format, std::string_view bytes,
-                                   QImage& given, QImage& out) {
+                                   QImage& filled, QImage& out) {
     const std::optional<std::string> framed = rules.framedAfterFailure(bytes);
     if (!framed) return PictureRead::Unreadable;
     BytesReader again(*framed, format);
     if (!again.Opened()) return PictureRead::Unreadable;
     const QSize size = again.Reader().size();
-    if (size.width() != given.width() || size.height() <= 0 || size.height() > given.height() ||
-        again.Reader().imageFormat() != given.format())
+    if (size.width() != filled.width() || size.height() <= 0 || size.height() > filled.height() ||
+        again.Reader().imageFormat() != filled.format())
         return PictureRead::Unreadable;
-    QImage top(given.bits(), size.width(), size.height(), given.bytesPerLine(), given.format());
+    QImage top(filled.bits(), size.width(), size.height(), filled.bytesPerLine(), filled.format());
     const uchar* const topBits = top.constBits();
     if (!again.Reader().read(&top) || top.constBits() != topBits) return PictureRead::Unreadable;
-    if (size.height() < given.height()) {
-        QImage below(given.scanLine(size.height()), given.width(), given.height() - size.height(), given.bytesPerLine(),
-                     given.format());
+    if (size.height() < filled.height()) {
+        QImage below(filled.scanLine(size.height()), filled.width(), filled.height() - size.height(),
+                     filled.bytesPerLine(), filled.format());
         FillUnread(below);
     }
-    if (!top.colorTable().isEmpty()) given.setColorTable(top.colorTable());
-    out = std::move(given);
+    if (!top.colorTable().isEmpty()) filled.setColorTable(top.colorTable());
+    out = std::move(filled);
     return PictureRead::Partly;
+}
+
+// What the reader tells of a picture before decoding it: its size, when the format tells
+// it (the height's magnitude where the rules let it be negative), and the pixel format of
+// its bitmap.
+struct ReaderHeader {
+    QSize size;
+    QImage::Format pixels = QImage::Format_Invalid;
+
+    // Within the picture size limit, or of no size told (the reader's allocation limit then
+    // stops the bitmap).
+    bool WithinLimit() const {
+        if (!size.isValid()) return true;
+        const int bits = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
+        return PictureSizeAllowed(size.width(), size.height(), std::max(bits, 32));
+    }
+};
+
+ReaderHeader ReadHeader(QImageReader& reader, const PictureReaderRules& rules) {
+    ReaderHeader header{reader.size(), reader.imageFormat()};
+    if (rules.heightMayBeNegative && header.size.height() < 0) header.size.setHeight(-header.size.height());
+    return header;
+}
+
+// The bitmap the reader is to decode into: for the readers that decode into a bitmap they
+// are given, one of the header's size filled with the unread colour, so pixels they skip or
+// have no data for keep the fill; a null one for the others. False when its memory could
+// not be had.
+bool FilledBitmapFor(const PictureReaderRules& rules, const ReaderHeader& header, bool holdsLess, QImage& image) {
+    const bool giveBitmap = rules.decodesIntoGivenBitmap && (!rules.givenOnlyWhenHoldsLess || holdsLess);
+    if (!header.size.isValid() || header.pixels == QImage::Format_Invalid || !giveBitmap) return true;
+    image = AllocateLargeBitmap(header.size.width(), header.size.height(), header.pixels);
+    if (image.isNull()) return false;
+    FillUnread(image);
+    return true;
+}
+
+// After a read that failed: what the bitmap filled for it keeps, if anything.
+PictureRead KeptAfterFailedRead(const PictureReaderRules& rules, const QByteArray& format, std::string_view bytes,
+                                QImage& image, bool intoFilled, QImage& out) {
+    if (!intoFilled) return PictureRead::Unreadable;
+    // Read again what the bytes hold before the damage, where they can be framed so.
+    if (rules.framedAfterFailure) {
+        const PictureRead again = ReadFramedAfterFailure(rules, format, bytes, image, out);
+        if (again != PictureRead::Unreadable) return again;
+    }
+    // Such a reader stops at data that is damaged or ends early, having written the rows
+    // before it into the bitmap it was given: the picture as far as it goes.
+    if (rules.keepsRowsOnFailure && AnyPixelWritten(image)) {
+        if (rules.failedRowsRedBlueSwapped && HasRgb32Pixels(image)) image.rgbSwap();  // the fill is grey
+        out = std::move(image);
+        return PictureRead::Partly;
+    }
+    return PictureRead::Unreadable;
+}
+
+// After a read that succeeded: the picture whole, or, when the bytes held less (`cut`),
+// partly read where every pixel the reader skipped is defined: in a bitmap it fills itself
+// or in the one filled for it.
+PictureRead TakeRead(const PictureReaderRules& rules, bool cut, bool intoFilled, QImage& image, QImage& out) {
+    if (image.isNull()) return PictureRead::Unreadable;
+    if (cut && !rules.fillsOwnBitmap && !intoFilled) return PictureRead::Unreadable;
+    out = std::move(image);
+    return cut ? PictureRead::Partly : PictureRead::Whole;
 }
 
 PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
@@ -130,63 +194,27 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     const QByteArray format = probe.Reader().format().toLower();
     probe.Device().Forget();
     const PictureReaderRules& rules = ReaderRulesFor(format);
-    // The size from the header, when the format tells it before decoding; otherwise the
-    // reader's allocation limit stops the bitmap.
-    QSize size = probe.Reader().size();
-    if (rules.heightMayBeNegative && size.height() < 0) size.setHeight(-size.height());
-    const QImage::Format pixels = probe.Reader().imageFormat();
-    if (size.isValid()) {
-        const int bits = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
-        if (!PictureSizeAllowed(size.width(), size.height(), std::max(bits, 32))) return PictureRead::TooLarge;
-    }
+    const ReaderHeader header = ReadHeader(probe.Reader(), rules);
+    if (!header.WithinLimit()) return PictureRead::TooLarge;
     // Bytes that hold not one row give nothing (before any pixel memory is taken).
     if (rules.givesNoRow && rules.givesNoRow(bytes)) return PictureRead::Unreadable;
     // Files of the format that a decoder of our own takes (the reader could not judge them).
     if (rules.decodesItself)
         if (const std::optional<PictureRead> own = rules.decodesItself(bytes, out)) return *own;
-    // The readers that decode into a bitmap they are given decode into this one, filled
-    // first: pixels they skip or have no data for keep the fill.
     const bool holdsLess = rules.holdsLess && rules.holdsLess(bytes);
-    const bool giveBitmap = rules.decodesIntoGivenBitmap && (!rules.givenOnlyWhenHoldsLess || holdsLess);
     QImage image;
-    if (size.isValid() && pixels != QImage::Format_Invalid && giveBitmap) {
-        image = AllocateLargeBitmap(size.width(), size.height(), pixels);
-        if (image.isNull()) return PictureRead::NoMemory;
-        FillUnread(image);
-    }
+    if (!FilledBitmapFor(rules, header, holdsLess, image)) return PictureRead::NoMemory;
     const std::optional<std::string> framed =
         rules.framedForReader && (!rules.holdsLess || holdsLess) ? rules.framedForReader(bytes) : std::nullopt;
     std::optional<BytesReader> reframed;
     if (framed) reframed.emplace(*framed, format);
     BytesReader& reading = reframed ? *reframed : probe;
-    const uchar* given = image.isNull() ? nullptr : image.constBits();
+    const uchar* filledBits = image.isNull() ? nullptr : image.constBits();
     const bool read = reading.Reader().read(&image);
-    const bool intoGiven = given && image.constBits() == given;
-    if (!read) {
-        // Read again what the bytes hold before the damage, where they can be framed so.
-        if (rules.framedAfterFailure && intoGiven) {
-            const PictureRead again = ReadFramedAfterFailure(rules, format, bytes, image, out);
-            if (again != PictureRead::Unreadable) return again;
-        }
-        // Such a reader stops at data that is damaged or ends early, having written the
-        // rows before it into the bitmap it was given: the picture as far as it goes.
-        if (rules.keepsRowsOnFailure && intoGiven && AnyPixelWritten(image)) {
-            if (rules.failedRowsRedBlueSwapped && HasRgb32Pixels(image)) image.rgbSwap();  // the fill is grey
-            out = std::move(image);
-            return PictureRead::Partly;
-        }
-        return PictureRead::Unreadable;
-    }
-    if (image.isNull()) return PictureRead::Unreadable;
-    if (!holdsLess && !(rules.shortReadMeansCut && reading.Device().RanOut())) {
-        out = std::move(image);
-        return PictureRead::Whole;
-    }
-    // Pixels the reader skipped are defined only in a bitmap it fills itself or in the one
-    // filled here.
-    if (!rules.fillsOwnBitmap && !intoGiven) return PictureRead::Unreadable;
-    out = std::move(image);
-    return PictureRead::Partly;
+    const bool intoFilled = filledBits && image.constBits() == filledBits;
+    if (!read) return KeptAfterFailedRead(rules, format, bytes, image, intoFilled, out);
+    const bool cut = holdsLess || (rules.shortReadMeansCut && reading.Device().RanOut());
+    return TakeRead(rules, cut, intoFilled, image, out);
 }
 
 bool ReadFully(int fd, unsigned char* into, size_t size) {

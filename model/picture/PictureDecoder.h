@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/picture/CameraExif.h"
+#include "model/picture/PictureLimit.h"
 #include "platform/storage/ByteBlock.h"
 
 // How much of a picture a decode could read.
@@ -46,7 +47,7 @@ struct DecodedPicture {
 DecodedPicture DecodePicture(std::string_view bytes, int quarterTurns = 0);
 
 inline constexpr const char* kUnreadablePictureReason = "Файл поврежден или не является рисунком.";
-inline constexpr const char* kTooLargePictureReason = "Рисунок слишком велик (более 200 мегапикселей).";
+inline const std::string kTooLargePictureReason = "Рисунок слишком велик (" + PictureLimitWords() + ").";
 
 // Why a picture gave no bitmap, as the sentence for a message: kUnreadablePictureReason,
 // kTooLargePictureReason or the lack of memory (kNoMemoryReason); empty for Whole and Partly.

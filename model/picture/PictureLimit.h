@@ -5,8 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr std::int64_t kMaxPicturePixels = 200'000'000;
+// The limit as the messages refusing a picture name it: "более 200 мегапикселей".
+inline std::string PictureLimitWords() {
+    static_assert(kMaxPicturePixels % 1'000'000 == 0, "the messages name the limit in whole megapixels");
+    return "более " + std::to_string(kMaxPicturePixels / 1'000'000) + " мегапикселей";
+}
 // The memory one decoded bitmap may take: the largest picture in 32-bit pixels. A format
 // with wider pixels (16 bits a channel) gets no more, so it holds fewer pixels.
 inline constexpr std::int64_t kMaxBitmapBytes = kMaxPicturePixels * 4;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -75,65 +76,112 @@ struct GifCodeRun {
     int endCode = 0;
 };
 
+// Reads codes of a given width, lowest bit first, from the data of GIF sub-blocks.
+class GifCodeReader {
+public:
+    GifCodeReader(std::string_view b, std::size_t at) : b_(b), at_(at) {}
+
+    // The next code of `width` bits; none when the sub-blocks or the bytes end first.
+    std::optional<int> Next(int width) {
+        while (bits_ < width) {
+            if (blockLeft_ == 0) {
+                if (at_ >= b_.size()) return std::nullopt;
+                blockLeft_ = Byte(b_, at_++);
+                if (blockLeft_ == 0) return std::nullopt;  // the sub-blocks end
+            }
+            if (at_ >= b_.size()) return std::nullopt;
+            buffer_ |= Byte(b_, at_++) << bits_;
+            bits_ += 8;
+            ++dataBytes_;
+            --blockLeft_;
+        }
+        lastCodeBit_ = dataBytes_ * 8 - static_cast<std::uint64_t>(bits_);
+        const int code = static_cast<int>(buffer_ & ((1u << width) - 1));
+        buffer_ >>= width;
+        bits_ -= width;
+        return code;
+    }
+    // The first bit of the code Next gave last, in the data of the sub-blocks.
+    std::uint64_t LastCodeBit() const { return lastCodeBit_; }
+
+private:
+    std::string_view b_;
+    std::size_t at_;
+    std::size_t blockLeft_ = 0;
+    std::uint32_t buffer_ = 0;
+    int bits_ = 0;
+    std::uint64_t dataBytes_ = 0;
+    std::uint64_t lastCodeBit_ = 0;
+};
+
+// The LZW code table of a GIF image, kept only as the number of pixels each code gives,
+// with the width of the codes that comes next.
+class GifCodeLengths {
+public:
+    explicit GifCodeLengths(std::uint32_t minCodeSize)
+        : minCodeSize_(static_cast<int>(minCodeSize)), clear_(1 << minCodeSize), end_(clear_ + 1) {
+        for (int i = 0; i < clear_; ++i) length_[i] = 1;
+        Clear();
+    }
+    int ClearCode() const { return clear_; }
+    int EndCode() const { return end_; }
+    int CodeSize() const { return codeSize_; }
+
+    void Clear() {
+        codeSize_ = minCodeSize_ + 1;
+        next_ = clear_ + 2;
+        previous_ = -1;
+    }
+    // The pixels a data code gives, the table grown by the entry it makes; none for a
+    // code the table does not hold yet.
+    std::optional<std::int32_t> Take(int code) {
+        std::int32_t pixels = 0;
+        if (previous_ < 0) {
+            if (code > clear_) return std::nullopt;
+            pixels = 1;
+        } else if (code < next_) {
+            pixels = length_[code];
+            if (next_ < kMaxCodes) length_[next_++] = length_[previous_] + 1;
+        } else if (code == next_ && next_ < kMaxCodes) {
+            pixels = length_[previous_] + 1;
+            length_[next_++] = pixels;
+        } else {
+            return std::nullopt;
+        }
+        previous_ = code;
+        if (next_ == (1 << codeSize_) && codeSize_ < 12) ++codeSize_;
+        return pixels;
+    }
+
+private:
+    static constexpr int kMaxCodes = 4096;
+    int minCodeSize_, clear_, end_;
+    int codeSize_ = 0, next_ = 0, previous_ = -1;
+    std::array<std::int32_t, kMaxCodes> length_{};
+};
+
 GifCodeRun FollowGifCodes(std::string_view b, std::size_t at, std::uint32_t minCodeSize, std::int64_t wanted) {
     GifCodeRun run;
     if (minCodeSize < 1 || minCodeSize > 11) return run;
-    constexpr int kMaxCodes = 4096;
-    const int clear = 1 << minCodeSize, end = clear + 1;
-    std::array<std::int32_t, kMaxCodes> length{};
-    for (int i = 0; i < clear; ++i) length[i] = 1;
-    int codeSize = static_cast<int>(minCodeSize) + 1, next = clear + 2, previous = -1;
-    std::uint32_t bitBuffer = 0;
-    int bits = 0;
-    std::size_t blockLeft = 0;
-    std::uint64_t dataBytes = 0;
-    const auto stopAtInvalid = [&](std::uint64_t codeBit) {
-        run.invalidCode = true;
-        run.invalidCodeBit = codeBit;
-        run.codeSize = codeSize;
-        run.endCode = end;
-        return run;
-    };
+    GifCodeReader reader(b, at);
+    GifCodeLengths table(minCodeSize);
     while (run.pixels < wanted) {
-        while (bits < codeSize) {
-            if (blockLeft == 0) {
-                if (at >= b.size()) return run;
-                blockLeft = Byte(b, at++);
-                if (blockLeft == 0) return run;  // the sub-blocks end
-            }
-            if (at >= b.size()) return run;
-            bitBuffer |= Byte(b, at++) << bits;
-            bits += 8;
-            ++dataBytes;
-            --blockLeft;
-        }
-        const std::uint64_t codeBit = dataBytes * 8 - static_cast<std::uint64_t>(bits);
-        const int code = static_cast<int>(bitBuffer & ((1u << codeSize) - 1));
-        bitBuffer >>= codeSize;
-        bits -= codeSize;
-        if (code == clear) {
-            codeSize = static_cast<int>(minCodeSize) + 1;
-            next = clear + 2;
-            previous = -1;
+        const int codeSize = table.CodeSize();
+        const std::optional<int> code = reader.Next(codeSize);
+        if (!code || *code == table.EndCode()) return run;
+        if (*code == table.ClearCode()) {
+            table.Clear();
             continue;
         }
-        if (code == end) return run;
-        std::int32_t given = 0;
-        if (previous < 0) {
-            if (code > clear) return stopAtInvalid(codeBit);
-            given = 1;
-        } else if (code < next) {
-            given = length[code];
-            if (next < kMaxCodes) length[next++] = length[previous] + 1;
-        } else if (code == next && next < kMaxCodes) {
-            given = length[previous] + 1;
-            length[next++] = given;
-        } else {
-            return stopAtInvalid(codeBit);
+        const std::optional<std::int32_t> pixels = table.Take(*code);
+        if (!pixels) {
+            run.invalidCode = true;
+            run.invalidCodeBit = reader.LastCodeBit();
+            run.codeSize = codeSize;
+            run.endCode = table.EndCode();
+            return run;
         }
-        run.pixels += given;
-        previous = code;
-        if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
+        run.pixels += *pixels;
     }
     return run;
 }

@@ -27,12 +27,13 @@ struct Pixel {
     unsigned char bytes[Bytes];
 };
 
-// A quarter turn writes the turned bitmap across its rows, a few pixels to each row in
-// turn, so a plain store first reads every line of fresh memory that it then overwrites
-// whole, and waits for it. 32-bit pixels (every photograph) are stored past the cache
-// instead, where the processor can; StoresDone makes them seen before the bitmap is given.
+// Stores one pixel of a turned bitmap. A quarter turn writes the turned bitmap across its
+// rows, a few pixels to each row in turn, so a plain store first reads every line of fresh
+// memory that it then overwrites whole, and waits for it. 32-bit pixels (every photograph)
+// are stored past the cache instead (a non-temporal store), where the processor can;
+// StoresDone makes them seen before the bitmap is given.
 template <class P>
-void StoreAcross(P* at, const P& pixel) {
+void StorePastCache(P* at, const P& pixel) {
 #if defined(__SSE2__)
     if constexpr (sizeof(P) == 4) {
         int value = 0;
@@ -73,13 +74,13 @@ void PlaceRowsBy(const StoredRows& band, QImage& to) {
                 P* out = reinterpret_cast<P*>(toBits + y * toStride);
                 if constexpr (Turns == 1) {
                     // Turned pixel (x, y) is stored pixel (y, h - 1 - x): down a column.
-                    for (int x = tx; x < xEnd; ++x) StoreAcross(out + x, *from(y, h - 1 - x));
+                    for (int x = tx; x < xEnd; ++x) StorePastCache(out + x, *from(y, h - 1 - x));
                 } else if constexpr (Turns == 2) {
                     const P* in = from(w - 1 - tx, h - 1 - y);
                     for (int x = tx; x < xEnd; ++x) out[x] = *in--;
                 } else {
                     // Turned pixel (x, y) is stored pixel (w - 1 - y, x): up a column.
-                    for (int x = tx; x < xEnd; ++x) StoreAcross(out + x, *from(w - 1 - y, x));
+                    for (int x = tx; x < xEnd; ++x) StorePastCache(out + x, *from(w - 1 - y, x));
                 }
             }
         }

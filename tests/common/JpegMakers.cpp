@@ -35,11 +35,13 @@ std::string Cjpeg(const TempFolder& dir, const QImage& image, const std::string&
     return ReadFileBytes(jpeg);
 }
 
-QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg) {
+QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg, bool damaged) {
     const auto in = dir / "reference.jpg", out = dir / "reference.pnm";
     WriteFileBytes(in, jpeg);
     std::string output;
-    EXPECT_EQ(RunCommand("djpeg -pnm -outfile '" + out.string() + "' '" + in.string() + "'", output), 0) << output;
+    // djpeg ends with 2 when it warned.
+    EXPECT_EQ(RunCommand("djpeg -pnm -outfile '" + out.string() + "' '" + in.string() + "'", output), damaged ? 2 : 0)
+        << output;
     return QImage(QString::fromStdString(out.string()));
 }
 

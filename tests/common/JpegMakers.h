@@ -14,7 +14,8 @@ QImage NoisePicture(int width, int height, int blue);
 std::string Cjpeg(const TempFolder& dir, const QImage& image, const std::string& options);
 
 // The picture djpeg decodes from `jpeg` (null, and the test failed, when it refuses it).
-QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg);
+// Of a `damaged` one djpeg is to warn, as it does of damaged or missing data.
+QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg, bool damaged = false);
 
 // A YCCK JPEG (the Adobe transform that picture editors use for CMYK) written with libjpeg:
 // inverted CMYK whose C, M, Y are the picture's red, green and blue and K no ink.

@@ -157,6 +157,37 @@ TEST_F(FragmentOnPlan, CopyKeepsAnExplicitWidthAndAnAspectWidth) {
     EXPECT_DOUBLE_EQ(copy->Height(), 0.651 / 2);
 }
 
+// A finished move is one undo step of the plan whose drawing holds the fragment, and none
+// of any plan for a fragment no plan holds (a preview, a vehicle's piece), though its
+// number names a plan.
+TEST_F(FragmentOnPlan, AFinishedMoveIsAnUndoStepOnlyOfThePlanHoldingTheFragment) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by plan 2" : "held by no plan");
+        ManagPlan plan1{1}, plan2{2};
+        frame.plans = {{1, &plan1}, {2, &plan2}};
+        auto owned = Sized();
+        owned->orientNumber = 2;
+        owned->points = {Free(0, 0), Free(1, 0)};
+        owned->Move(0, 0, 0);
+        BmpRectFrag* f = held ? static_cast<BmpRectFrag*>(plan2.list2.Append(std::move(owned))) : owned.get();
+        ViewPort vp;
+        vp.mouseWorld = PointD(0.2, 0.5);
+        ASSERT_TRUE(f->HitTest(nullptr, &vp));
+        const std::size_t before1 = plan1.SnapshotCount(), before2 = plan2.SnapshotCount();
+        // Picked up, dropped on a new anchor, turned: the move is finished.
+        f->OnEditClick(&vp);
+        vp.mouseWorld = PointD(3, 1);
+        f->OnEditClick(&vp);
+        vp.mouseWorld = PointD(3, 4);
+        f->OnEditClick(&vp);
+        ASSERT_EQ(f->points.size(), 2u);
+        EXPECT_EQ(f->points[1].y, 4.0) << "the move was finished";
+        EXPECT_EQ(plan2.SnapshotCount(), before2 + (held ? 1u : 0u));
+        EXPECT_EQ(plan1.SnapshotCount(), before1);
+        frame.plans.clear();
+    }
+}
+
 // A plan document of fragments in a real project file, read by the plans' readers.
 class FragmentPlanStream : public FragmentOnPlan {
 protected:

@@ -795,6 +795,49 @@ TEST_F(DamagedPictures, PicturesThatGiveNoRowAreRefused) {
     EXPECT_EQ(DecodePicture(jpeg.substr(0, scan + 40)).read, PictureRead::Unreadable);
 }
 
+// A JPEG of one row of blocks (8 to 16 rows high, as its sampling makes the row) whose
+// data is cut inside that row gives its rows: as far as the data goes from it, the rest
+// as libjpeg pads it. Each is partly read with every pixel djpeg gives, and named so on
+// every route.
+TEST_F(DamagedPictures, JpegsOfOneRowOfBlocksCutInsideThatRowArePartlyRead) {
+    const struct {
+        const char* name;
+        int height;
+        const char* options;
+    } files[] = {
+        {"4:2:0, 16 rows", 16, ""},
+        {"4:2:0, 11 rows", 11, ""},
+        {"4:2:0, 8 rows", 8, ""},
+        {"4:2:0, 16 rows, restart markers", 16, "-restart 3B"},
+        {"4:2:2, 8 rows", 8, "-sample 2x1"},
+        {"4:4:4, 8 rows", 8, "-sample 1x1"},
+        {"grey, 8 rows", 8, "-grayscale"},
+    };
+    const std::string photo = Cjpeg(dir, NoisePicture(120, 90, 60), "");
+    int k = 0;
+    for (const auto& f : files) {
+        const std::string whole = Cjpeg(dir, NoisePicture(320, f.height, 60), f.options);
+        const std::size_t scan = whole.find("\xFF\xDA");
+        ASSERT_NE(scan, std::string::npos);
+        // The scan's data runs from the end of its header to the end marker.
+        const auto byte = [&whole](std::size_t at) { return std::size_t{static_cast<unsigned char>(whole[at])}; };
+        const std::size_t header = byte(scan + 2) << 8 | byte(scan + 3);
+        const std::size_t dataAt = scan + 2 + header, dataEnd = whole.size() - 2;
+        for (const int percent : {5, 50, 95}) {
+            SCOPED_TRACE(std::string(f.name) + ", cut at " + std::to_string(percent) + " % of its data");
+            const std::size_t kept = (dataEnd - dataAt) * static_cast<std::size_t>(percent) / 100;
+            const std::string cut = whole.substr(0, dataAt + kept);
+            const DecodedPicture decoded = DecodePicture(cut);
+            ASSERT_EQ(decoded.read, PictureRead::Partly);
+            const QImage reference = AsArgb(DjpegPicture(dir, cut, true));
+            ASSERT_EQ(reference.size(), QSize(320, f.height));
+            EXPECT_EQ(AsArgb(decoded.bitmap), reference);
+            if (percent == 50)
+                ExpectNamedOnEveryRoute(dir, dir / ("one-row" + std::to_string(++k) + ".jpg"), cut, true, photo);
+        }
+    }
+}
+
 // The opening message names the photographs read partly and those that found no memory
 // apart from those the file could not give.
 TEST(OpeningMessage, NamesPartlyReadPhotographsAndThoseWithoutMemory) {

@@ -503,7 +503,7 @@ bool AllBytes(const std::string& row, char value) {
 
 }  // namespace
 
-// A GIF whose LZW data is damaged keeps the rows decoded before the first invalid code,
+// A GIF whose LZW data is damaged keeps the pixels decoded before the first invalid code,
 // as PIL gives them, and the reader's black in the rest; it is named on every route.
 TEST_F(DamagedTiffGif, GifWithDamagedLzwDataKeepsTheRowsBeforeTheDamage) {
     std::string output;
@@ -568,8 +568,15 @@ TEST_F(DamagedTiffGif, GifWithDamagedLzwDataKeepsTheRowsBeforeTheDamage) {
                 ASSERT_EQ(row[x], GifColour(static_cast<unsigned char>(pil[held][x]))) << "row " << held << ", x " << x;
         }
         EXPECT_GE(held, rowsBefore);
-        EXPECT_LT(held, kGifH);
+        ASSERT_LT(held, kGifH);
         EXPECT_EQ(got.copy(0, 0, kGifW, rowsBefore), wholePixels.copy(0, 0, kGifW, rowsBefore));
+        // In the row where the codes stop, the pixels PIL decoded are PIL's and the rest
+        // the reader's black: no pixel is made up from the bits after the damage.
+        const auto* stopRow = reinterpret_cast<const QRgb*>(got.constScanLine(held));
+        for (int x = 0; x < kGifW; ++x) {
+            const auto index = static_cast<unsigned char>(pil[held][x]);
+            ASSERT_EQ(stopRow[x], index != 0 ? GifColour(index) : qRgb(0, 0, 0)) << "row " << held << ", x " << x;
+        }
         // PIL decodes nothing further, and the rows below are black.
         for (int y = held + 1; y < kGifH; ++y) {
             EXPECT_TRUE(AllBytes(pil[y], '\0')) << "PIL decoded row " << y;
