@@ -24,6 +24,11 @@ constexpr double kThickFactor = 2.5;
 constexpr double kPrintThinWidth = 2.0;
 constexpr double kPrintThickWidth = 5.0;
 
+long long NextCraterIdentity() {
+    static long long last = 0;
+    return ++last;
+}
+
 QColor CraterColor() { return QColor::fromRgba(kCraterColor); }
 
 QPointF Drawn(PointD p) { return QPointF(p.x, -p.y); }
@@ -50,19 +55,21 @@ std::optional<double> NumberOf(const XmlDoc& doc, const XmlDoc::LineRange& range
 
 }  // namespace
 
-Voronka::Voronka() : thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(CraterColor(), 1.0) {
+Voronka::Voronka()
+    : identity(NextCraterIdentity()), thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(CraterColor(), 1.0) {
     layer = 50;
     thickPen.SetWidth(kThickFactor * thinPen.GetWidth());
 }
 
 Voronka::Voronka(const Voronka& other)
     : Shape(), bSetParam(other.bSetParam), R(other.R), H(other.H), layers(other.layers), h(other.h),
-      number(other.number), nodeNumbers(other.nodeNumbers), moreNodes_(other.moreNodes_), thinPen(other.thinPen),
-      thickPen(other.thickPen) {
+      number(other.number), identity(other.identity), nodeNumbers(other.nodeNumbers), moreNodes_(other.moreNodes_),
+      thinPen(other.thinPen), thickPen(other.thickPen) {
     CopyBase(other);
     layer = other.layer;
     boundNode1 = other.boundNode1;
     boundNode2 = other.boundNode2;
+    if (CraterWizard* w = OpenCraterWizard()) w->CraterCopied(*this);
 }
 
 Voronka::~Voronka() {

@@ -254,7 +254,8 @@ TEST_F(WizardFixture, DeletedCraterIsDropped) {
     scene.plan().Undo();
     EXPECT_EQ(dlg->Crater(), nullptr);
     dlg->Page3().SetChargeDepth(0.5);  // nothing to calculate, nothing written through
-    EXPECT_TRUE(dlg->Page3().ResultText()->text().isEmpty());
+    EXPECT_EQ(S(dlg->Page3().ResultText()->text()), kPickCraterPrompt);
+    EXPECT_EQ(dlg->Page3().C, 0.0);
 }
 
 TEST_F(WizardFixture, ReportIsWrittenForTheLoadedCraterOnly) {
