@@ -55,20 +55,21 @@ std::optional<double> NumberOf(const XmlDoc& doc, const XmlDoc::LineRange& range
 
 }  // namespace
 
-Voronka::Voronka()
-    : identity(NextCraterIdentity()), thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(CraterColor(), 1.0) {
+Voronka::Voronka() : thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(CraterColor(), 1.0) {
+    identity = NextCraterIdentity();
     layer = 50;
     thickPen.SetWidth(kThickFactor * thinPen.GetWidth());
 }
 
 Voronka::Voronka(const Voronka& other)
     : Shape(), bSetParam(other.bSetParam), R(other.R), H(other.H), layers(other.layers), h(other.h),
-      number(other.number), identity(other.identity), nodeNumbers(other.nodeNumbers), moreNodes_(other.moreNodes_),
-      thinPen(other.thinPen), thickPen(other.thickPen) {
+      number(other.number), nodeNumbers(other.nodeNumbers), moreNodes_(other.moreNodes_), thinPen(other.thinPen),
+      thickPen(other.thickPen) {
     CopyBase(other);
     layer = other.layer;
     boundNode1 = other.boundNode1;
     boundNode2 = other.boundNode2;
+    identity = other.identity;
     if (CraterWizard* w = OpenCraterWizard()) w->CraterCopied(*this);
 }
 

@@ -66,7 +66,7 @@ public:
     int number = 0;          // ordinal among the craters of its plan, set when loaded into the wizard
     // Which crater this is: the copies undo keeps share it, so the wizard finds the crater
     // again after undo or redo has replaced it by a copy. Not stored.
-    const long long identity;
+    long long identity = 0;
     std::array<int, kCraterNodeCount> nodeNumbers{kNotSet, kNotSet, kNotSet, kNotSet, kNotSet};
 
 private:
