@@ -69,6 +69,9 @@ constexpr std::array<double, kCraterIndexRows> kIndexValues{
     2494, 3483, 4747, 6315, 8233, 10548, 13369, 16566, 20372, 24789,
 };
 
+// Relative distance below a bound within which a ratio counts as the bound.
+constexpr double kIndexBoundTolerance = 1e-9;
+
 constexpr double kThirdOfPi = 1.0471975511965965;
 constexpr double kTwoPi = 6.28318530717958;
 
@@ -114,10 +117,15 @@ std::string SoilRangeText(int index) {
 }
 
 std::optional<double> CraterIndexFactor(double n) {
-    if (!(n >= kIndexBounds.front() && n < kIndexBounds.back())) return std::nullopt;  // also NaN
-    // The first bound above n closes n's row.
+    if (!std::isfinite(n)) return std::nullopt;
+    // A ratio such as 0.7 / 0.2 = 3.4999999999999996 stands for the bound itself: a value
+    // that far from a bound by rounding alone is taken as that bound.
     const auto above = std::upper_bound(kIndexBounds.begin(), kIndexBounds.end(), n);
-    const auto row = static_cast<std::size_t>(above - kIndexBounds.begin()) - 1;
+    if (above != kIndexBounds.end() && *above - n <= kIndexBoundTolerance * *above) n = *above;
+    if (!(n >= kIndexBounds.front() && n < kIndexBounds.back())) return std::nullopt;
+    // The first bound above n closes n's row.
+    const auto closing = std::upper_bound(kIndexBounds.begin(), kIndexBounds.end(), n);
+    const auto row = static_cast<std::size_t>(closing - kIndexBounds.begin()) - 1;
     return kIndexValues[row];
 }
 

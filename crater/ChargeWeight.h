@@ -29,6 +29,8 @@ bool SoilCanFreeze(int index);
 std::string SoilRangeText(int index);
 
 // f(n) for n = R / h: the row a <= n < b of the table; none for n < 0, n >= 20 or NaN.
+// A ratio below a bound by no more than 1e-9 of it (what dividing two decimals can lose)
+// is the bound and takes the bound's row.
 std::optional<double> CraterIndexFactor(double n);
 // The table's interval bounds (100 of them, 0 to 20) and values (99), in order.
 const std::array<double, kCraterIndexRows + 1>& CraterIndexBounds();

@@ -30,6 +30,13 @@ std::string PictureLine(const CraterReportInput& in) {
     return "<p align=\"center\"><img src=\"" + HtmlEscape(src) + "\"" + size;
 }
 
+// The weight at the charge depth, or the same "no solution" the wizard shows.
+std::string WeightLine(const CraterReportInput& in) {
+    const std::string depth = "h = " + FormatDouble(in.h, 3) + " м.";
+    if (!in.C) return "Вес сосредоточенного заряда: решение отсуствует при глубине заложения " + depth;
+    return "Вес сосредоточенного заряда C = " + FormatDouble(*in.C, 3) + " кг при глубине заложения " + depth;
+}
+
 }  // namespace
 
 std::string HtmlEscape(const std::string& text) {
@@ -88,8 +95,7 @@ std::string CraterReportHtml(const CraterReportInput& in) {
     }
     const std::vector<std::string> tail{
         "</table>",
-        "<p><font size=\"4\">Вес сосредоточенного заряда C = " + FormatDouble(in.C, 3) +
-            " кг при глубине заложения h = " + FormatDouble(in.h, 3) + " м.</font></p>",
+        "<p><font size=\"4\">" + WeightLine(in) + "</font></p>",
         "<p><font size=\"4\">Объем выброшенного грунта V = " + FormatDouble(in.V, 3) + " м^3.</font></p>",
         "<p><font size=\"4\">Периметр воронки P = " + FormatDouble(in.P, 3) + " м.</font></p>",
         "<hr>",

@@ -20,7 +20,9 @@ struct CraterReportInput {
     double R = 0.0;               // accepted
     double H = 0.0;
     std::vector<CraterLayer> layers;  // as on the wizard's pages, top first
-    double C = 0.0, h = 0.0, V = 0.0, P = 0.0;
+    // The weight the wizard's last page gives; none where it finds no solution.
+    std::optional<double> C;
+    double h = 0.0, V = 0.0, P = 0.0;
     std::string photoText;            // the photo set's camera text
     std::filesystem::path dataFolder;  // where the sketches lie
     std::string decimalSeparator = ".";  // the user's, for the numbers written in "%g" form

@@ -1,5 +1,5 @@
 // CraterWizard: what the crater shape asks of the open crater wizard (its prompts, loading
-// a crater, a crater that goes away). The wizard window implements it and registers itself
+// a crater, a crater that goes away or is copied). The wizard window implements it and registers itself
 // while it is open; not owned here.
 #pragma once
 
@@ -20,6 +20,9 @@ public:
     virtual void LoadCrater(const std::array<Point3, 5>& nodePoints, Voronka& crater) = 0;
     // The crater is being deleted: the wizard drops every pointer to it.
     virtual void CraterDeleted(const Voronka* crater) = 0;
+    // A copy of a crater was made (undo keeps copies and puts them back): a wizard that
+    // lost its crater may take the copy up once it stands in the plan.
+    virtual void CraterCopied(const Voronka& copy) { (void)copy; }
 };
 
 // The open wizard, or null.

@@ -24,6 +24,11 @@ constexpr double kThickFactor = 2.5;
 constexpr double kPrintThinWidth = 2.0;
 constexpr double kPrintThickWidth = 5.0;
 
+long long NextCraterIdentity() {
+    static long long last = 0;
+    return ++last;
+}
+
 QColor CraterColor() { return QColor::fromRgba(kCraterColor); }
 
 QPointF Drawn(PointD p) { return QPointF(p.x, -p.y); }
@@ -51,6 +56,7 @@ std::optional<double> NumberOf(const XmlDoc& doc, const XmlDoc::LineRange& range
 }  // namespace
 
 Voronka::Voronka() : thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(CraterColor(), 1.0) {
+    identity = NextCraterIdentity();
     layer = 50;
     thickPen.SetWidth(kThickFactor * thinPen.GetWidth());
 }
@@ -63,6 +69,8 @@ Voronka::Voronka(const Voronka& other)
     layer = other.layer;
     boundNode1 = other.boundNode1;
     boundNode2 = other.boundNode2;
+    identity = other.identity;
+    if (CraterWizard* w = OpenCraterWizard()) w->CraterCopied(*this);
 }
 
 Voronka::~Voronka() {

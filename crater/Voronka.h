@@ -64,6 +64,9 @@ public:
     std::vector<CraterLayer> layers;  // top layer first
     double h = 0.0;          // depth of the charge, m
     int number = 0;          // ordinal among the craters of its plan, set when loaded into the wizard
+    // Which crater this is: the copies undo keeps share it, so the wizard finds the crater
+    // again after undo or redo has replaced it by a copy. Not stored.
+    long long identity = 0;
     std::array<int, kCraterNodeCount> nodeNumbers{kNotSet, kNotSet, kNotSet, kNotSet, kNotSet};
 
 private:

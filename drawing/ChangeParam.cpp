@@ -1,30 +1,11 @@
 #include "drawing/ChangeParam.h"
 
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeList.h"
 #include "platform/host/HostServices.h"
-
-namespace {
-
-// The plans of the measuring objects and the general plan.
-constexpr int kPlanCount = 7;
-
-// The manager whose drawing list (list 2, the one undo keeps) holds the shape: the plan on
-// show, another plan, or a photograph on show; null when none holds it.
-Manag* DrawingHolderOf(const Shape* s) {
-    FrameState& frame = Frame();
-    std::vector<Manag*> candidates = {frame.ViewManag(ViewSide::Plan)};
-    for (int i = 0; i < kPlanCount; ++i) candidates.push_back(frame.PlanOf(i));
-    candidates.push_back(frame.ViewManag(ViewSide::Left));
-    candidates.push_back(frame.ViewManag(ViewSide::Right));
-    for (Manag* m : candidates)
-        if (m && m->list2.Contains(s)) return m;
-    return nullptr;
-}
-
-}  // namespace
 
 ChangeParam::ChangeParam() {
     producesResults = true;

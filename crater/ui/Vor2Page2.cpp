@@ -118,8 +118,14 @@ void Vor2Page2::ApplyLayerRule() {
 bool Vor2Page2::CheckLayerHeights() {
     if (LayerCount() < 2) return false;
     for (int i = 0; i < LayerCount(); ++i) {
-        if (LayerPage(i)->GetLayer().height == 0.0) {
+        const double t = LayerPage(i)->GetLayer().height;
+        if (t == 0.0) {
             Host().MessageBox("Высота одного из слоев равна нулю. Измените значение.");
+            return true;
+        }
+        // A layer below zero would lift the first layer above the crater's rim.
+        if (t < 0.0) {
+            Host().MessageBox(kNegativeLayerMessage);
             return true;
         }
     }

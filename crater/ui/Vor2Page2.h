@@ -15,6 +15,8 @@ class QTabWidget;
 class VoronkaPage1;
 
 inline constexpr int kMaxCraterLayers = 10;
+inline constexpr const char* kNegativeLayerMessage =
+    "Высота одного из слоев меньше нуля. Измените значение.";
 
 class Vor2Page2 : public QWidget {
 public:
@@ -28,7 +30,7 @@ public:
     void OnLayerCountSpin(int delta);
     // The first layer's height from H and the lower layers.
     void ApplyLayerRule();
-    // True when refused: with two or more layers one of them has height 0.
+    // True when refused: with two or more layers one of them has height 0 or below.
     bool CheckLayerHeights();
     // The crater's stored layers (one default layer when it holds none).
     void LoadLayers(const std::vector<CraterLayer>& layers);

@@ -17,6 +17,8 @@
 #include "crater/ui/Vor2Page1.h"
 #include "crater/ui/Vor2Page2.h"
 #include "crater/ui/VoronkaDlg.h"
+#include "model/manag/DrawingHolder.h"
+#include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/settings/FrameState.h"
 #include "model/xml/XmlValue.h"
@@ -39,7 +41,7 @@ int SliderPosition(double h, double H) {
 }  // namespace
 
 Vor2Page3::Vor2Page3(VoronkaDlg& wizard, QWidget* parent)
-    : QWidget(parent), wizard_(wizard), slider_(new QSlider(Qt::Vertical)),
+    : QWidget(parent), wizard_(wizard), slider_(new QSlider(Qt::Vertical)), sketch_(new CraterSketch(*slider_)),
       depthText_(new QLabel(Q("Глубина заложения заряда: 0 м"))), result_(new QLabel),
       report_(new QPushButton(Q("Отчет"))) {
     slider_->setRange(0, kSliderMax);
@@ -50,7 +52,7 @@ Vor2Page3::Vor2Page3(VoronkaDlg& wizard, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(slider_);
-    row->addWidget(new CraterSketch(*slider_), 1);
+    row->addWidget(sketch_, 1);
     layout->addLayout(row);
     layout->addWidget(depthText_);
     result_->setWordWrap(true);
@@ -61,12 +63,16 @@ Vor2Page3::Vor2Page3(VoronkaDlg& wizard, QWidget* parent)
     connect(report_, &QPushButton::clicked, this, [this] { WriteReport(); });
 }
 
-void Vor2Page3::ShowChargeDepth() { depthText_->setText(Q(ChargeDepthLine(h))); }
+// The depth line and the sketch's charge mark follow h.
+void Vor2Page3::ShowChargeDepth() {
+    depthText_->setText(Q(ChargeDepthLine(h)));
+    sketch_->update();
+}
 
 void Vor2Page3::OnSliderMoved(int position) {
     h = position / static_cast<double>(kSliderMax) * wizard_.Page1().H;
     ShowChargeDepth();
-    Calculate();
+    Calculate(slider_->isSliderDown() ? Keep::OnPageOnly : Keep::InCrater);
 }
 
 void Vor2Page3::OnSliderReleased() { OnSliderMoved(slider_->value()); }
@@ -77,9 +83,20 @@ void Vor2Page3::SetChargeDepth(double depth) {
     Calculate();
 }
 
-bool Vor2Page3::Calculate() {
+void Vor2Page3::ShowStoredChargeDepth(double depth) {
+    h = depth;
+    ShowChargeDepth();
+    Calculate(Keep::OnPageOnly);
+}
+
+bool Vor2Page3::Calculate() { return Calculate(Keep::InCrater); }
+
+bool Vor2Page3::Calculate(Keep keep) {
     Voronka* crater = wizard_.Crater();
-    if (!crater) return false;
+    if (!crater) {
+        ShowNoCrater();
+        return false;
+    }
     Vor2Page1& page1 = wizard_.Page1();
     {
         // Set from here, the slider must not feed h back rounded to its steps.
@@ -95,22 +112,41 @@ bool Vor2Page3::Calculate() {
         Host().MessageBox(kChargeTooDeepMessage);
         return false;
     }
-    // The crater is marked calculated only together with the values it then keeps.
-    crater->bSetParam = true;
-    crater->R = page1.R;
-    crater->H = page1.H;
-    crater->h = h;
-    crater->layers = in.layers;
+    if (keep == Keep::InCrater) StoreInCrater(*crater, in);
     C = r.C;
     V = r.V;
     P = r.P;
+    shownSolved_ = r.solved;
+    shownInput_ = std::move(in);
     result_->setText(Q(r.text));
     return true;
 }
 
+// The crater is marked calculated only together with the values it then keeps; values
+// that change it are one step of its plan's history, so undo gives back the crater as it
+// was and a later step's undo keeps them.
+void Vor2Page3::StoreInCrater(Voronka& crater, const ChargeInput& in) {
+    if (crater.bSetParam && crater.R == in.R && crater.H == in.H && crater.h == in.h && crater.layers == in.layers)
+        return;
+    crater.bSetParam = true;
+    crater.R = in.R;
+    crater.H = in.H;
+    crater.h = in.h;
+    crater.layers = in.layers;
+    if (Manag* plan = DrawingHolderOf(&crater)) plan->PushUndoSnapshot();
+    Frame().MarkModified();
+}
+
 void Vor2Page3::ClearResult() {
     C = V = P = 0.0;
+    shownInput_.reset();
+    shownSolved_ = false;
     result_->clear();
+}
+
+void Vor2Page3::ShowNoCrater() {
+    ClearResult();
+    result_->setText(Q(kPickCraterPrompt));
 }
 
 void Vor2Page3::WriteReport() {
@@ -123,17 +159,19 @@ void Vor2Page3::WriteReport() {
         Host().MessageBox(kNoDataMessage);
         return;
     }
-    // The report shows this crater's own charge, never a result left by another crater.
-    if (!Calculate()) return;
+    // The report states this crater's own result as the page shows it: the calculation
+    // runs once more on the pages as they stand, and the report takes what it gave.
+    if (!Calculate() || !shownInput_) return;
+    const ChargeInput& used = *shownInput_;
     CraterReportInput in;
     in.number = wizard_.Crater()->number;
     in.computedRadius = wizard_.ComputedRadius();
     in.computedDepth = wizard_.ComputedDepth();
-    in.R = page1.R;
-    in.H = page1.H;
-    in.layers = wizard_.Page2().Layers();
-    in.C = C;
-    in.h = h;
+    in.R = used.R;
+    in.H = used.H;
+    in.layers = used.layers;
+    if (shownSolved_) in.C = C;
+    in.h = used.h;
     in.V = V;
     in.P = P;
     if (const ManagList* photos = Frame().PhotoSet()) in.photoText = photos->CameraReportText();

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "crater/ChargeWeight.h"
@@ -16,13 +17,15 @@
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaReportDlg.h"
 #include "geometry/Geometry.h"
+#include "model/manag/ManagPlan.h"
 #include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
 
 namespace {
 VoronkaDlg* gWizard = nullptr;
-}
+const char* const kWizardTitle = "Расчет воронки";
+}  // namespace
 
 std::function<std::filesystem::path()> VoronkaDlg::reportFolder = [] {
     return std::filesystem::path(QDir::homePath().toStdString());
@@ -36,7 +39,7 @@ std::function<void(const std::filesystem::path&)> VoronkaDlg::showReport = [](co
 };
 
 VoronkaDlg::VoronkaDlg(QWidget* frame)
-    : ToolWindow(frame, Q("Расчет воронки")), pages_(new QStackedWidget), page1_(new Vor2Page1),
+    : ToolWindow(frame, Q(kWizardTitle)), pages_(new QStackedWidget), page1_(new Vor2Page1),
       page2_(new Vor2Page2([this] { return page1_->H; })), page3_(new Vor2Page3(*this)),
       back_(new QPushButton(Q("<<Назад"))), next_(new QPushButton(Q("Далее>>"))) {
     gWizard = this;
@@ -69,12 +72,38 @@ void VoronkaDlg::SetPrompt(const std::string& text) { page1_->SetPrompt(text); }
 
 void VoronkaDlg::ResetPrompt() { page1_->ResetPrompt(); }
 
+// Undo and redo delete the drawing's craters and put copies in their place: the wizard
+// lets go at once, says that it holds no crater, and once the plan is whole again takes
+// up the copy of its crater when there is one.
 void VoronkaDlg::CraterDeleted(const Voronka* crater) {
-    if (crater_ == crater) crater_ = nullptr;
+    if (!crater_ || crater_ != crater) return;
+    crater_ = nullptr;
+    setWindowTitle(Q(kWizardTitle));
+    page3_->ShowNoCrater();
+    QTimer::singleShot(0, this, [this] { FindCraterAgain(); });
+}
+
+void VoronkaDlg::CraterCopied(const Voronka& copy) {
+    if (crater_ || copy.identity != craterIdentity_) return;
+    QTimer::singleShot(0, this, [this] { FindCraterAgain(); });
+}
+
+void VoronkaDlg::FindCraterAgain() {
+    if (crater_ || craterIdentity_ == 0) return;
+    ManagPlan* plan = ShownPlan();
+    if (!plan) return;
+    for (Shape* s : plan->list2) {
+        auto* crater = dynamic_cast<Voronka*>(s);
+        if (!crater || crater->identity != craterIdentity_ || !crater->HasAllNodes()) continue;
+        crater->number = plan->VoronkaIndex(crater);
+        LoadCrater(crater->GetNodePoints(), *crater);
+        return;
+    }
 }
 
 void VoronkaDlg::LoadCrater(const std::array<Point3, 5>& nodePoints, Voronka& crater) {
     crater_ = &crater;
+    craterIdentity_ = crater.identity;
     setWindowTitle(Q("Воронка №" + FormatInt(crater.number, 0)));
     const CraterSize size = ComputeCraterSize(nodePoints);
     computedDepth_ = size.depth;
@@ -83,9 +112,14 @@ void VoronkaDlg::LoadCrater(const std::array<Point3, 5>& nodePoints, Voronka& cr
         page1_->ShowCraterSize(size.radius, size.depth, crater.R, crater.H);
     else
         page1_->ShowCraterSize(size.radius, size.depth, Round3(size.radius), Round3(size.depth));
-    if (!crater.bSetParam) return;
+    if (!crater.bSetParam) {
+        // Its pages stay for its first calculation, but no weight of another crater, or
+        // of a calculation undone, is shown for it.
+        page3_->ClearResult();
+        return;
+    }
     page2_->LoadLayers(crater.layers);
-    page3_->SetChargeDepth(crater.h);
+    page3_->ShowStoredChargeDepth(crater.h);
 }
 
 // The steps: the layer rule runs when page 2 comes into view and when it leaves it.

@@ -1,7 +1,8 @@
 // VoronkaDlg: the crater wizard, the modeless tool window "Расчет воронки" in three steps
 // (the crater and its size, the soil layers, the charge depth with the result and the
-// report). The main frame owns the one instance; the crater it works on is not owned and
-// is dropped when the crater is deleted.
+// report). The main frame owns the one instance; the crater it works on is not owned: it
+// is dropped when the crater is deleted and taken up again when undo or redo puts a copy
+// of it back.
 #pragma once
 
 #include <array>
@@ -31,6 +32,7 @@ public:
     void ResetPrompt() override;
     void LoadCrater(const std::array<Point3, 5>& nodePoints, Voronka& crater) override;
     void CraterDeleted(const Voronka* crater) override;
+    void CraterCopied(const Voronka& copy) override;
 
     void OnBack();
     void OnNext();
@@ -55,8 +57,11 @@ protected:
 
 private:
     void ShowStep(int step);
+    // Takes up the shown plan's copy of the crater that was let go, if there is one.
+    void FindCraterAgain();
 
     Voronka* crater_ = nullptr;
+    long long craterIdentity_ = 0;  // the crater last loaded, kept when it is let go
     double computedDepth_ = 0.0;
     double computedRadius_ = 0.0;
     int step_ = 1;

@@ -25,6 +25,8 @@ TEST(CraterIndexFactor, BoundariesAndRows) {
         {1.0, 1.09},   {2.0, 5.59},    {3.3, 29.8},    {4.0, 56.6},     {4.95, 122},  {5.0, 175},
         {9.5, 1727},   {10.0, 2494},   {19.999, 24789}, {19.0, 24789},  {20.0, {}},   {-0.1, {}},
         {nan, {}},     {-0.0, 0.33},   {std::numeric_limits<double>::infinity(), {}},
+        // A quotient that lands an ulp below a bound is that bound; farther below it is not.
+        {0.7 / 0.2, 36.5}, {3.5 * (1 - 2e-9), 33.0}, {std::nextafter(20.0, 0.0), {}}, {20.0 * (1 - 2e-9), 24789},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -38,13 +40,17 @@ TEST(CraterIndexFactor, TableShape) {
     ASSERT_EQ(values.size(), 99u);
     EXPECT_EQ(bounds.front(), 0.0);
     EXPECT_EQ(bounds.back(), 20.0);
-    // Every row gives its own value at its lower bound and just below its upper bound,
-    // and the values rise from row to row.
+    // Every row gives its own value at its lower bound, an ulp below it (a quotient that
+    // missed the bound by rounding) and short of its upper bound by more than rounding;
+    // the values rise from row to row.
     for (std::size_t i = 0; i < values.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_LT(bounds[i], bounds[i + 1]);
         EXPECT_EQ(CraterIndexFactor(bounds[i]), values[i]);
-        EXPECT_EQ(CraterIndexFactor(std::nextafter(bounds[i + 1], 0.0)), values[i]);
+        if (i > 0) {
+            EXPECT_EQ(CraterIndexFactor(std::nextafter(bounds[i], 0.0)), values[i]);
+        }
+        EXPECT_EQ(CraterIndexFactor(bounds[i + 1] * (1 - 1e-8)), values[i]);
         if (i > 0) {
             EXPECT_LT(values[i - 1], values[i]);
         }

@@ -94,6 +94,17 @@ TEST(CraterReport, ThreeLayersFrozenRowAndSeparator) {
     EXPECT_TRUE(Has(html, "при глубине заложения h = 2.000 м."));
 }
 
+TEST(CraterReport, NoSolutionIsStatedInPlaceOfTheWeight) {
+    CraterReportInput in = ThreeLayers();
+    in.C.reset();
+    in.h = 0.5;
+    const std::string html = CraterReportHtml(in);
+    EXPECT_TRUE(Has(html, "<p><font size=\"4\">Вес сосредоточенного заряда: решение отсуствует при глубине "
+                          "заложения h = 0.500 м.</font></p>\r\n"));
+    EXPECT_FALSE(Has(html, "C = "));
+    EXPECT_TRUE(Has(html, "Объем выброшенного грунта V = "));
+}
+
 TEST(CraterReport, PictureSourceIsAnEncodedUrl) {
     CraterReportInput in = OneLayer();
     in.dataFolder = "/tmp/a #b%c?d/Данные";

@@ -122,6 +122,28 @@ TEST_F(WizardFixture, ChargeBelowOneLayerCraterIsToldClearsTheResultAndLeavesThe
     EXPECT_TRUE(S(dlg->Page3().ResultText()->text()).starts_with("Вес сосредоточенного заряда: "));
 }
 
+TEST_F(WizardFixture, ADragOfTheSliderIsOneStepWhereItIsLetGo) {
+    Voronka* crater = scene.MakeCrater();
+    dlg->Page1().DepthEdit()->setText("1");
+    dlg->OnNext();
+    dlg->OnNext();
+    ASSERT_TRUE(crater->bSetParam);
+    const std::size_t calculated = scene.plan().CurrentSnapshot();
+    QSlider* slider = dlg->Page3().Slider();
+    slider->setSliderDown(true);
+    for (int position : {10, 20, 30, 40}) slider->setSliderPosition(position);
+    EXPECT_EQ(S(dlg->Page3().ChargeDepthText()->text()), "Глубина заложения заряда: 0.400 м.");
+    EXPECT_EQ(dlg->Page3().C, CalculateCharge({4.0, 1.0, 0.4, crater->layers}).C) << "the result follows the drag";
+    EXPECT_EQ(crater->h, 0.0) << "held, the crater keeps its depth";
+    EXPECT_EQ(scene.plan().CurrentSnapshot(), calculated);
+    slider->setSliderDown(false);
+    EXPECT_EQ(crater->h, 0.4);
+    EXPECT_EQ(scene.plan().CurrentSnapshot(), calculated + 1);
+    scene.plan().Undo();
+    ASSERT_EQ(CratersOf(scene.plan().list2).size(), 1u);
+    EXPECT_EQ(CratersOf(scene.plan().list2)[0]->h, 0.0);
+}
+
 TEST_F(WizardFixture, PageOneKeepsTheWizardUntilRadiusAndDepthAreNumbersAboveZero) {
     scene.MakeCrater();  // accepted radius 4, depth 5.2
     struct Case {
@@ -254,7 +276,8 @@ TEST_F(WizardFixture, DeletedCraterIsDropped) {
     scene.plan().Undo();
     EXPECT_EQ(dlg->Crater(), nullptr);
     dlg->Page3().SetChargeDepth(0.5);  // nothing to calculate, nothing written through
-    EXPECT_TRUE(dlg->Page3().ResultText()->text().isEmpty());
+    EXPECT_EQ(S(dlg->Page3().ResultText()->text()), kPickCraterPrompt);
+    EXPECT_EQ(dlg->Page3().C, 0.0);
 }
 
 TEST_F(WizardFixture, ReportIsWrittenForTheLoadedCraterOnly) {
