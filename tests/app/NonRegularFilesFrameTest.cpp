@@ -2,6 +2,7 @@
 // chosen in "Открыть" or in the photograph loading dialog is refused at once with the
 // program's can't-open message and the reason, and the project stays empty. A watchdog
 // releases a reader blocked on the FIFO, so a regression fails the test instead of hanging it.
+// A link loop is named as such by both.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -109,4 +110,40 @@ TEST(NonRegularFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
         EXPECT_FALSE(guard.Fired()) << "the open waited on the FIFO";
     }
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+// A path whose symbolic links run in a loop: "Открыть" and the photograph loading dialog
+// both name the loop as the reason.
+TEST(NonRegularFilesFrame, OpenAndPhotoLoadingNameALinkLoop) {
+    TempFolder dir("zkv-link-loop");
+    HomeFolder home(dir.Path());
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame = *rig.frame;
+    for (const char* name : {"loop.zkv", "loop.jpg"}) {
+        const fs::path target = dir / name;
+        const fs::path other = dir / (std::string("other-") + name);
+        SCOPED_TRACE(target);
+        fs::create_symlink(other, target);
+        fs::create_symlink(target, other);
+        const std::string reason = "Символические ссылки пути «" + target.string() + "» замыкаются в круг.";
+
+        host.Clear();
+        rig.prompts->openChoice = target;
+        frame.RunCommand(CmdFileOpen);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{OpenFailedMessage(reason)});
+        EXPECT_EQ(frame.Caption().toStdString(), "Без Имени.zkv");
+
+        host.Clear();
+        frame.RunCommand(CmdLoadPhotos);
+        auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
+        ASSERT_NE(loading, nullptr);
+        host.openFilesAnswers.push_back({target});
+        loading->LoadPhotos();
+        EXPECT_EQ(host.Messages(),
+                  std::vector<std::string>{ManagList::kUnreadableMessage + target.string() + "\n" + reason});
+        frame.RunCommand(CmdLoadPhotos);
+        for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
+            EXPECT_FALSE(frame.Photos().At(i)->picture->IsLoaded()) << i;
+    }
 }
