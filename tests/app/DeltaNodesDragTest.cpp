@@ -134,14 +134,12 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
 // The list opens at its template's place, 300, 300 dialog units from the main window's
 // client corner, unless it would cover the vertex being dragged: it then stands beside it.
 TEST(DeltaNodesDrag, TheListOpensAtItsPlaceAndOffTheVertexBeingDragged) {
-    TempFolder folder("zkv-delta-place");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
-    ProgramRig rig;
-    CMainFrame& frame = *rig.frame;
-    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
-    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, scene, host));
+    SceneProgram program("zkv-delta-place");
+    ProgramRig& rig = program.rig;
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, program.scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, program.scene, host));
     // The left photograph over the whole client area: the list's place lies over it.
     frame.OnViewPhoto1();
     ProgramRig::Settle();

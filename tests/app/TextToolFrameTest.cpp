@@ -300,22 +300,6 @@ TEST(TextToolInFrame, ANewLabelAndAMovedLabelAreDrawnAtTheCursorBeforeThePlacing
     EXPECT_EQ(InkAbout(view, there), 0);
 }
 
-namespace {
-
-// A press and a release of the left button in the middle of `button`, as a user clicks:
-// the press makes its panel active again after a dialog took the activation.
-void MouseClick(QWidget& button) {
-    const QPointF at(button.width() / 2.0, button.height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&button, &release);
-}
-
-}  // namespace
-
 // The "Текст" buttons of the fly-out and of the single panel show what the command left:
 // a dialog cancelled at once leaves the button released, and its next press asks again.
 TEST(TextToolInFrame, ATextButtonStaysReleasedWhenItsDialogIsCancelled) {
@@ -342,9 +326,11 @@ TEST(TextToolInFrame, ATextButtonStaysReleasedWhenItsDialogIsCancelled) {
         const int index = panel->IndexOf(flyOut ? 10298 : 1124);
         ASSERT_GE(index, 0);
         PanelButton& button = *panel->ToggleButton(index);
+        // A user's click: its press makes the panel active again after a dialog took that.
+        auto press = [&] { ClickClient(button, QRectF(button.rect()).center()); };
 
         auto cancelled = AnswerText("", false, false);
-        MouseClick(button);
+        press();
         ASSERT_TRUE(cancelled->Fired());
         EXPECT_EQ(frame.ToolMode, 0);
         EXPECT_FALSE(button.Pushed()) << "released after Cancel";
@@ -355,12 +341,12 @@ TEST(TextToolInFrame, ATextButtonStaysReleasedWhenItsDialogIsCancelled) {
 
         // The next press starts the tool again, and the button shows it on.
         auto written = AnswerText("a", false);
-        MouseClick(button);
+        press();
         ASSERT_TRUE(written->Fired()) << "the dialog opens again";
         EXPECT_EQ(frame.ToolMode, ToolText);
         EXPECT_TRUE(button.Pushed());
         EXPECT_EQ(panel->Pressed(index), 1);
-        MouseClick(button);
+        press();
         EXPECT_EQ(frame.ToolMode, 0);
         EXPECT_FALSE(button.Pushed());
     }

@@ -2,11 +2,8 @@
 // restored from the settings profile (a damaged value ignored), the customise dialog's
 // options, labels and reset, and the recolouring of its images.
 #include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -22,6 +19,7 @@
 #include "app/toolbar/ToolbarImages.h"
 #include "app/toolbar/ToolbarLayout.h"
 #include "common/DialogShot.h"
+#include "common/MenuChoice.h"
 #include "common/TempFolder.h"
 #include "platform/host/SettingsProfile.h"
 
@@ -169,23 +167,12 @@ TEST_F(ToolbarTest, CustomiseListLabelsShowTheirAmpersandsAsMnemonics) {
 
 namespace {
 
-// Right-clicks the bar, notes the texts of the menu that opens and chooses its last entry.
+// Right-clicks the bar, notes what its menu offers and chooses the last entry.
 QStringList ChooseLastOfContextMenu(CToolBarEx& bar) {
-    QStringList texts;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !texts.isEmpty()) return;
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator()) texts << a->text();
-        menu->setActiveAction(menu->actions().back());
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(menu, &enter);
+    return ChooseLastMenuEntry([&bar] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&bar, &click);
     });
-    poll.start(10);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&bar, &click);
-    return texts;
 }
 
 }  // namespace
