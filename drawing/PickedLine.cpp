@@ -7,6 +7,7 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PickReach.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::optional<LinePick> PickStraightLineAt(ViewPort* vp) {
 void DrawPickedLine(Graphics* g, ViewPort* vp, const Shape& line) {
     if (!g || line.points.size() < 2) return;
     g->SetTransform(vp->GetMatrix());
-    const Pen red(QColor(255, 0, 0, 255), 2.0 * line.LineWidth());
+    const Pen red(QColor(255, 0, 0, 255), HighlightPenWidth(line.LineWidth(), vp->GetMatrix().ToQTransform()));
     g->DrawLine(red, QPointF(line.points[0].x, -line.points[0].y), QPointF(line.points[1].x, -line.points[1].y));
 }
 

@@ -214,9 +214,13 @@ void Sline::DrawSegment(Graphics* g, ViewPort* vp, PointD a, PointD b, const Pen
     g->DrawLine(pen, Drawn(a), Drawn(b));
 }
 
+Pen Sline::HighlightPen(const ViewPort& vp) const {
+    return Pen(QColor(255, 0, 0, 255), HighlightPenWidth(penWidth, vp.GetMatrix().ToQTransform()));
+}
+
 void Sline::DrawPickHighlight(Graphics* g, ViewPort* vp) const {
     if (wdt != kPlainLine || points.size() < 2 || !g || !vp) return;
-    DrawSegment(g, vp, End(0), End(1), Pen(QColor(255, 0, 0, 255), penWidth * 2.0));
+    DrawSegment(g, vp, End(0), End(1), HighlightPen(*vp));
 }
 
 void Sline::Draw(Graphics* g, ViewPort* vp) {
@@ -227,9 +231,10 @@ void Sline::Draw(Graphics* g, ViewPort* vp) {
     }
     if (points.size() < 2) return;
     const QRectF bounds(Drawn(End(0)), Drawn(End(1)));
-    if (OutsideView(*vp, bounds, 2.0 * penWidth * DeviceScale(*vp) + 2.0)) return;
-    if (hover || highlighted)
-        DrawSegment(g, vp, End(0), End(1), Pen(QColor(255, 0, 0, 255), penWidth * 2.0));
+    // The margin holds the highlight, which may be wider than the line.
+    const Pen highlight = HighlightPen(*vp);
+    if (OutsideView(*vp, bounds, highlight.GetWidth() * DeviceScale(*vp) + 2.0)) return;
+    if (hover || highlighted) DrawSegment(g, vp, End(0), End(1), highlight);
     DrawSegment(g, vp, End(0), End(1), LinePen(false));
 }
 

@@ -128,6 +128,8 @@ protected:
     // The shared constructor of the hidden line: pen width and layer given.
     Sline(double width, int layer_);
     Pen LinePen(bool patternAboveFive) const;
+    // The red hover and pick highlight, drawn under the line and showing on both sides.
+    Pen HighlightPen(const ViewPort& vp) const;
     void DrawSegment(Graphics* g, ViewPort* vp, PointD a, PointD b, const Pen& pen) const;
     void RecomputeFromEnds();
     bool HasSegment() const;

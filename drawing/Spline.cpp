@@ -147,9 +147,12 @@ void Spline::Draw(Graphics* g, ViewPort* vp) {
     std::vector<QPointF> pts = DrawnPoints();
     if (editState == kEditDragHandle && selectedHandle >= 0 && static_cast<std::size_t>(selectedHandle) < pts.size())
         pts[selectedHandle] = QPointF(vp->mouseWorld.x, -vp->mouseWorld.y);
-    if (editState == kEditIdle && OutsideView(*vp, CurveBounds(pts), 2.0 * picsPlan * DeviceScale(*vp) + 2.0)) return;
+    // The margin holds the highlight, which may be wider than the curve.
+    const Pen highlight(kRed, HighlightPenWidth(picsPlan, vp->GetMatrix().ToQTransform()));
+    if (editState == kEditIdle && OutsideView(*vp, CurveBounds(pts), highlight.GetWidth() * DeviceScale(*vp) + 2.0))
+        return;
     vp->ApplyTransform(*g);
-    if ((hover || highlighted) && editState == kEditIdle) DrawCurve(*g, Pen(kRed, 2.0 * picsPlan), pts, bOpenSpline);
+    if ((hover || highlighted) && editState == kEditIdle) DrawCurve(*g, highlight, pts, bOpenSpline);
     DrawCurve(*g, CurvePen(), pts, bOpenSpline);
     if (editState != kEditIdle) DrawHandles(*g, vp);
 }

@@ -568,30 +568,72 @@ void CMainFrame::ShowHelpForState() {
     else Host().ShowHelp("");
 }
 
-void CMainFrame::OnKeyDown(FrameKey key) {
-    const bool markerKeys = ToolDialog(ToolDlg::OrientDlg) || ToolMode == 15 || ToolMode == 3;
-    auto redrawPhotos = [this] {
-        View(ViewKind::Bmp1View)->Redraw();
-        View(ViewKind::Bmp2View)->Redraw();
-    };
-    auto stepPlus = [&](bool up) {
-        if (ToolMode == 10) {
-            if (ToolDialog(ToolDlg::FragSetDlg) && tools_->FragmentScalable()) {
-                tools_->ScaleFragment(up);
-                View(ViewKind::PlanView)->Redraw();
-            }
-        } else if ((ToolMode == 17 && tools_->PlanTextBeingWritten()) || (ToolMode == 15 && tools_->IsMovingText())) {
-            tools_->StepTextSize(up);
-            View(ViewKind::PlanView)->Redraw();
-        }
-    };
-    auto showPanels = [this](bool single, bool palette, bool flyOut) {
-        const std::pair<PanelId, bool> states[] = {
-            {PanelId::ButtDlg, single}, {PanelId::ButtDlg2, palette}, {PanelId::ButtDlg3, flyOut}};
-        for (const auto& [id, visible] : states)
-            if (QWidget* panel = Panel(id)) panel->setVisible(visible);
-    };
+namespace {
 
+// --- the steps of the frame's keys ---
+
+void RedrawPhotoViews(CMainFrame& frame) {
+    frame.View(ViewKind::Bmp1View)->Redraw();
+    frame.View(ViewKind::Bmp2View)->Redraw();
+}
+
+// Q, W, 1 and 2 size the node markers while nodes or the measuring object are marked or
+// moved: Q and W their radius (never below 20), 1 and 2 their aspect.
+void StepMarkers(CMainFrame& frame, FrameKey key) {
+    if (!frame.ToolDialog(ToolDlg::OrientDlg) && frame.ToolMode != 15 && frame.ToolMode != 3) return;
+    ToolModel& tools = frame.Tools();
+    switch (key) {
+        case FrameKey::Q:
+            if (tools.MarkerRadius() > 20) tools.SetMarkerRadius(tools.MarkerRadius() - 10);
+            break;
+        case FrameKey::W: tools.SetMarkerRadius(tools.MarkerRadius() + 10); break;
+        case FrameKey::One: tools.SetMarkerAspect(tools.MarkerAspect() - 0.02f); break;
+        case FrameKey::Two: tools.SetMarkerAspect(tools.MarkerAspect() + 0.02f); break;
+        default: return;
+    }
+    RedrawPhotoViews(frame);
+}
+
+// + and - size what is being placed on the plan: a scalable fragment, or a label being
+// written or moved.
+void StepPlacedSize(CMainFrame& frame, bool up) {
+    ToolModel& tools = frame.Tools();
+    if (frame.ToolMode == 10) {
+        if (!frame.ToolDialog(ToolDlg::FragSetDlg) || !tools.FragmentScalable()) return;
+        tools.ScaleFragment(up);
+    } else if ((frame.ToolMode == 17 && tools.PlanTextBeingWritten()) || (frame.ToolMode == 15 && tools.IsMovingText())) {
+        tools.StepTextSize(up);
+    } else {
+        return;
+    }
+    frame.View(ViewKind::PlanView)->Redraw();
+}
+
+// Ctrl+K calibration, Ctrl+Z and Ctrl+Y the plan's undo and redo.
+void CtrlLetter(CMainFrame& frame, FrameKey key) {
+    if (!frame.bMultiSelect) return;
+    switch (key) {
+        case FrameKey::K: frame.ToggleCalibration(); break;
+        case FrameKey::Z: frame.UndoPlan(); break;
+        case FrameKey::Y: frame.RedoPlan(); break;
+        default: break;
+    }
+}
+
+// A, S and D (without Ctrl) show the single plan panel, the palette or the first fly-out,
+// and hide the other two.
+void SwitchPanels(CMainFrame& frame, FrameKey key) {
+    if (frame.bMultiSelect) return;
+    const std::pair<PanelId, bool> states[] = {{PanelId::ButtDlg, key == FrameKey::A},
+                                               {PanelId::ButtDlg2, key == FrameKey::S},
+                                               {PanelId::ButtDlg3, key == FrameKey::D}};
+    for (const auto& [id, visible] : states)
+        if (QWidget* panel = frame.Panel(id)) panel->setVisible(visible);
+}
+
+}  // namespace
+
+void CMainFrame::OnKeyDown(FrameKey key) {
     switch (key) {
         case FrameKey::Esc:
             CloseAllTools(false);
@@ -603,33 +645,12 @@ void CMainFrame::OnKeyDown(FrameKey key) {
             break;
         case FrameKey::Ctrl: bMultiSelect = true; break;
         case FrameKey::K:
-            if (bMultiSelect) ToggleCalibration();
-            break;
         case FrameKey::Z:
-            if (bMultiSelect) UndoPlan();
-            break;
-        case FrameKey::Y:
-            if (bMultiSelect) RedoPlan();
-            break;
+        case FrameKey::Y: CtrlLetter(*this, key); break;
         case FrameKey::Q:
-            if (markerKeys) {
-                if (tools_->MarkerRadius() > 20) tools_->SetMarkerRadius(tools_->MarkerRadius() - 10);
-                redrawPhotos();
-            }
-            break;
         case FrameKey::W:
-            if (markerKeys) {
-                tools_->SetMarkerRadius(tools_->MarkerRadius() + 10);
-                redrawPhotos();
-            }
-            break;
         case FrameKey::One:
-        case FrameKey::Two:
-            if (markerKeys) {
-                tools_->SetMarkerAspect(tools_->MarkerAspect() + (key == FrameKey::One ? -0.02f : 0.02f));
-                redrawPhotos();
-            }
-            break;
+        case FrameKey::Two: StepMarkers(*this, key); break;
         case FrameKey::F1: ShowHelpForState(); break;
         case FrameKey::Arrow: RedrawActiveView(); break;
         case FrameKey::Delete:
@@ -637,17 +658,11 @@ void CMainFrame::OnKeyDown(FrameKey key) {
             RedrawAllViews();
             break;
         case FrameKey::Tab: TabToNextView(); break;
-        case FrameKey::Plus: stepPlus(true); break;
-        case FrameKey::Minus: stepPlus(false); break;
+        case FrameKey::Plus:
+        case FrameKey::Minus: StepPlacedSize(*this, key == FrameKey::Plus); break;
         case FrameKey::A:
-            if (!bMultiSelect) showPanels(true, false, false);
-            break;
         case FrameKey::S:
-            if (!bMultiSelect) showPanels(false, true, false);
-            break;
-        case FrameKey::D:
-            if (!bMultiSelect) showPanels(false, false, true);
-            break;
+        case FrameKey::D: SwitchPanels(*this, key); break;
         case FrameKey::R: ToggleAxisRotation(); break;
         case FrameKey::None: break;
     }

@@ -158,7 +158,15 @@ void CMainFrame::HoldPhotoViewsFit() {
 
 void CMainFrame::OpenDeltaNodesDlgIfNone() {
     // OpenDeltaNodesDlg closes every tool when the dialog exists, so it is asked first.
-    if (!ToolDialog(ToolDlg::DeltaNodesDlg)) OpenDeltaNodesDlg();
+    if (ToolDialog(ToolDlg::DeltaNodesDlg)) return;
+    OpenDeltaNodesDlg();
+    // The drag began with a press on a photograph view, which that press made active: the
+    // window keeps off the point being dragged.
+    auto* dlg = qobject_cast<DeltaNodesDlg*>(ToolDialog(ToolDlg::DeltaNodesDlg));
+    auto* view = dynamic_cast<PhotoView*>(activeView_);
+    if (!dlg || !view) return;
+    const PointD at = view->Port().mouseClient;
+    dlg->MoveOffPoint(view->mapToGlobal(QPointF(at.x, at.y)).toPoint());
 }
 
 void CMainFrame::RefreshDeltaNodesDlg() { ::RefreshDeltaNodesDlg(*this); }

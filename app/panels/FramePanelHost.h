@@ -14,6 +14,7 @@ public:
     void ToggleCraterDialog() override;
     void CloseAllTools(bool hideFlyOuts) override;
     void SetKeepFlyOuts(bool keep) override;
+    bool ToolOn() const override;
     void UndoPlan() override;
     void RedoPlan() override;
     void UndoShownPlan() override;

@@ -15,6 +15,9 @@ public:
     virtual void ToggleCraterDialog() = 0;
     virtual void CloseAllTools(bool hideFlyOuts) = 0;
     virtual void SetKeepFlyOuts(bool keep) = 0;
+    // A tool is on: a tool mode is set or a tool window is open. A command may end without
+    // its tool (a dialog cancelled at once), and a button shows what the command left.
+    virtual bool ToolOn() const = 0;
     // The frame's plan undo and redo: the project counts as modified.
     virtual void UndoPlan() = 0;
     virtual void RedoPlan() = 0;

@@ -50,7 +50,11 @@ void TogglePanel::OnToggle(int index) {
     }
     if (flyOut) Host().SetKeepFlyOuts(true);
     entries_[index].command(Host());  // closes any other tool and opens this one
-    for (PanelButton* other : buttons_) other->SetPushed(other == button);
+    // The tool may already have ended (its dialog cancelled): the button then stays
+    // released, and the next press opens the tool again.
+    const bool on = Host().ToolOn();
+    for (PanelButton* other : buttons_) other->SetPushed(on && other == button);
+    if (!on) return;
     if (entries_[index].activatesPlan) Host().ActivatePlanView();
     pressed_[index] = 1;
 }

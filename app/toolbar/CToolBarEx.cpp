@@ -157,7 +157,9 @@ void CToolBarEx::OnCustomize() {
 
 void CToolBarEx::contextMenuEvent(QContextMenuEvent* event) {
     auto* frame = qobject_cast<QMainWindow*>(parentWidget());
-    if (!frame || buttons_.empty() || records_.empty()) {
+    // The customise entry stays whatever the bar holds: a bar emptied of every button
+    // is filled again through it.
+    if (!frame || records_.empty()) {
         QToolBar::contextMenuEvent(event);
         return;
     }

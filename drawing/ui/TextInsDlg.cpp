@@ -51,10 +51,16 @@ TextInsDlg::TextInsDlg(QWidget* parent) : QDialog(parent) {
         anchorRadios[k] = new QRadioButton(k == 0 ? QStringLiteral("привязка") : QString(), this);
         anchorGroup_->addButton(anchorRadios[k], k + 1);
     }
+    connect(anchorGroup_, &QButtonGroup::idClicked, this, &TextInsDlg::OnTextUpdate);
 
     connect(textBox, &QPlainTextEdit::textChanged, this, &TextInsDlg::OnTextUpdate);
-    connect(sizeList, &QComboBox::currentIndexChanged, this, [this] { OnSizeChange(); });
+    connect(sizeList, &QComboBox::currentIndexChanged, this, [this] {
+        OnSizeChange();
+        OnTextUpdate();
+    });
     connect(colorButton, &QPushButton::clicked, this, &TextInsDlg::ChooseColor);
+    // A label's size, colour, anchor or leader may be all the user changes.
+    connect(leaderCheck, &QCheckBox::toggled, this, &TextInsDlg::OnTextUpdate);
     connect(okButton, &QPushButton::clicked, this, &TextInsDlg::accept);
     connect(cancelButton, &QPushButton::clicked, this, &TextInsDlg::reject);
 
@@ -157,7 +163,10 @@ void TextInsDlg::OnSizeChange() {
     Frame().Data().textSize = static_cast<int>(size_);
 }
 
-void TextInsDlg::OnTextUpdate() { okButton->setEnabled(!textBox->toPlainText().isEmpty()); }
+void TextInsDlg::OnTextUpdate() {
+    // Any change the user makes may be accepted while there is a text to place.
+    okButton->setEnabled(!textBox->toPlainText().isEmpty());
+}
 
 void TextInsDlg::ChooseColor() {
     const QColor chosen = QColorDialog::getColor(TextColor(colref_), this);
@@ -171,6 +180,7 @@ void TextInsDlg::OnColorChosen(const QColor& colour) {
     data.gText = colour.green();
     data.bText = colour.blue();
     ShowColor();
+    OnTextUpdate();
 }
 
 void TextInsDlg::ShowColor() {

@@ -39,14 +39,14 @@ bool LoadPhotoFile(Manag& m, const std::string& path, PictureFileDecode read) {
     return true;
 }
 
-// For a path that names a folder, a FIFO, a socket or a device: the reason every route
-// that opens a file gives for it; empty for any other path. The kind is asked of the
-// opening itself, which never waits on such a file.
-std::string NotRegularFileReason(const std::string& path) {
+// For a path that names a folder, a FIFO, a socket or a device, or whose symbolic links
+// run in a loop: the reason every route that opens a file gives for it; empty for any
+// other path. The kind is asked of the opening itself, which never waits on such a file.
+std::string UnopenableFileReason(const std::string& path) {
     const UniqueFd file(OpenRegularFileForReading(path));
     if (file.IsOpen()) return {};
     const int error = errno;
-    if (error != EISDIR && error != EINVAL && error != ENXIO) return {};
+    if (error != EISDIR && error != EINVAL && error != ENXIO && error != ELOOP) return {};
     return OpenFailure(path, error, false, nullptr).Message();
 }
 
@@ -104,8 +104,8 @@ ManagList::PhotoLoad ManagList::LoadChosenPhoto(const std::string& path, const s
         return where;
     }
     // A file that could be read says why its picture could not; one that is no regular
-    // file says so, as the other routes do.
-    const std::string reason = fileRead ? PictureFailureReason(how) : NotRegularFileReason(path);
+    // file, or a link loop, says so, as the other routes do.
+    const std::string reason = fileRead ? PictureFailureReason(how) : UnopenableFileReason(path);
     Host().MessageBox(kUnreadableMessage + path + (reason.empty() ? std::string() : "\n" + reason));
     return PhotoLoad::Unreadable;
 }

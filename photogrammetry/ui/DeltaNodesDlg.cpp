@@ -11,6 +11,7 @@
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
+#include "platform/ui/DialogUnits.h"
 
 namespace {
 
@@ -45,9 +46,24 @@ DeltaNodesDlg::DeltaNodesDlg(QWidget* frame) : QDialog(frame) {
     layout->addWidget(list);
     layout->addWidget(totalText);
     resize(216, 330);
-    move(300, 300);
+    // The template's place, 300, 300 dialog units from the owner's client corner.
+    const QPoint place = DialogUnitsPoint(300, 300);
+    move(frame ? frame->mapToGlobal(place) : place);
     SizeColumns();
     Refresh();
+}
+
+void DeltaNodesDlg::MoveOffPoint(QPoint point) {
+    // A margin round the point keeps the cursor and the marker beside it in sight.
+    constexpr int kMargin = 24;
+    const QRect shown = frameGeometry();
+    if (!shown.adjusted(-kMargin, -kMargin, kMargin, kMargin).contains(point)) return;
+    // Beside the point, on the side where the owner has room for the window.
+    const QWidget* owner = parentWidget();
+    const int ownerRight = owner ? owner->mapToGlobal(QPoint(owner->width(), 0)).x() : point.x() + kMargin + shown.width();
+    const int left = point.x() + kMargin + shown.width() <= ownerRight ? point.x() + kMargin
+                                                                       : point.x() - kMargin - shown.width();
+    move(pos() + QPoint(left - shown.left(), 0));
 }
 
 void DeltaNodesDlg::SizeColumns() {

@@ -1,6 +1,7 @@
 // DeltaNodesDlg: the small window that lists the intersection gap of every node number of
 // the two shown photographs and their sum. Held by the main frame while a vertex or a node
-// is dragged; closing only hides it.
+// is dragged; closing only hides it. It opens at its template's place, off the point
+// being dragged.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,9 @@ public:
 
     // Refills the list from the two photographs the views show now.
     void Refresh();
+    // Moves the window sideways off a screen point it would cover (the point being
+    // dragged), to the side where the owner has room.
+    void MoveOffPoint(QPoint point);
 
     QTreeWidget* list = nullptr;
     QLabel* totalText = nullptr;

@@ -17,6 +17,7 @@
 #include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
+#include "platform/ui/DialogUnits.h"
 
 namespace {
 
@@ -59,12 +60,6 @@ public:
         return QTableWidgetItem::data(role);
     }
 };
-
-// Template positions in dialog units, at 1.5 x 1.625 pixels per unit.
-QRect DialogRect(double x, double y, double w, double h) {
-    return QRect(static_cast<int>(x * 1.5), static_cast<int>(y * 1.625), static_cast<int>(w * 1.5),
-                 static_cast<int>(h * 1.625));
-}
 
 // A control at its template rectangle, widened (and made taller) about the rectangle's
 // centre where the font in use needs more room for its text, within the dialog's width.
@@ -162,18 +157,18 @@ MapNodeDlg::~MapNodeDlg() {
 }
 
 void MapNodeDlg::BuildControls() {
-    setFixedSize(DialogRect(0, 0, 144, 146).size());
+    setFixedSize(DialogUnitsRect(0, 0, 144, 146).size());
     aimBox_ = new QCheckBox(QString::fromUtf8("Показать прицел"), this);
-    PlaceControl(*aimBox_, DialogRect(43, 2, 72, 10), width());
+    PlaceControl(*aimBox_, DialogUnitsRect(43, 2, 72, 10), width());
     list_ = new CMyListCtrl(this);
-    list_->setGeometry(DialogRect(0, 14, 142, 112));
+    list_->setGeometry(DialogUnitsRect(0, 14, 142, 112));
     list_->SetTextColorSource([this](int row, int column) { return CellTextColor(row, column); });
     nameEdit_ = new QLineEdit(this);
-    nameEdit_->setGeometry(DialogRect(120, 128, 14, 16));
+    nameEdit_->setGeometry(DialogUnitsRect(120, 128, 14, 16));
     nameEdit_->hide();
     nameEdit_->setEnabled(false);
     deleteButton_ = new QPushButton(QString::fromUtf8("Удалить точку"), this);
-    PlaceControl(*deleteButton_, DialogRect(34, 129, 70, 14), width());
+    PlaceControl(*deleteButton_, DialogUnitsRect(34, 129, 70, 14), width());
     // Enter belongs to the tool window, never to this button.
     deleteButton_->setAutoDefault(false);
     deleteButton_->setDefault(false);

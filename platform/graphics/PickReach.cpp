@@ -19,6 +19,13 @@ double JoinedOutlineReach(double penWidth, const QTransform& world) {
     return kPenMiterLimit / 2.0 * (DrawnPenWidth(penWidth, world) + 2.0 * kPickBandPixels);
 }
 
+double HighlightPenWidth(double penWidth, const QTransform& world) {
+    const double scale = LengthScale(world);
+    if (!(scale > 0.0)) return 2.0 * penWidth;
+    const double pixels = std::max(2.0 * penWidth * scale, DrawnPenWidth(penWidth, world) + 2.0 * kHighlightRimPixels);
+    return pixels / scale;
+}
+
 double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
     const QPointF d = b - a;
     const double length2 = QPointF::dotProduct(d, d);

@@ -22,6 +22,13 @@ double OutlineReach(double penWidth, const QTransform& world);
 // How far from a join point of a figure a hit can lie: the band grows the drawn width and
 // the miter point reaches out to the pen's miter limit in that width.
 double JoinedOutlineReach(double penWidth, const QTransform& world);
+// Device pixels a hover highlight drawn under a stroke shows beyond each of its edges, at
+// the least.
+inline constexpr double kHighlightRimPixels = 2.0;
+// The pen width, in world units, of the highlight drawn under a stroke of `penWidth` world
+// units under `world`: twice the stroke, and never narrower than the stroke as drawn plus
+// the rim on both sides, so the highlight shows at every zoom.
+double HighlightPenWidth(double penWidth, const QTransform& world);
 // Distance from `p` to the segment a-b (to a when they coincide).
 double DistanceToSegment(QPointF p, QPointF a, QPointF b);
 

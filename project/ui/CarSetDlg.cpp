@@ -208,15 +208,11 @@ void CarSetDlg::OnSetFragment() {
     if (ToolFrame* frame = MainToolFrame()) frame->FocusForFragment(std::move(car));
 }
 
-void CarSetDlg::OnWheel(QPoint angleDelta, bool buttonsOrModifiers) {
-    if (angleDelta.isNull()) return;                          // no turn: a touchpad's start or end
-    if (!buttonsOrModifiers && angleDelta.y() == 0) return;  // a plain horizontal wheel
-    preview_->Zoom(!buttonsOrModifiers && angleDelta.y() == 120);
-}
+void CarSetDlg::OnWheel(int delta, bool buttonsOrModifiers) { preview_->Wheel(delta, buttonsOrModifiers); }
 
 bool CarSetDlg::eventFilter(QObject* watched, QEvent* event) {
     if (const QWheelEvent* wheel = FragShowDlg::WheelIn(*this, watched, event)) {
-        OnWheel(wheel->angleDelta(), wheel->buttons() != Qt::NoButton || wheel->modifiers() != Qt::NoModifier);
+        OnWheel(wheel->angleDelta().y(), wheel->buttons() != Qt::NoButton || wheel->modifiers() != Qt::NoModifier);
         return true;
     }
     return ToolWindow::eventFilter(watched, event);

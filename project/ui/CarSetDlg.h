@@ -12,7 +12,6 @@ class FragShowDlg;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPoint;
 class ToolFrame;
 
 inline constexpr const char* kNoCarTemplates = "Не обнаружены шаблоны автомобилей. Переустановите программу.";
@@ -36,12 +35,9 @@ public:
     void OnBodyChanged(int index);
     void OnCategoryChanged(int index);
     void OnSetFragment();
-    // The wheel over any part of the dialog, always consumed: a plain notch up (exactly
-    // +120, no button or modifier held) zooms the preview in about the last mouse point
-    // over it; every other turn of the wheel zooms it out (a modifier may turn a vertical
-    // wheel into a horizontal one). An event without a turn (a touchpad's start or end)
-    // and a plain horizontal wheel do nothing.
-    void OnWheel(QPoint angleDelta, bool buttonsOrModifiers);
+    // The wheel over any part of the dialog, always consumed: the preview's wheel rule,
+    // as in the fragment library.
+    void OnWheel(int delta, bool buttonsOrModifiers);
 
     FragShowDlg* Preview() const { return preview_; }
     QComboBox* ViewList() const { return viewList_; }

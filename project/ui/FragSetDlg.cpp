@@ -175,21 +175,7 @@ void FragSetDlg::OnCancel() {
 
 // --- wheel ---
 
-void FragSetDlg::OnWheel(int delta, bool buttonsOrModifiers) {
-    if (buttonsOrModifiers) return;
-    if (delta == 120 || delta == 600 || delta == -120) {
-        wheelSum_ = 0;
-        preview_->Zoom(delta > 0);
-        return;
-    }
-    if (delta == 0 || delta > 120 || delta < -120) return;
-    // A touchpad sends small deltas: they count once they add up to a notch.
-    wheelSum_ += delta;
-    if (wheelSum_ >= 120 || wheelSum_ <= -120) {
-        preview_->Zoom(wheelSum_ > 0);
-        wheelSum_ = 0;
-    }
-}
+void FragSetDlg::OnWheel(int delta, bool buttonsOrModifiers) { preview_->Wheel(delta, buttonsOrModifiers); }
 
 bool FragSetDlg::eventFilter(QObject* watched, QEvent* event) {
     if (const QWheelEvent* wheel = FragShowDlg::WheelIn(*this, watched, event)) {

@@ -37,9 +37,7 @@ public:
     // Shows the file of an item path whose path contains "frag"; other items do nothing.
     void OpenLibraryItem(const std::string& path);
 
-    // The wheel over any part of the dialog: +120 or +600 zooms the preview in, -120 out,
-    // other deltas nothing; never with a button or modifier held. Small deltas (touchpads)
-    // are summed into steps of 120. Always consumed.
+    // The wheel over any part of the dialog, always consumed: the preview's wheel rule.
     void OnWheel(int delta, bool buttonsOrModifiers);
 
     // The two texts the preview and the fragments being placed set.
@@ -80,7 +78,6 @@ private:
     QCheckBox* scaleX_ = nullptr;
     QCheckBox* scaleY_ = nullptr;
     std::filesystem::path library_;
-    int wheelSum_ = 0;
 };
 
 // The dialog opens on the library folder "библиотека" of the data folder.

@@ -88,6 +88,21 @@ void FragShowDlg::Zoom(bool in) {
     update();
 }
 
+void FragShowDlg::Wheel(int delta, bool buttonsOrModifiers) {
+    if (buttonsOrModifiers) return;
+    if (delta == 120 || delta == 600 || delta == -120) {
+        wheelSum_ = 0;
+        Zoom(delta > 0);
+        return;
+    }
+    if (delta == 0 || delta > 120 || delta < -120) return;
+    wheelSum_ += delta;
+    if (wheelSum_ >= 120 || wheelSum_ <= -120) {
+        Zoom(wheelSum_ > 0);
+        wheelSum_ = 0;
+    }
+}
+
 void FragShowDlg::SetAnchorAt(QPointF client) {
     if (!manag_.HasPicture()) return;
     view_.mouseClient = {client.x(), client.y()};

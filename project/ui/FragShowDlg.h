@@ -34,6 +34,10 @@ public:
     void FitView();
     // One wheel step about the last mouse point over the page.
     void Zoom(bool in);
+    // A turn of the wheel routed by the owner: +120 or +600 zooms in, -120 out, other
+    // deltas nothing; never with a button or modifier held. Small deltas (smooth wheels,
+    // touchpads) are summed into steps of 120.
+    void Wheel(int delta, bool buttonsOrModifiers);
     // The anchor at a client point of the page (a left click); only over a picture.
     void SetAnchorAt(QPointF client);
     // The anchored copy of the fragment or the vehicle shown; none without one, and none
@@ -68,5 +72,6 @@ private:
     ViewPort view_;
     bool panning_ = false;
     bool fitted_ = false;  // the view is as the last fit left it
+    int wheelSum_ = 0;     // small wheel deltas not yet making a step
     QPointF lastMouse_;
 };

@@ -1,10 +1,11 @@
 // The node discrepancy window in the real main window: dragging a vertex of a fitted
-// measuring object opens it and holds both photograph views, and every drop refills it,
-// also while it is hidden.
+// measuring object opens it, at its template's place unless it would cover the vertex,
+// and holds both photograph views, and every drop refills it, also while it is hidden.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPointer>
+#include <QTransform>
 #include <QTreeWidget>
 #include <cmath>
 #include <stdexcept>
@@ -128,4 +129,60 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     EXPECT_EQ(frame.ToolDialog(ToolDlg::DeltaNodesDlg), nullptr);
     EXPECT_FALSE(left.HoldFit());
     EXPECT_FALSE(right.HoldFit());
+}
+
+// The list opens at its template's place, 300, 300 dialog units from the main window's
+// client corner, unless it would cover the vertex being dragged: it then stands beside it.
+TEST(DeltaNodesDrag, TheListOpensAtItsPlaceAndOffTheVertexBeingDragged) {
+    SceneProgram program("zkv-delta-place");
+    ProgramRig& rig = program.rig;
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, program.scene, host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(rig, program.scene, host));
+    // The left photograph over the whole client area: the list's place lies over it.
+    frame.OnViewPhoto1();
+    ProgramRig::Settle();
+    PhotoView& left = rig.View(ViewKind::Bmp1View);
+    const QPoint place = frame.mapToGlobal(QPoint(450, 487));
+
+    const struct {
+        const char* name;
+        QPoint vertexFromPlace;  // where vertex C is shown, from the list's place
+        bool moved;
+    } cases[] = {
+        {"vertex away from the list", {-150, -150}, false},
+        {"vertex under the list", {60, 100}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.RunCommand(CmdMoveObject);
+        ASSERT_EQ(frame.ToolMode, 15);
+        // The view shifted so that vertex C shows at the case's point.
+        MapNodeOrient& vertex = VertexC(left);
+        const QPoint target = place + c.vertexFromPlace;
+        const QPointF shift = QPointF(left.mapFromGlobal(target)) - ClientOf(left, vertex.drawPoint);
+        left.Port().SetMatrix(
+            Matrix(left.Port().GetMatrix().ToQTransform() * QTransform::fromTranslate(shift.x(), shift.y())));
+        ASSERT_TRUE(left.rect().contains(left.mapFromGlobal(target)));
+
+        const PointD from = vertex.drawPoint;
+        ClickAt(Activate(frame, left), from);
+        ASSERT_EQ(vertex.editState, 1) << Joined(host.Messages());
+        auto* dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg));
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(dlg->frameGeometry().contains(target)) << "the dragged vertex stays in sight";
+        EXPECT_EQ(dlg->pos().y(), place.y());
+        if (c.moved) {
+            EXPECT_NE(dlg->pos().x(), place.x());
+        } else {
+            EXPECT_EQ(dlg->pos(), place);
+        }
+        ClickAt(Activate(frame, left), from);  // dropped where it was taken
+        ASSERT_EQ(vertex.editState, kEditIdle);
+        frame.CloseAllTools(false);
+        ProgramRig::Settle();
+        left.SetHoldFit(false);
+    }
 }

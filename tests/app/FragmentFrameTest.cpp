@@ -291,7 +291,7 @@ void Wheel(QWidget& to, QPoint angle, Qt::MouseButtons buttons, Qt::KeyboardModi
 
 }  // namespace
 
-TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseWithPlainNotchesUp) {
+TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseAsTheLibraryPreviewDoes) {
     FakeHost host;
     ProgramRig rig;
     rig.frame->RunCommand(CmdParametricCar);
@@ -319,14 +319,19 @@ TEST(FragmentFrame, VehiclePreviewOpensFittedAndZoomsAboutTheMouseWithPlainNotch
     } cases[] = {
         {"a notch up", {0, 120}, Qt::NoButton, Qt::NoModifier, 1},
         {"a notch down", {0, -120}, Qt::NoButton, Qt::NoModifier, -1},
-        {"up with Ctrl", {0, 120}, Qt::NoButton, Qt::ControlModifier, -1},
-        {"up with Shift", {0, 120}, Qt::NoButton, Qt::ShiftModifier, -1},
-        {"up with the left button", {0, 120}, Qt::LeftButton, Qt::NoModifier, -1},
-        {"up, Alt made it horizontal", {120, 0}, Qt::NoButton, Qt::AltModifier, -1},
-        {"five notches up at once", {0, 600}, Qt::NoButton, Qt::NoModifier, -1},
-        {"half a notch up", {0, 60}, Qt::NoButton, Qt::NoModifier, -1},
+        {"up with Ctrl", {0, 120}, Qt::NoButton, Qt::ControlModifier, 0},
+        {"up with Shift", {0, 120}, Qt::NoButton, Qt::ShiftModifier, 0},
+        {"up with the left button", {0, 120}, Qt::LeftButton, Qt::NoModifier, 0},
+        {"up, Alt made it horizontal", {120, 0}, Qt::NoButton, Qt::AltModifier, 0},
+        {"five notches up at once", {0, 600}, Qt::NoButton, Qt::NoModifier, 1},
+        // A smooth wheel or a touchpad: small steps add up to a notch, in either direction.
+        {"half a notch up", {0, 60}, Qt::NoButton, Qt::NoModifier, 0},
         {"a plain horizontal wheel", {120, 0}, Qt::NoButton, Qt::NoModifier, 0},
         {"no turn", {0, 0}, Qt::NoButton, Qt::NoModifier, 0},
+        {"the other half up", {0, 60}, Qt::NoButton, Qt::NoModifier, 1},
+        {"a third of a notch down", {0, -40}, Qt::NoButton, Qt::NoModifier, 0},
+        {"another third down", {0, -40}, Qt::NoButton, Qt::NoModifier, 0},
+        {"the last third down", {0, -40}, Qt::NoButton, Qt::NoModifier, -1},
     };
     const int before = cars->ViewList()->currentIndex();
     for (const Case& c : cases) {

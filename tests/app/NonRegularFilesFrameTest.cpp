@@ -2,6 +2,7 @@
 // chosen in "Открыть" or in the photograph loading dialog is refused at once with the
 // program's can't-open message and the reason, and the project stays empty. A watchdog
 // releases a reader blocked on the FIFO, so a regression fails the test instead of hanging it.
+// A link loop is named as such by both.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -71,6 +72,28 @@ private:
     std::thread thread_;
 };
 
+// "Открыть" and the photograph loading dialog, each given `target`, refuse it with their
+// can't-open message and `reason`; the project stays unnamed and no photograph loads.
+void ExpectBothRoutesRefuse(ProgramRig& rig, FakeHost& host, const fs::path& target, const std::string& reason) {
+    CMainFrame& frame = *rig.frame;
+    host.Clear();
+    rig.prompts->openChoice = target;
+    frame.RunCommand(CmdFileOpen);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{OpenFailedMessage(reason)});
+    EXPECT_EQ(frame.Caption().toStdString(), "Без Имени.zkv");
+
+    host.Clear();
+    frame.RunCommand(CmdLoadPhotos);
+    auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
+    ASSERT_NE(loading, nullptr);
+    host.openFilesAnswers.push_back({target});
+    loading->LoadPhotos();
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{ManagList::kUnreadableMessage + target.string() + "\n" + reason});
+    frame.RunCommand(CmdLoadPhotos);
+    for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
+        EXPECT_FALSE(frame.Photos().At(i)->picture->IsLoaded()) << i;
+}
+
 }  // namespace
 
 TEST(NonRegularFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
@@ -82,31 +105,31 @@ TEST(NonRegularFilesFrame, OpenAndPhotoLoadingRefuseAFifoAndADevice) {
     fs::create_symlink("/dev/zero", zero);
     FakeHost host;
     ProgramRig rig;
-    CMainFrame& frame = *rig.frame;
     for (const fs::path& target : {fifo, zero}) {
         SCOPED_TRACE(target);
         const FifoWatchdog guard(fifo, std::chrono::seconds(20));
-        host.Clear();
-        rig.prompts->openChoice = target;
-        frame.RunCommand(CmdFileOpen);
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{OpenFailedMessage(
-                                       "«" + target.string() +
-                                       "» — не обычный файл (папка, устройство или канал), открыть его нельзя.")});
-        EXPECT_EQ(frame.Caption().toStdString(), "Без Имени.zkv");
-
-        host.Clear();
-        frame.RunCommand(CmdLoadPhotos);
-        auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
-        ASSERT_NE(loading, nullptr);
-        host.openFilesAnswers.push_back({target});
-        loading->LoadPhotos();
-        EXPECT_EQ(host.Messages(),
-                  std::vector<std::string>{ManagList::kUnreadableMessage + target.string() + "\n«" + target.string() +
-                                           "» — не обычный файл (папка, устройство или канал), открыть его нельзя."});
-        frame.RunCommand(CmdLoadPhotos);
-        for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
-            EXPECT_FALSE(frame.Photos().At(i)->picture->IsLoaded()) << i;
+        ExpectBothRoutesRefuse(rig, host, target,
+                               "«" + target.string() +
+                                   "» — не обычный файл (папка, устройство или канал), открыть его нельзя.");
         EXPECT_FALSE(guard.Fired()) << "the open waited on the FIFO";
     }
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+// A path whose symbolic links run in a loop: "Открыть" and the photograph loading dialog
+// both name the loop as the reason.
+TEST(NonRegularFilesFrame, OpenAndPhotoLoadingNameALinkLoop) {
+    TempFolder dir("zkv-link-loop");
+    HomeFolder home(dir.Path());
+    FakeHost host;
+    ProgramRig rig;
+    for (const char* name : {"loop.zkv", "loop.jpg"}) {
+        const fs::path target = dir / name;
+        const fs::path other = dir / (std::string("other-") + name);
+        SCOPED_TRACE(target);
+        fs::create_symlink(other, target);
+        fs::create_symlink(target, other);
+        ExpectBothRoutesRefuse(rig, host, target,
+                               "Символические ссылки пути «" + target.string() + "» замыкаются в круг.");
+    }
 }

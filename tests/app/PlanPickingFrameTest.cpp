@@ -3,7 +3,8 @@
 // by the parallel tool and the angle dimension alike; while a line end is dragged the
 // preview snaps to the node under the cursor and marks it, as the drop then binds it; and
 // on a plan some tens of metres across, whose node markers are drawn a few pixels small,
-// a line end binds to a node within four pixels of it, drawn or dragged.
+// a line end binds to a node within four pixels of it, drawn or dragged. The red hover
+// highlight of a line shows zoomed out as zoomed in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -181,6 +182,60 @@ TEST_F(PlanPickingFrame, AThinLineIsPickedWithinFourPixelsOfItsEdgeAtTheFittedZo
                 }
             }
         }
+    }
+}
+
+TEST_F(PlanPickingFrame, TheHoverHighlightOfADefaultLineShowsAtEveryZoom) {
+    if (auto* lines = ParallDlg::Instance()) lines->close();
+    frame.CloseAllTools(false);
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    ASSERT_NO_FATAL_FAILURE(FocusPlan(frame, *view));
+    // 20 pixels a metre draws the 2 cm pen far under a pixel; 400 draws it 8 pixels wide.
+    for (const double pixelsPerMetre : {20.0, 400.0}) {
+        SCOPED_TRACE(testing::Message() << pixelsPerMetre << " px a metre");
+        const QPointF middle = (ClientOfWorld(*view, line->End(0)) + ClientOfWorld(*view, line->End(1))) / 2.0;
+        ZoomAbout(*view, middle, pixelsPerMetre / PixelsPerMetre(*view));
+        // The middle of the line to the middle of the view.
+        const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+        const QPointF shift = centre - (ClientOfWorld(*view, line->End(0)) + ClientOfWorld(*view, line->End(1))) / 2.0;
+        view->Port().SetMatrix(
+            Matrix(view->Port().GetMatrix().ToQTransform() * QTransform::fromTranslate(shift.x(), shift.y())));
+        const QPointF a = ClientOfWorld(*view, line->End(0)), b = ClientOfWorld(*view, line->End(1));
+        const QPointF along = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+        const QPointF normal(-along.y(), along.x());
+        // The length of the line inside the view, in pixels.
+        const QRectF shown(QPointF(0, 0), QSizeF(view->size()));
+        double inView = 0.0;
+        for (int k = 0; k < 1000; ++k) inView += shown.contains(a + (k + 0.5) / 1000.0 * (b - a)) ? 1.0 : 0.0;
+        inView *= std::hypot(b.x() - a.x(), b.y() - a.y()) / 1000.0;
+        ASSERT_GT(inView, 20.0);
+        // Pure red pixels within 20 pixels of the line, on its one side and on its other.
+        auto redBesideTheLine = [&] {
+            const QImage shot = view->grab().toImage();
+            std::pair<int, int> sides{0, 0};
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    if (shot.pixel(x, y) != qRgb(255, 0, 0)) continue;
+                    const QPointF d = QPointF(x + 0.5, y + 0.5) - a;
+                    const double off = QPointF::dotProduct(d, normal);
+                    if (std::abs(off) > 20.0) continue;
+                    (off > 0 ? sides.first : sides.second) += 1;
+                }
+            return sides;
+        };
+
+        MoveTo(*view, centre + 60.0 * normal);
+        view->repaint();
+        ASSERT_FALSE(line->hover);
+        const auto [awayOne, awayOther] = redBesideTheLine();
+        MoveTo(*view, centre);
+        view->repaint();
+        ASSERT_TRUE(line->hover);
+        // The highlight shows beyond both edges of the line along its whole length in view.
+        const auto [one, other] = redBesideTheLine();
+        EXPECT_GT(one - awayOne, 0.8 * inView);
+        EXPECT_GT(other - awayOther, 0.8 * inView);
     }
 }
 

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QListWidget>
@@ -42,6 +41,7 @@
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
 #include "app/views/ShellView.h"
+#include "common/MenuChoice.h"
 #include "common/OtherUser.h"
 #include "platform/host/SettingsProfile.h"
 #include "platform/ui/QtHostServices.h"
@@ -465,18 +465,6 @@ TEST(Startup, SystemDialogsAndTheToolbarCustomisationSpeakRussian) {
     auto* bar = frame.findChild<CToolBarEx*>("Standard");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle().toStdString(), "Standard");
-    QStringList menuTexts;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menuTexts.isEmpty()) return;
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator()) menuTexts << a->text();
-        menu->setActiveAction(menu->actions().back());
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(menu, &enter);
-    });
-    poll.start(10);
     WindowTexts customize;
     QStringList available, textOptions;
     bar->runDialog = [&](CustomizeDialog& dialog) {
@@ -486,9 +474,10 @@ TEST(Startup, SystemDialogsAndTheToolbarCustomisationSpeakRussian) {
         for (int i = 0; i < dialog.Available()->count(); ++i) available << dialog.Available()->item(i)->text();
         for (int i = 0; i < dialog.TextList()->count(); ++i) textOptions << dialog.TextList()->itemText(i);
     };
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(bar, &click);
-    poll.stop();
+    const QStringList menuTexts = ChooseLastMenuEntry([bar] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(bar, &click);
+    });
     // Every toolbar of the frame by its window text, then the customisation.
     EXPECT_TRUE(menuTexts.contains("Standard")) << menuTexts.join(", ").toStdString();
     ASSERT_FALSE(menuTexts.isEmpty());

@@ -1,20 +1,27 @@
 // The text tool through the real main window: the dialog opens with the command, Cancel
-// leaves nothing behind, and a two-line Cyrillic label with a leader on a plan node is
-// written, saved, reopened and drawn in the same box.
+// leaves nothing behind (the panels' text buttons released too), a label's settings alone
+// may be changed in its dialog, and a two-line Cyrillic label with a leader on a plan node
+// is written, saved, reopened and drawn in the same box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <functional>
 
 #include "ProgramRig.h"
 #include "SceneShots.h"
 #include "app/frame/CommandTable.h"
+#include "app/panels/ButtDlg2.h"
+#include "app/panels/PanelButton.h"
+#include "app/panels/TogglePanel.h"
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/ModalWatch.h"
@@ -291,4 +298,115 @@ TEST(TextToolInFrame, ANewLabelAndAMovedLabelAreDrawnAtTheCursorBeforeThePlacing
     EXPECT_NEAR(label->anchorPoint.y, moved.y, 1e-9);
     EXPECT_GT(InkAbout(view, here), 100);
     EXPECT_EQ(InkAbout(view, there), 0);
+}
+
+// The "Текст" buttons of the fly-out and of the single panel show what the command left:
+// a dialog cancelled at once leaves the button released, and its next press asks again.
+TEST(TextToolInFrame, ATextButtonStaysReleasedWhenItsDialogIsCancelled) {
+    TempFolder folder("zkv-text-button");
+    HomeFolder home(folder.Path());
+    for (const bool flyOut : {true, false}) {
+        SCOPED_TRACE(flyOut ? "fly-out" : "single panel");
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        frame.CreateToolPanels();
+        Settle();
+        TogglePanel* panel = nullptr;
+        if (flyOut) {
+            auto* palette = qobject_cast<ButtDlg2*>(frame.Panel(PanelId::ButtDlg2));
+            ASSERT_NE(palette, nullptr);
+            palette->GroupButton(1)->click();
+            panel = qobject_cast<TogglePanel*>(frame.Panel(PanelId::ButtDlg3));
+        } else {
+            panel = qobject_cast<TogglePanel*>(frame.Panel(PanelId::ButtDlg));
+        }
+        ASSERT_NE(panel, nullptr);
+        panel->show();
+        Settle();
+        const int index = panel->IndexOf(flyOut ? 10298 : 1124);
+        ASSERT_GE(index, 0);
+        PanelButton& button = *panel->ToggleButton(index);
+        // A user's click: its press makes the panel active again after a dialog took that.
+        auto press = [&] { ClickClient(button, QRectF(button.rect()).center()); };
+
+        auto cancelled = AnswerText("", false, false);
+        press();
+        ASSERT_TRUE(cancelled->Fired());
+        EXPECT_EQ(frame.ToolMode, 0);
+        EXPECT_FALSE(button.Pushed()) << "released after Cancel";
+        EXPECT_EQ(panel->Pressed(index), 0);
+        if (flyOut) {
+            EXPECT_FALSE(panel->isHidden()) << "the fly-out stays";
+        }
+
+        // The next press starts the tool again, and the button shows it on.
+        auto written = AnswerText("a", false);
+        press();
+        ASSERT_TRUE(written->Fired()) << "the dialog opens again";
+        EXPECT_EQ(frame.ToolMode, ToolText);
+        EXPECT_TRUE(button.Pushed());
+        EXPECT_EQ(panel->Pressed(index), 1);
+        press();
+        EXPECT_EQ(frame.ToolMode, 0);
+        EXPECT_FALSE(button.Pushed());
+    }
+}
+
+// Editing a label, a change of its size, colour, anchor or leader alone makes OK
+// available, and OK gives the label that change.
+TEST(TextToolInFrame, InEditModeAChangeOfASettingAloneEnablesOk) {
+    TempFolder folder("zkv-text-edit-ok");
+    HomeFolder home(folder.Path());
+    const QColor green(0, 128, 0);
+    const struct {
+        const char* name;
+        std::function<void(TextInsDlg&)> change;
+        std::function<bool(const MyText&)> changed;
+    } cases[] = {
+        {"size", [](TextInsDlg& d) { d.sizeList->setCurrentIndex(d.sizeList->findText("24")); },
+         [](const MyText& t) { return t.Scale() == 24 * 0.0625f; }},
+        {"colour", [&](TextInsDlg& d) { d.OnColorChosen(green); },
+         [&](const MyText& t) { return TextColor(t.ColorRef()) == green; }},
+        {"anchor", [](TextInsDlg& d) { d.anchorRadios[3]->click(); },
+         [](const MyText& t) { return t.AnchorCode() == 4; }},
+        {"leader", [](TextInsDlg& d) { d.leaderCheck->click(); }, [](const MyText& t) { return t.HasLeader(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRig rig;
+        CMainFrame& frame = *rig.frame;
+        PlanView& view = FocusPlan(frame);
+        view.Port().SetMatrix(Matrix(40, 0, 0, 40, 100, 300));  // 40 pixels a metre
+        frame.Data().textSize = 16;
+        frame.Data().textAnchor = 1;
+        auto first = AnswerText("a", false);
+        frame.RunCommand(CmdText);
+        ASSERT_TRUE(first->Fired());
+        auto next = AnswerText("", false, false);
+        ClickPlan(view, PointD(1, 1));
+        ASSERT_TRUE(next->Fired());
+        MyText* label = OnlyLabel(*view.ShownPlan());
+        ASSERT_NE(label, nullptr);
+        ASSERT_FALSE(c.changed(*label));
+
+        frame.RunCommand(CmdMoveObject);
+        bool disabledAtOpen = false, enabledByChange = false;
+        auto edit = std::make_unique<ModalWatch>([&](QWidget* modal) {
+            auto* dlg = qobject_cast<TextInsDlg*>(modal);
+            if (!dlg) return;
+            disabledAtOpen = !dlg->okButton->isEnabled();
+            c.change(*dlg);
+            enabledByChange = dlg->okButton->isEnabled();
+            if (enabledByChange) dlg->okButton->click();
+            else dlg->cancelButton->click();
+        });
+        FocusPlan(frame);
+        const auto corners = label->Corners();
+        ClickPlan(view, PointD((corners[0].x + corners[3].x) / 2, -(corners[0].y + corners[3].y) / 2));
+        ASSERT_TRUE(edit->Fired());
+        EXPECT_TRUE(disabledAtOpen);
+        EXPECT_TRUE(enabledByChange);
+        EXPECT_EQ(label->Text(), "a");
+        EXPECT_TRUE(c.changed(*label));
+    }
 }

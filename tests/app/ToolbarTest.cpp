@@ -1,6 +1,7 @@
 // The customisable toolbar on the frame: its first-start look, the layout saved to and
 // restored from the settings profile (a damaged value ignored), the customise dialog's
 // options, labels and reset, and the recolouring of its images.
+#include <QContextMenuEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QComboBox>
@@ -14,9 +15,11 @@
 #include "app/frame/CommandTable.h"
 #include "app/toolbar/CToolBarEx.h"
 #include "app/toolbar/CustomizeDialog.h"
+#include "app/toolbar/CustomizeTexts.h"
 #include "app/toolbar/ToolbarImages.h"
 #include "app/toolbar/ToolbarLayout.h"
 #include "common/DialogShot.h"
+#include "common/MenuChoice.h"
 #include "common/TempFolder.h"
 #include "platform/host/SettingsProfile.h"
 
@@ -160,6 +163,47 @@ TEST_F(ToolbarTest, CustomiseListLabelsShowTheirAmpersandsAsMnemonics) {
         SaveDialogShot(dialog, "customize-toolbar");
     };
     bar.OnCustomize();
+}
+
+namespace {
+
+// Right-clicks the bar, notes what its menu offers and chooses the last entry.
+QStringList ChooseLastOfContextMenu(CToolBarEx& bar) {
+    return ChooseLastMenuEntry([&bar] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&bar, &click);
+    });
+}
+
+}  // namespace
+
+// With every button taken off, the bar stays on the window and its menu still offers the
+// customisation, through which the buttons come back.
+TEST_F(ToolbarTest, AnEmptiedBarKeepsItsCustomiseEntryAndIsFilledAgainThroughIt) {
+    CustomizeTexts russian;
+    QCoreApplication::installTranslator(&russian);
+    FrameRig rig;
+    rig.frame->show();
+    CToolBarEx& bar = Bar(rig);
+    bar.runDialog = [&bar](CustomizeDialog& dialog) {
+        while (!bar.Buttons().empty()) dialog.RemoveButton(0);
+    };
+    bar.OnCustomize();
+    ASSERT_TRUE(bar.Buttons().empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_GT(bar.width() * bar.height(), 0) << "there is still a bar to click";
+
+    bool reset = false;
+    bar.runDialog = [&](CustomizeDialog& dialog) {
+        dialog.Reset();
+        reset = true;
+    };
+    const QStringList texts = ChooseLastOfContextMenu(bar);
+    EXPECT_EQ(texts, (QStringList{"Standard", QString::fromUtf8("&Настройка...")}));
+    EXPECT_TRUE(reset) << "the customisation ran";
+    EXPECT_EQ(bar.Buttons(), ToolbarButtons());
+    QCoreApplication::removeTranslator(&russian);
 }
 
 TEST_F(ToolbarTest, DamagedStoredLayoutsAreIgnored) {
