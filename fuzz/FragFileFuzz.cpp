@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "StreamInput.h"
 #include "drawing/CarFrag.h"
@@ -54,7 +53,9 @@ void ReadAsVehicleTemplate(const fs::path& folder, const fs::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const fs::path folder = fs::temp_directory_path() / ("zkv-frag-fuzz-" + std::to_string(::getpid()));
+    // The same name on every run (a name that changed would change what the run explores):
+    // one run at a time in a temporary folder, which scripts/fuzz.sh gives each target of its own.
+    const fs::path folder = fs::temp_directory_path() / "zkv-frag-fuzz";
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / "input.frag";

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include <array>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
+#include "model/picture/PictureDecodePool.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "photogrammetry/OrientSolver.h"
@@ -26,9 +26,9 @@
 
 namespace {
 
-std::filesystem::path InputFile() {
-    return std::filesystem::temp_directory_path() / ("zkv-open-fuzz-" + std::to_string(::getpid()) + ".zkv");
-}
+// The same name on every run (a name that changed would change what the run explores):
+// one run at a time in a temporary folder, which scripts/fuzz.sh gives each target of its own.
+std::filesystem::path InputFile() { return std::filesystem::temp_directory_path() / "zkv-open-fuzz.zkv"; }
 
 // Plan nodes and stations go to the plan of the photograph's measuring object.
 class FuzzFrame : public FrameState {
@@ -64,6 +64,13 @@ public:
 };
 
 }  // namespace
+
+// The photographs are decoded on the calling thread: with workers, the order in which they
+// run would change what each run explores.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetDecodeThreadCount(1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

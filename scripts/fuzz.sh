@@ -11,9 +11,10 @@
 #     inputs earlier runs found, kept in build-fuzz/corpus/<corpus>/ for the next run.
 #   scripts/fuzz.sh check [target...|all]
 #     The test command's step, the same work on every run of the same tree: each target
-#     replays its committed corpus (every input once), then makes ZKV_FUZZ_RUNS runs
-#     (default 3000) from the fixed seed 1. What that run finds goes to a scratch folder
-#     emptied first, so no run reads what an earlier one added.
+#     replays its committed corpus (every input once), then makes a fixed number of runs
+#     (runs_of below; ZKV_FUZZ_RUNS for every target) from the fixed seed 1. What that run
+#     finds goes to a scratch folder emptied first, so no run reads what an earlier one
+#     added.
 # The committed corpus of a target, fuzz/corpus/<corpus>/, holds its seeds and every input
 # that ever made it fail, kept as regressions. A failure leaves its input in
 # build-fuzz/<target>-crash-* (or -leak-, -timeout-, -oom-): copy it to fuzz/corpus/<corpus>/
@@ -48,6 +49,15 @@ corpus_of() {
     *) return 1 ;;
   esac
 }
+# The runs of the test command's step, a few seconds of each target on a quiet machine: the
+# readers of compound files run far slower than the others.
+runs_of() {
+  case "$1" in
+    ProjectOpenFuzz) echo 200 ;;
+    FragFileFuzz) echo 300 ;;
+    *) echo 3000 ;;
+  esac
+}
 for target in "$@"; do
   if ! corpus_of "$target" >/dev/null; then
     echo "unknown fuzz target (no corpus named for it in scripts/fuzz.sh): $target" >&2
@@ -64,14 +74,29 @@ cmake --build build-fuzz -j "$jobs" --target "$@"
 # The test suite's leak suppressions for system libraries (GLib's allocations cover
 # what libgsf itself loses when it refuses a damaged compound file).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
-runs="${ZKV_FUZZ_RUNS:-3000}"
+# No address randomisation for the check's runs, where the system lets a process ask.
+same_addresses=()
+if [ "$mode" = check ]; then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    same_addresses=(setarch "$(uname -m)" -R)
+  else
+    echo "fuzz: addresses cannot be kept from randomisation here: runs may differ between checks" >&2
+  fi
+fi
 for target in "$@"; do
   corpus=$(corpus_of "$target")
+  runs="${ZKV_FUZZ_RUNS:-$(runs_of "$target")}"
   committed="fuzz/corpus/$corpus"
+  # The files a target writes go to a temporary folder of its own, named the same on every
+  # run and in every clone.
+  rm -rf "build-fuzz/tmp/$target"
+  mkdir -p "build-fuzz/tmp/$target"
+  export TMPDIR="build-fuzz/tmp/$target"
   if [ "$mode" = check ]; then
     # The first folder is where libFuzzer writes what it finds: a fresh one each time.
-    # Without a time limit or a reload of the folders, the runs depend only on the seed,
-    # the committed inputs and the code.
+    # Without a time limit or a reload of the folders, and with the addresses laid out the
+    # same each time (the values of compared pointers feed libFuzzer's mutations), the runs
+    # depend only on the seed, the committed inputs and the code.
     found="build-fuzz/check/$corpus"
     rm -rf "$found"
     mkdir -p "$found"
@@ -81,7 +106,7 @@ for target in "$@"; do
       # Each one whole, whatever its size, in the order of its name.
       [ ${#inputs[@]} -eq 0 ] || "build-fuzz/fuzz/$target" -artifact_prefix="build-fuzz/$target-" "${inputs[@]}"
       echo "fuzz: $target: $runs runs from seed 1"
-      "build-fuzz/fuzz/$target" "$found" "$committed" -seed=1 -runs="$runs" -reload=0 \
+      "${same_addresses[@]}" "build-fuzz/fuzz/$target" "$found" "$committed" -seed=1 -runs="$runs" -reload=0 \
         -artifact_prefix="build-fuzz/$target-" -print_final_stats=1
     } 2>&1 | tee "build-fuzz/$target.log"
   else
