@@ -44,14 +44,6 @@ private:
     bool ranOut_ = false;
 };
 
-// Fills a bitmap with the colour of unread pixels (the first index of an indexed one).
-void FillUnread(QImage& image) {
-    if (image.depth() <= 8 && image.format() != QImage::Format_Grayscale8 && image.format() != QImage::Format_Alpha8)
-        image.fill(0u);
-    else
-        image.fill(QColor::fromRgba(kUnreadPixelColour));
-}
-
 bool HasRgb32Pixels(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
            image.format() == QImage::Format_ARGB32_Premultiplied;
@@ -96,32 +88,6 @@ private:
     bool opened_ = false;
 };
 
-// After a failed read into the bitmap it was given: the bytes framed to their damage, read
-// again. The reader decodes the rows they hold into the bitmap's top rows; the rows below
-// are filled again.
-PictureRead ReadFramedAfterFailure(const PictureReaderRules& rules, const QByteArray& format, std::string_view bytes,
-                                   QImage& given, QImage& out) {
-    const std::optional<std::string> framed = rules.framedAfterFailure(bytes);
-    if (!framed) return PictureRead::Unreadable;
-    BytesReader again(*framed, format);
-    if (!again.Opened()) return PictureRead::Unreadable;
-    const QSize size = again.Reader().size();
-    if (size.width() != given.width() || size.height() <= 0 || size.height() > given.height() ||
-        again.Reader().imageFormat() != given.format())
-        return PictureRead::Unreadable;
-    QImage top(given.bits(), size.width(), size.height(), given.bytesPerLine(), given.format());
-    const uchar* const topBits = top.constBits();
-    if (!again.Reader().read(&top) || top.constBits() != topBits) return PictureRead::Unreadable;
-    if (size.height() < given.height()) {
-        QImage below(given.scanLine(size.height()), given.width(), given.height() - size.height(), given.bytesPerLine(),
-                     given.format());
-        FillUnread(below);
-    }
-    if (!top.colorTable().isEmpty()) given.setColorTable(top.colorTable());
-    out = std::move(given);
-    return PictureRead::Partly;
-}
-
 PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     BytesReader probe(bytes);
     if (!probe.Opened()) return PictureRead::Unreadable;
@@ -163,10 +129,13 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     const bool read = reading.Reader().read(&image);
     const bool intoGiven = given && image.constBits() == given;
     if (!read) {
-        // Read again what the bytes hold before the damage, where they can be framed so.
-        if (rules.framedAfterFailure && intoGiven) {
-            const PictureRead again = ReadFramedAfterFailure(rules, format, bytes, image, out);
-            if (again != PictureRead::Unreadable) return again;
+        // Read again what the bytes hold before the damage, by a reader of our own.
+        if (rules.readsAfterFailure && intoGiven) {
+            const PictureRead again = rules.readsAfterFailure(bytes, image);
+            if (again != PictureRead::Unreadable) {
+                out = std::move(image);
+                return again;
+            }
         }
         // Such a reader stops at data that is damaged or ends early, having written the
         // rows before it into the bitmap it was given: the picture as far as it goes.
