@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchPhoto.h"
+#include "RatioReporter.h"
 #include "model/picture/PictureDecoder.h"
 
 namespace {
@@ -113,16 +114,6 @@ BENCHMARK(BM_HealthyOfItsSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CraftedDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CraftedDirectory4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Healthy4Mb)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 void PrintRatio(const RatioReporter& reporter, const char* refused, const char* healthy) {
     const auto a = reporter.times.find(std::string(refused) + "/real_time");

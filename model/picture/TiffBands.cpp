@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::uint64_t kLimit = static_cast<std::uint64_t>(kMaxBitmapBytes);
+constexpr std::uint64_t kTileSlack = 1 << 20;
 
 bool Within(std::uint64_t bytes) { return bytes > 0 && bytes <= kLimit; }
 
@@ -30,12 +31,16 @@ bool TiffSizesWithinLimit(TIFF* tiff) {
     if (!tiff || TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 ||
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1 || !PictureSizeAllowed(width, height))
         return false;
-    const std::uint64_t row = TIFFScanlineSize64(tiff), bandRows = BandRows(tiff, height);
-    const std::uint64_t chunk = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFVStripSize64(tiff, static_cast<std::uint32_t>(bandRows));
+    const std::uint64_t row = TIFFScanlineSize64(tiff), bandRows = std::min<std::uint64_t>(BandRows(tiff, height), height);
+    const bool tiled = TIFFIsTiled(tiff);
+    const std::uint64_t chunk = tiled ? TIFFTileSize64(tiff) : TIFFVStripSize64(tiff, static_cast<std::uint32_t>(bandRows));
     const auto planes = static_cast<std::uint64_t>(std::max(PlanesOf(tiff), 1));
     // (Each factor within the limit keeps the products from overflowing.)
-    return Within(row) && Within(bandRows) && Within(chunk) && bandRows <= kLimit / row &&
-           bandRows * row <= kLimit / planes;
+    if (!Within(row) || !Within(bandRows) || !Within(chunk) || bandRows > kLimit / row || bandRows * row > kLimit / planes)
+        return false;
+    // A tile may reach past the picture's edges, but holds not much more than a band of it
+    // (a small picture in one tile of the usual size included).
+    return !tiled || chunk <= 2 * bandRows * row + kTileSlack;
 }
 
 std::optional<TiffBands> TiffBands::Of(const MemoryTiff& tiff) {
@@ -67,7 +72,8 @@ std::optional<TiffBands> TiffBands::Of(const MemoryTiff& tiff) {
             return std::nullopt;
         bands.tile_.resize(static_cast<std::size_t>(TIFFTileSize64(t)));
     }
-    bands.pixels_.resize(static_cast<std::size_t>(bands.planes_) * bands.bandRows_ * bands.rowBytes_);
+    bands.bufferRows_ = std::min(bands.bandRows_, bands.height_);
+    bands.pixels_.resize(static_cast<std::size_t>(bands.planes_) * bands.bufferRows_ * bands.rowBytes_);
     return bands;
 }
 

@@ -15,7 +15,8 @@
 
 // Whether the memory a decode of the picture takes by libtiff's own sizes for it stays
 // within the bitmap limit: the picture's size, and one row, one strip or tile, and one
-// band of every plane. False for sizes libtiff cannot give (none, or none read).
+// band of every plane; a tile holds not much more than a band of the picture. False for
+// sizes libtiff cannot give (none, or none read).
 bool TiffSizesWithinLimit(TIFF* tiff);
 
 class TiffBands {
@@ -37,7 +38,7 @@ public:
     std::uint32_t Read(std::uint32_t band);
     // Row `row` of plane `plane` in the band last read.
     unsigned char* Row(int plane, std::uint32_t row) {
-        return pixels_.data() + (static_cast<std::size_t>(plane) * bandRows_ + row) * rowBytes_;
+        return pixels_.data() + (static_cast<std::size_t>(plane) * bufferRows_ + row) * rowBytes_;
     }
     // Whether a strip or tile read so far reached past the end of the bytes.
     bool AnyCut() const { return anyCut_; }
@@ -50,7 +51,7 @@ private:
 
     const MemoryTiff* tiff_;
     bool tiled_ = false;
-    std::uint32_t width_ = 0, height_ = 0, bandRows_ = 0, tileWidth_ = 0, bands_ = 0;
+    std::uint32_t width_ = 0, height_ = 0, bandRows_ = 0, bufferRows_ = 0, tileWidth_ = 0, bands_ = 0;
     int planes_ = 1;
     std::size_t rowBytes_ = 0, tileRowBytes_ = 0, bitsPerPixel_ = 0;
     std::vector<unsigned char> pixels_, tile_, raw_;

@@ -1,5 +1,9 @@
 #include "common/TiffFiles.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -73,6 +77,15 @@ void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
 }
 
 }  // namespace
+
+QImage ReaderDecode(const std::string& bytes) {
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer device(&data);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
 
 bool IsPalette(const TiffKind& k) { return k.photometric == PHOTOMETRIC_PALETTE; }
 

@@ -24,6 +24,10 @@ struct TiffKind {
 
 bool IsPalette(const TiffKind& k);
 
+// The picture the image reader decodes from the bytes in their stored frame (null when it
+// refuses them).
+QImage ReaderDecode(const std::string& bytes);
+
 // A palette whose first colour no pixel uses: the colour of unread pixels.
 std::vector<QRgb> TiffPalette();
 

@@ -4,9 +4,7 @@
 // first invalid code (as PIL decodes them), and a JPEG-compressed TIFF whose JPEG data is
 // corrupt is partly read, not whole. The rest of each picture is one colour, and every
 // route names the picture as partly read.
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,15 +27,6 @@
 namespace {
 
 QImage AsArgb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
-
-QImage ReaderDecode(const std::string& bytes) {
-    QByteArray data = QByteArray::fromStdString(bytes);
-    QBuffer device(&data);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    reader.setAutoTransform(false);
-    return reader.read();
-}
 
 // --- TIFF pictures made with libtiff (TiffFiles) ---
 

@@ -5,7 +5,6 @@
 // partly read; scan parameters a sequential JPEG cannot have cost a JPEG-compressed TIFF
 // nothing; and a 321-byte TIFF claiming samples of 65535 bits is refused on every route.
 #include <QImage>
-#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,14 +25,6 @@
 namespace {
 
 QImage AsArgb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
-
-QImage ReaderDecode(const TempFolder& dir, const std::string& bytes) {
-    const auto file = dir / "reader.tif";
-    WriteFileBytes(file, bytes);
-    QImageReader reader(QString::fromStdString(file.string()));
-    reader.setAutoTransform(false);
-    return reader.read();
-}
 
 enum class Damage { Cut, Zeroed, Inverted };
 
@@ -161,7 +152,7 @@ TEST_F(TiffPlanesTiles, TiledJpegTiffWithDamagedTileIsPartlyRead) {
         const std::string whole = LibtiffWritten(dir, k, SampleRows(k));
         const DecodedPicture decoded = DecodePicture(whole);
         ASSERT_EQ(decoded.read, PictureRead::Whole);
-        const QImage reader = ReaderDecode(dir, whole);
+        const QImage reader = ReaderDecode(whole);
         ASSERT_FALSE(reader.isNull());
         EXPECT_EQ(decoded.bitmap.format(), reader.format());
         EXPECT_EQ(AsArgb(decoded.bitmap), AsArgb(reader)) << "our decoder's pixels differ from the image reader's";
