@@ -87,6 +87,16 @@ QImage ReaderDecode(const std::string& bytes) {
     return reader.read();
 }
 
+DecodedPicture DecodedAsTheImageReaderGivesIt(const std::string& bytes) {
+    DecodedPicture decoded = DecodePicture(bytes);
+    const QImage reader = ReaderDecode(bytes);
+    EXPECT_FALSE(reader.isNull());
+    EXPECT_EQ(decoded.bitmap.format(), reader.format());
+    EXPECT_EQ(decoded.bitmap.convertToFormat(QImage::Format_ARGB32), reader.convertToFormat(QImage::Format_ARGB32))
+        << "our decoder's pixels differ from the image reader's";
+    return decoded;
+}
+
 bool IsPalette(const TiffKind& k) { return k.photometric == PHOTOMETRIC_PALETTE; }
 
 std::vector<QRgb> TiffPalette() {

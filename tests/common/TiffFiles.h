@@ -12,6 +12,8 @@
 
 #include <tiffio.h>
 
+#include "model/picture/PictureDecoder.h"
+
 class TempFolder;
 
 struct TiffKind {
@@ -21,6 +23,10 @@ struct TiffKind {
     std::uint16_t planar = PLANARCONFIG_CONTIG;
     std::uint32_t tileSide = 0;  // square tiles of this side instead of strips (0: strips)
 };
+
+// The picture decoded from the bytes, having checked that its pixels and their format are
+// those the image reader decodes.
+DecodedPicture DecodedAsTheImageReaderGivesIt(const std::string& bytes);
 
 bool IsPalette(const TiffKind& k);
 
