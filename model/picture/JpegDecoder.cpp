@@ -11,7 +11,8 @@
 #include <jerror.h>
 
 #include "model/picture/JpegSegments.h"
-#include "model/picture/PictureDecoder.h"
+#include "model/picture/JpegWarnings.h"
+#include "model/picture/PictureRead.h"
 #include "model/picture/PictureLimit.h"
 #include "platform/graphics/LargeBitmap.h"
 
@@ -49,9 +50,8 @@ struct JpegErrorJump {
 
 // The warnings libjpeg gives for corrupt data, wherever it meets them: in a scan, at a
 // restart marker, between scans or at the end of the data (jpeg_finish_decompress).
-// Scan parameters a sequential file cannot have are not among them: its decoder ignores
-// them, and real files carry zeros there.
 bool WarnsOfCorruptData(int code) {
+    if (JpegWarningCostsNoPixel(code)) return false;
     switch (code) {
         case JWRN_HIT_MARKER:         // premature end of a data segment (a scan or a restart interval)
         case JWRN_HUFF_BAD_CODE:      // corrupt entropy-coded data

@@ -44,14 +44,6 @@ private:
     bool ranOut_ = false;
 };
 
-// Fills a bitmap with the colour of unread pixels (the first index of an indexed one).
-void FillUnread(QImage& image) {
-    if (image.depth() <= 8 && image.format() != QImage::Format_Grayscale8 && image.format() != QImage::Format_Alpha8)
-        image.fill(0u);
-    else
-        image.fill(QColor::fromRgba(kUnreadPixelColour));
-}
-
 bool HasRgb32Pixels(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
            image.format() == QImage::Format_ARGB32_Premultiplied;
@@ -96,32 +88,6 @@ private:
     bool opened_ = false;
 };
 
-// After a failed read into the bitmap filled for it: the bytes framed to their damage, read
-// again. The reader decodes the rows they hold into the bitmap's top rows; the rows below
-// are filled again.
-PictureRead ReadFramedAfterFailure(const PictureReaderRules& rules, const QByteArray& format, std::string_view bytes,
-                                   QImage& filled, QImage& out) {
-    const std::optional<std::string> framed = rules.framedAfterFailure(bytes);
-    if (!framed) return PictureRead::Unreadable;
-    BytesReader again(*framed, format);
-    if (!again.Opened()) return PictureRead::Unreadable;
-    const QSize size = again.Reader().size();
-    if (size.width() != filled.width() || size.height() <= 0 || size.height() > filled.height() ||
-        again.Reader().imageFormat() != filled.format())
-        return PictureRead::Unreadable;
-    QImage top(filled.bits(), size.width(), size.height(), filled.bytesPerLine(), filled.format());
-    const uchar* const topBits = top.constBits();
-    if (!again.Reader().read(&top) || top.constBits() != topBits) return PictureRead::Unreadable;
-    if (size.height() < filled.height()) {
-        QImage below(filled.scanLine(size.height()), filled.width(), filled.height() - size.height(),
-                     filled.bytesPerLine(), filled.format());
-        FillUnread(below);
-    }
-    if (!top.colorTable().isEmpty()) filled.setColorTable(top.colorTable());
-    out = std::move(filled);
-    return PictureRead::Partly;
-}
-
 // What the reader tells of a picture before decoding it: its size, when the format tells
 // it (the height's magnitude where the rules let it be negative), and the pixel format of
 // its bitmap.
@@ -158,13 +124,16 @@ bool FilledBitmapFor(const PictureReaderRules& rules, const ReaderHeader& header
 }
 
 // After a read that failed: what the bitmap filled for it keeps, if anything.
-PictureRead KeptAfterFailedRead(const PictureReaderRules& rules, const QByteArray& format, std::string_view bytes,
-                                QImage& image, bool intoFilled, QImage& out) {
+PictureRead KeptAfterFailedRead(const PictureReaderRules& rules, std::string_view bytes, QImage& image,
+                                bool intoFilled, QImage& out) {
     if (!intoFilled) return PictureRead::Unreadable;
-    // Read again what the bytes hold before the damage, where they can be framed so.
-    if (rules.framedAfterFailure) {
-        const PictureRead again = ReadFramedAfterFailure(rules, format, bytes, image, out);
-        if (again != PictureRead::Unreadable) return again;
+    // Read again what the bytes hold before the damage, by a reader of our own.
+    if (rules.readsAfterFailure) {
+        const PictureRead again = rules.readsAfterFailure(bytes, image);
+        if (again != PictureRead::Unreadable) {
+            out = std::move(image);
+            return again;
+        }
     }
     // Such a reader stops at data that is damaged or ends early, having written the rows
     // before it into the bitmap it was given: the picture as far as it goes.
@@ -212,7 +181,7 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     const uchar* filledBits = image.isNull() ? nullptr : image.constBits();
     const bool read = reading.Reader().read(&image);
     const bool intoFilled = filledBits && image.constBits() == filledBits;
-    if (!read) return KeptAfterFailedRead(rules, format, bytes, image, intoFilled, out);
+    if (!read) return KeptAfterFailedRead(rules, bytes, image, intoFilled, out);
     const bool cut = holdsLess || (rules.shortReadMeansCut && reading.Device().RanOut());
     return TakeRead(rules, cut, intoFilled, image, out);
 }

@@ -10,20 +10,8 @@
 
 #include "model/picture/CameraExif.h"
 #include "model/picture/PictureLimit.h"
+#include "model/picture/PictureRead.h"
 #include "platform/storage/ByteBlock.h"
-
-// How much of a picture a decode could read.
-enum class PictureRead {
-    Whole,       // every pixel from the bytes
-    Partly,      // the data is damaged or ends early: the pixels it did not give hold one
-                 // defined colour (kUnreadPixelColour, or the decoder's own padding)
-    Unreadable,  // no picture: not a format we read, damaged beyond its first row, empty
-    TooLarge,    // the header claims more than the picture size limit
-    NoMemory,    // the memory for the bitmap could not be had
-};
-
-// The colour a decode gives pixels the bytes did not fill (libjpeg pads with it too).
-inline constexpr QRgb kUnreadPixelColour = 0xFF808080;
 
 struct DecodedPicture {
     QImage bitmap;  // null unless the picture was read whole or partly

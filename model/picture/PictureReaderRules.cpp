@@ -25,8 +25,8 @@ constexpr std::array kRules = {
                        .decodesIntoGivenBitmap = true,
                        .keepsRowsOnFailure = true,
                        .failedRowsRedBlueSwapped = true,
-                       .decodesItself = DecodeJpegCompressedTiff,
-                       .framedAfterFailure = TiffFramedToItsDamage},
+                       .decodesItself = DecodeTiffItself,
+                       .readsAfterFailure = ReadTiffAfterFailure},
     PictureReaderRules{.format = "jpeg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
     PictureReaderRules{.format = "jpg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
     PictureReaderRules{

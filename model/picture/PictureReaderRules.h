@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/picture/PictureDecoder.h"
+#include "model/picture/PictureRead.h"
 
 struct PictureReaderRules {
     const char* format = "";  // the reader's name for the format, lower case
@@ -50,11 +50,12 @@ struct PictureReaderRules {
     // the result for the files it takes and none for the others, which the reader decodes
     // (null: the reader decodes every file). It is called once the size is allowed.
     std::optional<PictureRead> (*decodesItself)(std::string_view bytes, QImage& out) = nullptr;
-    // When a read into a given bitmap fails, the bytes to read again (null or none: no
-    // second read): cut where the data is damaged or ends, so the reader keeps the rows
-    // before. The picture they give may have fewer rows than the first header said: the
-    // bitmap takes them at its top, the rows below keeping the fill.
-    std::optional<std::string> (*framedAfterFailure)(std::string_view bytes) = nullptr;
+    // When a read into a given bitmap fails, a reader of our own that reads the bytes again
+    // into that bitmap, of the handler's size and pixel format with the colour table the
+    // handler gave it (null: no second read). It gives Whole or Partly as it read them, the
+    // rows it does not give holding the unread fill, or Unreadable when it gives no row
+    // or does not take the file, leaving the bitmap as the handler left it.
+    PictureRead (*readsAfterFailure)(std::string_view bytes, QImage& bitmap) = nullptr;
 };
 
 // The rules for a format as the reader names it (lower case).

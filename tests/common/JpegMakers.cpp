@@ -80,3 +80,14 @@ std::string YcckJpeg(const QImage& picture) {
     std::free(memory);
     return bytes;
 }
+
+std::string WithFirstScanEnd(const std::string& jpeg, int se) {
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    EXPECT_NE(scan, std::string::npos);
+    if (scan == std::string::npos) return jpeg;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(jpeg[at])); };
+    const std::size_t length = byte(scan + 2) << 8 | byte(scan + 3);
+    std::string b = jpeg;
+    b[scan + 2 + length - 2] = static_cast<char>(se);  // Ss, Se, Ah/Al end the header
+    return b;
+}

@@ -20,3 +20,6 @@ QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg, bool damaged
 // A YCCK JPEG (the Adobe transform that picture editors use for CMYK) written with libjpeg:
 // inverted CMYK whose C, M, Y are the picture's red, green and blue and K no ink.
 std::string YcckJpeg(const QImage& picture);
+
+// The first scan header's Se (the last coefficient of the scan) set to `se`.
+std::string WithFirstScanEnd(const std::string& jpeg, int se);

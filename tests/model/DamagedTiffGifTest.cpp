@@ -4,9 +4,7 @@
 // first invalid code (as PIL decodes them), and a JPEG-compressed TIFF whose JPEG data is
 // corrupt is partly read, not whole. The rest of each picture is one colour, and every
 // route names the picture as partly read.
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "common/PictureFixtures.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TiffFiles.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PixelDataHeld.h"
 
@@ -29,238 +28,7 @@ namespace {
 
 QImage AsArgb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
-QImage ReaderDecode(const std::string& bytes) {
-    QByteArray data = QByteArray::fromStdString(bytes);
-    QBuffer device(&data);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    reader.setAutoTransform(false);
-    return reader.read();
-}
-
-// --- TIFF pictures made here with libtiff ---
-
-struct TiffKind {
-    std::string name;
-    std::uint16_t photometric, bits, samples, compression;
-    std::uint32_t width, height, rowsPerStrip;
-};
-
-bool IsPalette(const TiffKind& k) { return k.photometric == PHOTOMETRIC_PALETTE; }
-
-// A palette whose first colour no pixel uses: the colour of unread pixels.
-std::vector<QRgb> TiffPalette() {
-    std::vector<QRgb> palette = {qRgb(250, 0, 250)};
-    for (int i = 1; i < 256; ++i) palette.push_back(qRgb(i, 255 - i, (i * 5) % 256));
-    return palette;
-}
-
-// The rows of a picture of real detail in the kind's samples (native byte order), each
-// pixel different from its neighbours; palette indices are never 0.
-std::vector<std::string> SampleRows(const TiffKind& k) {
-    std::vector<std::string> rows;
-    std::uint32_t state = 99u + k.width + k.bits;
-    const std::size_t rowBytes = std::size_t{k.width} * k.samples * k.bits / 8;
-    for (std::uint32_t y = 0; y < k.height; ++y) {
-        std::string row(rowBytes, '\0');
-        for (std::uint32_t x = 0; x < k.width; ++x)
-            for (std::uint32_t s = 0; s < k.samples; ++s) {
-                state = state * 1103515245u + 12345u;
-                const std::uint32_t noise = (state >> 16) % 24, at = x * k.samples + s;
-                const std::uint32_t value = x * (3 + s) + y * (5 + 2 * s) + noise;
-                if (k.bits == 16) {
-                    const auto sample = static_cast<std::uint16_t>(value * 97);
-                    std::memcpy(&row[2 * at], &sample, 2);
-                } else {
-                    row[at] = static_cast<char>(IsPalette(k) ? 1 + value % 255 : value % 256);
-                }
-            }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Quiet libtiff handles: what the tests open on purpose is damaged. Files are read as they
-// are stored (mode "c": a single uncompressed strip is not chopped into smaller ones).
-int QuietTiff(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-TIFF* OpenTiff(const std::filesystem::path& file, const char* mode) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, QuietTiff, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, QuietTiff, nullptr);
-    TIFF* tiff = TIFFOpenExt(file.c_str(), mode, options);
-    TIFFOpenOptionsFree(options);
-    return tiff;
-}
-
-// The kind's rows as libtiff writes them (its directory after the pixels).
-std::string LibtiffWritten(const TempFolder& dir, const TiffKind& k, const std::vector<std::string>& rows) {
-    const auto file = dir / "written.tif";
-    TIFF* tiff = OpenTiff(file, "w");
-    EXPECT_NE(tiff, nullptr);
-    if (!tiff) return {};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, k.width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, k.height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, k.bits);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, k.samples);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, k.compression);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, k.photometric);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, k.rowsPerStrip);
-    if (k.compression == COMPRESSION_JPEG) {
-        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 90);
-        if (k.photometric == PHOTOMETRIC_YCBCR) TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-    }
-    std::vector<std::uint16_t> red, green, blue;
-    if (IsPalette(k)) {
-        for (QRgb c : TiffPalette()) {
-            red.push_back(static_cast<std::uint16_t>(qRed(c) * 257));
-            green.push_back(static_cast<std::uint16_t>(qGreen(c) * 257));
-            blue.push_back(static_cast<std::uint16_t>(qBlue(c) * 257));
-        }
-        TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
-    }
-    for (std::uint32_t y = 0; y < k.height; ++y) {
-        std::string row = rows[y];
-        EXPECT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
-    }
-    TIFFClose(tiff);
-    return ReadFileBytes(file);
-}
-
-// The compressed strips of a file libtiff wrote.
-std::vector<std::string> RawStrips(const TempFolder& dir, const std::string& written) {
-    const auto file = dir / "strips.tif";
-    WriteFileBytes(file, written);
-    std::vector<std::string> strips;
-    TIFF* tiff = OpenTiff(file, "rc");
-    EXPECT_NE(tiff, nullptr);
-    if (!tiff) return strips;
-    for (tstrip_t s = 0; s < TIFFNumberOfStrips(tiff); ++s) {
-        std::string strip(static_cast<std::size_t>(TIFFGetStrileByteCount(tiff, s)), '\0');
-        EXPECT_EQ(TIFFReadRawStrip(tiff, s, strip.data(), static_cast<tmsize_t>(strip.size())),
-                  static_cast<tmsize_t>(strip.size()));
-        strips.push_back(strip);
-    }
-    TIFFClose(tiff);
-    return strips;
-}
-
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// A little-endian TIFF of the kind holding these strips, its directory first (right after
-// its header), then the values that do not fit in it, then the strips in order: a cut
-// loses pixel data, never the directory.
-std::string TiffWithDirectoryFirst(const TiffKind& k, const std::vector<std::string>& strips) {
-    constexpr int kShort = 3, kLong = 4;
-    struct Entry {
-        int tag, type;
-        std::vector<std::uint32_t> values;
-    };
-    std::vector<std::uint32_t> offsets(strips.size()), counts;
-    for (const std::string& s : strips) counts.push_back(static_cast<std::uint32_t>(s.size()));
-    std::vector<Entry> entries = {
-        {256, kLong, {k.width}},
-        {257, kLong, {k.height}},
-        {258, kShort, std::vector<std::uint32_t>(k.samples, k.bits)},
-        {259, kShort, {k.compression}},
-        {262, kShort, {k.photometric}},
-        {273, kLong, offsets},
-        {277, kShort, {k.samples}},
-        {278, kLong, {k.rowsPerStrip}},
-        {279, kLong, counts},
-        {284, kShort, {PLANARCONFIG_CONTIG}},
-    };
-    if (IsPalette(k)) {
-        std::vector<std::uint32_t> map(3 * 256);
-        const std::vector<QRgb> palette = TiffPalette();
-        for (int i = 0; i < 256; ++i) {
-            map[i] = static_cast<std::uint32_t>(qRed(palette[i]) * 257);
-            map[256 + i] = static_cast<std::uint32_t>(qGreen(palette[i]) * 257);
-            map[512 + i] = static_cast<std::uint32_t>(qBlue(palette[i]) * 257);
-        }
-        entries.push_back({320, kShort, map});
-    }
-    const auto size = [](const Entry& e) { return e.values.size() * (e.type == kShort ? 2 : 4); };
-    const std::size_t directoryEnd = 8 + 2 + entries.size() * 12 + 4;
-    std::size_t valuesEnd = directoryEnd;
-    for (const Entry& e : entries)
-        if (size(e) > 4) valuesEnd += size(e);
-    // The strip offsets, now that the data's place is known.
-    std::size_t dataAt = valuesEnd;
-    for (std::size_t s = 0; s < strips.size(); ++s) {
-        entries[5].values[s] = static_cast<std::uint32_t>(dataAt);
-        dataAt += strips[s].size();
-    }
-    std::string b(valuesEnd, '\0');
-    b.replace(0, 4, "II*\0", 4);
-    PutLe(b, 4, 8, 4);
-    PutLe(b, 8, static_cast<std::uint32_t>(entries.size()), 2);
-    std::size_t entryAt = 10, valueAt = directoryEnd;
-    for (const Entry& e : entries) {
-        PutLe(b, entryAt, static_cast<std::uint32_t>(e.tag), 2);
-        PutLe(b, entryAt + 2, static_cast<std::uint32_t>(e.type), 2);
-        PutLe(b, entryAt + 4, static_cast<std::uint32_t>(e.values.size()), 4);
-        std::size_t at = entryAt + 8;
-        if (size(e) > 4) {
-            PutLe(b, at, static_cast<std::uint32_t>(valueAt), 4);
-            at = valueAt;
-            valueAt += size(e);
-        }
-        for (std::uint32_t v : e.values) {
-            PutLe(b, at, v, e.type == kShort ? 2 : 4);
-            at += e.type == kShort ? 2 : 4;
-        }
-        entryAt += 12;
-    }
-    for (const std::string& s : strips) b += s;
-    return b;
-}
-
-// The rows libtiff's scanline reader gives from the top of a file before the first that
-// fails, as raw samples.
-std::vector<std::string> ScanlineRows(const TempFolder& dir, const std::string& bytes) {
-    const auto file = dir / "reference.tif";
-    WriteFileBytes(file, bytes);
-    std::vector<std::string> rows;
-    TIFF* tiff = OpenTiff(file, "rc");
-    if (!tiff) return rows;
-    std::uint32_t height = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    std::string row(static_cast<std::size_t>(TIFFScanlineSize(tiff)), '\0');
-    for (std::uint32_t y = 0; y < height && TIFFReadScanline(tiff, row.data(), y, 0) >= 0; ++y) rows.push_back(row);
-    TIFFClose(tiff);
-    return rows;
-}
-
-// Whether a row of the decoded bitmap holds these raw samples: as they are where the
-// image reader reads rows straight into the bitmap (indices, grey levels), as colours
-// where it converts them (RGB).
-bool RowHolds(const QImage& bitmap, int y, const std::string& raw, const TiffKind& k) {
-    if (k.photometric != PHOTOMETRIC_RGB) return std::memcmp(bitmap.constScanLine(y), raw.data(), raw.size()) == 0;
-    const QImage row = AsArgb(bitmap.copy(0, y, bitmap.width(), 1));
-    const auto* pixels = reinterpret_cast<const QRgb*>(row.constScanLine(0));
-    for (int x = 0; x < bitmap.width(); ++x) {
-        const auto* s = reinterpret_cast<const unsigned char*>(raw.data()) + 3 * x;
-        if (pixels[x] != qRgb(s[0], s[1], s[2])) return false;
-    }
-    return true;
-}
-
-// The one colour of the pixels the file did not give.
-QRgb UnreadColour(const TiffKind& k) { return IsPalette(k) ? TiffPalette()[0] : kUnreadPixelColour; }
-
-int RowsOfOneColour(const QImage& bitmap, int from, QRgb colour) {
-    const QImage argb = AsArgb(bitmap);
-    int rows = 0;
-    for (int y = from; y < argb.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        if (std::all_of(pixels, pixels + argb.width(), [&](QRgb p) { return p == colour; })) ++rows;
-    }
-    return rows;
-}
+// --- TIFF pictures made with libtiff (TiffFiles) ---
 
 // Damage done to one strip's data, at a share of its length: the file cut there, 64 bytes
 // zeroed or 16 bytes inverted from there.
@@ -289,7 +57,7 @@ std::vector<TiffCase> MakeTiffCases(const TempFolder& dir) {
     };
     std::vector<TiffCase> cases;
     for (const TiffKind& k : kinds) {
-        const std::vector<std::string> strips = RawStrips(dir, LibtiffWritten(dir, k, SampleRows(k)));
+        const std::vector<std::string> strips = RawChunks(dir, LibtiffWritten(dir, k, SampleRows(k)));
         const std::string whole = TiffWithDirectoryFirst(k, strips);
         std::vector<Damage> damages = {{StripDamage::Cut, 0, 40}, {StripDamage::Cut, strips.size() - 1, 99}};
         if (strips.size() > 1) damages.push_back({StripDamage::Cut, 1, 60});
@@ -399,29 +167,17 @@ TEST_F(DamagedTiffGif, JpegCompressedTiffWithCorruptDataIsPartlyRead) {
     for (const TiffKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const std::string whole = LibtiffWritten(dir, kind, SampleRows(kind));
-        const DecodedPicture decoded = DecodePicture(whole);
+        const DecodedPicture decoded = DecodedAsTheImageReaderGivesIt(whole);
         ASSERT_EQ(decoded.read, PictureRead::Whole);
-        const QImage reader = ReaderDecode(whole);
-        ASSERT_FALSE(reader.isNull());
-        EXPECT_EQ(decoded.bitmap.format(), reader.format());
-        EXPECT_EQ(AsArgb(decoded.bitmap), AsArgb(reader)) << "our decoder's pixels differ from the image reader's";
 
         // The strip damaged, in the middle of its compressed data (away from any marker).
-        const std::vector<std::string> strips = RawStrips(dir, whole);
+        const std::vector<std::string> strips = RawChunks(dir, whole);
         const std::size_t strip = strips.size() > 1 ? 2 : 0;
-        const std::size_t at = whole.find(strips[strip]);
-        ASSERT_NE(at, std::string::npos);
-        const std::size_t scan = strips[strip].find("\xFF\xDA");
-        ASSERT_NE(scan, std::string::npos);
         // (A zeroed span can decode to other pixels without a word from libjpeg.)
         for (const int percent : {50, 80}) {
             SCOPED_TRACE("bits flipped at " + std::to_string(percent) + " %");
-            std::string damaged = whole;
-            const std::size_t from = at + scan + (strips[strip].size() - scan) * static_cast<std::size_t>(percent) / 100;
-            for (std::size_t i = from; i < from + 64; ++i) {
-                const auto previous = static_cast<unsigned char>(damaged[i - 1]), byte = static_cast<unsigned char>(damaged[i]);
-                if (previous != 0xFF && byte != 0xFF) damaged[i] = static_cast<char>(byte ^ 0x5A);
-            }
+            const std::string damaged = WithJpegScanDataFlipped(whole, strips[strip], percent);
+            ASSERT_FALSE(damaged.empty());
             const DecodedPicture partly = DecodePicture(damaged);
             ASSERT_EQ(partly.read, PictureRead::Partly);
             ASSERT_EQ(partly.bitmap.size(), decoded.bitmap.size());

@@ -32,16 +32,6 @@ std::string BeforeEndMarker(const std::string& jpeg, const std::string& fill) {
     return jpeg.substr(0, jpeg.size() - 2) + fill + kEndMarker;
 }
 
-// The first scan header's Se (the last coefficient of the scan) set to `se`.
-std::string WithFirstScanEnd(const std::string& jpeg, int se) {
-    const std::size_t scan = jpeg.find("\xFF\xDA");
-    EXPECT_NE(scan, std::string::npos);
-    const std::size_t length = Byte(jpeg, scan + 2) << 8 | Byte(jpeg, scan + 3);
-    std::string b = jpeg;
-    b[scan + 2 + length - 2] = static_cast<char>(se);  // Ss, Se, Ah/Al end the header
-    return b;
-}
-
 // The starts of the marker segments of one kind (0xC4 DHT, 0xDA SOS, 0xCC DAC) after the
 // first scan header: compressed data holds 0xFF only before a zero or a restart marker, so
 // every such pair of bytes is a marker.
