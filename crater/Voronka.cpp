@@ -9,6 +9,7 @@
 #include "model/nodes/MapNode.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
@@ -139,6 +140,13 @@ void Voronka::RetieNode(const Shape* from, Shape* to) {
     Shape::RetieNode(from, to);
     for (Shape*& n : moreNodes_)
         if (n == from) n = to;
+}
+
+void Voronka::RenumberNodes(const NodeRenumbering& renumbering) {
+    Shape::RenumberNodes(renumbering);
+    for (int i = 0; i < kCraterNodeCount; ++i)
+        if (const NodePoint* n = Node(i) ? Node(i)->AsNodePoint() : nullptr)
+            nodeNumbers[static_cast<std::size_t>(i)] = n->Number();
 }
 
 void Voronka::RelinkNodes(ManagPlan& plan) {

@@ -41,6 +41,8 @@ public:
     void ForgetReferencesTo(const DyingShapes& gone) override;
     bool DependsOnNode(const Shape* node) const override;
     void RetieNode(const Shape* from, Shape* to) override;
+    // The numbers kept for re-linking are those of the nodes the crater stands on now.
+    void RenumberNodes(const NodeRenumbering& renumbering) override;
     // Refills the point list from the nodes numbered as its own in `plan`; unless all five
     // are found nothing changes. The node pointers stay.
     void RelinkNodes(ManagPlan& plan) override;

@@ -8,6 +8,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/picture/PictureKey.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
@@ -281,6 +282,11 @@ void BmpRectFrag::Rotate(double angle, double cx, double cy) {
         changed = true;
     }
     if (changed) LayFromPoints();
+}
+
+void BmpRectFrag::RenumberNodes(const NodeRenumbering& renumbering) {
+    Shape::RenumberNodes(renumbering);
+    if (editBackup_) editBackup_->RenumberNodes(renumbering);
 }
 
 void BmpRectFrag::ForgetReferencesTo(const DyingShapes& gone) {

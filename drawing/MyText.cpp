@@ -7,6 +7,7 @@
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
@@ -360,6 +361,13 @@ void MyText::ForgetReferencesTo(const DyingShapes& gone) {
     unbind(leaderEnd, boundNode2);
     Shape::ForgetReferencesTo(gone);
     if (editBackup_) editBackup_->ForgetReferencesTo(gone);
+}
+
+void MyText::RenumberNodes(const NodeRenumbering& renumbering) {
+    Shape::RenumberNodes(renumbering);
+    renumbering.Apply(anchorPoint);
+    renumbering.Apply(leaderEnd);
+    if (editBackup_) editBackup_->RenumberNodes(renumbering);
 }
 
 void MyText::Rotate(double angle, double cx, double cy) {

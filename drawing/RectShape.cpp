@@ -6,6 +6,7 @@
 
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
@@ -68,8 +69,9 @@ DimPoint RectShape::CornerAt(ViewPort* vp) {
     nodeUnderCursor = nullptr;
     const SnapTarget target = SnapToNodeOrLineEnd(*this, &probe, vp, false);
     if (target == SnapTarget::Node && nodeUnderCursor) {
-        DimPoint p = DimPoint(snapPoint.x, snapPoint.y, 0.0, snapPoint.nodeNumber, snapPoint.page1, snapPoint.page2, kNotSet);
-        return p;
+        // A mono node is named by its photograph, as every other shape names it.
+        return DimPoint(snapPoint.x, snapPoint.y, 0.0, snapPoint.nodeNumber, snapPoint.page1, snapPoint.page2,
+                        snapPoint.page3);
     }
     if (target == SnapTarget::LineEnd) return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
     return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
@@ -162,6 +164,11 @@ void RectShape::Rotate(double angle, double cx, double cy) {
         p.x = q.x;
         p.y = q.y;
     }
+}
+
+void RectShape::RenumberNodes(const NodeRenumbering& renumbering) {
+    Shape::RenumberNodes(renumbering);
+    for (DimPoint& p : corners_) renumbering.Apply(p);
 }
 
 // --- XML ---

@@ -30,6 +30,8 @@ public:
     void Move(double dx, double dy, double dz) override;
     Shape* Clone() const override { return new RectShape(*this); }
     void SetColor(int r_, int g_, int b_) override;
+    // The corners name their nodes by the new numbers.
+    void RenumberNodes(const NodeRenumbering& renumbering) override;
 
     void SetCorners(const DimPoint& p1, const DimPoint& p2, const DimPoint& p3, const DimPoint& p4);
     const std::array<DimPoint, 4>& Corners() const { return corners_; }

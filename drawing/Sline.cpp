@@ -11,6 +11,7 @@
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
@@ -169,6 +170,11 @@ void Sline::UpdateFromNodes() {
 void Sline::RetieNode(const Shape* from, Shape* to) {
     Shape::RetieNode(from, to);
     if (editBackup) editBackup->RetieNode(from, to);
+}
+
+void Sline::RenumberNodes(const NodeRenumbering& renumbering) {
+    Shape::RenumberNodes(renumbering);
+    if (editBackup) editBackup->RenumberNodes(renumbering);
 }
 
 void Sline::ForgetReferencesTo(const DyingShapes& gone) {

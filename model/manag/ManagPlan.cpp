@@ -19,6 +19,7 @@
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
@@ -420,9 +421,11 @@ void ManagPlan::DeleteMapNode(const MapNode* node) {
     PurgeNodeRefs(planNode);
     const int number = planNode->number, page1 = planNode->page1, page2 = planNode->page2;
     DeleteFromPointList(planNode);
+    const NodeRenumbering renumbering = NodeRenumbering::Stereo(number, page1, page2);
     for (Shape* s : list1)
         if (MapNode* n = AsStereoNode(s); n && n->number > number && SamePair(n->page1, n->page2, page1, page2))
-            n->Renumber(n->number - 1);
+            n->Renumber(renumbering.NewNumber(n->number));
+    RenumberNodeTies(renumbering);
     Frame().RedrawView(ViewSide::Plan);
 }
 
@@ -439,9 +442,11 @@ void ManagPlan::DeleteMapNodeMono(const MapNodeMono* node) {
     const int number = planNode->number, photo = planNode->photoNumber;
     DeleteFromPointList(planNode);
     // Mono numbers count per photograph: only that photograph's counterparts move up.
+    const NodeRenumbering renumbering = NodeRenumbering::Mono(number, photo);
     for (Shape* s : list1)
         if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->photoNumber == photo && m->number > number)
-            m->SetNumber(m->number - 1);
+            m->SetNumber(renumbering.NewNumber(m->number));
+    RenumberNodeTies(renumbering);
     Frame().RedrawView(ViewSide::Plan);
 }
 
@@ -454,6 +459,16 @@ void ManagPlan::PurgeNodeRefs(const Shape* node) {
         }
     // The general plan's copy of this node goes with it.
     if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->SourceNodeGone(*this, node);
+}
+
+void ManagPlan::RenumberNodeTies(const NodeRenumbering& renumbering) {
+    for (Shape* s : list2) s->RenumberNodes(renumbering);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i)) s->RenumberNodes(renumbering);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->RenumberNodes(renumbering);
+    // The general plan's drawing names its copies of this plan's nodes, which take the
+    // new numbers with the next copy.
+    if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->RenumberNodeTies(renumbering);
 }
 
 void ManagPlan::DeleteFromPointList(Shape* node) { DiscardShape(node); }

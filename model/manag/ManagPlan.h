@@ -17,6 +17,7 @@ class CommonData;
 class ManagList;
 class MapNode;
 class MapNodeMono;
+class NodeRenumbering;
 class Orientir;
 class TsNode;
 
@@ -106,6 +107,9 @@ public:
     // Every drawing shape tied to the node goes, from list 2 and from every undo
     // snapshot; labels stay where they are and only drop the tie.
     void PurgeNodeRefs(const Shape* node);
+    // Every shape that names nodes by number follows a deletion's renumbering: the
+    // drawing, every undo snapshot and the shape under construction.
+    void RenumberNodeTies(const NodeRenumbering& renumbering);
     void RelabelNodes(const ManagList& photos);
     void UpdateLinkedDimensions(const Shape* node);
     // Values and leaders of the plan dimensions and pictures from their current nodes.

@@ -124,6 +124,7 @@ void DeleteStereoPair(int number) {
     std::unique_ptr<Shape> a = left->DeleteMapNode(&right->list1, number);
     std::unique_ptr<Shape> b = right->DeleteMapNode(&left->list1, number);
     if (a && b) Frame().DeletePlanNode(a.get());
+    if (a || b) Frame().highlightList.NodeDeleted(number, Frame().PhotoNumberOf(left), Frame().PhotoNumberOf(right));
     for (Shape* gone : {a.get(), b.get()}) {
         if (gone) Frame().ShapesDeleted({gone});
     }

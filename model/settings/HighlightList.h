@@ -19,6 +19,10 @@ public:
     // The first record with this number, or null.
     const NodeKey* Find(int number) const;
     void Clear() { records_.clear(); }
+    // Stereo node `number` of the photographs a, b (either order) was deleted and the later
+    // nodes of that pair renumbered: its records go, and the later nodes' records follow
+    // their new numbers, so no other node takes over its highlight.
+    void NodeDeleted(int number, int photoA, int photoB);
     const std::vector<NodeKey>& Records() const { return records_; }
 
 private:

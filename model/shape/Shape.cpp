@@ -1,5 +1,7 @@
 #include "model/shape/Shape.h"
 
+#include "model/shape/NodeRenumbering.h"
+
 Shape::~Shape() {
     complete = false;
 }
@@ -53,6 +55,11 @@ bool Shape::DependsOnNode(const Shape* node) const { return node && (boundNode1 
 void Shape::RetieNode(const Shape* from, Shape* to) {
     if (boundNode1 == from) boundNode1 = to;
     if (boundNode2 == from) boundNode2 = to;
+}
+
+void Shape::RenumberNodes(const NodeRenumbering& renumbering) {
+    for (DimPoint& p : points) renumbering.Apply(p);
+    for (DimPoint& p : redoPoints) renumbering.Apply(p);
 }
 
 void Shape::ForgetReferencesTo(const DyingShapes& gone) {

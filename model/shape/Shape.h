@@ -15,6 +15,7 @@
 class Graphics;
 class ManagPlan;
 class NodePoint;
+class NodeRenumbering;
 struct DxfDrawing;
 class ShapeList;
 class ViewPort;
@@ -124,6 +125,11 @@ public:
     virtual bool DependsOnNode(const Shape* node) const;
     // Moves every tie to node `from` over to node `to` (a plan copied with its nodes).
     virtual void RetieNode(const Shape* from, Shape* to);
+    // A node was deleted and the later nodes of its series renumbered: every stored point
+    // that names a node by number follows (the deleted node's own points are untied where
+    // they stand). The base renumbers the points and the redo points; kinds that keep
+    // numbered points elsewhere renumber those too.
+    virtual void RenumberNodes(const NodeRenumbering& renumbering);
     // Craters: find their nodes again by number in `plan`; others do nothing.
     virtual void RelinkNodes(ManagPlan& /*plan*/) {}
 

@@ -1,5 +1,6 @@
 // Snapping and shape picking as seen from one shape (the Shape members of that group).
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -30,13 +31,37 @@ std::optional<double> PickDistanceOf(const Shape* target, const ViewPort* vp) {
 
 // A point target under the cursor: what is hit (a node, a line end, or the measuring
 // object whose vertex it is), the node or vertex itself, the snap point it gives and the
-// cursor's distance from it in device pixels.
+// cursor's distance from it in device pixels. A line end also names the node its line
+// follows there, if any.
 struct PointPick {
     Shape* hit = nullptr;
     Shape* node = nullptr;
     DimPoint snap;
     double distance = 0.0;
+    Shape* endBoundTo = nullptr;
 };
+
+// True when two points are one point as far as a saved project can tell: a file keeps 6
+// significant digits, so a line end stored on a node comes back a few micrometres off it
+// (and the node, refitted from marks stored alike, moves by as little).
+bool WithinStoredRounding(const DimPoint& a, PointD b) {
+    const double size = std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
+    return std::hypot(a.x - b.x, a.y - b.y) <= 1e-5 * (1.0 + size);
+}
+
+// A line end that follows a node gives that node: the snap of the node, at the end's
+// distance from the cursor.
+PointPick AsNodePick(const PointPick& end) {
+    Shape* node = end.endBoundTo;
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    if (!n) return end;
+    const PointD p = n->DrawPoint();
+    // A vertex of the measuring object is named by its number alone, as when it is hit.
+    const DimPoint snap = node->IsA(ShapeKind::MapNodeOrient)
+                              ? DimPoint(p.x, p.y, 0.0, n->Number(), kNotSet, kNotSet, kNotSet)
+                              : SnapOfNode(*node, *n);
+    return PointPick{end.hit, node, snap, end.distance, nullptr};
+}
 
 // Keeps the nearer of the pick so far and a target its hit test found under the cursor.
 // The hit test decides; the distance only ranks the hits (an earlier one wins a tie, and a
@@ -76,7 +101,8 @@ std::optional<PointPick> NearestEnd(ShapeKind kind, ViewPort* vp, bool& anyEnd) 
     std::optional<PointPick> best;
     for (Shape* s : *list) {
         if (!s->IsA(kind)) continue;
-        for (Shape* e : {s->EndNode(0), s->EndNode(1)}) {
+        for (int k = 0; k < 2; ++k) {
+            Shape* e = s->EndNode(k);
             const NodePoint* n = e ? e->AsNodePoint() : nullptr;
             if (!n) continue;
             anyEnd = true;
@@ -84,6 +110,7 @@ std::optional<PointPick> NearestEnd(ShapeKind kind, ViewPort* vp, bool& anyEnd) 
             e->hover = false;
             const PointD p = n->DrawPoint();
             KeepNearer(best, e, e, DimPoint(p.x, p.y, 0.0, n->Number(), kNotSet, kNotSet, kNotSet), vp);
+            if (best->hit == e) best->endBoundTo = k == 0 ? s->boundNode1 : s->boundNode2;
         }
     }
     return best;
@@ -149,12 +176,19 @@ SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool useP
         self.snapped = false;
         self.nodeUnderCursor = nullptr;
     }
-    // A line end that lies on a node is as near as the node: the node is taken.
-    if (node && (!end || node->distance <= end->distance)) {
+    // A line end that lies on a node, to the rounding a file keeps, is the node: the node
+    // is taken however the cursor stands between them.
+    const bool endOnNode = node && end && WithinStoredRounding(end->snap, PointD(node->snap.x, node->snap.y));
+    if (node && (!end || endOnNode || node->distance <= end->distance)) {
         TakeNodePick(self, *node, g, vp);
         return SnapTarget::Node;
     }
     if (!end) return SnapTarget::None;
+    // An end that follows a node ties to the node.
+    if (end->endBoundTo && end->endBoundTo->AsNodePoint()) {
+        TakeNodePick(self, AsNodePick(*end), g, vp);
+        return SnapTarget::Node;
+    }
     TakeEndPick(self, *end, g, vp);
     return SnapTarget::LineEnd;
 }

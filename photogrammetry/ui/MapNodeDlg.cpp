@@ -328,6 +328,8 @@ void MapNodeDlg::OnDeleteNode() {
     }
     // The plan node of the pair goes from the plan of its own measuring object.
     if (onLeft && onRight) frame.DeletePlanNode(onLeft.get());
+    // The highlight goes with the node: the one renumbered into its place is not marked.
+    if (onLeft || onRight) frame.highlightList.NodeDeleted(selected.number, selected.photoA, selected.photoB);
     // The later nodes move up one row, and their names with them.
     if ((onLeft || onRight) && hasSelection && static_cast<std::size_t>(selectedRow) < names.size())
         names.erase(names.begin() + selectedRow);

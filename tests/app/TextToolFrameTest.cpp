@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "ProgramRig.h"
+#include "TextAnswers.h"
 #include "SceneShots.h"
 #include "app/frame/CommandTable.h"
 #include "app/panels/ButtDlg2.h"
@@ -48,21 +49,6 @@ PlanView& FocusPlan(CMainFrame& frame) {
     QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(&plan, &in);
     return plan;
-}
-
-// Answers the next text dialog with OK (text typed, leader as given) or with Cancel.
-std::unique_ptr<ModalWatch> AnswerText(const QString& text, bool leader, bool ok = true) {
-    return std::make_unique<ModalWatch>([=](QWidget* modal) {
-        auto* dlg = qobject_cast<TextInsDlg*>(modal);
-        if (!dlg) return;
-        if (!ok) {
-            dlg->cancelButton->click();
-            return;
-        }
-        dlg->textBox->setPlainText(text);
-        dlg->leaderCheck->setChecked(leader);
-        dlg->okButton->click();
-    });
 }
 
 MyText* OnlyLabel(Manag& plan) {

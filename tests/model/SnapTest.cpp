@@ -133,6 +133,31 @@ TEST_F(SnapTest, LineEndSnapTakesTheHoveredEndAndLeavesThePages) {
     plan.list2.DeleteAndClear();
 }
 
+TEST_F(SnapTest, ALineEndThatFollowsANodeGivesTheNodesTie) {
+    auto* line = new TestShape(ShapeKind::Sline);
+    line->ends[0] = std::make_unique<TestNode>(ShapeKind::MapNode, kNotSet);
+    line->ends[1] = std::make_unique<TestNode>(ShapeKind::MapNode, kNotSet);
+    line->ends[0]->drawPoint = PointD(2, 2);
+    line->ends[1]->drawPoint = PointD(7, 8);
+    line->boundNode1 = stereo;
+    plan.list2.PushBack(line);
+    CursorOn(nullptr);
+
+    // The end bound to the stereo node is hovered where the node's own marker is not hit.
+    line->ends[0]->underCursor = true;
+    EXPECT_EQ(SnapToNodeOrLineEnd(cursor, nullptr, nullptr, false), SnapTarget::Node);
+    EXPECT_EQ(cursor.nodeUnderCursor, stereo);
+    EXPECT_EQ(cursor.snapPoint, DimPoint(2, 2, 0, 3, 1, 2, kNotSet));
+    // A free end gives its place only.
+    line->ends[0]->underCursor = false;
+    line->ends[1]->underCursor = true;
+    EXPECT_EQ(SnapToNodeOrLineEnd(cursor, nullptr, nullptr, false), SnapTarget::LineEnd);
+    EXPECT_EQ(cursor.nodeUnderCursor, nullptr);
+    EXPECT_EQ(cursor.snapPoint.x, 7);
+    EXPECT_EQ(cursor.snapPoint.y, 8);
+    plan.list2.DeleteAndClear();
+}
+
 TEST_F(SnapTest, ShapeAtPrefersDimensionsOverPicturesAndSkipsCraters) {
     auto* picture = new TestShape(ShapeKind::BmpRectFrag, 1);
     picture->hitPriority = -1;
