@@ -17,6 +17,7 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PickReach.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -583,8 +584,18 @@ void MapNodeMono::Draw(Graphics* g, ViewPort* vp) {
 }
 
 void MapNodeMono::OnEditClick(ViewPort* vp) {
+    const PointD mark = drawPoint;
+    const Point3 measured = point3d;
     if (!StartOrDrop(vp, Frame().Data().bShowNode)) return;
-    RecomputeMonoNode(*this, owner);
+    if (!RecomputeMonoNode(*this, owner)) {
+        // A mark whose ray meets no ground has no point on the plan: it goes back to where
+        // it was, so mark and point stay one measurement.
+        drawPoint = mark;
+        point3d = measured;
+        Host().MessageBox(kMonoOffGroundMessage);
+        Frame().RedrawAllViews();
+        return;
+    }
     Frame().RefreshDeltaNodesDlg();
 }
 

@@ -26,6 +26,10 @@ inline constexpr unsigned kNodeRed = 0xFFFF0000u;
 inline constexpr unsigned kNodeBlack = 0xFF000000u;
 inline constexpr unsigned kNodeWhite = 0xFFFFFFFFu;
 
+// Told when a mono mark is dropped where its ray meets no ground.
+inline constexpr const char* kMonoOffGroundMessage =
+    "Луч этой точки не пересекает плоскость земли. Точка возвращена на прежнее место.";
+
 class MapNode : public Shape, public NodePoint {
 public:
     // Defaults, complete, layer 5, marker size from the project's nodeSize.
