@@ -149,7 +149,8 @@ void MapNode::Rotate(double angle, double cx, double cy) {
 }
 
 void MapNode::RotateAboutY(double angle) {
-    if (point3d == Point3{}) return;
+    // No turn leaves the point exact (the angle's sine and cosine would round it).
+    if (angle == 0.0 || point3d == Point3{}) return;
     const double r = std::sqrt(point3d.x * point3d.x + point3d.z * point3d.z);
     const double a = DirectionAngle(PointD(0, 0), PointD(point3d.x, point3d.z)) + angle;
     point3d.x = r * std::cos(a);
@@ -158,7 +159,7 @@ void MapNode::RotateAboutY(double angle) {
 }
 
 void MapNode::RotateAboutX(double angle) {
-    if (point3d == Point3{}) return;
+    if (angle == 0.0 || point3d == Point3{}) return;
     const double r = std::sqrt(point3d.y * point3d.y + point3d.z * point3d.z);
     const double a = DirectionAngle(PointD(0, 0), PointD(point3d.y, point3d.z)) + angle;
     point3d.y = r * std::cos(a);

@@ -64,7 +64,7 @@ public:
     // point3d = (x, y, z); drawPoint = (x, y), or (x, z) while the plan shows the side view.
     void SetXYZ(double x, double y, double z);
     // Turns point3d in the (y, z) or (x, z) plane by an angle in radians; a node at
-    // the origin stays.
+    // the origin, or a turn by 0, leaves it exactly as it is.
     void RotateAboutX(double angle);
     void RotateAboutY(double angle);
 
