@@ -425,8 +425,18 @@ void BmpRectFrag::OnEditClick(ViewPort* vp) {
 }
 
 void BmpRectFrag::CancelEdit() {
+    // A move given up after its second click has moved the points and the anchor too:
+    // everything the file stores goes back with the corners.
     if (editBackup_) {
-        corners_ = editBackup_->corners_;
+        const BmpRectFrag& before = *editBackup_;
+        points = before.points;
+        boundNode1 = before.boundNode1;
+        boundNode2 = before.boundNode2;
+        anchor.drawPoint = before.anchor.drawPoint;
+        anchor.point3d = before.anchor.point3d;
+        place1_ = before.place1_;
+        place2_ = before.place2_;
+        corners_ = before.corners_;
         editBackup_.reset();
     }
     editState = kEditIdle;

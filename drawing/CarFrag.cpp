@@ -349,6 +349,7 @@ void CarFrag::OnEditClick(ViewPort* vp) {
     const PointD m = vp->mouseWorld;
     if (editState == kEditIdle) {
         if (!hover) return;
+        editStart_ = EditStart{points, anchor.drawPoint, anchor.point3d};
         Frame().bDragFree = false;
         editState = kFragMoving;
         lastMouse_ = m;
@@ -371,11 +372,21 @@ void CarFrag::OnEditClick(ViewPort* vp) {
     points[1] = p;
     LayFromPoints();
     editState = kEditIdle;
+    editStart_.reset();
     SaveUndoStateOfHoldingPlan(*this);
     Frame().bDragFree = true;
 }
 
 void CarFrag::CancelEdit() {
+    // A move given up after its second click has moved the axis and the anchor: the
+    // vehicle goes back where it was, as it is drawn and stored.
+    if (editStart_) {
+        points = editStart_->points;
+        anchor.drawPoint = editStart_->anchorDrawn;
+        anchor.point3d = editStart_->anchorPoint;
+        editStart_.reset();
+        LayFromPoints();
+    }
     editState = kEditIdle;
     Frame().bDragFree = true;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "drawing/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
@@ -91,6 +93,14 @@ private:
     double centreOffset_ = 0.0, rearOffset_ = 0.0;
     double worldLength_ = 0.0, worldWidth_ = 0.0;
     PointD lastMouse_;
+    // The axis points and the anchor as an edit found them; a cancelled edit lays the
+    // vehicle on them again.
+    struct EditStart {
+        std::vector<DimPoint> points;
+        PointD anchorDrawn;
+        Point3 anchorPoint;
+    };
+    std::optional<EditStart> editStart_;
 };
 
 // Reads one "Object" element of type "CarFrag": its pieces' pictures come from `file`.

@@ -232,6 +232,11 @@ void DimLine::OnCreateClick(ViewPort* vp) {
         Host().MessageBox("Укажите точку");
         return;
     }
+    // Both ends on one node measure nothing: the second must be another node.
+    if (points.size() == 1 && nodeUnderCursor == boundNode1) {
+        Host().MessageBox("Введите другую координату");
+        return;
+    }
     DimPoint p = snapPoint;
     p.page3 = kNotSet;
     points.push_back(p);

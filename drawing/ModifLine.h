@@ -25,9 +25,10 @@ public:
     // hover marks of the search are cleared and, once a line is picked, the construction
     // choices of the line window are offered again.
     void UpdateComplete() override;
-    // Whether the construction stays when the tool is finished now: by default as soon as
-    // a line is picked (a turned copy, a stretched line).
-    virtual bool KeepsConstruction() const { return step == kPlace; }
+    // Whether the construction stays when the tool is finished now: only once its
+    // completing click (or typed value) has placed it. A tool given up before that leaves
+    // the drawing as it found it.
+    virtual bool KeepsConstruction() const = 0;
     std::vector<PointD> GetPoints() const override { return {}; }
 
 protected:

@@ -63,6 +63,7 @@ void PerpenLine::Pick(ViewPort* vp) {
 void PerpenLine::Place(ViewPort* vp) {
     const std::optional<PointD> target = SnapTargetAt(vp);
     lineCopy_->MoveParallelThrough(target.value_or(vp->mouseWorld));
+    placed_ = true;
     UpdateComplete();
 }
 

@@ -96,6 +96,12 @@ void RectShape::OnCreateClick(ViewPort* vp) {
         return;
     }
     const auto [p3, p4] = FarCorners(Pos(corners_[0]), Pos(corners_[1]), Pos(p));
+    // A third click on the first side gives no width: a rectangle without area cannot be
+    // seen or picked. Within a micrometre, as the coordinates are compared elsewhere.
+    if (Round6(p3.x) == Round6(corners_[1].x) && Round6(p3.y) == Round6(corners_[1].y)) {
+        Host().MessageBox("Введите другую координату");
+        return;
+    }
     corners_[2] = DimPoint::DimPointXY(p3.x, p3.y);
     corners_[3] = DimPoint::DimPointXY(p4.x, p4.y);
     step = kStepDone;

@@ -396,17 +396,22 @@ bool Sline::DropRefused(int moving, const Snap& snap, const DimPoint& p) const {
     return SamePlace(points[fixed], p) || (snap.node && snap.node == fixedNode);
 }
 
+void Sline::RestoreEndsFrom(const Sline& before) {
+    points = before.points;
+    redoPoints = before.redoPoints;
+    fixedCount = before.fixedCount;
+    boundNode1 = before.boundNode1;
+    boundNode2 = before.boundNode2;
+    bModify = before.bModify;
+    RecomputeFromEnds();
+}
+
 void Sline::CancelEdit() {
     if (!editBackup) return;
-    points = editBackup->points;
-    redoPoints = editBackup->redoPoints;
-    fixedCount = editBackup->fixedCount;
-    boundNode1 = editBackup->boundNode1;
-    boundNode2 = editBackup->boundNode2;
-    editBackup.reset();
+    const std::unique_ptr<Sline> backup = std::move(editBackup);
+    RestoreEndsFrom(*backup);
     editState = kEditIdle;
     Frame().bDragFree = true;
-    RecomputeFromEnds();
 }
 
 // --- XML ---

@@ -105,6 +105,9 @@ public:
     void Stretch(PointD click, int stepNumber, std::optional<PointD> t);
     // Moves the nearer end of a picked line as a drop at the cursor would.
     void StretchPreview(PointD cursor);
+    // The ends, their ties and bModify as `before` (a copy of this line) has them; the
+    // markers and corners follow.
+    void RestoreEndsFrom(const Sline& before);
     // The parallel through the cursor cut by the perpendiculars through the ends, and the
     // signed distance the construction dialog shows.
     struct ParallelPreview {

@@ -15,10 +15,7 @@ void StretchLine::OnCreateMove(ViewPort* vp) {
         HoverLine(vp);
         return;
     }
-    if (picked_ && !dropped_) {
-        picked_->StretchPreview(vp->mouseWorld);
-        lastPreview_ = vp->mouseWorld;
-    }
+    if (picked_ && !dropped_) picked_->StretchPreview(vp->mouseWorld);
 }
 
 void StretchLine::DrawCreating(Graphics* g, ViewPort* vp) {
@@ -40,11 +37,8 @@ void StretchLine::Pick(ViewPort* vp) {
         return;
     }
     picked_ = line;
-    const PointD click = vp->mouseWorld;
-    picked_->Stretch(click, 0, std::nullopt);
-    // Until the cursor moves, the nearer end stays where it is.
-    const bool first = Distance2D(click, line->End(0)) <= Distance2D(click, line->End(1));
-    lastPreview_ = line->End(first ? 0 : 1);
+    before_ = std::make_unique<Sline>(*line);
+    picked_->Stretch(vp->mouseWorld, 0, std::nullopt);
     step = kPlace;
     ClearLineHighlights();
     Enable(LinePanelControl::DistanceEdit, false);
@@ -62,17 +56,16 @@ void StretchLine::Drop(ViewPort* vp) {
 }
 
 void StretchLine::UpdateComplete() {
-    if (step == kPlace && picked_ && !dropped_) {
-        picked_->Stretch(lastPreview_, 1, std::nullopt);
-        dropped_ = true;
-    }
+    if (step == kPlace && picked_ && before_ && !dropped_) picked_->RestoreEndsFrom(*before_);
     ModifLine::UpdateComplete();
 }
 
 void StretchLine::ForgetReferencesTo(const DyingShapes& gone) {
     ModifLine::ForgetReferencesTo(gone);
+    if (before_) before_->ForgetReferencesTo(gone);
     if (gone.Has(picked_)) {
         picked_ = nullptr;
+        before_.reset();
         dropped_ = false;
         step = kPick;
     }

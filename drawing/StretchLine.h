@@ -1,8 +1,11 @@
 // StretchLine: the stretch tool of the plan. A pick on a plain line takes that line itself;
 // while the cursor moves its nearer end follows the cursor's foot on the line, and the
 // second click drops the end there. The changed line stays where it is in the plan; the
-// tool hands over nothing. Owned by the plan's new-shape tool; the line is not owned.
+// tool hands over nothing. A tool finished before the drop gives the line back as it was
+// picked. Owned by the plan's new-shape tool; the line is not owned.
 #pragma once
+
+#include <memory>
 
 #include "drawing/ModifLine.h"
 
@@ -17,9 +20,10 @@ public:
     void OnCreateMove(ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
-    // A tool finished after its pick but before the drop drops the end where the last move
-    // put it, so that the line's markers and bindings agree with its points.
+    // A tool finished after its pick but before the drop gives the line its ends and ties
+    // back: only the drop changes it.
     void UpdateComplete() override;
+    bool KeepsConstruction() const override { return dropped_; }
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
     Sline* PickedLine() const { return picked_; }
@@ -28,7 +32,7 @@ private:
     void Pick(ViewPort* vp);
     void Drop(ViewPort* vp);
 
-    Sline* picked_ = nullptr;  // a line of the plan's drawing; not owned
-    PointD lastPreview_;       // where the last move put the nearer end's target
+    Sline* picked_ = nullptr;         // a line of the plan's drawing; not owned
+    std::unique_ptr<Sline> before_;  // the picked line as it was picked
     bool dropped_ = false;
 };

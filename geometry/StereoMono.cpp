@@ -12,6 +12,20 @@ Ray3 WorldRay(const PhotoCam& cam, const OrientSolution& sol, const PointD& img)
 
 }  // namespace
 
+Point3 TurnedByAxes(const PlanPlacement& placement, Point3 p) {
+    if (const double a = placement.xAngRot; a != 0.0) {
+        const double y = p.y * std::cos(a) - p.z * std::sin(a);
+        p.z = p.y * std::sin(a) + p.z * std::cos(a);
+        p.y = y;
+    }
+    if (const double a = placement.yAngRot; a != 0.0) {
+        const double x = p.x * std::cos(a) - p.z * std::sin(a);
+        p.z = p.x * std::sin(a) + p.z * std::cos(a);
+        p.x = x;
+    }
+    return p;
+}
+
 Point3 ApplyJoinToPoint(const PlanJoin& join, const Point3& p) {
     Point3 q = p + Point3(join.dx, join.dy, join.dz);
     RotatePointXY(q, Point3(join.x, join.y, join.z), join.angleDiff);
@@ -35,7 +49,7 @@ Point3 StereoPoint(const PhotoCam& camL, const PhotoCam& camR, double& error, do
     if (objectL == objectR) P = JoinedPoint(placement, objectL, P);
     if (P.x != 0.0 && P.y != 0.0 && P.z != 0.0 && placement.zAngRot != 0.0)
         RotatePointXY(P, Point3(), DegToRad(placement.zAngRot));
-    return P;
+    return TurnedByAxes(placement, P);
 }
 
 std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img, double zAngRot) {
@@ -57,5 +71,5 @@ std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, 
     if (!ground) return std::nullopt;
     Point3 p = JoinedPoint(placement, measuringObject, *ground);
     if (placement.zAngRot != 0.0) RotatePointXY(p, Point3(), DegToRad(placement.zAngRot));
-    return p;
+    return TurnedByAxes(placement, p);
 }

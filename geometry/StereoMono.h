@@ -13,11 +13,19 @@
 // What the plan adds to a computed point: the plan turn (degrees) and the join of a
 // further measuring object, looked up by that object's number (none: no join). A join
 // adds its offset (dx, dy, dz), then turns by angleDiff about its anchor (x, y, z). Joins
-// are measured in the frame before the plan turn, so the join comes first, the turn last.
+// are measured in the frame before the plan turn, so the join comes first, the turn after
+// it. The axis turns of the plan (radians) come last: about X by xAngRot, then about Y by
+// yAngRot.
 struct PlanPlacement {
     double zAngRot = 0.0;
+    double xAngRot = 0.0;
+    double yAngRot = 0.0;
     std::function<std::optional<PlanJoin>(int measuringObject)> joinOf;
 };
+
+// p turned about X by xAngRot in the y-z plane, then about Y by yAngRot in the x-z plane,
+// as the plan's nodes are turned by those angles.
+Point3 TurnedByAxes(const PlanPlacement& placement, Point3 p);
 
 // Where a point of the further object lies after the join.
 Point3 ApplyJoinToPoint(const PlanJoin& join, const Point3& p);
@@ -38,6 +46,7 @@ Point3 StereoPoint(const PhotoCam& camL, const PhotoCam& camR, double& error, do
 // meet the ground in front of the camera.
 std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img, double zAngRot);
 // The same for a photograph of measuring object `measuringObject`: the ground point gets
-// that object's join, as the object's stereo points do, and then the plan turn.
+// that object's join, as the object's stereo points do, then the plan turn and the axis
+// turns.
 std::optional<Point3> MonoPoint(const PhotoCam& cam, const OrientSolution& sol, const PointD& img,
                                 const PlanPlacement& placement, int measuringObject);

@@ -79,7 +79,7 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
         Host().PumpMessages();
         if (program)
             if (auto* plan = dynamic_cast<ManagPlan*>(frame.ViewManag(ViewSide::Plan)))
-                plan->ComputeTriangle(set.enteredSides, data.zAngRot);
+                plan->ComputeTriangle(set.enteredSides, data.zAngRot, data.xAngRot, data.yAngRot);
     }
 
     set.fittedSides = set.enteredSides;
@@ -223,17 +223,18 @@ void OrientSolver::RecomputeStereoNode(MapNode& node, const ShapeList* owner) {
     frame.RedrawView(ViewSide::Plan);
 }
 
-void OrientSolver::RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) {
+bool OrientSolver::RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) {
     FrameState& frame = Frame();
     Manag* own = frame.FindManagByShapeList(owner);
-    if (!own || !own->solution.found) return;
+    if (!own || !own->solution.found) return true;
     const std::optional<Point3> p =
         MonoPoint(own->cam, own->solution, PointD(node.point3d.x, node.point3d.y), frame.StereoPlacement(),
                   own->orientNumber);
-    if (!p) return;  // the ray misses the ground: the node is not placed
+    if (!p) return false;  // the ray misses the ground: the node is not placed
     frame.UpdateMonoNodeOfPhoto(own, &node, *p);
     frame.RedrawView(ViewSide::Plan);
     if (own == frame.ViewManag(ViewSide::Left) || own == frame.ViewManag(ViewSide::Right)) own->UpdateDimsOfNode(&node);
+    return true;
 }
 
 void OrientSolver::PumpAndRefreshPlan(ManagPlan& plan) {

@@ -67,7 +67,7 @@ public:
     // photograph; nothing without a twin or with a photograph that is not fitted.
     void RecomputeStereoNode(MapNode& node, const ShapeList* owner) override;
     // A moved mono mark: its ground point on the plan; nothing when the ray misses the ground.
-    void RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) override;
+    bool RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) override;
     void PumpAndRefreshPlan(ManagPlan& plan);
 
     // The camera values every photograph shares.

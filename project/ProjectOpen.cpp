@@ -102,7 +102,8 @@ std::vector<std::pair<const Manag*, std::size_t>> ReadPhotoObjects(ProjectScene&
     photos.ComputeMonoAll();
     photos.ReadLinesAll(&cutShort);
     for (int n = 1; n < static_cast<int>(scene.plans.size()); ++n)
-        if (ManagPlan* plan = scene.plans[n]) plan->EnsureOrientir(photos, photos.fittedSides, scene.data.zAngRot);
+        if (ManagPlan* plan = scene.plans[n]) plan->EnsureOrientir(photos, photos.fittedSides, scene.data.zAngRot, scene.data.xAngRot,
+                                                                scene.data.yAngRot);
     if (scene.solver) scene.solver->Recompute(false);
     photos.UpdatePhotoNavButtons();
     if (scene.data.bDeltaNode) {

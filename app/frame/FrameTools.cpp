@@ -24,9 +24,9 @@ void FrameTools::ResetToolAll() { frame_.Photos().ResetToolAll(); }
 
 namespace {
 
-// A line construction ended after its pick may keep what it built in the drawing (a turned
-// copy, a stretched line): like every change of the drawing, that takes an undo snapshot.
-// An unplaced parallel keeps nothing and takes none.
+// A line construction ended once it is placed keeps what it built in the drawing: like
+// every change of the drawing, that takes an undo snapshot. One given up before that keeps
+// nothing and takes none.
 bool KeepsAbandonedConstruction(const ManagPlan& plan) {
     const NewShape* tool = plan.NewShapeTool();
     if (!tool || plan.CurrentTool() != tool) return false;

@@ -75,7 +75,12 @@ void CMainFrame::AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, cons
     if (planView_ && m) planView_->AddMonoNodeOfPhoto(*m, photoNumber, dynamic_cast<MapNodeMono*>(mark), p);
 }
 
-PlanPlacement CMainFrame::StereoPlacement() { return photos_.Placement(data_.zAngRot); }
+PlanPlacement CMainFrame::StereoPlacement() {
+    PlanPlacement placement = photos_.Placement(data_.zAngRot);
+    placement.xAngRot = data_.xAngRot;
+    placement.yAngRot = data_.yAngRot;
+    return placement;
+}
 
 void CMainFrame::DeletePlanNode(Shape* photoNode) {
     if (planView_) planView_->DeletePlanNode(photoNode);

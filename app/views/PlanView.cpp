@@ -170,13 +170,13 @@ void PlanView::FitPlan() {
 void PlanView::EnsurePlanTriangles() {
     if (photos_) {
         for (int i = 1; i < kPlanCount; ++i)
-            plans_[i]->EnsureOrientir(*photos_, photos_->enteredSides, Data().zAngRot);
+            plans_[i]->EnsureOrientir(*photos_, photos_->enteredSides, Data().zAngRot, Data().xAngRot, Data().yAngRot);
     }
     Redraw();
 }
 
 void PlanView::BuildPlanTriangle() {
-    if (photos_) ShownPlan()->ComputeTriangle(photos_->enteredSides, Data().zAngRot);
+    if (photos_) ShownPlan()->ComputeTriangle(photos_->enteredSides, Data().zAngRot, Data().xAngRot, Data().yAngRot);
 }
 
 // --- photograph events ---

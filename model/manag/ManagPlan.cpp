@@ -177,7 +177,7 @@ Orientir* ManagPlan::FirstOrientir() const {
     return nullptr;
 }
 
-void ManagPlan::ComputeTriangle(const MeasuringSides& sides, double zAngRotDegrees) {
+void ManagPlan::ComputeTriangle(const MeasuringSides& sides, double zAngRotDegrees, double xAngRot, double yAngRot) {
     Orientir* o = FirstOrientir();
     if (!o) return;
     const PlanTriangle t = ComputePlanTriangle(sides);
@@ -197,9 +197,12 @@ void ManagPlan::ComputeTriangle(const MeasuringSides& sides, double zAngRotDegre
     }
     const PointD e = TurnedAboutOrigin(t.extra, turn);
     o->sideMark.SetXYZ(e.x, e.y, 0.0);
+    o->RotateAboutX(xAngRot);
+    o->RotateAboutY(yAngRot);
 }
 
-void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees) {
+void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees,
+                               double xAngRot, double yAngRot) {
     if (!photos.AnyOrientir() || FirstOrientir()) return;
     auto o = std::make_unique<Orientir>();
     const PlanTriangle t = ComputePlanTriangle(sides);
@@ -212,6 +215,8 @@ void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& si
     o->Rotate(DegToRad(zAngRotDegrees), 0.0, 0.0);
     const PointD e = TurnedAboutOrigin(t.extra, DegToRad(zAngRotDegrees));
     o->sideMark.SetXYZ(e.x, e.y, 0.0);
+    o->RotateAboutX(xAngRot);
+    o->RotateAboutY(yAngRot);
     list1.Append(std::move(o));
 }
 
@@ -267,6 +272,8 @@ void ManagPlan::UpdateCameraPoints(Manag& photo, const Point3& camera, int photo
     station->SetXYZ(joined.x, joined.y, joined.z);
     station->ApplyMarkerSize();
     station->Rotate(DegToRad(placement.zAngRot), 0.0, 0.0);
+    station->RotateAboutX(placement.xAngRot);
+    station->RotateAboutY(placement.yAngRot);
     // Kept like a stereo node's, so that undoing the axis turns puts the station back
     // where it was computed rather than at the origin.
     station->origPoint3d = station->point3d;

@@ -59,10 +59,14 @@ public:
 
     // --- the measuring object on the plan ---
     // Moves the vertices of the plan's first Orientir onto the triangle of the sides,
-    // turned by zAngRot (degrees). The vertex objects stay, so shapes bound to them do.
-    void ComputeTriangle(const MeasuringSides& sides, double zAngRotDegrees);
-    // Makes the plan's Orientir when the set has a measuring object and the plan none.
-    void EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees);
+    // turned by zAngRot (degrees), then by the axis turns xAngRot and yAngRot (radians), as
+    // every computed point of the plan is. The vertex objects stay, so shapes bound to them do.
+    void ComputeTriangle(const MeasuringSides& sides, double zAngRotDegrees, double xAngRot = 0.0,
+                         double yAngRot = 0.0);
+    // Makes the plan's Orientir when the set has a measuring object and the plan none,
+    // turned as ComputeTriangle turns it.
+    void EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees,
+                        double xAngRot = 0.0, double yAngRot = 0.0);
     // Vertex -1, -2, -3 of the first Orientir at z = 0, (0, 0, 0) for other numbers;
     // `out` is left as it was when the plan has no Orientir.
     void OrientirVertex(int n, Point3& out) const;

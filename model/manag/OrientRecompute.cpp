@@ -12,8 +12,8 @@ void RecomputeStereoNode(MapNode& node, const ShapeList* owner) {
     if (g_controller) g_controller->RecomputeStereoNode(node, owner);
 }
 
-void RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) {
-    if (g_controller) g_controller->RecomputeMonoNode(node, owner);
+bool RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner) {
+    return !g_controller || g_controller->RecomputeMonoNode(node, owner);
 }
 
 void SetOrientRecompute(OrientRecompute* controller) { g_controller = controller; }

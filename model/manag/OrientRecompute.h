@@ -14,12 +14,13 @@ public:
     virtual void Recompute(bool refit) = 0;
     // A moved stereo mark of `owner`'s list: its 3-D point with its twin.
     virtual void RecomputeStereoNode(MapNode& /*node*/, const ShapeList* /*owner*/) {}
-    // A moved mono mark of `owner`'s list: its ground point on the plan.
-    virtual void RecomputeMonoNode(MapNodeMono& /*node*/, const ShapeList* /*owner*/) {}
+    // A moved mono mark of `owner`'s list: its ground point on the plan. False when the
+    // mark's ray meets no ground: then nothing was changed.
+    virtual bool RecomputeMonoNode(MapNodeMono& /*node*/, const ShapeList* /*owner*/) { return true; }
 };
 
 // Run the installed controller's operations, if there is one.
 void RecomputeOrientation(bool refit);
 void RecomputeStereoNode(MapNode& node, const ShapeList* owner);
-void RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner);
+bool RecomputeMonoNode(MapNodeMono& node, const ShapeList* owner);
 void SetOrientRecompute(OrientRecompute* controller);

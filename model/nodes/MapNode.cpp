@@ -17,6 +17,7 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/PickReach.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ void MapNode::Rotate(double angle, double cx, double cy) {
 }
 
 void MapNode::RotateAboutY(double angle) {
-    if (point3d == Point3{}) return;
+    // No turn leaves the point exact (the angle's sine and cosine would round it).
+    if (angle == 0.0 || point3d == Point3{}) return;
     const double r = std::sqrt(point3d.x * point3d.x + point3d.z * point3d.z);
     const double a = DirectionAngle(PointD(0, 0), PointD(point3d.x, point3d.z)) + angle;
     point3d.x = r * std::cos(a);
@@ -157,7 +159,7 @@ void MapNode::RotateAboutY(double angle) {
 }
 
 void MapNode::RotateAboutX(double angle) {
-    if (point3d == Point3{}) return;
+    if (angle == 0.0 || point3d == Point3{}) return;
     const double r = std::sqrt(point3d.y * point3d.y + point3d.z * point3d.z);
     const double a = DirectionAngle(PointD(0, 0), PointD(point3d.y, point3d.z)) + angle;
     point3d.y = r * std::cos(a);
@@ -583,8 +585,18 @@ void MapNodeMono::Draw(Graphics* g, ViewPort* vp) {
 }
 
 void MapNodeMono::OnEditClick(ViewPort* vp) {
+    const PointD mark = drawPoint;
+    const Point3 measured = point3d;
     if (!StartOrDrop(vp, Frame().Data().bShowNode)) return;
-    RecomputeMonoNode(*this, owner);
+    if (!RecomputeMonoNode(*this, owner)) {
+        // A mark whose ray meets no ground has no point on the plan: it goes back to where
+        // it was, so mark and point stay one measurement.
+        drawPoint = mark;
+        point3d = measured;
+        Host().MessageBox(kMonoOffGroundMessage);
+        Frame().RedrawAllViews();
+        return;
+    }
     Frame().RefreshDeltaNodesDlg();
 }
 

@@ -26,6 +26,10 @@ inline constexpr unsigned kNodeRed = 0xFFFF0000u;
 inline constexpr unsigned kNodeBlack = 0xFF000000u;
 inline constexpr unsigned kNodeWhite = 0xFFFFFFFFu;
 
+// Told when a mono mark is dropped where its ray meets no ground.
+inline constexpr const char* kMonoOffGroundMessage =
+    "Луч этой точки не пересекает плоскость земли. Точка возвращена на прежнее место.";
+
 class MapNode : public Shape, public NodePoint {
 public:
     // Defaults, complete, layer 5, marker size from the project's nodeSize.
@@ -60,7 +64,7 @@ public:
     // point3d = (x, y, z); drawPoint = (x, y), or (x, z) while the plan shows the side view.
     void SetXYZ(double x, double y, double z);
     // Turns point3d in the (y, z) or (x, z) plane by an angle in radians; a node at
-    // the origin stays.
+    // the origin, or a turn by 0, leaves it exactly as it is.
     void RotateAboutX(double angle);
     void RotateAboutY(double angle);
 

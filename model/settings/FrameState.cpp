@@ -17,6 +17,8 @@ void FrameState::AddMonoNodeOfPhoto(Manag*, int, Shape*, const Point3&) {}
 PlanPlacement FrameState::StereoPlacement() {
     PlanPlacement placement;
     placement.zAngRot = Data().zAngRot;
+    placement.xAngRot = Data().xAngRot;
+    placement.yAngRot = Data().yAngRot;
     return placement;
 }
 

@@ -301,7 +301,7 @@ void RegisterOrientDlg(ToolFrame& tools) {
             CommonData& data = frame.Data();
             for (int n = 1; n <= 6; ++n)
                 if (auto* plan = dynamic_cast<ManagPlan*>(frame.PlanOf(n)))
-                    plan->EnsureOrientir(*photos, photos->enteredSides, data.zAngRot);
+                    plan->EnsureOrientir(*photos, photos->enteredSides, data.zAngRot, data.xAngRot, data.yAngRot);
             frame.RedrawView(ViewSide::Plan);
         };
         actions.redrawView = [&frame](ViewSide side) { frame.RedrawView(side); };

@@ -64,10 +64,18 @@ void RotAxisDlg::StepAxis(Axis axis, int change) {
     const double turn = change > 0 ? -step : step;
     CommonData& data = Frame().Data();
     ManagPlan* plan = ShownPlan();
+    // Every computed point of the plan is turned about Z, then about X, then about Y (the
+    // fit and the intersections turn them so). A step of one axis is made within that
+    // order, so the points keep the three angles shown whatever order the steps came in.
+    const double x = data.xAngRot, y = data.yAngRot;
     switch (axis) {
         case Axis::X:
             xAngle += turn;
-            if (plan) plan->RotateAboutX(DegToRad(turn));
+            if (plan) {
+                plan->RotateAboutY(-y);
+                plan->RotateAboutX(DegToRad(turn));
+                plan->RotateAboutY(y);
+            }
             data.xAngRot = DegToRad(xAngle);
             break;
         case Axis::Y:
@@ -78,7 +86,13 @@ void RotAxisDlg::StepAxis(Axis axis, int change) {
         case Axis::Z:
             // Not wrapped: the angle counts the turns as they were made.
             zAngle += turn;
-            if (plan) plan->RotateAboutZ(DegToRad(turn), {0.0, 0.0}, true);
+            if (plan) {
+                plan->RotateAboutY(-y);
+                plan->RotateAboutX(-x);
+                plan->RotateAboutZ(DegToRad(turn), {0.0, 0.0}, true);
+                plan->RotateAboutX(x);
+                plan->RotateAboutY(y);
+            }
             data.zAngRot = zAngle;
             break;
     }
@@ -100,12 +114,10 @@ void RotAxisDlg::OnReset() {
 }
 
 void RotAxisDlg::OnLoadSaved() {
-    const CommonData& data = Frame().Data();
-    ManagPlan* plan = ShownPlan();
-    if (!plan) return;
-    // The Z turn is not repeated: nodes, stations and the triangle are computed with it.
-    plan->RotateAboutX(data.xAngRot);
-    plan->RotateAboutY(data.yAngRot);
+    // The points are computed with the stored turns; a recompute puts every point of the
+    // plan back onto them (turning the plan by them again would turn it twice).
+    RecomputeOrientation(true);
+    Frame().RedrawAllViews();
 }
 
 void RegisterRotAxisDlg(ToolFrame& frame) {

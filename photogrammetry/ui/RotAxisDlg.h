@@ -24,7 +24,8 @@ public:
     void StepAxis(Axis axis, int change);
     // "Исходное положение": the plan is turned back and refitted, the angles are 0.
     void OnReset();
-    // "Загрузить сохр.углы": the stored X and Y turns again; the angles stay.
+    // "Загрузить сохр.углы": every point of the plan is brought back to the stored turns
+    // (a refit); the angles stay.
     void OnLoadSaved();
 
     double step = 1.0;

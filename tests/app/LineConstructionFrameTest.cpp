@@ -14,8 +14,10 @@
 #include <QRadioButton>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "PlanToolSteps.h"
 #include "ProgramRig.h"
 #include "SceneShots.h"
 #include "app/frame/CommandTable.h"
@@ -166,7 +168,7 @@ TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
     EXPECT_EQ(lines[1]->boundNode2, nullptr);
 }
 
-TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
+TEST(LineConstructionFrame, AConstructionEndedAfterItsPickLeavesTheLineAndTheHistoryAsTheyWere) {
     TempFolder folder("zkv-line-window-undo");
     HomeFolder home(folder.Path());
     const SceneShots scene = MakeSceneShots(folder.Path());
@@ -188,45 +190,34 @@ TEST(LineConstructionFrame, AConstructionEndedAfterItsPickIsUndoneOnItsOwn) {
     ClickPlan(view, n1->drawPoint);
     ClickPlan(view, n2->drawPoint);
     ASSERT_EQ(plan.list2.Size(), 1u);
-    const PointD a = All<Sline>(plan.list2)[0]->End(0), b = All<Sline>(plan.list2)[0]->End(1);
+    Sline* line = All<Sline>(plan.list2)[0];
+    const PointD a = line->End(0), b = line->End(1);
     const PointD mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+    const PointD nearB(a.x + 0.8 * (b.x - a.x), a.y + 0.8 * (b.y - a.y));
+    const PointD beyondB(a.x + 1.3 * (b.x - a.x), a.y + 1.3 * (b.y - a.y));
 
-    // A perpendicular picked, then another kind chosen: its turned copy stays, undoably.
-    dlg->kindButtons[ParallDlg::kPerpendicular]->click();
-    ClickPlan(view, mid);
-    dlg->kindButtons[ParallDlg::kNewLine]->click();
-    ASSERT_EQ(plan.list2.Size(), 2u);
+    // A perpendicular picked or a stretch dragged on, then another kind chosen: the line
+    // keeps its ends and its nodes, no copy is left and the history takes no step.
+    for (const auto& [kind, pick] : {std::pair{ParallDlg::kPerpendicular, mid}, std::pair{ParallDlg::kStretch, nearB}}) {
+        SCOPED_TRACE(kind);
+        const std::size_t current = plan.CurrentSnapshot();
+        dlg->kindButtons[kind]->click();
+        ClickPlan(view, pick);
+        MoveOver(view, beyondB);
+        dlg->kindButtons[ParallDlg::kNewLine]->click();
+        ASSERT_EQ(plan.list2.Size(), 1u);
+        EXPECT_EQ(line->End(0), a);
+        EXPECT_EQ(line->End(1), b);
+        EXPECT_EQ(line->boundNode1, n1);
+        EXPECT_EQ(line->boundNode2, n2);
+        EXPECT_FALSE(line->bModify);
+        EXPECT_EQ(plan.CurrentSnapshot(), current);
+    }
     frame.UndoPlan();
-    EXPECT_EQ(plan.list2.Size(), 1u) << "the undo takes back the copy only";
-    frame.RedoPlan();
-    EXPECT_EQ(plan.list2.Size(), 2u) << "and the redo brings it back";
+    EXPECT_EQ(plan.list2.Size(), 0u) << "the undo takes back the line itself";
 }
 
 namespace {
-
-// A mouse move to a world point of the plan.
-void MoveOver(PlanView& view, PointD world) {
-    MoveOverPlan(view, view.Port().GetMatrix().Map(QPointF(world.x, -world.y)));
-}
-
-void SendEscape(QWidget& to) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
-    QApplication::sendEvent(&to, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
-    QApplication::sendEvent(&to, &release);
-    ProgramRig::Settle();
-}
-
-// The line window showing `kind`, opened with the "Линия" command when it is closed.
-ParallDlg& LineWindow(CMainFrame& frame, int kind) {
-    // A closed window goes when the event loop deletes it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!ParallDlg::Instance()) frame.RunCommand(CmdLine);
-    ParallDlg* dlg = ParallDlg::Instance();
-    if (!dlg->kindButtons[kind]->isChecked()) dlg->kindButtons[kind]->click();
-    ProgramRig::Settle();
-    return *dlg;
-}
 
 // The client point `pixels` to the right of a world point.
 QPointF Beside(PlanView& view, PointD world, double pixels) {

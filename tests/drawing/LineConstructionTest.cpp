@@ -356,7 +356,7 @@ TEST_F(LineTools, ThePicksSetTheLineWindowsControls) {
     EXPECT_EQ(panel.State(C::PerpendicularRadio), true);
 }
 
-TEST_F(LineTools, EndingAToolAfterItsPickDropsAParallelAndKeepsWhatTheOthersHeld) {
+TEST_F(LineTools, EndingAToolAfterItsPickLeavesTheDrawingAsItWas) {
     // Parallel: the copy, not placed yet, is dropped with the tool, a line's or a curve's.
     AddLine({0, 0}, {4, 0});
     Start<ParalLine>(ToolParallel);
@@ -382,16 +382,17 @@ TEST_F(LineTools, EndingAToolAfterItsPickDropsAParallelAndKeepsWhatTheOthersHeld
     plan->CancelTool();
     EXPECT_EQ(plan->list2.Size(), 1u) << "no copy on top of the picked curve";
 
-    // Perpendicular: the turned copy.
+    // Perpendicular: the turned copy is dropped too.
     plan->list2.DeleteAndClear();
     AddLine({0, 0}, {4, 0});
     Start<PerpenLine>(ToolPerpendicular);
     ClickAt({2, 0});
+    ASSERT_NE(static_cast<PerpenLine*>(Tool())->LineCopy(), nullptr);
     plan->CancelTool();
-    ASSERT_EQ(plan->list2.Size(), 2u);
-    ExpectEnds(*LineAt(1), {2, 2}, {2, -2}, "the turned copy");
+    ASSERT_EQ(plan->list2.Size(), 1u) << "no turned copy";
+    ExpectEnds(*LineAt(0), {0, 0}, {4, 0}, "the picked line as it was");
 
-    // Stretch: the end where the last move put it, with its marker there too.
+    // Stretch: the line the preview stretched gets its ends back, with their markers.
     plan->list2.DeleteAndClear();
     Sline* line = AddLine({0, 0}, {4, 0});
     Start<StretchLine>(ToolStretch);
@@ -400,8 +401,9 @@ TEST_F(LineTools, EndingAToolAfterItsPickDropsAParallelAndKeepsWhatTheOthersHeld
     ExpectEnds(*line, {0, 0}, {6, 0}, "the preview moves the end");
     plan->CancelTool();
     ASSERT_EQ(plan->list2.Size(), 1u);
-    ExpectEnds(*line, {0, 0}, {6, 0}, "the end stays where the preview put it");
-    EXPECT_DOUBLE_EQ(line->endMarker2.GetDimPoint().x, 6.0) << "the end marker came along";
+    ExpectEnds(*line, {0, 0}, {4, 0}, "the end goes back");
+    EXPECT_DOUBLE_EQ(line->endMarker2.GetDimPoint().x, 4.0) << "the end marker came back";
+    EXPECT_FALSE(line->bModify);
 
     // Stretch picked and ended without a move: nothing moves.
     plan->list2.DeleteAndClear();

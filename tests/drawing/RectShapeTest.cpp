@@ -50,7 +50,6 @@ TEST_F(Clicks, TheThirdClickSetsTheFarSide) {
         {"horizontal side", {0, 0}, {4, 0}, {1, 3}, {4, 3}, {0, 3}},
         {"vertical side", {0, 0}, {0, 4}, {2, 1}, {2, 4}, {2, 0}},
         {"sloped side", {0, 0}, {2, 2}, {0, 4}, {0, 4}, {-2, 2}},
-        {"third click on the side", {0, 0}, {4, 0}, {2, 0}, {4, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
         RectShape rect = Make(c.a, c.b, c.c);
@@ -65,6 +64,14 @@ TEST_F(Clicks, TheThirdClickSetsTheFarSide) {
     twice.OnCreateClick(At({1, 1}));
     EXPECT_EQ(twice.step, RectShape::kStepSecond) << "a side without length is refused";
     EXPECT_EQ(host.Messages().size(), 1u);
+    // A third click on the first side's line gives no width: refused the same way.
+    RectShape flat;
+    flat.OnCreateClick(At({0, 0}));
+    flat.OnCreateClick(At({4, 0}));
+    flat.OnCreateClick(At({2, 0}));
+    EXPECT_EQ(flat.step, RectShape::kStepWidth) << "a rectangle without area is refused";
+    EXPECT_FALSE(flat.IsComplete());
+    EXPECT_EQ(host.Messages().size(), 2u);
 }
 
 TEST_F(Clicks, HitInsideOnlyAndMoves) {

@@ -14,6 +14,8 @@
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
 #include "geometry/Geometry.h"
+#include "geometry/Geometry3D.h"
+#include "geometry/StereoMono.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/Tools.h"
 #include "model/shape/ViewPort.h"
@@ -152,17 +154,47 @@ TEST_F(ToolWindows, AxisResetBringsEveryNodeBackAndRefits) {
     EXPECT_NEAR(planMono->point3d.y, 1.0, 1e-9);
 }
 
-TEST_F(ToolWindows, LoadingTheSavedAnglesTurnsAboutXAndYOnly) {
+TEST_F(ToolWindows, LoadingTheSavedAnglesRefitsWithoutTurningTwice) {
+    CountingRecompute recompute;
     MapNode* node = Plan(1).AddMapNode(1, 1, 2, nullptr, nullptr, {1.0, 1.0, 0.0});
     views.ShowPlan(1);
     views.Data().xAngRot = kPi / 2;
     views.Data().zAngRot = 90.0;
     RotAxisDlg dlg(nullptr);
     dlg.OnLoadSaved();
-    EXPECT_NEAR(node->point3d.x, 1.0, 1e-12);  // no Z turn
-    EXPECT_NEAR(std::fabs(node->point3d.z), 1.0, 1e-12);
+    // The points already carry the stored turns: they are computed again, not turned again.
+    EXPECT_EQ(recompute.refits, 1);
+    EXPECT_NEAR(node->point3d.x, 1.0, 1e-12);
+    EXPECT_NEAR(node->point3d.y, 1.0, 1e-12);
+    EXPECT_NEAR(node->point3d.z, 0.0, 1e-12);
     EXPECT_DOUBLE_EQ(dlg.xAngle, 90.0);
     EXPECT_DOUBLE_EQ(views.Data().xAngRot, kPi / 2);
+}
+
+// Steps of the three axes in any order leave a point where the fit puts it: turned about
+// Z, then X, then Y by the angles shown.
+TEST_F(ToolWindows, AxisStepsInAnyOrderGiveThePointTheTurnsShown) {
+    const Point3 computed{1.0, 2.0, 0.5};
+    MapNode* node = Plan(1).AddMapNode(1, 1, 2, nullptr, nullptr, computed);
+    views.ShowPlan(1);
+    RotAxisDlg dlg(nullptr);
+    dlg.downButtons[1]->click();  // Y -1
+    dlg.upButtons[0]->click();    // X +1
+    dlg.upButtons[0]->click();    // X +2
+    dlg.upButtons[2]->click();    // Z +1
+    dlg.downButtons[1]->click();  // Y -2
+    dlg.upButtons[2]->click();    // Z +2
+    PlanPlacement turns;
+    turns.zAngRot = views.Data().zAngRot;
+    turns.xAngRot = views.Data().xAngRot;
+    turns.yAngRot = views.Data().yAngRot;
+    EXPECT_DOUBLE_EQ(turns.zAngRot, 2.0);
+    Point3 want = computed;
+    RotatePointXY(want, Point3(), DegToRad(turns.zAngRot));
+    want = TurnedByAxes(turns, want);
+    EXPECT_NEAR(node->point3d.x, want.x, 1e-12);
+    EXPECT_NEAR(node->point3d.y, want.y, 1e-12);
+    EXPECT_NEAR(node->point3d.z, want.z, 1e-12);
 }
 
 // --- stitching ---
