@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/Geometry.h"
+#include "geometry/PictureTurn.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/Orientir.h"
@@ -150,6 +151,16 @@ void DimLine::ComputeLeader() {
     }
     if (points.size() < 2) return;
     leader.Apply(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y));
+}
+
+void DimLine::FollowPictureTurn(const PictureTurn& turn) {
+    Shape::FollowPictureTurn(turn);
+    if (points.size() < 2) return;
+    // The side is kept as the sign of a slope test, which a turn can change: it is found
+    // again from the turned leader.
+    leader.PlaceFromClick(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y),
+                          turn.Apply(leader.end1));
+    leader.end2 = turn.Apply(leader.end2);
 }
 
 void DimLine::PlaceLeader(ViewPort* vp) {

@@ -44,6 +44,8 @@ public:
     void SetPrintColors(bool printing) override;
     Shape* Clone() const override { return new DimLine(*this); }
     void SetColor(int r_, int g_, int b_) override;
+    // The ends and the leader go with the photograph's picture; the leader keeps its side.
+    void FollowPictureTurn(const PictureTurn& turn) override;
 
     void SetValue(double v) override;
     void ComputeLeader() override;

@@ -4,6 +4,7 @@
 
 #include "drawing/TextDialogRunner.h"
 #include "geometry/Geometry.h"
+#include "geometry/PictureTurn.h"
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
@@ -380,6 +381,15 @@ void MyText::Rotate(double angle, double cx, double cy) {
     };
     turn(anchorPoint, boundNode1);
     turn(leaderEnd, boundNode2);
+}
+
+void MyText::FollowPictureTurn(const PictureTurn& turn) {
+    for (auto [p, node] : {std::pair{&anchorPoint, boundNode1}, std::pair{&leaderEnd, boundNode2}}) {
+        if (node) continue;
+        const PointD q = turn.Apply(PointD(p->x, p->y));
+        p->x = q.x;
+        p->y = q.y;
+    }
 }
 
 void MyText::Move(double dx, double dy, double) {

@@ -67,6 +67,8 @@ public:
     // Free points turn (or move) with the plan; bound points stay with their nodes.
     void Rotate(double angle, double cx, double cy) override;
     void Move(double dx, double dy, double dz) override;
+    // A label on a photograph: its free points go with the picture.
+    void FollowPictureTurn(const PictureTurn& turn) override;
     Shape* Clone() const override { return new MyText(*this); }
     void SetColor(int r_, int g_, int b_) override;
     // Bound points take their nodes' plan positions; their node numbers stay.

@@ -1,11 +1,17 @@
 #include "drawing/SlineHide.h"
 
+#include "geometry/PictureTurn.h"
 #include "model/settings/FrameState.h"
 #include "model/xml/XmlValue.h"
 
 SlineHide::SlineHide() : Sline(Frame().Data().hideLineLength, 0) {
     endMarker1.number = endMarker2.number = kNotSet;
     endMarker1.label = endMarker2.label = "-1000";
+}
+
+void SlineHide::FollowPictureTurn(const PictureTurn& turn) {
+    Shape::FollowPictureTurn(turn);
+    RecomputeFromEnds();
 }
 
 XmlDoc::Position SlineHide::WriteXml(XmlDoc& doc) {

@@ -17,6 +17,8 @@ public:
     void OnEditClick(ViewPort*) override {}
     void CancelEdit() override {}
     void Move(double, double, double) override {}
+    // The ends go with the photograph's picture.
+    void FollowPictureTurn(const PictureTurn& turn) override;
     Shape* Clone() const override { return new SlineHide(*this); }
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     Shape* HitTestHighlight(Graphics*, ViewPort*) override { return nullptr; }

@@ -9,7 +9,7 @@
 
 // What the text dialog shows and gives back.
 struct TextValues {
-    std::string text;       // UTF-8; at OK only characters that windows-1251 holds
+    std::string text;       // UTF-8, as typed
     bool leader = false;    // framed, with a leader line
     int anchor = 0;         // anchor code 1..6 (0 and other values: none chosen)
     unsigned colref = 0;    // red in the low byte, then green, then blue

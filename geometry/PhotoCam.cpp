@@ -3,6 +3,13 @@
 #include <cmath>
 
 #include "geometry/Geometry3D.h"
+#include "geometry/PictureTurn.h"
+
+PointD PhotoCam::CameraPixel(PointD shown) const {
+    return PictureTurn{width, height, quarterTurns}.Back().Apply(shown);
+}
+
+PointD PhotoCam::ShownPixel(PointD camera) const { return PictureTurn{width, height, quarterTurns}.Apply(camera); }
 
 Point3 PhotoCam::SensorPoint(double px, double py) const {
     const double s = diag / std::sqrt(width * width + height * height);
@@ -18,7 +25,8 @@ void PhotoCam::CorrectDistortion(Point3& p) const {
 }
 
 Point3 PhotoCam::ImageToWorld(const OrientSolution& sol, double px, double py) const {
-    Point3 p = SensorPoint(px, py);
+    const PointD taken = CameraPixel(PointD(px, py));
+    Point3 p = SensorPoint(taken.x, taken.y);
     CorrectDistortion(p);
     p -= sol.candidate.pointA;
     RotateXYZ(p, sol.angleY, 0.0, 0.0);

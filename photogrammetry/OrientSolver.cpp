@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/Orientation.h"
+#include "geometry/PictureTurn.h"
 #include "geometry/StereoMono.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -126,11 +127,19 @@ void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOpt
     const std::optional<std::pair<double, double>> size = hooks.pictureSize ? hooks.pictureSize(m) : std::nullopt;
     cam.focus = focus;
     cam.diag = diag;
-    cam.width = size ? size->first : 0.0;
-    cam.height = size ? size->second : 0.0;
-    cam.imageA = Point3(points[0].x, points[0].y, 0.0);
-    cam.imageB = Point3(points[1].x, points[1].y, 0.0);
-    cam.imageC = Point3(points[2].x, points[2].y, 0.0);
+    // The fit works in the frame the camera took the picture in: the shown picture is that
+    // one turned rotCount times.
+    const PictureTurn back{size ? size->first : 0.0, size ? size->second : 0.0, -m.rotCount};
+    cam.width = back.TurnedWidth();
+    cam.height = back.TurnedHeight();
+    cam.quarterTurns = m.rotCount;
+    auto taken = [&](PointD shown) {
+        const PointD p = back.Apply(shown);
+        return Point3(p.x, p.y, 0.0);
+    };
+    cam.imageA = taken(points[0]);
+    cam.imageB = taken(points[1]);
+    cam.imageC = taken(points[2]);
     cam.sideAB = set.fittedSides.AB;
     cam.sideBC = set.fittedSides.BC;
     cam.sideCA = set.fittedSides.CA;
@@ -154,7 +163,10 @@ void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOpt
         if (m.solution.found) {
             const Point3* moved[3] = {&cam.jitter.curA, &cam.jitter.curB, &cam.jitter.curC};
             for (int k = 0; k < 3; ++k)
-                if (MapNodeOrient* v = orientir->Vertex(-1 - k)) v->SetPosition(moved[k]->x, moved[k]->y);
+                if (MapNodeOrient* v = orientir->Vertex(-1 - k)) {
+                    const PointD shown = cam.ShownPixel(PointD(moved[k]->x, moved[k]->y));
+                    v->SetPosition(shown.x, shown.y);
+                }
             if (program) Frame().UpdateStationOfPhoto(&m);
             return;
         }

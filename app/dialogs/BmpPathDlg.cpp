@@ -378,7 +378,12 @@ void BmpPathDlg::RotateView(ViewSide side, bool toRight) {
         Host().MessageBox(kNotTurnedMessage + CommandFailureReason(error));
         return;
     }
-    if (turned && actions_.fitView) actions_.fitView(side);
+    if (!turned) return;
+    // The marks turned with the picture: the photograph is fitted again on them, and the
+    // plan shows what it measures.
+    if (m->FindOrientir()) RecomputeOrientation(true);
+    if (actions_.fitView) actions_.fitView(side);
+    if (actions_.redrawAllViews) actions_.redrawAllViews();
 }
 
 // --- layout and events ---

@@ -12,6 +12,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectMerge.h"
 #include "project/ProjectOpen.h"
+#include "project/UnsavableTexts.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ ProjectScene FrameProject::Scene() const {
     scene.viewHooks.fitViews = [&frame] { frame.OnViewAll(); };
     return scene;
 }
+
+bool FrameProject::TextsMayBeSaved() { return UnsavableTextsAccepted(Scene()); }
 
 bool FrameProject::SaveProject(const std::filesystem::path& path) {
     ProjectScene scene = Scene();

@@ -14,6 +14,7 @@ public:
     bool HasPhotos() const override;
     std::filesystem::path FilePath() const override;
     void SetFilePath(const std::filesystem::path& path) override;
+    bool TextsMayBeSaved() override;
     bool SaveProject(const std::filesystem::path& path) override;
     bool OpenProject(const std::filesystem::path& path) override;
     void Reset() override;

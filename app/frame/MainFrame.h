@@ -263,10 +263,13 @@ private:
     void TabToNextView();
     void ShowHelpForState();
 
+    // Every save asks first when texts hold characters the file cannot; going back to
+    // change them answers Cancelled. Then the path is chosen in the dialog of `title`.
     SaveResult SaveWithDialog(const std::string& title);
+    SaveResult ChooseAndSave(const std::string& title);
     bool SaveToPath(const std::filesystem::path& path);
-    // Saves over the project's own file. When its open could not read all of it, asks
-    // first: Yes saves with the dialog of `dialogTitle`, No over the file, Cancel nothing.
+    // Saves over the project's own file, after the texts question. When its open could not
+    // read all of it, asks first: Yes saves with the dialog of `dialogTitle`, No over the file, Cancel nothing.
     SaveResult SaveOverProjectFile(const std::string& dialogTitle);
     // The project's open; an exception that escapes it (memory that could not be had, a
     // fault of a library) is shown as a failed open instead of ending the program.

@@ -69,15 +69,21 @@ bool CMainFrame::SaveToPath(const std::filesystem::path& path) {
 }
 
 CMainFrame::SaveResult CMainFrame::SaveWithDialog(const std::string& title) {
+    if (!project_->TextsMayBeSaved()) return SaveResult::Cancelled;
+    return ChooseAndSave(title);
+}
+
+CMainFrame::SaveResult CMainFrame::ChooseAndSave(const std::string& title) {
     std::optional<std::filesystem::path> path = prompts_->ChooseProjectToSave(title, project_->LastPhotoFolder());
     if (!path) return SaveResult::Cancelled;
     return SaveToPath(*path) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 CMainFrame::SaveResult CMainFrame::SaveOverProjectFile(const std::string& dialogTitle) {
+    if (!project_->TextsMayBeSaved()) return SaveResult::Cancelled;
     if (project_->OpenedPartly()) {
         switch (prompts_->AskSaveOverPartlyRead()) {
-            case MsgAnswer::Yes: return SaveWithDialog(dialogTitle);
+            case MsgAnswer::Yes: return ChooseAndSave(dialogTitle);
             case MsgAnswer::No: break;
             default: return SaveResult::Cancelled;
         }

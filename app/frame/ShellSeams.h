@@ -17,6 +17,10 @@ public:
     // The project file path; empty while the project is unnamed.
     virtual std::filesystem::path FilePath() const = 0;
     virtual void SetFilePath(const std::filesystem::path& path) = 0;
+    // Asked before a save: true when the save may write every text of the project, or the
+    // user lets those the file cannot hold be written as they can be; false: the user goes
+    // back to change them.
+    virtual bool TextsMayBeSaved() = 0;
     // Writes the project; false or a thrown exception mean the save failed.
     virtual bool SaveProject(const std::filesystem::path& path) = 0;
     // Reads a project; reports its own failures and answers whether it was read.
@@ -116,6 +120,7 @@ public:
     bool HasPhotos() const override { return false; }
     std::filesystem::path FilePath() const override { return path_; }
     void SetFilePath(const std::filesystem::path& path) override { path_ = path; }
+    bool TextsMayBeSaved() override { return true; }
     bool SaveProject(const std::filesystem::path&) override { return false; }
     bool OpenProject(const std::filesystem::path&) override { return false; }
     void Reset() override { path_.clear(); }

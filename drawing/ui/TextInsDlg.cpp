@@ -21,7 +21,6 @@
 #include "drawing/MyText.h"
 #include "model/settings/FrameState.h"
 #include "platform/host/HostServices.h"
-#include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 
 namespace {
@@ -189,8 +188,8 @@ void TextInsDlg::ShowColor() {
 
 void TextInsDlg::accept() {
     OnSizeChange();
-    // The label shows what the file will hold: characters outside windows-1251 become '?'.
-    text_ = Cp1251ToUtf8(Utf8ToCp1251(textBox->toPlainText().toStdString()));
+    // The label keeps every character typed; a save names those its file cannot hold.
+    text_ = textBox->toPlainText().toStdString();
     leader_ = leaderCheck->isChecked();
     const int chosen = anchorGroup_->checkedId();
     CommonData& data = Frame().Data();

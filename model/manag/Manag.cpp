@@ -6,6 +6,7 @@
 #include <ostream>
 #include <utility>
 
+#include "geometry/PictureTurn.h"
 #include "geometry/StereoMono.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/Tools.h"
@@ -254,9 +255,14 @@ bool Manag::TurnPicture(int quarterTurns) {
     // A count kept without a picture would turn the photograph loaded next, under marks
     // made on it unturned.
     if (!picture || !picture->IsLoaded()) return false;
-    // Throws, the count untouched, when the turned copy finds no memory.
+    const PictureTurn turn{picture->Width(), picture->Height(), quarterTurns};
+    // Throws, the count and the marks untouched, when the turned copy finds no memory.
     picture->RotateQuarterTurns(quarterTurns);
+    // The marks stay on what they marked; the camera record keeps its frame, so the
+    // orientation found stays true of the turned photograph.
+    for (Shape* s : list1) s->FollowPictureTurn(turn);
     rotCount = (rotCount + quarterTurns) % 4;
+    cam.quarterTurns = rotCount;
     return true;
 }
 

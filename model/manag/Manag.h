@@ -83,9 +83,10 @@ public:
     // Err when there is none.
     RectD EstimateBounds(const Shape* extra, PaintGate* gate = nullptr) const;
     void WritePixelReport(std::ostream& out);
-    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn. True
-    // when the picture turned; with no picture nothing changes (false). When the turned
-    // copy finds no memory, std::bad_alloc is thrown and picture and count stay as they were.
+    // Quarter turns of the picture; rotCount counts them, back to 0 at a full turn. The
+    // shapes of list 1 turn with it, each point staying on its picture pixel. True when the
+    // picture turned; with no picture nothing changes (false). When the turned copy finds
+    // no memory, std::bad_alloc is thrown and picture, marks and count stay as they were.
     bool RotateLeft();
     bool RotateRight();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "geometry/Geometry.h"
+#include "geometry/PictureTurn.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/OrientRecompute.h"
@@ -146,6 +147,11 @@ void MapNode::Rotate(double angle, double cx, double cy) {
     point3d.x = p.x;
     point3d.y = p.y;
     drawPoint = p;
+}
+
+void MapNode::FollowPictureTurn(const PictureTurn& turn) {
+    const PointD p = turn.Apply(drawPoint);
+    SetPosition(p.x, p.y);
 }
 
 void MapNode::RotateAboutY(double angle) {

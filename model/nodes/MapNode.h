@@ -56,6 +56,8 @@ public:
     void ShowCoordinates(int mode) override;
     void Move(double dx, double dy, double dz) override;
     void Rotate(double angle, double cx, double cy) override;
+    // The mark goes with its photograph's picture (SetPosition).
+    void FollowPictureTurn(const PictureTurn& turn) override;
     void SetColor(int r_, int g_, int b_) override;
 
     // --- position ---

@@ -312,6 +312,11 @@ void Orientir::Rotate(double angle, double cx, double cy) {
     for (auto& v : vertices) v->Rotate(angle, cx, cy);
 }
 
+void Orientir::FollowPictureTurn(const PictureTurn& turn) {
+    for (auto& v : vertices) v->FollowPictureTurn(turn);
+    for (auto& v : redo) v->FollowPictureTurn(turn);
+}
+
 void Orientir::RotateAboutX(double angle) {
     for (auto& v : vertices) v->RotateAboutX(angle);
 }

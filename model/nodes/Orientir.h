@@ -44,6 +44,8 @@ public:
     void SetPrintColors(bool mono) override;
     void Move(double dx, double dy, double dz) override;
     void Rotate(double angle, double cx, double cy) override;
+    // The vertices, also those taken back, go with the photograph's picture.
+    void FollowPictureTurn(const PictureTurn& turn) override;
     // -1, -2, -3 give A, B, C (C is the side-view vertex while vidPlan is 2); null otherwise.
     Shape* GetVertexByNumber(int number) override;
     bool FindVertexUnderCursor(PointD& point, int& number) override;

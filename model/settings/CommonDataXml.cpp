@@ -191,91 +191,142 @@ std::vector<std::string> UnreadableSettings(const UnreadableNumbers& unreadable,
     return names;
 }
 
-}  // namespace
 
-std::string CommonData::WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans) {
-    XmlDoc doc;
-    XmlDoc::Position root = doc.AddRoot("name");
-    XmlDoc::Position at = doc.AddChild(root, "Xml3Data");
+// --- the writers of the settings document, in the order of its values ---
 
+// Two photographs count as one while the second holds no picture.
+void WritePhotoCount(XmlDoc& doc, XmlDoc::Position at, const ManagList& photos) {
     if (photos.Count() == 2) {
         const bool secondHasPicture = photos.At(1)->picture->IsLoaded();
         XmlAddValue<int>(doc, at, "ManagCount", secondHasPicture ? 2 : 1);
     } else {
         XmlAddValue<unsigned>(doc, at, "ManagCount", static_cast<unsigned>(photos.Count()));
     }
-    XmlAddValue<double>(doc, at, "dABi", photos.enteredSides.AB);
-    XmlAddValue<double>(doc, at, "dBCi", photos.enteredSides.BC);
-    XmlAddValue<double>(doc, at, "dCAi", photos.enteredSides.CA);
-    XmlAddValue<bool>(doc, at, "b2dPlan", b2dPlan);
-    XmlAddValue<int>(doc, at, "iZnak", iZnak);
-    XmlAddString(doc, at, "marka", marka);
-    XmlAddString(doc, at, "model", model);
-    XmlAddString(doc, at, "nomer", nomer);
-    XmlAddString(doc, at, "path1", path1);
-    XmlAddString(doc, at, "path2", path2);
-    XmlAddValue<bool>(doc, at, "bShowOrient", bShowOrient);
-    XmlAddValue<bool>(doc, at, "bShowNode", bShowNode);
-    XmlAddValue<bool>(doc, at, "bShowTsNode", bShowTsNode);
-    XmlAddValue<bool>(doc, at, "bShowDimLine", bShowDimLine);
-    XmlAddValue<bool>(doc, at, "bShowText", bShowText);
-    XmlAddValue<bool>(doc, at, "bShowLine", bShowLine);
-    XmlAddValue<int>(doc, at, "iPageTab1", iPageTab1);
-    XmlAddValue<int>(doc, at, "iBaseLine", iBaseLine);
-    XmlAddValue<double>(doc, at, "dxfText", dxfText);
-    XmlAddValue<bool>(doc, at, "b3dcoord", b3dcoord);
-    XmlAddValue<int>(doc, at, "iRadio3d", iRadio3d);
-    XmlAddValue<int>(doc, at, "vidPlan", vidPlan);
-    XmlAddValue<int>(doc, at, "rDimLine", rDimLine);
-    XmlAddValue<int>(doc, at, "gDimLine", gDimLine);
-    XmlAddValue<int>(doc, at, "bDimLine", bDimLine);
-    XmlAddValue<int>(doc, at, "rDimLineP", rDimLineP);
-    XmlAddValue<int>(doc, at, "gDimLineP", gDimLineP);
-    XmlAddValue<int>(doc, at, "bDimLineP", bDimLineP);
-    XmlAddValue<bool>(doc, at, "bCalib", bCalib);
-    XmlAddValue<bool>(doc, at, "bLine1Pic", bLine1Pic);
-    XmlAddValue<int>(doc, at, "vidPlan", vidPlan);  // the key is stored twice
-    XmlAddValue<bool>(doc, at, "bVert", bVert);
-    XmlAddValue<double>(doc, at, "nodeSize", nodeSize);
-    XmlAddValue<double>(doc, at, "nodeSizeP", nodeSizeP);
-    XmlAddValue<double>(doc, at, "dimFontPlan", dimFontPlan);
-    XmlAddValue<double>(doc, at, "dimFontView", dimFontView);
-    XmlAddValue<float>(doc, at, "dimWid", dimWid);
-    XmlAddValue<int>(doc, at, "progVersion", 2);
-    XmlAddValue<int>(doc, at, "iMultiOrient", iMultiOrient);
-    XmlAddValue<bool>(doc, at, "bDeltaNode", bDeltaNode);
-    XmlAddValue<double>(doc, at, "xAngRot", xAngRot);
-    XmlAddValue<double>(doc, at, "yAngRot", yAngRot);
-    XmlAddValue<double>(doc, at, "zAngRot", zAngRot);
-    XmlAddValue<double>(doc, at, "zMoLeg", zMoLeg);
-    if (bfmod) {
-        XmlAddValue<bool>(doc, at, "bfmod", bfmod);
-        XmlAddValue<double>(doc, at, "fmod", fmod);
-    }
-    XmlAddValue<int>(doc, at, "iMoType", iMoType);
-    XmlAddValue<unsigned>(doc, at, "ivtoch", ivtoch);
+}
 
-    for (const std::string& text : nodeListTexts) {
+// The entered side lengths, the plan's form and the decimals shown.
+void WriteSidesAndFigures(XmlDoc& doc, XmlDoc::Position at, const MeasuringSides& sides, const CommonData& d) {
+    XmlAddValue<double>(doc, at, "dABi", sides.AB);
+    XmlAddValue<double>(doc, at, "dBCi", sides.BC);
+    XmlAddValue<double>(doc, at, "dCAi", sides.CA);
+    XmlAddValue<bool>(doc, at, "b2dPlan", d.b2dPlan);
+    XmlAddValue<int>(doc, at, "iZnak", d.iZnak);
+}
+
+void WriteCameraNames(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    XmlAddString(doc, at, "marka", d.marka);
+    XmlAddString(doc, at, "model", d.model);
+    XmlAddString(doc, at, "nomer", d.nomer);
+    XmlAddString(doc, at, "path1", d.path1);
+    XmlAddString(doc, at, "path2", d.path2);
+}
+
+// Which kinds of object the views show.
+void WriteShownObjects(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    XmlAddValue<bool>(doc, at, "bShowOrient", d.bShowOrient);
+    XmlAddValue<bool>(doc, at, "bShowNode", d.bShowNode);
+    XmlAddValue<bool>(doc, at, "bShowTsNode", d.bShowTsNode);
+    XmlAddValue<bool>(doc, at, "bShowDimLine", d.bShowDimLine);
+    XmlAddValue<bool>(doc, at, "bShowText", d.bShowText);
+    XmlAddValue<bool>(doc, at, "bShowLine", d.bShowLine);
+}
+
+// Pages, coordinates, the plan's view and the dimension colours.
+void WriteDisplaySettings(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    XmlAddValue<int>(doc, at, "iPageTab1", d.iPageTab1);
+    XmlAddValue<int>(doc, at, "iBaseLine", d.iBaseLine);
+    XmlAddValue<double>(doc, at, "dxfText", d.dxfText);
+    XmlAddValue<bool>(doc, at, "b3dcoord", d.b3dcoord);
+    XmlAddValue<int>(doc, at, "iRadio3d", d.iRadio3d);
+    XmlAddValue<int>(doc, at, "vidPlan", d.vidPlan);
+    XmlAddValue<int>(doc, at, "rDimLine", d.rDimLine);
+    XmlAddValue<int>(doc, at, "gDimLine", d.gDimLine);
+    XmlAddValue<int>(doc, at, "bDimLine", d.bDimLine);
+    XmlAddValue<int>(doc, at, "rDimLineP", d.rDimLineP);
+    XmlAddValue<int>(doc, at, "gDimLineP", d.gDimLineP);
+    XmlAddValue<int>(doc, at, "bDimLineP", d.bDimLineP);
+}
+
+void WriteFitModes(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    XmlAddValue<bool>(doc, at, "bCalib", d.bCalib);
+    XmlAddValue<bool>(doc, at, "bLine1Pic", d.bLine1Pic);
+    XmlAddValue<int>(doc, at, "vidPlan", d.vidPlan);  // the key is stored twice
+    XmlAddValue<bool>(doc, at, "bVert", d.bVert);
+}
+
+// Marker and font sizes, the dimension pen width.
+void WriteSizes(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    XmlAddValue<double>(doc, at, "nodeSize", d.nodeSize);
+    XmlAddValue<double>(doc, at, "nodeSizeP", d.nodeSizeP);
+    XmlAddValue<double>(doc, at, "dimFontPlan", d.dimFontPlan);
+    XmlAddValue<double>(doc, at, "dimFontView", d.dimFontView);
+    XmlAddValue<float>(doc, at, "dimWid", d.dimWid);
+}
+
+// The version, the measuring objects, the plan's turns, the focal length the user set and
+// the kind of measuring triangle.
+void WriteMeasuringSettings(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    XmlAddValue<int>(doc, at, "progVersion", 2);
+    XmlAddValue<int>(doc, at, "iMultiOrient", d.iMultiOrient);
+    XmlAddValue<bool>(doc, at, "bDeltaNode", d.bDeltaNode);
+    XmlAddValue<double>(doc, at, "xAngRot", d.xAngRot);
+    XmlAddValue<double>(doc, at, "yAngRot", d.yAngRot);
+    XmlAddValue<double>(doc, at, "zAngRot", d.zAngRot);
+    XmlAddValue<double>(doc, at, "zMoLeg", d.zMoLeg);
+    if (d.bfmod) {
+        XmlAddValue<bool>(doc, at, "bfmod", d.bfmod);
+        XmlAddValue<double>(doc, at, "fmod", d.fmod);
+    }
+    XmlAddValue<int>(doc, at, "iMoType", d.iMoType);
+    XmlAddValue<unsigned>(doc, at, "ivtoch", d.ivtoch);
+}
+
+void WriteNodeListTexts(XmlDoc& doc, XmlDoc::Position at, const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
         XmlDoc::Position element = doc.AddChild(at, "vecInfo");
         XmlAddString(doc, element, "str", text);
     }
-    chosenCandidates = photos.CollectChosenCandidates();
-    for (int value : chosenCandidates) {
+}
+
+void WriteChosenCandidates(XmlDoc& doc, XmlDoc::Position at, const std::vector<int>& candidates) {
+    for (int value : candidates) {
         XmlDoc::Position element = doc.AddChild(at, "currVert");
         XmlAddValue<int>(doc, element, "value", value);
     }
-    if (iMultiOrient >= 2) {
-        for (const Manag* plan : subPlans) {
-            XmlDoc::Position element = doc.AddChild(at, "multiMo" + ToStr<int>(plan->orientNumber));
-            XmlAddValue<double>(doc, element, "initPointx", plan->initPoint.x);
-            XmlAddValue<double>(doc, element, "initPointy", plan->initPoint.y);
-            XmlAddValue<double>(doc, element, "rotPointx", plan->rotPoint.x);
-            XmlAddValue<double>(doc, element, "rotPointy", plan->rotPoint.y);
-            XmlAddValue<double>(doc, element, "endPointx", plan->endPoint.x);
-            XmlAddValue<double>(doc, element, "endPointy", plan->endPoint.y);
-            XmlAddValue<double>(doc, element, "rotAngle", plan->rotAngle);
-        }
+}
+
+// Where each plan is placed on the general plan ("multiMo" and its measuring object).
+void WritePlanPlacements(XmlDoc& doc, XmlDoc::Position at, const std::vector<const Manag*>& subPlans) {
+    for (const Manag* plan : subPlans) {
+        XmlDoc::Position element = doc.AddChild(at, "multiMo" + ToStr<int>(plan->orientNumber));
+        XmlAddValue<double>(doc, element, "initPointx", plan->initPoint.x);
+        XmlAddValue<double>(doc, element, "initPointy", plan->initPoint.y);
+        XmlAddValue<double>(doc, element, "rotPointx", plan->rotPoint.x);
+        XmlAddValue<double>(doc, element, "rotPointy", plan->rotPoint.y);
+        XmlAddValue<double>(doc, element, "endPointx", plan->endPoint.x);
+        XmlAddValue<double>(doc, element, "endPointy", plan->endPoint.y);
+        XmlAddValue<double>(doc, element, "rotAngle", plan->rotAngle);
     }
+}
+
+}  // namespace
+
+std::string CommonData::WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans) {
+    XmlDoc doc;
+    XmlDoc::Position root = doc.AddRoot("name");
+    XmlDoc::Position at = doc.AddChild(root, "Xml3Data");
+    WritePhotoCount(doc, at, photos);
+    WriteSidesAndFigures(doc, at, photos.enteredSides, *this);
+    WriteCameraNames(doc, at, *this);
+    WriteShownObjects(doc, at, *this);
+    WriteDisplaySettings(doc, at, *this);
+    WriteFitModes(doc, at, *this);
+    WriteSizes(doc, at, *this);
+    WriteMeasuringSettings(doc, at, *this);
+    WriteNodeListTexts(doc, at, nodeListTexts);
+    chosenCandidates = photos.CollectChosenCandidates();
+    WriteChosenCandidates(doc, at, chosenCandidates);
+    if (iMultiOrient >= 2) WritePlanPlacements(doc, at, subPlans);
     return doc.ToString();
 }
 

@@ -1,5 +1,6 @@
 #include "model/shape/Shape.h"
 
+#include "geometry/PictureTurn.h"
 #include "model/shape/NodeRenumbering.h"
 
 Shape::~Shape() {
@@ -24,6 +25,15 @@ void Shape::SetPrintColors(bool) {}
 void Shape::ShowCoordinates(int) {}
 void Shape::Rotate(double, double, double) {}
 void Shape::Move(double, double, double) {}
+
+void Shape::FollowPictureTurn(const PictureTurn& turn) {
+    for (std::vector<DimPoint>* list : {&points, &redoPoints})
+        for (DimPoint& p : *list) {
+            const PointD turned = turn.Apply(PointD(p.x, p.y));
+            p.x = turned.x;
+            p.y = turned.y;
+        }
+}
 std::vector<std::unique_ptr<Shape>> Shape::GetResultShapes() { return {}; }
 Shape* Shape::Clone() const { return nullptr; }
 

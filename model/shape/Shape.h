@@ -19,6 +19,7 @@ class NodeRenumbering;
 struct DxfDrawing;
 class ShapeList;
 class ViewPort;
+struct PictureTurn;
 
 // Edit states the shape classes share; each class may use further values of its own.
 inline constexpr int kEditIdle = 0;       // not being edited
@@ -59,6 +60,9 @@ public:
     virtual void ShowCoordinates(int mode);
     virtual void Rotate(double angle, double cx, double cy);
     virtual void Move(double dx, double dy, double dz);
+    // The photograph the shape lies on was turned: each of its pixel points goes where the
+    // same picture pixel now lies. The base turns `points` and `redoPoints`.
+    virtual void FollowPictureTurn(const PictureTurn& turn);
     // The shapes a construction tool produced, handed to the caller.
     virtual std::vector<std::unique_ptr<Shape>> GetResultShapes();
     // A new copy of the same class, or null when the class cannot be copied.

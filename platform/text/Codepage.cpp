@@ -99,6 +99,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// A value that is no character (a surrogate, beyond U+10FFFF) as U+FFFD.
+void AppendCharacter(std::string& out, char32_t c) {
+    AppendUtf8(out, c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? char32_t(0xFFFD) : c);
+}
+
 // The end of the run of ASCII bytes starting at s[i]: the same bytes in both encodings,
 // copied in one piece (long notes are mostly such runs).
 std::size_t AsciiRunEnd(std::string_view s, std::size_t i) {
@@ -110,6 +115,18 @@ std::size_t AsciiRunEnd(std::string_view s, std::size_t i) {
     }
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
     return i;
+}
+
+// Calls `found` with each character of the UTF-8 text that windows-1251 lacks (U+FFFD for
+// a malformed byte), in order, for as long as it answers true.
+template <class Found>
+void ForEachCharOutside(std::string_view utf8, Found found) {
+    const Cp1251Tables& t = Tables();
+    for (std::size_t i = AsciiRunEnd(utf8, 0); i < utf8.size(); i = AsciiRunEnd(utf8, i)) {
+        const char32_t c = NextChar(utf8, i);
+        if (c != kInvalid && t.ByteOf(c) >= 0) continue;
+        if (!found(c == kInvalid ? char32_t(0xFFFD) : c)) return;
+    }
 }
 
 // Byte offset of the start of character number `count` (the size when the text is shorter).
@@ -152,12 +169,27 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement) {
 }
 
 bool FitsCp1251(std::string_view utf8) {
-    const Cp1251Tables& t = Tables();
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = NextChar(utf8, i);
-        if (c == kInvalid || t.ByteOf(c) < 0) return false;
-    }
-    return true;
+    bool fits = true;
+    ForEachCharOutside(utf8, [&](char32_t) {
+        fits = false;
+        return false;
+    });
+    return fits;
+}
+
+std::u32string CharsOutsideCp1251(std::string_view utf8) {
+    std::u32string outside;
+    ForEachCharOutside(utf8, [&](char32_t c) {
+        if (outside.find(c) == std::u32string::npos) outside += c;
+        return true;
+    });
+    return outside;
+}
+
+std::string CharToUtf8(char32_t c) {
+    std::string out;
+    AppendCharacter(out, c);
+    return out;
 }
 
 std::wstring Utf8ToWide(std::string_view utf8) {
@@ -173,10 +205,7 @@ std::wstring Utf8ToWide(std::string_view utf8) {
 std::string WideToUtf8(std::wstring_view wide) {
     std::string out;
     out.reserve(wide.size());
-    for (wchar_t w : wide) {
-        auto c = static_cast<char32_t>(w);
-        AppendUtf8(out, c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? char32_t(0xFFFD) : c);
-    }
+    for (wchar_t w : wide) AppendCharacter(out, static_cast<char32_t>(w));
     return out;
 }
 

@@ -16,6 +16,11 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement = '?');
 
 // True when every character of the UTF-8 text has a windows-1251 byte.
 bool FitsCp1251(std::string_view utf8);
+// The characters of the UTF-8 text that windows-1251 lacks, each once, in the order they
+// first occur; a malformed byte counts as U+FFFD.
+std::u32string CharsOutsideCp1251(std::string_view utf8);
+// One character as UTF-8 (U+FFFD for a value that is no character).
+std::string CharToUtf8(char32_t c);
 
 // UTF-8 to and from wide text (one wchar_t per code point). Malformed bytes become U+FFFD.
 std::wstring Utf8ToWide(std::string_view utf8);

@@ -49,6 +49,7 @@ public:
     bool HasPhotos() const override { return hasPhotos; }
     std::filesystem::path FilePath() const override { return path; }
     void SetFilePath(const std::filesystem::path& p) override { path = p; }
+    bool TextsMayBeSaved() override { return true; }
     bool SaveProject(const std::filesystem::path& p) override {
         log_.Add("save " + p.string());
         path = p;  // named before anything is written, as the project writer does

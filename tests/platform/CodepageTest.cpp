@@ -45,6 +45,30 @@ TEST(Codepage, CharactersOutsideBecomeReplacement) {
     EXPECT_TRUE(FitsCp1251("Дом №5"));
 }
 
+// Each character the code page lacks is named once, in the order it first occurs, however
+// far into the text and whatever ASCII runs surround it; what the code page holds
+// ("№", "€", "«", the Cyrillic letters) is not named.
+TEST(Codepage, CharactersOutsideAreNamedOnceInTextOrder) {
+    const struct {
+        const char* utf8;
+        std::u32string outside;
+    } cases[] = {
+        {"", U""},
+        {"Дом №5, «€»", U""},
+        {"м² ≈3 м, ещё м²", U"²≈"},
+        {"long ascii run before the end π", U"π"},
+        {"✓a✓b😀", U"✓😀"},
+        {"a\xFF" "b\xFE", U"\uFFFD"},  // malformed bytes stand as the replacement character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(CharsOutsideCp1251(c.utf8), c.outside);
+        EXPECT_EQ(FitsCp1251(c.utf8), c.outside.empty());
+    }
+    EXPECT_EQ(CharToUtf8(U'π'), "π");
+    EXPECT_EQ(CharToUtf8(0xD800), "\xEF\xBF\xBD");
+}
+
 TEST(Codepage, CharacterCountAndCuts) {
     const std::string name = "Фото_2024.jpg";  // 13 characters, 18 bytes
     EXPECT_EQ(Utf8Length(name), 13u);

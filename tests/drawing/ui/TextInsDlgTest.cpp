@@ -112,12 +112,14 @@ TEST_F(TextDialog, ASizeOrAnchorOutsideTheListsIsKept) {
     EXPECT_EQ(data().textSize, 16);
 }
 
-TEST_F(TextDialog, TextOutsideTheCodePageShowsWhatWillBeSaved) {
+// Characters the project file cannot hold stay in the label as typed: the save names them
+// before it writes them as "?".
+TEST_F(TextDialog, TextOutsideTheCodePageIsKeptAsTyped) {
     TextInsDlg dlg;
     dlg.InitDialog();
     dlg.textBox->setPlainText(QString::fromUtf8("Ж ✓ \u20AC"));
     dlg.accept();
-    EXPECT_EQ(dlg.Result().text, "Ж ? €");
+    EXPECT_EQ(dlg.Result().text, "Ж ✓ €");
 }
 
 TEST_F(TextDialog, OnlyTheCloseBoxAsksToCloseTheTools) {
