@@ -19,7 +19,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 /usr/bin/python3 scripts/check-layers.py
 
 jobs=$(nproc)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZKV_SANITIZE=ON -DZKV_BENCH=ON
+# Line tables are all a sanitizer's report needs, and they take a third less time to build
+# than full debug information.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZKV_SANITIZE=ON -DZKV_BENCH=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build-test -j "$jobs"
 
 # Everything that runs from here on gets a private home and configuration folder, so no

@@ -27,6 +27,7 @@ PROGRAM_SHOWS=(
 TEST_TOOLS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer and its sanitizers)
+  lld                       # links the large sanitized test programs quickly
   libjpeg-turbo-progs       # cjpeg and djpeg: reference pictures
   python3 python3-olefile python3-ezdxf python3-pil  # the layer check and the readers of our files
   poppler-utils librecad    # PDF and DXF read back by other programs
