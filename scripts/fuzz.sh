@@ -66,7 +66,11 @@ for target in "$@"; do
 done
 jobs="${ZKV_FUZZ_JOBS:-4}"
 
+# Line tables are all a crash's stack needs; they build much faster than full debug
+# information and leave the code as it is.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DZKV_FUZZ=ON -DZKV_TESTS=OFF -DZKV_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target "$@"
 
