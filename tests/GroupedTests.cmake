@@ -56,6 +56,17 @@ endforeach()
 
 # A suite's entry may take as long as its tests would each have taken on its own, up to
 # a ceiling, so one hung test still ends the run in time.
+# Entry names are the suites' (or tests') names; a name another program's entry took
+# already is given with the program's name before it. The list lives in the scope ctest
+# reads every program's include file in.
+macro(zkv_gt_unique_name name out)
+  set(${out} "${name}")
+  if(${out} IN_LIST ZKV_GT_ENTRIES)
+    set(${out} "${zkv_gt_name}:${name}")
+  endif()
+  list(APPEND ZKV_GT_ENTRIES "${${out}}")
+endmacro()
+
 function(zkv_gt_add entry filter count)
   math(EXPR timeout "${ZKV_GT_TIMEOUT} + 60 * (${count} - 1)")
   if(timeout GREATER 1200)
@@ -80,8 +91,9 @@ foreach(suite IN LISTS zkv_gt_suites)
       set(disabled TRUE)
     elseif(full IN_LIST ZKV_GT_OWN OR "${suite}.*" IN_LIST ZKV_GT_OWN)
       set(own TRUE)
-      zkv_gt_add("${full}" "${full}" 1)
-      set_tests_properties("${full}" PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      zkv_gt_unique_name("${full}" entry)
+      zkv_gt_add("${entry}" "${full}" 1)
+      set_tests_properties("${entry}" PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     else()
       list(APPEND grouped "${full}")
     endif()
@@ -94,10 +106,12 @@ foreach(suite IN LISTS zkv_gt_suites)
     else()
       set(filter "${suite}.*")
     endif()
-    zkv_gt_add("${suite}" "${filter}" ${count})
+    zkv_gt_unique_name("${suite}" entry)
+    zkv_gt_add("${entry}" "${filter}" ${count})
   elseif(disabled AND NOT own)
     # Shown as disabled in the run's summary.
-    zkv_gt_add("${suite}" "${suite}.*" 0)
+    zkv_gt_unique_name("${suite}" entry)
+    zkv_gt_add("${entry}" "${suite}.*" 0)
   endif()
 endforeach()
 
