@@ -15,10 +15,9 @@ import sys
 import tempfile
 
 STUB = "#!/bin/sh\nexit 0\n"
-PROGRAM = """#!/usr/bin/env python3
-import os, sys
-with open(os.environ["ZKV_RUN_RECORD"], "w", encoding="utf-8") as out:
-    out.write("\\0".join([os.getcwd()] + sys.argv[1:]))
+# The program's folder and each argument, every one ended by a NUL.
+PROGRAM = """#!/bin/sh
+printf '%s\\0' "$PWD" "$@" > "$ZKV_RUN_RECORD"
 """
 
 
@@ -59,7 +58,7 @@ def main() -> int:
             for given, expected in cases:
                 record.unlink(missing_ok=True)
                 done = subprocess.run(["bash", script, *given], cwd=caller, env=env, capture_output=True, text=True)
-                got = record.read_text(encoding="utf-8").split("\0") if record.exists() else ["(not started)"]
+                got = record.read_text(encoding="utf-8").split("\0")[:-1] if record.exists() else ["(not started)"]
                 want = [str(repo), *expected]
                 if done.returncode != 0 or got != want:
                     failures.append(f"{script} {given}: exit {done.returncode}, got {got}, expected {want}; "
