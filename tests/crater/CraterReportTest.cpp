@@ -175,7 +175,9 @@ TEST(CraterReport, UnwritableFolderKeepsTheOldReport) {
         if (lockedFolder) ::chmod(locked.c_str(), 0755);
         EXPECT_FALSE(w.path);
         EXPECT_EQ(w.message, "Не удается записать файл " + (c.folder / "report.htm").string() + ".");
-        if (c.oldReport) EXPECT_EQ(ReadBytes(c.folder / "report.htm"), old);
+        if (c.oldReport) {
+            EXPECT_EQ(ReadBytes(c.folder / "report.htm"), old);
+        }
     }
     EXPECT_EQ(ReadBytes(file), "not a folder");
     const std::filesystem::directory_iterator left(readOnly), end;
