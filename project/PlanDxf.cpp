@@ -10,6 +10,7 @@
 #include "model/nodes/MapNode.h"
 #include "model/shape/DxfDrawing.h"
 #include "model/shape/Shape.h"
+#include "platform/host/HostServices.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 #include "project/CoordExports.h"
@@ -20,6 +21,7 @@ struct NodeEntity {
     Point3 point;  // plan x, y and the z of the 3-D point
     Point3 text;   // the 3-D point
     std::string label;
+    std::string labelName;  // the label's text as the user knows it
 };
 
 struct Triangle {
@@ -49,6 +51,12 @@ std::string LabelOf(const MapNode& node) {
     return info.empty() ? node.GetLabel() : info;
 }
 
+// Where the user typed the label: the node's description, or else its name.
+std::string LabelNameOf(const MapNode& node) {
+    if (node.GetInfoSingleLine().empty()) return "Название узла " + std::to_string(node.Number());
+    return NodeDescriptionName(node);
+}
+
 PointD VertexPoint(Shape& orientir, int number) {
     Shape* v = orientir.GetVertexByNumber(number);
     const NodePoint* n = v ? v->AsNodePoint() : nullptr;
@@ -64,7 +72,7 @@ PlanContent Gather(const Manag& plan) {
         const auto& node = static_cast<const MapNode&>(*s);
         const PointD p = node.DrawPoint();
         const auto q = node.Point3d();
-        content.nodes.push_back({{p.x, p.y, q[2]}, {q[0], q[1], q[2]}, LabelOf(node)});
+        content.nodes.push_back({{p.x, p.y, q[2]}, {q[0], q[1], q[2]}, LabelOf(node), LabelNameOf(node)});
     }
     if (orientir)
         content.triangle = Triangle{VertexPoint(*orientir, -1), VertexPoint(*orientir, -2), VertexPoint(*orientir, -3)};
@@ -250,4 +258,21 @@ std::string PlanDxfBytes(const Manag& plan, double textHeight) {
 
 std::string ExportDxf(const Manag& plan, const std::filesystem::path& target, double textHeight) {
     return WriteExportFile(target, PlanDxfBytes(plan, textHeight));
+}
+
+std::vector<UnsavableText> DxfUnwritableLabels(const Manag& plan) {
+    std::vector<UnsavableText> found;
+    for (const NodeEntity& node : Gather(plan).nodes) {
+        if (!IsFinite(node.text)) continue;  // not written
+        std::u32string chars = CharsOutsideCp1251(OneLine(node.label));
+        if (!chars.empty()) found.push_back({node.labelName, std::move(chars)});
+    }
+    return found;
+}
+
+bool DxfLabelsAccepted(const Manag& plan) {
+    const std::vector<UnsavableText> labels = DxfUnwritableLabels(plan);
+    if (labels.empty()) return true;
+    return Host().MessageBox(UnsavableTextsQuestion(labels, "файла DXF", "Записать так?"), "ZKV", MsgButtons::YesNo,
+                             MsgIcon::Warning) == MsgAnswer::Yes;
 }

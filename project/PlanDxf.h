@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "project/UnsavableTexts.h"
 
 class Manag;
 
@@ -17,3 +20,11 @@ std::string PlanDxfBytes(const Manag& plan, double textHeight);
 // Writes the file through a temporary renamed into place; "" on success, else the message
 // to show (the old file then stays).
 std::string ExportDxf(const Manag& plan, const std::filesystem::path& target, double textHeight);
+
+// The labels the file would hold with "?" in place of characters windows-1251 lacks, each
+// named as the user knows its text ("Описание узла 3"), in the order the file writes them.
+std::vector<UnsavableText> DxfUnwritableLabels(const Manag& plan);
+
+// True when every label fits the file, or the user answers that the export goes on with
+// the characters written as "?"; false: the user goes back and no file is to be written.
+bool DxfLabelsAccepted(const Manag& plan);

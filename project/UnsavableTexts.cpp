@@ -27,13 +27,6 @@ std::string Excerpt(const std::string& text) {
     return line;
 }
 
-// The node's description as the node dialog titles its node.
-std::string DescriptionName(const Shape& shape, const MapNode& node) {
-    if (shape.IsA(ShapeKind::TsNode)) return "Описание точки съемки " + std::to_string(node.number);
-    if (shape.IsA(ShapeKind::MapNodeOrient)) return "Описание вершины " + node.GetLabel();
-    return "Описание узла " + std::to_string(node.number);
-}
-
 class TextCollector {
 public:
     void Add(std::string name, const std::string& text) {
@@ -47,7 +40,7 @@ public:
 
     void AddShapes(const ShapeList& list) {
         for (const Shape* s : list) {
-            if (const auto* node = dynamic_cast<const MapNode*>(s)) Add(DescriptionName(*s, *node), node->GetInfo());
+            if (const auto* node = dynamic_cast<const MapNode*>(s)) Add(NodeDescriptionName(*node), node->GetInfo());
             if (const auto* label = dynamic_cast<const MyText*>(s))
                 Add("Надпись «" + Excerpt(label->Text()) + "»", label->Text());
         }
@@ -71,6 +64,12 @@ std::string Shown(char32_t c) {
 
 }  // namespace
 
+std::string NodeDescriptionName(const MapNode& node) {
+    if (node.IsA(ShapeKind::TsNode)) return "Описание точки съемки " + std::to_string(node.number);
+    if (node.IsA(ShapeKind::MapNodeOrient)) return "Описание вершины " + node.GetLabel();
+    return "Описание узла " + std::to_string(node.number);
+}
+
 std::vector<UnsavableText> FindUnsavableTexts(const CommonData& data, const ManagList& photos, const PlanSet& plans) {
     TextCollector found;
     found.Add("Заметки", data.notes);
@@ -83,15 +82,17 @@ std::vector<UnsavableText> FindUnsavableTexts(const CommonData& data, const Mana
     return found.Take();
 }
 
-std::string UnsavableTextsQuestion(const std::vector<UnsavableText>& texts) {
-    std::string question = "В кодировке файла проекта (windows-1251) нет этих знаков, в файле они будут записаны как «?»:\n";
+std::string UnsavableTextsQuestion(const std::vector<UnsavableText>& texts, const std::string& file,
+                                   const std::string& goOn) {
+    std::string question =
+        "В кодировке " + file + " (windows-1251) нет этих знаков, в файле они будут записаны как «?»:\n";
     for (std::size_t i = 0; i < std::min(texts.size(), kNamedTexts); ++i) {
         question += texts[i].name + ":";
         for (std::size_t k = 0; k < texts[i].chars.size(); ++k) question += (k ? ", " : " ") + Shown(texts[i].chars[k]);
         question += "\n";
     }
     if (texts.size() > kNamedTexts) question += "и еще текстов: " + std::to_string(texts.size() - kNamedTexts) + "\n";
-    question += "Сохранить так? Чтобы вернуться и исправить тексты, нажмите «Нет».";
+    question += goOn + " Чтобы вернуться и исправить тексты, нажмите «Нет».";
     return question;
 }
 

@@ -9,6 +9,7 @@
 #include "project/PlanXml.h"
 
 class CommonData;
+class MapNode;
 class ManagList;
 struct ProjectScene;
 
@@ -22,9 +23,15 @@ struct UnsavableText {
 // labels that hold such characters, each named once, in that order.
 std::vector<UnsavableText> FindUnsavableTexts(const CommonData& data, const ManagList& photos, const PlanSet& plans);
 
-// The question asked before the save: the characters of each text (at most a dozen texts
-// named), and whether to save them as "?".
-std::string UnsavableTextsQuestion(const std::vector<UnsavableText>& texts);
+// The question asked before a windows-1251 file is written: the characters of each text
+// (at most a dozen texts named), and whether to write them as "?". `file` names the file
+// in the genitive ("файла проекта", "файла DXF"), `goOn` asks to go on ("Сохранить так?").
+std::string UnsavableTextsQuestion(const std::vector<UnsavableText>& texts, const std::string& file = "файла проекта",
+                                   const std::string& goOn = "Сохранить так?");
+
+// A node's description as the node dialog titles its node: "Описание узла 3", "Описание
+// точки съемки 2", "Описание вершины A".
+std::string NodeDescriptionName(const MapNode& node);
 
 // True when every text fits the file, or the user answers that the save goes on with the
 // characters written as "?"; false: the user goes back (the save must not start).

@@ -21,7 +21,10 @@ LAYERS = [
     ["app"],
 ]
 LEVEL = {folder: level for level, row in enumerate(LAYERS) for folder in row}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Both forms: the source root is on the include path, so "x" and <x> reach the same header;
+# an angle-bracket header outside the project's folders (the system's, the toolkit's) is
+# passed over below.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def is_widget_code(path: str) -> bool:
@@ -36,14 +39,15 @@ def faults_of(root: pathlib.Path, source: pathlib.Path):
         match = INCLUDE.match(line)
         if not match:
             continue
-        target = match.group(1)
+        target = match.group(1) or match.group(2)
+        shown = f'"{target}"' if match.group(1) else f"<{target}>"
         top = target.split("/")[0]
         if top not in LEVEL:
-            continue  # a header beside the file or a generated one
+            continue  # a header beside the file, a generated one or a system header
         if top != own and LEVEL[top] >= LEVEL[own]:
-            yield f'{rel}:{number}: includes "{target}" from {top}/, which is not below {own}/'
+            yield f'{rel}:{number}: includes {shown} from {top}/, which is not below {own}/'
         elif is_widget_code(target) and not is_widget_code(rel):
-            yield f'{rel}:{number}: includes the widget header "{target}" from non-widget code'
+            yield f'{rel}:{number}: includes the widget header {shown} from non-widget code'
 
 
 def main() -> int:

@@ -132,6 +132,7 @@ void TextDlg::PrintNotes() {
     if (!PrepareAppPrinter(this)) return;
     PdfFileOutput file(AppPrinter());
     std::string failure = file.Refusal();
+    if (failure.empty() && !file.ReplaceAgreed()) return;
     if (failure.empty()) failure = file.Commit(PrintNotesText(AppPrinter(), editor->toPlainText()) > 0);
     if (!failure.empty()) Host().MessageBox(failure);
 }

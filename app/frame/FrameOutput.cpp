@@ -48,9 +48,11 @@ void Export3dCoords(CMainFrame& frame) {
 }
 
 void ExportPlanDxf(CMainFrame& frame) {
+    const Manag* plan = frame.ViewManag(ViewSide::Plan);
+    // Labels the file cannot hold are named first; going back writes nothing.
+    if (plan && !DxfLabelsAccepted(*plan)) return;
     const std::optional<std::filesystem::path> target = AskExportFileName("dxf");
     if (!target) return;
-    const Manag* plan = frame.ViewManag(ViewSide::Plan);
     if (!plan) return;
     const std::string failure = ExportDxf(*plan, *target, frame.Data().dxfText);
     if (!failure.empty()) frame.Prompts().Message(failure);

@@ -494,6 +494,7 @@ void CMainFrame::PrintSelectedViews(bool left, bool right, bool plan) {
         prompts_->Message(refusal);
         return;
     }
+    if (!file.ReplaceAgreed()) return;
     // The views whose sheets left shapes out, with how many.
     std::string leftOut;
     bool printed = false;

@@ -1,7 +1,9 @@
 #include "app/print/PdfFileOutput.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include "model/xml/StgFileMessages.h"
 #include "platform/ErrDetailLog.h"
 #include "platform/host/DurableFile.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -22,6 +25,14 @@ bool IsWholePdf(std::string_view bytes) {
     if (!bytes.starts_with(kStart)) return false;
     const std::string_view tail = bytes.substr(bytes.size() > 64 ? bytes.size() - 64 : 0);
     return tail.find(kEnd) != std::string_view::npos;
+}
+
+// The question of the toolkit's save chooser, in the words its catalogue gives it.
+std::string ReplaceQuestion(const QString& file) {
+    const QString name = QFileInfo(file).fileName();
+    return QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+        .arg(name)
+        .toStdString();
 }
 
 std::string TemporaryFolder() { return "«" + QDir::tempPath().toStdString() + "»"; }
@@ -42,6 +53,14 @@ PdfFileOutput::PdfFileOutput(QPrinter& printer) : printer_(printer) {
 
 PdfFileOutput::~PdfFileOutput() {
     if (staging_) printer_.setOutputFileName(chosen_);
+}
+
+bool PdfFileOutput::ReplaceAgreed() const {
+    if (!staging_) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chosen_.toStdString(), ec)) return true;
+    return Host().MessageBox(ReplaceQuestion(chosen_), "Печать", MsgButtons::YesNo, MsgIcon::Warning) ==
+           MsgAnswer::Yes;
 }
 
 std::string PdfFileOutput::Commit(bool printed) {

@@ -24,6 +24,11 @@ public:
     // Empty when the job may run; otherwise the message to show instead of printing (no
     // staging file could be made, so nothing would reach the chosen file).
     std::string Refusal() const { return refusal_; }
+    // True when the job may go on to replace the chosen file: no such file exists yet (or
+    // it is no regular file, which Commit refuses with its reason), or the user answers Yes
+    // to the question the save choosers ask before they replace a file. A printer that
+    // prints on paper needs no answer.
+    bool ReplaceAgreed() const;
     // After the job's painter has ended: puts the document in place when the job drew at
     // least one sheet (`printed`). Empty when that is done or nothing was to be written,
     // otherwise the message to show, with the reason; the chosen file is then unchanged.

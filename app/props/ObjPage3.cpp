@@ -33,6 +33,11 @@ bool ObjPage3::StoreSize(bool tellUser) {
         if (tellUser) Host().MessageBox("Введите число.");
         return false;
     }
+    // A height of 0 draws nothing, a negative one writes every label upside down.
+    if (!(*value > 0.0)) {
+        if (tellUser) Host().MessageBox(kDxfTextNotPositive);
+        return false;
+    }
     Frame().Data().dxfText = *value;
     return true;
 }

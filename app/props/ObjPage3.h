@@ -15,17 +15,21 @@ public:
     ObjPage3(QWidget* parent, std::function<void()> exportDxf);
 
     void OnCreateDxf();
-    // The page's closing step: the typed size goes to the settings when it is a number.
+    // The page's closing step: the typed size goes to the settings when it is a number
+    // above 0.
     void StoreOnClose();
 
     QLineEdit* SizeEdit() const { return size_; }
     QPushButton* CreateButton() const { return create_; }
 
 private:
-    // False when the text is no number; the setting then keeps its value.
+    // False when the text is no number or no height above 0; the setting then keeps its
+    // value.
     bool StoreSize(bool tellUser);
 
     std::function<void()> exportDxf_;
     QLineEdit* size_ = nullptr;
     QPushButton* create_ = nullptr;
 };
+
+inline constexpr const char* kDxfTextNotPositive = "Размер текста должен быть больше нуля. Измените значение.";

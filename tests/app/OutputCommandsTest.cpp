@@ -90,6 +90,53 @@ TEST(OutputCommands, MeasuredSceneExportsDxfAndBothCoordinateFilesFromTheMenu) {
     for (const std::string& line : rig.log.lines) EXPECT_EQ(line.rfind("message", 0), std::string::npos) << line;
 }
 
+// Labels with characters windows-1251 lacks are named, each with its text, before the file
+// is chosen: going back writes nothing, going on writes them as "?".
+TEST(OutputCommands, DxfExportNamesTheLabelsItCannotHold) {
+    SceneProgram program("zkv-dxf-labels");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    MapNode* described = PlanStereoNode(frame, 1);
+    MapNode* named = PlanStereoNode(frame, 2);
+    ASSERT_TRUE(described && named);
+    described->SetInfoText("Столб ∑ у дороги\nΩ");
+    named->SetInfoText("");
+    named->SetName("Дерево ★");
+    const std::string question =
+        "В кодировке файла DXF (windows-1251) нет этих знаков, в файле они будут записаны как «?»:\n"
+        "Описание узла 1: «∑», «Ω»\n"
+        "Название узла 2: «★»\n"
+        "Записать так? Чтобы вернуться и исправить тексты, нажмите «Нет».";
+    const auto dxf = program.folder / "plan.dxf";
+
+    host.Clear();
+    host.saveAnswers = {dxf};
+    host.messageAnswers = {MsgAnswer::No};
+    frame.RunCommand(CmdExportDxf);
+    ASSERT_EQ(host.Messages(), std::vector<std::string>{question});
+    EXPECT_EQ(host.CallsOf(FakeHost::CallKind::MessageBox)[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(host.CallsOf(FakeHost::CallKind::ChooseSaveFile).empty()) << "no file chosen";
+    EXPECT_FALSE(std::filesystem::exists(dxf));
+
+    host.Clear();
+    host.messageAnswers = {MsgAnswer::Yes};  // the file name given before is still unused
+    frame.RunCommand(CmdExportDxf);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{question});
+    const std::string text = Cp1251ToUtf8(ReadFileBytes(dxf));
+    EXPECT_NE(text.find("\r\n  1\r\nСтолб ? у дороги ?\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n  1\r\nДерево ?\r\n"), std::string::npos);
+
+    // Labels the code page holds are written unasked.
+    described->SetInfoText("Столб №1 «у дороги»");
+    named->SetName("Дерево");
+    host.Clear();
+    host.saveAnswers = {dxf};
+    frame.RunCommand(CmdExportDxf);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{});
+    EXPECT_NE(Cp1251ToUtf8(ReadFileBytes(dxf)).find("\r\n  1\r\nСтолб №1 «у дороги»\r\n"), std::string::npos);
+}
+
 TEST(OutputCommands, CancelWritesNothingAndAFailedWriteIsReported) {
     TempFolder folder("zkv-exports-fail");
     FakeHost host;

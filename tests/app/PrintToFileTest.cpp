@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ProgramRig.h"
@@ -68,6 +69,13 @@ std::string Messages(const ProgramRig& rig) {
     return found;
 }
 
+// The save chooser's question before it replaces a file, in the toolkit's words.
+std::string ReplaceQuestion(const fs::path& file) {
+    return QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+        .arg(QString::fromStdString(file.filename().string()))
+        .toStdString();
+}
+
 const std::string kNotRegular = "» — не обычный файл (папка, устройство или канал), сохранить в него нельзя. "
                                 "Сохраните файл под другим именем.";
 
@@ -83,6 +91,7 @@ TEST(PrintToFile, ThePlanReplacesAnOldFileWholeOrLeavesItAsItWas) {
 
     ToPdf(AppPrinter(), pdf);
     program.rig.log.lines.clear();
+    program.host.messageAnswers = {MsgAnswer::Yes};  // replace the old file
     frame.PrintSelectedViews(false, false, true);
     EXPECT_EQ(Messages(program.rig), "");
     EXPECT_EQ(PdfVerdict(pdf), "pages 1, renders");
@@ -113,6 +122,7 @@ TEST(PrintToFile, ThePlanReplacesAnOldFileWholeOrLeavesItAsItWas) {
         SCOPED_TRACE(c.target);
         ToPdf(AppPrinter(), c.target);
         program.rig.log.lines.clear();
+        program.host.messageAnswers = {MsgAnswer::Yes};  // asked for the regular file only
         frame.PrintSelectedViews(false, false, true);
         EXPECT_EQ(Messages(program.rig), "message Печать в файл «" + c.target.string() + "» не выполнена.\n" + c.reason + "\n");
     }
@@ -136,19 +146,71 @@ TEST(PrintToFile, TheNotesReplaceAnOldFileWholeOrLeaveItAsItWas) {
     const fs::path pdf = dir / "notes.pdf", locked = dir / "locked.pdf";
     WriteFileBytes(pdf, kOld);
     ToPdf(AppPrinter(), pdf);
+    host.messageAnswers = {MsgAnswer::Yes};  // replace the old file
     notes->PrintNotes();
-    EXPECT_EQ(host.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{ReplaceQuestion(pdf)});
     EXPECT_EQ(PdfVerdict(pdf), "pages 1, renders");
 
     WriteFileBytes(locked, kOld);
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     ToPdf(AppPrinter(), locked);
+    host.messageAnswers = {MsgAnswer::Yes};
     notes->PrintNotes();
     EXPECT_EQ(host.LastMessage(), "Печать в файл «" + locked.string() + "» не выполнена.\nФайл «" + locked.string() +
                                       "» доступен только для чтения, заменить его нельзя. Сохраните файл под другим "
                                       "именем.");
     EXPECT_EQ(ReadFileBytes(locked), kOld);
     rig.frame->CloseAllTools(false);
+    ReleaseAppPrinter();
+}
+
+// A print into a file that exists asks first, from the sheets and from the notes alike:
+// "No" leaves the file as it was and prints nothing; a file not there yet is not asked for.
+TEST(PrintToFile, EveryPrintAsksBeforeItReplacesAFile) {
+    SceneProgram program("zkv-print-ask");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    const fs::path pdf = program.folder / "сцена.pdf";
+    ToPdf(AppPrinter(), pdf);
+    host.Clear();
+    frame.PrintSelectedViews(true, true, true);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{}) << "a new file is written unasked";
+    ASSERT_EQ(PdfVerdict(pdf), "pages 3, renders");
+    const std::string sheets = ReadFileBytes(pdf);
+
+    frame.RunCommand(CmdNotes);
+    ProgramRig::Settle();
+    auto* notes = qobject_cast<TextDlg*>(frame.ToolDialog(ToolDlg::TextDlg));
+    ASSERT_NE(notes, nullptr);
+    // The notes first: the sheets close the notes window.
+    const std::function<void()> routes[] = {[&] { notes->PrintNotes(); },
+                                            [&] { frame.PrintSelectedViews(false, false, true); }};
+    for (std::size_t route = 0; route < std::size(routes); ++route) {
+        SCOPED_TRACE(route == 0 ? "notes" : "sheets");
+        host.Clear();
+        program.rig.log.lines.clear();
+        host.messageAnswers = {MsgAnswer::No};
+        routes[route]();
+        const std::vector<FakeHost::Call> asked = host.CallsOf(FakeHost::CallKind::MessageBox);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, ReplaceQuestion(pdf));
+        EXPECT_NE(asked[0].text.find("сцена.pdf"), std::string::npos);
+        EXPECT_EQ(asked[0].caption, "Печать");
+        EXPECT_EQ(asked[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(Messages(program.rig), "");
+        EXPECT_EQ(ReadFileBytes(pdf), sheets) << "going back keeps the file";
+        EXPECT_EQ(TemporariesIn(program.folder.Path()), 0);
+    }
+
+    host.messageAnswers = {MsgAnswer::Yes};
+    frame.RunCommand(CmdNotes);
+    ProgramRig::Settle();
+    notes = qobject_cast<TextDlg*>(frame.ToolDialog(ToolDlg::TextDlg));
+    ASSERT_NE(notes, nullptr);
+    notes->PrintNotes();
+    EXPECT_EQ(PdfVerdict(pdf), "pages 1, renders") << "Yes replaces it";
+    frame.CloseAllTools(false);
     ReleaseAppPrinter();
 }
 

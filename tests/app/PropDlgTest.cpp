@@ -250,6 +250,36 @@ TEST(PropDlg, TypedNumbersTakeEitherSeparatorAndRefusalsKeepTheSetting) {
     }
 }
 
+// A DXF text height of 0 or less would write every label invisible or upside down: it is
+// refused with a message by the button and left out by the closing step, as a non-number is.
+TEST(PropDlg, DxfTextHeightOfZeroOrLessIsRefused) {
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {{"0", false}, {"0,0", false}, {"-1", false}, {"-0.25", false}, {"-0", false}, {"0,001", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SheetRig r;
+        CommonData& data = r.frame.Data();
+        data.dxfText = 0.3;
+        int exports = 0;
+        r.frame.SetCommandHandler(CmdExportDxf, [&exports] { ++exports; });
+        PropDlg& sheet = r.Open();
+        sheet.Page3()->SizeEdit()->setText(c.text);
+        sheet.Page3()->CreateButton()->click();
+        EXPECT_EQ(data.dxfText, c.accepted ? 0.001 : 0.3);
+        EXPECT_EQ(r.host.Messages(), c.accepted ? std::vector<std::string>{}
+                                                : std::vector<std::string>{kDxfTextNotPositive});
+        EXPECT_EQ(exports, 1);  // with the size kept, as for a non-number
+
+        data.dxfText = 0.4;
+        r.host.Clear();
+        r.CloseByCommand();
+        EXPECT_EQ(data.dxfText, c.accepted ? 0.001 : 0.4);
+        EXPECT_EQ(r.host.Messages(), std::vector<std::string>{}) << "the closing step says nothing";
+    }
+}
+
 TEST(PropDlg, ClosingStepStoresDecimalsVisibilityFlagsAndDxfSize) {
     SheetRig r;
     CommonData& data = r.frame.Data();

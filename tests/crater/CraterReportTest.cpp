@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -143,17 +144,44 @@ TEST(CraterReport, MissingFolderIsToldAndWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+// Where the report cannot be written, the message says so and an older report stays. Each
+// place is one that refuses root as well, save the folder without write permission, which
+// only binds other users.
 TEST(CraterReport, UnwritableFolderKeepsTheOldReport) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     TempFolder dir;
-    ASSERT_TRUE(WriteCraterReport(OneLayer(), dir.Path()).path);
-    const std::string old = ReadBytes(dir.Path() / "report.htm");
-    ::chmod(dir.Path().c_str(), 0555);
-    const CraterReportWritten w = WriteCraterReport(ThreeLayers(), dir.Path());
-    ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_FALSE(w.path);
-    EXPECT_TRUE(w.message.starts_with("Не удается записать файл ")) << w.message;
-    EXPECT_EQ(ReadBytes(dir.Path() / "report.htm"), old);
+    const std::filesystem::path file = dir / "a file", readOnly = dir / "read-only", locked = dir / "locked";
+    std::ofstream(file) << "not a folder";
+    for (const auto& folder : {readOnly, locked}) {
+        std::filesystem::create_directory(folder);
+        ASSERT_TRUE(WriteCraterReport(OneLayer(), folder).path);
+    }
+    ASSERT_EQ(::chmod((readOnly / "report.htm").c_str(), 0444), 0);
+    const std::string old = ReadBytes(readOnly / "report.htm");
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        bool oldReport;
+    } cases[] = {
+        {"a folder path through a regular file", file / "sub", false},
+        {"an old report made read-only", readOnly, true},
+        {"a folder without write permission", locked, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool lockedFolder = c.folder == locked;
+        if (lockedFolder && ::geteuid() == 0) continue;  // root writes into any folder
+        if (lockedFolder) ::chmod(locked.c_str(), 0555);
+        const CraterReportWritten w = WriteCraterReport(ThreeLayers(), c.folder);
+        if (lockedFolder) ::chmod(locked.c_str(), 0755);
+        EXPECT_FALSE(w.path);
+        EXPECT_EQ(w.message, "Не удается записать файл " + (c.folder / "report.htm").string() + ".");
+        if (c.oldReport) {
+            EXPECT_EQ(ReadBytes(c.folder / "report.htm"), old);
+        }
+    }
+    EXPECT_EQ(ReadBytes(file), "not a folder");
+    const std::filesystem::directory_iterator left(readOnly), end;
+    EXPECT_EQ(std::distance(left, end), 1) << "no temporary left";
 }
 
 TEST(CraterReport, ParsesAsHtmlInPython) {

@@ -97,9 +97,10 @@ class PlanDxf : public ::testing::Test {
 protected:
     // A small plan of every kind of entry: two stereo nodes (one with a two-line
     // description), a camera station numbered 2 and the triangle A (0, 0), B (1.7, 0),
-    // C (0.85, 1.47).
+    // C (0.85, 1.47). Node 1 lies on a plan turned a quarter: its plan point (2.5, 0.5)
+    // is not its 3-D x, y (0.5, -2.5), so its point and its label stand apart.
     void FillSmallPlan() {
-        AddNode<MapNode>(plan, 1, {2.5, 0.5}, {2.5, 0.5, 0.125}, "1", "Столб\r\nу дороги");
+        AddNode<MapNode>(plan, 1, {2.5, 0.5}, {0.5, -2.5, 0.125}, "1", "Столб\r\nу дороги");
         AddNode<MapNode>(plan, 2, {1, 3}, {1, 3, -0.0625}, "2");
         AddNode<TsNode>(plan, 2, {-1.25, 4}, {-1.25, 4, 1.5}, "2", "станция");
         AddTriangle(plan, {0, 0}, {1.7, 0}, {0.85, 1.47});
@@ -124,7 +125,8 @@ TEST_F(PlanDxf, SmallPlanMatchesTheGoldenFileAndReadsBackWithEzdxf) {
              "counts 6 6 3\n", "extmin -1.25 0.0 -0.0625\n", "extmax 2.5 4.0 1.5\n", "pdsize 0.075\n",
              "layer POINTS 1\n", "layer TEXT 3\n", "layer LINES 4\n",
              "point POINTS 2.5 0.5 0.125\n",          // plan x, y with the 3-D z
-             "text TEXT Столб у дороги 0.3 2.5 0.5 0.125\n", "text TEXT 2 0.3 1.0 3.0 -0.0625\n",
+             "text TEXT Столб у дороги 0.3 0.5 -2.5 0.125\n",  // the label at the 3-D point
+             "text TEXT 2 0.3 1.0 3.0 -0.0625\n",
              "text TEXT TC2 0.3 -1.25 4.0 1.5\n",     // a station by its number, in Latin letters
              "point POINTS 0.0 0.0 0.0\n", "text TEXT C 0.3 0.85 1.47 0.0\n",
              "line LINES 0.0 0.0 0.0 1.7 0.0 0.0\n", "line LINES 1.7 0.0 0.0 0.85 1.47 0.0\n",
