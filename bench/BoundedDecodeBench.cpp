@@ -1,7 +1,8 @@
 // Pictures whose decode would take far more work than their size suggests, beside healthy
 // files of the same pixel count and format, each with its time and its peak resident growth
-// (peak_MB): a grey progressive 4000 x 4000 JPEG whose last scan is repeated to 2,000
-// scans beside the same file with its 6 scans, and a one-strip deflate RGB TIFF of
+// (peak_MB): a grey progressive 4000 x 4000 JPEG of flat squares (its last scan a few
+// bytes, as in a small hostile file) whose last scan is repeated to 2,000 scans beside the
+// same file with its 6 scans, and a one-strip deflate RGB TIFF of
 // 8000 x 6000 cut at 90 % of its strip beside the whole file. Prints each time over its
 // healthy one's; goal: 5.0 or less.
 #include <QGuiApplication>
@@ -25,6 +26,17 @@
 namespace {
 
 std::string g_sixScans, g_twoThousandScans, g_wholeTiff, g_cutTiff;
+
+// A grey picture of flat squares: nearly every block's coefficients beyond the first are
+// zero, so its last scan is a few bytes and 2,000 scans of it a small file.
+QImage SmoothPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) row[x] = static_cast<uchar>(100 + (x / 500 + y / 500) % 2 * 40);
+    }
+    return image;
+}
 
 std::string GreyProgressiveJpeg(const QImage& picture) {
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
@@ -181,7 +193,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    g_sixScans = GreyProgressiveJpeg(MakeTestPhoto(4000, 4000));
+    g_sixScans = GreyProgressiveJpeg(SmoothPicture(4000, 4000));
     g_twoThousandScans = WithScans(g_sixScans, 2000);
     const QImage rgb = MakeTestPhoto(8000, 6000).convertToFormat(QImage::Format_RGB888);
     const std::string scratch = "/tmp/zkv-bounded-bench-" + std::to_string(::getpid()) + ".tif";
