@@ -102,9 +102,10 @@ void PutBe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
 }
 
-// A TIFF of 140 bytes whose directory claims a 14000 x 14000 RGB picture in one strip that
-// lies past the end of the file: no pixel data at all.
-std::string TiffWithoutPixelData() {
+// A TIFF whose directory claims a 14000 x 14000 RGB deflate picture in one strip: with
+// `heldBytes` 0 the strip lies past the end of the file (140 bytes, no pixel data at all),
+// else the file holds that many bytes of it.
+std::string OneStripRgbTiff(std::size_t heldBytes) {
     constexpr int kEntries = 9;
     const std::size_t bitsAt = 8 + 2 + kEntries * 12 + 4;
     std::string b(bitsAt + 6, '\0');
@@ -124,12 +125,12 @@ std::string TiffWithoutPixelData() {
     entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
     entry(259, 3, 1, 8);  // deflate
     entry(262, 3, 1, 2);  // RGB
-    entry(273, 4, 1, 1 << 20);
+    entry(273, 4, 1, heldBytes == 0 ? 1u << 20 : static_cast<std::uint32_t>(bitsAt + 6));
     entry(277, 3, 1, 3);
     entry(278, 4, 1, 14000);
     entry(279, 4, 1, 1 << 20);
     for (int i = 0; i < 3; ++i) PutLe(b, bitsAt + 2 * i, 8, 2);
-    return b;
+    return b + std::string(heldBytes, '\x5A');
 }
 
 // A JPEG's frame header (baseline or progressive) made to claim width x height.
@@ -232,11 +233,14 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         small[at + 1] = static_cast<char>(14000 >> 8);
     }
     WriteFileBytes(shortBmp, small);
-    // Files that hold no pixel data whatever size they claim, and a progressive 4:4:4 JPEG
-    // whose coefficients beside its bitmap take more than the limit.
+    // Files that hold no pixel data whatever size they claim, and pictures whose decoder's
+    // memory beside the bitmap takes them past the limit: a progressive 4:4:4 JPEG (its
+    // coefficients), a TIFF of one strip (the strip decoded whole).
+    const auto oneStripTiff = dir / "one-strip.tif";
+    WriteFileBytes(oneStripTiff, OneStripRgbTiff(64));
     const auto noDataTiff = dir / "no-data.tif", noDataJpeg = dir / "no-data.jpg", noImageGif = dir / "no-image.gif",
                noDataPng = dir / "no-data.png", progressive444 = dir / "progressive444.jpg";
-    WriteFileBytes(noDataTiff, TiffWithoutPixelData());
+    WriteFileBytes(noDataTiff, OneStripRgbTiff(0));
     WriteFileBytes(noDataJpeg, WithoutScanData(ForgedJpeg(14000, 14000)));
     WriteFileBytes(noImageGif, GifWithoutImage());
     WriteFileBytes(noDataPng, PngWithoutImageData());
@@ -267,6 +271,7 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         {"photo", noDataPng, "refused\nНе удается загрузить снимок\n" + noDataPng.string() + "\n" + unreadable + "\n"},
         {"photo", progressive444,
          "refused\nНе удается загрузить снимок\n" + progressive444.string() + "\n" + tooLarge + "\n"},
+        {"photo", oneStripTiff, "refused\nНе удается загрузить снимок\n" + oneStripTiff.string() + "\n" + tooLarge + "\n"},
         {"photo", realFile, "loaded\n"},
         {"fragment", realFile, "loaded\n"},
         {"project", goodProject, "loaded\n"},
