@@ -1,5 +1,6 @@
 // DecodePictureFuzz: decodes arbitrary bytes as a picture in every format the program
-// reads (JPEG by its own decoder, BMP, GIF, TIFF, PNG and the rest by the image reader).
+// reads (JPEG by its own decoder, BMP, GIF, TIFF and PNG by the image reader; any other
+// format the image reader knows is refused).
 // The decode must end with a bitmap whose every pixel is defined, or with none, and
 // never crash, hang or read outside the bytes.
 #include <QGuiApplication>

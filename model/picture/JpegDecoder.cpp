@@ -10,6 +10,7 @@
 // (after jpeglib.h, which it needs)
 #include <jerror.h>
 
+#include "model/picture/DecodeMemoryBudget.h"
 #include "model/picture/JpegSegments.h"
 #include "model/picture/JpegWarnings.h"
 #include "model/picture/PictureRead.h"
@@ -40,7 +41,10 @@ struct JpegErrorJump {
                                // between segments that no marker accounts for
     bool fileEnded = false;    // the bytes ended before the end-of-image marker
     bool multipleScans = false;  // the file has several scans (known once its header is read)
-    long endedInRow = -1;      // the row of blocks being read when they ended (-1: not read yet)
+    long endedInRow = -1;      // the row of blocks being read when the data ended, by the end
+                               // of the bytes or an end marker where data was due (-1: never)
+    int endedInScan = 0;       // the scan being read then (1 the first; 0 inside its header)
+    bool scansStopped = false;  // the file holds more scans than kMaxJpegScans: the rest went unread
     RowBand band;              // rows decoded but not yet in a turned bitmap
 };
 
@@ -100,10 +104,37 @@ void NoteWarning(j_common_ptr cinfo, int level) {
     const auto decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (WarnsOfCorruptData(code) && !(code == JWRN_EXTRANEOUS_DATA && SkippedOnlyZerosBeforeEnd(decompress, *err)))
         err->dataDamaged = true;
-    if (code == JWRN_JPEG_EOF) {
-        err->fileEnded = true;
-        if (err->endedInRow < 0) err->endedInRow = static_cast<long>(decompress->input_iMCU_row);
+    if (code == JWRN_JPEG_EOF) err->fileEnded = true;
+    // The data ends: the bytes ran out, or the end marker came where data was due.
+    const bool dataEnded = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && decompress->unread_marker == JPEG_EOI);
+    if (dataEnded && err->endedInRow < 0) {
+        err->endedInRow = static_cast<long>(decompress->input_iMCU_row);
+        err->endedInScan = decompress->input_scan_number;
     }
+}
+
+// Whether the next marker libjpeg meets is the end marker (or the bytes end first).
+bool EndMarkerNext(j_decompress_ptr cinfo) {
+    if (cinfo->unread_marker != 0) return cinfo->unread_marker == JPEG_EOI;
+    const unsigned char* at = cinfo->src->next_input_byte;
+    const unsigned char* const end = at + cinfo->src->bytes_in_buffer;
+    while (at < end && *at != 0xFF) ++at;
+    while (at < end && *at == 0xFF) ++at;
+    return at >= end || *at == JPEG_EOI;
+}
+
+// libjpeg's progress monitor, called before each step of reading the input: once the last
+// scan allowed was read whole, the input ends there (the end marker is taken as read), so
+// the picture is made from the scans before. A file holding more is noted as damaged.
+void StopPastScanLimit(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* err = reinterpret_cast<JpegErrorJump*>(common->err);
+    if (cinfo->input_scan_number < kMaxJpegScans || cinfo->input_iMCU_row < cinfo->total_iMCU_rows ||
+        cinfo->unread_marker == JPEG_EOI)
+        return;
+    if (!EndMarkerNext(cinfo)) err->scansStopped = true;
+    cinfo->unread_marker = JPEG_EOI;
 }
 
 // Whether every coefficient of every component came in a scan at its full precision: a
@@ -167,14 +198,44 @@ QRgb* RowFor(int y, QImage& out, const RowBand& band) {
     return reinterpret_cast<QRgb*>(band.bits + static_cast<std::size_t>(y - band.firstRow) * band.stride);
 }
 
-// Reads the header and judges it: nothing when the decode goes on, else the result.
-std::optional<JpegDecode> ReadAndJudgeHeader(j_decompress_ptr cinfo, std::string_view bytes) {
+// The rows of pixels libjpeg and the row reader work on at once, at most (sample rows of
+// every component with their context, the band of a turned picture, a CMYK row).
+constexpr std::int64_t kJpegWorkingRows = 64;
+
+std::int64_t RoundUp(std::int64_t value, std::int64_t step) { return (value + step - 1) / step * step; }
+
+// The memory the decode takes, from the header: the bitmap, the rows being worked on and,
+// for a file of several scans, the coefficients of the whole picture, which libjpeg keeps
+// until the last scan is read (its arrays are padded to whole rows of blocks).
+std::int64_t JpegDecodeBytes(j_decompress_ptr cinfo) {
+    const std::int64_t width = cinfo->image_width, height = cinfo->image_height;
+    std::int64_t bytes = width * height * 4 + width * 4 * kJpegWorkingRows;
+    if (jpeg_has_multiple_scans(cinfo))
+        for (int c = 0; c < cinfo->num_components; ++c) {
+            const jpeg_component_info& component = cinfo->comp_info[c];
+            bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                     RoundUp(component.height_in_blocks, component.v_samp_factor) *
+                     static_cast<std::int64_t>(sizeof(JBLOCK));
+        }
+    return bytes;
+}
+
+// Reads the header and judges it: nothing when the decode goes on, else the result. The
+// decode's memory is then reserved in `held`, before any of it is taken.
+std::optional<JpegDecode> ReadAndJudgeHeader(j_decompress_ptr cinfo, std::string_view bytes,
+                                             std::optional<DecodeMemoryBudget::Reservation>& held) {
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return JpegDecode::NotTaken;
     // Starting the decompression already takes memory in proportion to the picture (a
-    // progressive file buffers all its coefficients), so the size is judged first.
+    // progressive file buffers all its coefficients), so the size and the memory beside
+    // the bitmap are judged first.
     if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height)) return JpegDecode::TooLarge;
     if (!TakesColourSpace(cinfo->jpeg_color_space)) return JpegDecode::NotTaken;
+    const std::int64_t need = JpegDecodeBytes(cinfo);
+    if (!DecodeMemoryAllowed(need)) return JpegDecode::TooLarge;
+    // A scan without data gives no pixel: refused before any pixel memory.
+    if (JpegFirstScanHoldsNoData(bytes)) return JpegDecode::NoRow;
+    held.emplace(PictureDecodeBudget(), need);
     return std::nullopt;
 }
 
@@ -216,14 +277,15 @@ JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int r
     // as data a camera appends, is not read.)
     const int height = static_cast<int>(cinfo->output_height);
     if (rowsRead == height) jpeg_finish_decompress(cinfo);
-    const bool partly = rowsRead < height || SomePixelsPadded(err, multipleScans, everyScanRead, arithmetic);
-    // One scan whose data ran out inside its first row of blocks, with rows of blocks
-    // below it, gave no row of the picture. A picture of one row of blocks gives its rows
-    // as far as its data goes, however few. (Data that ends only where the end marker is
-    // due ran out nowhere: such a picture is then whole.)
+    const bool partly =
+        rowsRead < height || err.scansStopped || SomePixelsPadded(err, multipleScans, everyScanRead, arithmetic);
+    // Data that ended inside the first row of blocks of the first scan (or in its header),
+    // with rows of blocks below it, gave no row of the picture, whether the bytes end there
+    // or an end marker follows. A picture of one row of blocks gives its rows as far as its data goes,
+    // however few. (Data that ends only where the end marker is due ran out nowhere: such
+    // a picture is then whole.)
     const bool rowsBelow = cinfo->total_iMCU_rows > 1;
-    if (!multipleScans && err.fileEnded && err.dataDamaged && err.endedInRow == 0 && rowsBelow)
-        return JpegDecode::NoRow;
+    if (err.dataDamaged && err.endedInScan <= 1 && err.endedInRow == 0 && rowsBelow) return JpegDecode::NoRow;
     return partly ? JpegDecode::Partly : JpegDecode::Decoded;
 }
 
@@ -234,18 +296,23 @@ struct JpegPass {
     std::optional<std::size_t> failedAt;
 };
 
-// The locals of this frame are trivially destructible (`out` is the caller's, and the CMYK
-// row and the band come from libjpeg's own pool, freed by jpeg_destroy_decompress), so the
-// jump back from a fatal error skips no destructor. The fields the jump path reads live in
-// `cinfo` and `err`, which libjpeg and the row reader write through pointers.
-JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns) {
+// The locals of this frame are trivially destructible (`out` and `held` are the caller's,
+// and the CMYK row and the band come from libjpeg's own pool, freed by
+// jpeg_destroy_decompress), so the jump back from a fatal error skips no destructor. The
+// fields the jump path reads live in `cinfo` and `err`, which libjpeg and the row reader
+// write through pointers. The decode's memory stays reserved in `held` until the caller
+// drops it.
+JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns,
+                        std::optional<DecodeMemoryBudget::Reservation>& held) {
     jpeg_decompress_struct cinfo{};
     JpegErrorJump err{};
+    jpeg_progress_mgr progress{};
     err.bytes = bytes;
     err.band.turns = turns;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JumpOnError;
     err.mgr.emit_message = NoteWarning;
+    progress.progress_monitor = StopPastScanLimit;
     if (setjmp(err.jump)) {
         // A fatal error once rows were given (damaged data met inside the scan, or a bad
         // marker after it) keeps those rows: the picture is partly read.
@@ -262,7 +329,8 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns) {
     }
 
     jpeg_create_decompress(&cinfo);
-    if (const std::optional<JpegDecode> refused = ReadAndJudgeHeader(&cinfo, bytes)) {
+    cinfo.progress = &progress;
+    if (const std::optional<JpegDecode> refused = ReadAndJudgeHeader(&cinfo, bytes, held)) {
         jpeg_destroy_decompress(&cinfo);
         return {*refused, std::nullopt};
     }
@@ -298,14 +366,16 @@ JpegDecode DecodeJpeg(std::string_view bytes, QImage& out, int quarterTurns) {
     out = QImage();
     if (!LooksLikeJpeg(bytes)) return JpegDecode::NotTaken;
     const int turns = QuarterTurnsClockwise(quarterTurns);
-    const JpegPass pass = DecodeJpegPass(bytes, out, turns);
+    std::optional<DecodeMemoryBudget::Reservation> held;
+    const JpegPass pass = DecodeJpegPass(bytes, out, turns, held);
+    held.reset();
     if (!pass.failedAt) return pass.result;
     // A file of several scans met a segment it cannot read before giving any row: the
     // scans before that segment are decoded alone (libjpeg closes the bytes with the end
     // marker it makes up), and the picture is partly read.
     const std::optional<std::size_t> broken = JpegSegmentAfterScansHolding(bytes, std::max<std::size_t>(*pass.failedAt, 1) - 1);
     if (!broken) return pass.result;
-    const JpegDecode kept = DecodeJpegPass(bytes.substr(0, *broken), out, turns).result;
+    const JpegDecode kept = DecodeJpegPass(bytes.substr(0, *broken), out, turns, held).result;
     if (kept == JpegDecode::Decoded || kept == JpegDecode::Partly) return JpegDecode::Partly;
     out = QImage();
     return kept == JpegDecode::NoMemory ? kept : pass.result;

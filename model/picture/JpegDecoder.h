@@ -8,6 +8,14 @@
 // True when the bytes open like a JPEG file (the start-of-image marker).
 bool LooksLikeJpeg(std::string_view bytes);
 
+// The most scans read of one file. A progressive file from a real encoder has far fewer
+// (libjpeg's own progression writes at most 18 for the four components this decoder takes);
+// every scan costs a pass over the whole picture's coefficients, some 0.13 of a whole decode
+// of a grey picture, so a small file repeating a scan thousands of times would take minutes. Past the limit the input ends, as libjpeg-turbo
+// advises through a progress monitor, and the picture is what the scans before it gave,
+// partly read.
+inline constexpr int kMaxJpegScans = 24;
+
 enum class JpegDecode {
     Decoded,   // `out` holds the picture, every pixel from the data
     Partly,    // `out` holds the picture; its data was damaged or ended early, and libjpeg

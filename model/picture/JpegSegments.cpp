@@ -46,3 +46,31 @@ std::optional<std::size_t> JpegSegmentAfterScansHolding(std::string_view b, std:
     }
     return std::nullopt;
 }
+
+bool JpegFirstScanHoldsNoData(std::string_view b) {
+    if (b.size() < 2 || Byte(b, 0) != 0xFF || Byte(b, 1) != 0xD8) return false;
+    std::size_t pos = 2;
+    while (pos < b.size()) {
+        while (pos < b.size() && Byte(b, pos) != 0xFF) ++pos;
+        while (pos < b.size() && Byte(b, pos) == 0xFF) ++pos;
+        if (pos >= b.size()) return false;
+        const unsigned marker = Byte(b, pos++);
+        if (StandsAlone(marker)) {
+            if (marker == 0xD9) return false;
+            continue;
+        }
+        if (pos + 2 > b.size()) return false;
+        const std::size_t end = pos + (Byte(b, pos) << 8 | Byte(b, pos + 1));
+        if (end > b.size()) return false;
+        if (marker != 0xDA) {
+            pos = end;
+            continue;
+        }
+        // Fill bytes before a marker hold no data; 0xFF before a zero is a data byte.
+        std::size_t at = end;
+        while (at < b.size() && Byte(b, at) == 0xFF) ++at;
+        if (at >= b.size()) return true;
+        return at > end && Byte(b, at) == 0xD9;
+    }
+    return false;
+}

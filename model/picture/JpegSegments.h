@@ -12,3 +12,8 @@
 // lies before the end of the first scan or the bytes are no JPEG. A segment whose length
 // runs past the end of the bytes holds every byte from its start on.
 std::optional<std::size_t> JpegSegmentAfterScansHolding(std::string_view bytes, std::size_t at);
+
+// Whether the first scan of JPEG bytes holds no compressed data: its header is followed by
+// the end marker or the end of the bytes (fill bytes aside). False when no scan
+// header is found whole.
+bool JpegFirstScanHoldsNoData(std::string_view bytes);

@@ -1,7 +1,9 @@
 // PictureDecodePool: runs picture decodes (PictureDecodeJobs) on as many worker threads
 // as the machine gives this process cores, while the main thread keeps reading and takes
 // the results in its own order. With one thread every decode runs at once on the caller's
-// thread, as a plain serial load. The loader that decodes owns the pool for that load;
+// thread, as a plain serial load. Decodes running at once share one memory budget
+// (DecodeMemoryBudget): a decode takes its pixel memory only once the decodes running leave
+// room for it, and one running alone always goes on. The loader that decodes owns the pool for that load;
 // its destructor waits for the decodes still running.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/picture/DecodeMemoryBudget.h"
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/PictureLimit.h"
 #include "model/picture/PictureReaderRules.h"
@@ -155,18 +156,24 @@ PictureRead TakeRead(const PictureReaderRules& rules, bool cut, bool intoFilled,
     return cut ? PictureRead::Partly : PictureRead::Whole;
 }
 
-PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
-    BytesReader probe(bytes);
-    if (!probe.Opened()) return PictureRead::Unreadable;
-    // Finding the format peeks at the start for every format known: that may ask past
-    // the end of a small file.
-    const QByteArray format = probe.Reader().format().toLower();
-    probe.Device().Forget();
-    const PictureReaderRules& rules = ReaderRulesFor(format);
-    const ReaderHeader header = ReadHeader(probe.Reader(), rules);
-    if (!header.WithinLimit()) return PictureRead::TooLarge;
-    // Bytes that hold not one row give nothing (before any pixel memory is taken).
-    if (rules.givesNoRow && rules.givesNoRow(bytes)) return PictureRead::Unreadable;
+// The memory the header's bitmap takes (none told: 0, the reader's allocation limit then
+// stops the bitmap).
+std::int64_t BitmapBytes(const ReaderHeader& header) {
+    if (!header.size.isValid()) return 0;
+    const int bits = header.pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(header.pixels).bitsPerPixel();
+    return (std::int64_t{header.size.width()} * header.size.height() * bits + 7) / 8;
+}
+
+// What a decode through the reader takes in all: the bitmap and the working memory beside it.
+std::int64_t ReaderDecodeBytes(const PictureReaderRules& rules, const ReaderHeader& header, std::string_view bytes) {
+    std::optional<std::int64_t> working = rules.workingBytes ? rules.workingBytes(bytes) : std::nullopt;
+    if (!working && header.size.isValid()) working = BitmapBytes(header) / header.size.height() * kReaderWorkingRows;
+    return BitmapBytes(header) + working.value_or(0);
+}
+
+// The read by the format's handler, once the picture is allowed.
+PictureRead ReadWithRules(const PictureReaderRules& rules, std::string_view bytes, const QByteArray& format,
+                          const ReaderHeader& header, BytesReader& probe, QImage& out) {
     // Files of the format that a decoder of our own takes (the reader could not judge them).
     if (rules.decodesItself)
         if (const std::optional<PictureRead> own = rules.decodesItself(bytes, out)) return *own;
@@ -184,6 +191,36 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out) {
     if (!read) return KeptAfterFailedRead(rules, bytes, image, intoFilled, out);
     const bool cut = holdsLess || (rules.shortReadMeansCut && reading.Device().RanOut());
     return TakeRead(rules, cut, intoFilled, image, out);
+}
+
+// The image reader's picture in its stored frame, turned as asked: into a second bitmap,
+// which takes the place of the first. The memory of the decode (the turn's bitmap too) is
+// reserved before any is taken, and the picture refused when the decode alone would take
+// more than the limit.
+PictureRead DecodeWithReader(std::string_view bytes, QImage& out, int quarterTurns) {
+    BytesReader probe(bytes);
+    if (!probe.Opened()) return PictureRead::Unreadable;
+    // Finding the format peeks at the start for every format known: that may ask past
+    // the end of a small file.
+    const QByteArray format = probe.Reader().format().toLower();
+    probe.Device().Forget();
+    // A format the program does not offer (the content of a file named as one it does) is
+    // not read: no rules of ours say what its handler makes of damaged data.
+    const PictureReaderRules* const rules = ReaderRulesFor(format);
+    if (!rules) return PictureRead::Unreadable;
+    const ReaderHeader header = ReadHeader(probe.Reader(), *rules);
+    if (!header.WithinLimit()) return PictureRead::TooLarge;
+    // Bytes that hold not one row give nothing (before any pixel memory is taken).
+    if (rules->givesNoRow && rules->givesNoRow(bytes)) return PictureRead::Unreadable;
+    const std::int64_t need = ReaderDecodeBytes(*rules, header, bytes);
+    if (!DecodeMemoryAllowed(need)) return PictureRead::TooLarge;
+    const bool turned = QuarterTurnsClockwise(quarterTurns) != 0;
+    const DecodeMemoryBudget::Reservation held = PictureDecodeBudget().Reserve(need + (turned ? BitmapBytes(header) : 0));
+    const PictureRead read = ReadWithRules(*rules, bytes, format, header, probe, out);
+    const bool shown = read == PictureRead::Whole || read == PictureRead::Partly;
+    if (!turned || out.isNull() || !shown) return read;
+    out = TurnBitmapClockwise(out, quarterTurns);
+    return out.isNull() ? PictureRead::NoMemory : read;
 }
 
 bool ReadFully(int fd, unsigned char* into, size_t size) {
@@ -212,23 +249,13 @@ void SetPictureAllocationLimit() {
 
 namespace {
 
-// The image reader's picture in its stored frame, turned as asked: into a second bitmap,
-// which takes the place of the first.
-PictureRead DecodeTurnedWithReader(std::string_view bytes, QImage& out, int quarterTurns) {
-    const PictureRead read = DecodeWithReader(bytes, out);
-    const bool shown = read == PictureRead::Whole || read == PictureRead::Partly;
-    if (QuarterTurnsClockwise(quarterTurns) == 0 || out.isNull() || !shown) return read;
-    out = TurnBitmapClockwise(out, quarterTurns);
-    return out.isNull() ? PictureRead::NoMemory : read;
-}
-
 DecodedPicture DecodeBytes(std::string_view bytes, int quarterTurns) {
     DecodedPicture result;
     if (bytes.empty()) return result;
     switch (DecodeJpeg(bytes, result.bitmap, quarterTurns)) {
         case JpegDecode::Decoded: result.read = PictureRead::Whole; break;
         case JpegDecode::Partly: result.read = PictureRead::Partly; break;
-        case JpegDecode::NotTaken: result.read = DecodeTurnedWithReader(bytes, result.bitmap, quarterTurns); break;
+        case JpegDecode::NotTaken: result.read = DecodeWithReader(bytes, result.bitmap, quarterTurns); break;
         case JpegDecode::TooLarge: result.read = PictureRead::TooLarge; break;
         case JpegDecode::NoMemory: result.read = PictureRead::NoMemory; break;
         case JpegDecode::NoRow: result.read = PictureRead::Unreadable; break;

@@ -25,8 +25,12 @@ struct DecodedPicture {
 // whole, or one filled with kUnreadPixelColour first, in every format, so no pixel comes
 // from memory the bytes did not fill. A picture whose data is damaged or ends early but
 // gives at least one row is read Partly; one that gives nothing is Unreadable. A picture
-// whose header claims more than the picture size limit (PictureLimit.h) is TooLarge,
-// refused before any pixel memory is taken. Touches no shared state but the reader's
+// whose header claims more than the picture size limit (PictureLimit.h), or whose bitmap
+// and the decoder's working memory together would take more than kMaxDecodeBytes, is
+// TooLarge, refused before any pixel memory is taken; one that holds no pixel data is
+// Unreadable, refused as early. A file of any other format than these five (found from
+// its content) is Unreadable. Decodes running at once share one memory budget
+// (DecodeMemoryBudget): each waits for room before it takes pixel memory. Touches no shared state but the reader's
 // limit, set once: several threads may decode at once. quarterTurns other than 0 gives the
 // bitmap turned by quarterTurns × 90 degrees clockwise (negative: counter-clockwise), the
 // pixels TurnBitmapClockwise makes of the stored frame; a JPEG is decoded straight into

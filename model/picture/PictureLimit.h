@@ -16,6 +16,14 @@ inline std::string PictureLimitWords() {
 // The memory one decoded bitmap may take: the largest picture in 32-bit pixels. A format
 // with wider pixels (16 bits a channel) gets no more, so it holds fewer pixels.
 inline constexpr std::int64_t kMaxBitmapBytes = kMaxPicturePixels * 4;
+// The memory one decode may take: its bitmap and the decoder's own working memory (strip and
+// tile buffers, a progressive JPEG's coefficients, an image reader's buffers) together.
+// Beside a bitmap at the limit there is room for the rows a decoder works on, not for a
+// second copy of the picture.
+inline constexpr std::int64_t kMaxDecodeBytes = kMaxBitmapBytes + (std::int64_t{64} << 20);
+
+// Whether a decode taking `bytes` in all stays within kMaxDecodeBytes.
+constexpr bool DecodeMemoryAllowed(std::int64_t bytes) { return bytes >= 0 && bytes <= kMaxDecodeBytes; }
 
 // True when a bitmap of width x height pixels of bitsPerPixel each stays within both
 // limits; false for an empty size.

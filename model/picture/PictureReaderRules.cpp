@@ -19,29 +19,34 @@ constexpr std::array kRules = {
                        .heightMayBeNegative = true,
                        .holdsLess = BmpLeavesPixels,
                        .givesNoRow = BmpGivesNoRow},
-    PictureReaderRules{
-        .format = "png", .decodesIntoGivenBitmap = true, .keepsRowsOnFailure = true, .framedForReader = PngFramedToItsCut},
+    PictureReaderRules{.format = "png",
+                       .decodesIntoGivenBitmap = true,
+                       .keepsRowsOnFailure = true,
+                       .givesNoRow = PngHoldsNoImageData,
+                       .framedForReader = PngFramedToItsCut},
     PictureReaderRules{.format = "tiff",
                        .decodesIntoGivenBitmap = true,
                        .keepsRowsOnFailure = true,
                        .failedRowsRedBlueSwapped = true,
+                       .givesNoRow = TiffGivesNoRow,
+                       .workingBytes = TiffDecodeWorkingBytes,
                        .decodesItself = DecodeTiffItself,
                        .readsAfterFailure = ReadTiffAfterFailure},
     PictureReaderRules{.format = "jpeg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
     PictureReaderRules{.format = "jpg", .decodesIntoGivenBitmap = true, .holdsLess = JpegCutShort},
-    PictureReaderRules{
-        .format = "gif", .fillsOwnBitmap = true, .holdsLess = GifCutShort, .framedForReader = GifFramedToItsDamage},
-    PictureReaderRules{.format = "xbm", .givesNoRow = XbmCutShort},
+    PictureReaderRules{.format = "gif",
+                       .fillsOwnBitmap = true,
+                       .holdsLess = GifCutShort,
+                       .givesNoRow = GifGivesNoRow,
+                       .framedForReader = GifFramedToItsDamage},
 };
-
-const PictureReaderRules kDefaultRules;
 
 }  // namespace
 
-const PictureReaderRules& ReaderRulesFor(const QByteArray& format) {
+const PictureReaderRules* ReaderRulesFor(const QByteArray& format) {
     for (const PictureReaderRules& rules : kRules)
-        if (format == rules.format) return rules;
-    return kDefaultRules;
+        if (format == rules.format) return &rules;
+    return nullptr;
 }
 
 std::span<const PictureReaderRules> AllReaderRules() { return kRules; }

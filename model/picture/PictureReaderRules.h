@@ -1,12 +1,14 @@
 // PictureReaderRules: what the picture decoder knows of the image reader's handler for
 // each format it leaves to that reader: whether the handler decodes into a bitmap it is
 // given, what it does with damaged or cut data, the checks on the encoded bytes that tell
-// what its own result does not, and the files our own decoders take instead. One table;
-// formats not in it get the default rules (the reader's result is taken as it comes).
+// what its own result does not, the memory it takes beside the bitmap, and the files our
+// own decoders take instead. One table, of the formats the program offers to read; a file
+// of any other format the reader knows (found from its content) is not read.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,8 +41,12 @@ struct PictureReaderRules {
     // The bytes hold less than the whole picture, told from their structure before
     // reading (null: only the read tells).
     bool (*holdsLess)(std::string_view bytes) = nullptr;
-    // The bytes give not one row (null: the read tells).
+    // The bytes give not one row (null: the read tells). Asked before any pixel memory is
+    // taken.
     bool (*givesNoRow)(std::string_view bytes) = nullptr;
+    // The memory the handler, and our own readers after it, take beside the bitmap, at most
+    // (null, or none given: the rows a handler works on, kReaderWorkingRows of the bitmap).
+    std::optional<std::int64_t> (*workingBytes)(std::string_view bytes) = nullptr;
     // The bytes as the handler is to see them, when they differ (null: as they are): a
     // file cut inside a chunk is given with that chunk ending where the file does, so the
     // handler uses the bytes before the cut; a GIF whose codes are damaged ends before the
@@ -58,8 +64,12 @@ struct PictureReaderRules {
     PictureRead (*readsAfterFailure)(std::string_view bytes, QImage& bitmap) = nullptr;
 };
 
-// The rules for a format as the reader names it (lower case).
-const PictureReaderRules& ReaderRulesFor(const QByteArray& format);
+// The rows of a bitmap a handler is taken to work on beside it, where its rules say nothing.
+inline constexpr int kReaderWorkingRows = 64;
+
+// The rules for a format as the reader names it (lower case); null for a format the table
+// does not name, which is not read.
+const PictureReaderRules* ReaderRulesFor(const QByteArray& format);
 
 // Every format the table names, with its rules.
 std::span<const PictureReaderRules> AllReaderRules();

@@ -375,7 +375,23 @@ std::optional<std::string> PngFramedToItsCut(std::string_view b) {
     return std::string(b.substr(0, at));
 }
 
-bool XbmCutShort(std::string_view b) {
-    const std::size_t open = b.find('{');
-    return open == std::string_view::npos || b.find('}', open) == std::string_view::npos;
+bool GifGivesNoRow(std::string_view b) {
+    if (!LooksLikeGif(b)) return false;
+    const std::optional<GifImage> image = FindFirstGifImage(b);
+    return !image || image->width == 0 ||
+           FollowGifCodes(b, image->dataAt, image->minCodeSize, image->width).pixels < image->width;
+}
+
+bool PngHoldsNoImageData(std::string_view b) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    constexpr std::size_t kChunkHead = 8, kChunkCrc = 4;
+    if (b.substr(0, kSignature.size()) != kSignature) return false;
+    for (std::size_t at = kSignature.size(); at + kChunkHead <= b.size();) {
+        const std::size_t length = Be32(b, at);
+        const std::string_view type = b.substr(at + 4, 4);
+        if (type == "IDAT" && length > 0 && at + kChunkHead < b.size()) return false;
+        if (type == "IEND" || length > 0x7FFFFFFFu) return true;
+        at += kChunkHead + length + kChunkCrc;
+    }
+    return true;
 }

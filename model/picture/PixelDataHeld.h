@@ -47,5 +47,10 @@ bool JpegCutShort(std::string_view bytes);
 // for bytes that are no PNG.
 std::optional<std::string> PngFramedToItsCut(std::string_view bytes);
 
-// An XBM text whose pixel array is not closed by '}'.
-bool XbmCutShort(std::string_view bytes);
+// A GIF whose first image gives not one row of its frame: there is none, or its codes give
+// fewer pixels than the frame's width. False for bytes that are no GIF.
+bool GifGivesNoRow(std::string_view bytes);
+
+// A PNG that holds no byte of image data: no data chunk before its end (or the end of the
+// bytes). False for bytes that are no PNG.
+bool PngHoldsNoImageData(std::string_view bytes);

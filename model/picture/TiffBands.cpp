@@ -24,6 +24,20 @@ int PlanesOf(TIFF* tiff) {
     return TiffFieldOrDefault<std::uint16_t>(tiff, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE ? samples : 1;
 }
 
+// The most rows up to `wanted` that decode, found by decoding fewer: decoding n rows fails
+// once the damage lies within them. The buffer then holds those rows.
+template <typename Decodes>
+std::uint32_t MostRowsThatDecode(std::uint32_t wanted, const Decodes& decodes) {
+    std::uint32_t good = 0, bad = wanted, last = wanted;
+    while (bad - good > 1) {
+        const std::uint32_t middle = good + (bad - good) / 2;
+        last = middle;
+        (decodes(middle) ? good : bad) = middle;
+    }
+    if (good > 0 && last != good) decodes(good);
+    return good;
+}
+
 }  // namespace
 
 bool TiffSizesWithinLimit(TIFF* tiff) {
@@ -41,6 +55,35 @@ bool TiffSizesWithinLimit(TIFF* tiff) {
     // A tile may reach past the picture's edges, but holds not much more than a band of it
     // (a small picture in one tile of the usual size included).
     return !tiled || chunk <= 2 * bandRows * row + kTileSlack;
+}
+
+bool TiffFirstChunkEmpty(const MemoryTiff& tiff) {
+    TIFF* const t = tiff.Get();
+    if (!TiffSizesWithinLimit(t)) return false;
+    const std::string_view bytes = tiff.Bytes();
+    const bool tiled = TIFFIsTiled(t) != 0;
+    for (int plane = 0; plane < PlanesOf(t); ++plane) {
+        const auto p = static_cast<std::uint16_t>(plane);
+        const std::uint32_t index = tiled ? TIFFComputeTile(t, 0, 0, 0, p) : TIFFComputeStrip(t, 0, p);
+        const std::uint64_t offset = TIFFGetStrileOffset(t, index), count = TIFFGetStrileByteCount(t, index);
+        if (count == 0 || offset >= bytes.size()) return true;
+    }
+    return false;
+}
+
+std::optional<std::int64_t> TiffWorkingBytes(const MemoryTiff& tiff) {
+    TIFF* const t = tiff.Get();
+    if (!TiffSizesWithinLimit(t)) return std::nullopt;
+    std::uint32_t height = 0;
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+    const bool tiled = TIFFIsTiled(t) != 0;
+    const std::uint64_t bandRows = std::min<std::uint64_t>(BandRows(t, height), height);
+    // (Each within the limit, as TiffSizesWithinLimit found: the sums cannot overflow.)
+    const std::uint64_t chunk = tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, static_cast<std::uint32_t>(bandRows));
+    const std::uint64_t band = bandRows * TIFFScanlineSize64(t);
+    const auto planes = static_cast<std::uint64_t>(std::max(PlanesOf(t), 1));
+    const std::uint64_t decoded = planes * std::max(chunk, band) + (tiled ? chunk : 0);
+    return static_cast<std::int64_t>(decoded + std::min<std::uint64_t>(chunk, tiff.Bytes().size()));
 }
 
 std::optional<TiffBands> TiffBands::Of(const MemoryTiff& tiff) {
@@ -94,20 +137,24 @@ std::uint32_t TiffBands::DecodeChunk(std::uint32_t index, std::uint32_t wanted, 
     if (held == 0) return 0;
     // libtiff may reverse the bits of the data in place (and back): it decodes a copy.
     raw_.assign(bytes.data() + offset, bytes.data() + offset + held);
-    std::uint32_t last = 0;
     const auto decodes = [&](std::uint32_t rows) {
-        last = rows;
         return TIFFReadFromUserBuffer(t, index, raw_.data(), static_cast<tmsize_t>(held), into,
                                       static_cast<tmsize_t>(rows * rowBytes)) == 1;
     };
+    // The codecs write what they decode in order and leave the rest of the buffer as it
+    // was, so one decode of data that is cut or damaged tells how far it went: up to the
+    // last byte that is no longer the mark put there before.
+    constexpr unsigned char kUntouched = 0xA5;
+    std::memset(into, kUntouched, std::size_t{wanted} * rowBytes);
     if (decodes(wanted)) return wanted;
-    // The most rows that decode: decoding n rows fails once the damage lies within them.
-    std::uint32_t good = 0, bad = wanted;
-    while (bad - good > 1) {
-        const std::uint32_t middle = good + (bad - good) / 2;
-        (decodes(middle) ? good : bad) = middle;
-    }
-    if (good > 0 && last != good) decodes(good);
+    std::size_t written = std::size_t{wanted} * rowBytes;
+    while (written > 0 && into[written - 1] == kUntouched) --written;
+    const auto good = static_cast<std::uint32_t>(written / rowBytes);
+    // A predictor undoes its differences only after a whole decode: the rows it gave are
+    // decoded again, alone. (Codecs that write nothing of a failed decode are asked for
+    // fewer and fewer rows.)
+    if (good == 0) return MostRowsThatDecode(wanted, decodes);
+    if (TiffFieldOrDefault<std::uint16_t>(t, TIFFTAG_PREDICTOR) != PREDICTOR_NONE && !decodes(good)) return 0;
     return good;
 }
 

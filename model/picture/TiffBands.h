@@ -19,6 +19,16 @@
 // sizes libtiff cannot give (none, or none read).
 bool TiffSizesWithinLimit(TIFF* tiff);
 
+// Whether the first strip or tile of some plane holds no byte of the file: not one row of
+// the picture can be read. False for sizes libtiff cannot give.
+bool TiffFirstChunkEmpty(const MemoryTiff& tiff);
+
+// The memory a decode of the picture takes beside its bitmap, by libtiff's sizes: a strip or
+// tile of every plane decoded at once (the image reader's RGBA reading and our own bands
+// alike), a tile being put together, and a copy of the compressed data of one (never more
+// than the file). None for sizes libtiff cannot give.
+std::optional<std::int64_t> TiffWorkingBytes(const MemoryTiff& tiff);
+
 class TiffBands {
 public:
     // The bands of the picture the handle reads; none unless TiffSizesWithinLimit, and for

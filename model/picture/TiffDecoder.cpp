@@ -221,3 +221,14 @@ PictureRead ReadTiffAfterFailure(std::string_view bytes, QImage& bitmap) {
     return rows == bitmap.height() && !bands->AnyCut() && !tiff.JpegDataDamaged() ? PictureRead::Whole
                                                                                    : PictureRead::Partly;
 }
+
+bool TiffGivesNoRow(std::string_view bytes) {
+    const MemoryTiff tiff(bytes);
+    return tiff.Get() && TiffFirstChunkEmpty(tiff);
+}
+
+std::optional<std::int64_t> TiffDecodeWorkingBytes(std::string_view bytes) {
+    const MemoryTiff tiff(bytes);
+    if (!tiff.Get()) return std::nullopt;
+    return TiffWorkingBytes(tiff);
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -28,3 +29,12 @@ std::optional<PictureRead> DecodeTiffItself(std::string_view bytes, QImage& out)
 // nothing failed; Unreadable, the bitmap untouched, when no row is read or the pixel format
 // is not one the reader decodes row by row or through libtiff's RGBA conversion.
 PictureRead ReadTiffAfterFailure(std::string_view bytes, QImage& bitmap);
+
+// A TIFF whose first strip or tile of some plane holds no byte of the file: not one row can
+// be read (told from the directory alone). False when libtiff cannot read the directory.
+bool TiffGivesNoRow(std::string_view bytes);
+
+// The memory that decoding the TIFF takes beside its bitmap, by whichever reader: strip or
+// tile buffers and a copy of compressed data. None when libtiff cannot read the directory
+// or its sizes are beyond the limit.
+std::optional<std::int64_t> TiffDecodeWorkingBytes(std::string_view bytes);

@@ -13,9 +13,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/FakeHost.h"
+#include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/picture/PictureDecoder.h"
@@ -92,6 +94,95 @@ ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
     return run;
 }
 
+void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void PutBe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
+}
+
+// A TIFF whose directory claims a 14000 x 14000 RGB deflate picture in one strip: with
+// `heldBytes` 0 the strip lies past the end of the file (140 bytes, no pixel data at all),
+// else the file holds that many bytes of it.
+std::string OneStripRgbTiff(std::size_t heldBytes) {
+    constexpr int kEntries = 9;
+    const std::size_t bitsAt = 8 + 2 + kEntries * 12 + 4;
+    std::string b(bitsAt + 6, '\0');
+    b.replace(0, 4, "II*\0", 4);
+    PutLe(b, 4, 8, 4);
+    PutLe(b, 8, kEntries, 2);
+    std::size_t at = 10;
+    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
+        PutLe(b, at, tag, 2);
+        PutLe(b, at + 2, type, 2);
+        PutLe(b, at + 4, count, 4);
+        PutLe(b, at + 8, value, 4);
+        at += 12;
+    };
+    entry(256, 4, 1, 14000);
+    entry(257, 4, 1, 14000);
+    entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
+    entry(259, 3, 1, 8);  // deflate
+    entry(262, 3, 1, 2);  // RGB
+    entry(273, 4, 1, heldBytes == 0 ? 1u << 20 : static_cast<std::uint32_t>(bitsAt + 6));
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, 14000);
+    entry(279, 4, 1, 1 << 20);
+    for (int i = 0; i < 3; ++i) PutLe(b, bitsAt + 2 * i, 8, 2);
+    return b + std::string(heldBytes, '\x5A');
+}
+
+// A JPEG's frame header (baseline or progressive) made to claim width x height.
+std::string ClaimingSize(std::string jpeg, int width, int height) {
+    std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) frame = jpeg.find("\xFF\xC2");
+    if (frame == std::string::npos) return {};
+    PutBe(jpeg, frame + 5, static_cast<std::uint32_t>(height), 2);
+    PutBe(jpeg, frame + 7, static_cast<std::uint32_t>(width), 2);
+    return jpeg;
+}
+
+// The JPEG up to the end of its first scan header, closed by the end marker.
+std::string WithoutScanData(const std::string& jpeg) {
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    const std::size_t length = static_cast<unsigned char>(jpeg[scan + 2]) << 8 | static_cast<unsigned char>(jpeg[scan + 3]);
+    return jpeg.substr(0, scan + 2 + length) + "\xFF\xD9";
+}
+
+// A GIF whose logical screen is 14000 x 14000 pixels and which holds no image.
+std::string GifWithoutImage() {
+    std::string b = "GIF89a";
+    b.append(7, '\0');
+    PutLe(b, 6, 14000, 2);
+    PutLe(b, 8, 14000, 2);
+    return b + ";";
+}
+
+// The CRC-32 of PNG chunks.
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims 14000 x 14000 RGB pixels and which holds no image data.
+std::string PngWithoutImageData() {
+    std::string b("\x89PNG\r\n\x1a\n", 8);
+    std::string header(8 + 13 + 4, '\0');
+    PutBe(header, 0, 13, 4);
+    header.replace(4, 4, "IHDR");
+    PutBe(header, 8, 14000, 4);
+    PutBe(header, 12, 14000, 4);
+    header[16] = 8;  // bits
+    header[17] = 2;  // RGB
+    PutBe(header, 21, Crc32(std::string_view(header).substr(4, 17)), 4);
+    return b + header + std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+}
+
 }  // namespace
 
 TEST(PictureLimit, SizesAtTheLimit) {
@@ -142,6 +233,19 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         small[at + 1] = static_cast<char>(14000 >> 8);
     }
     WriteFileBytes(shortBmp, small);
+    // Files that hold no pixel data whatever size they claim, and pictures whose decoder's
+    // memory beside the bitmap takes them past the limit: a progressive 4:4:4 JPEG (its
+    // coefficients), a TIFF of one strip (the strip decoded whole).
+    const auto oneStripTiff = dir / "one-strip.tif";
+    WriteFileBytes(oneStripTiff, OneStripRgbTiff(64));
+    const auto noDataTiff = dir / "no-data.tif", noDataJpeg = dir / "no-data.jpg", noImageGif = dir / "no-image.gif",
+               noDataPng = dir / "no-data.png", progressive444 = dir / "progressive444.jpg";
+    WriteFileBytes(noDataTiff, OneStripRgbTiff(0));
+    WriteFileBytes(noDataJpeg, WithoutScanData(ForgedJpeg(14000, 14000)));
+    WriteFileBytes(noImageGif, GifWithoutImage());
+    WriteFileBytes(noDataPng, PngWithoutImageData());
+    WriteFileBytes(progressive444,
+                   ClaimingSize(Cjpeg(dir, GradientBitmap(64, 64), "-progressive -sample 1x1"), 14000, 14000));
     const auto goodProject = dir / "good.zkv";
     SaveTwoPhotoProject(dir, project, real, forged);
     SaveTwoPhotoProject(dir, goodProject, real, real);
@@ -161,6 +265,13 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         // The first photograph is read, the second named in the open's message.
         {"project", project,
          "loaded\nФайл прочитан не полностью. Не прочитан снимок 2: рисунок слишком велик (более 200 мегапикселей).\n"},
+        {"photo", noDataTiff, "refused\nНе удается загрузить снимок\n" + noDataTiff.string() + "\n" + unreadable + "\n"},
+        {"photo", noDataJpeg, "refused\nНе удается загрузить снимок\n" + noDataJpeg.string() + "\n" + unreadable + "\n"},
+        {"photo", noImageGif, "refused\nНе удается загрузить снимок\n" + noImageGif.string() + "\n" + unreadable + "\n"},
+        {"photo", noDataPng, "refused\nНе удается загрузить снимок\n" + noDataPng.string() + "\n" + unreadable + "\n"},
+        {"photo", progressive444,
+         "refused\nНе удается загрузить снимок\n" + progressive444.string() + "\n" + tooLarge + "\n"},
+        {"photo", oneStripTiff, "refused\nНе удается загрузить снимок\n" + oneStripTiff.string() + "\n" + tooLarge + "\n"},
         {"photo", realFile, "loaded\n"},
         {"fragment", realFile, "loaded\n"},
         {"project", goodProject, "loaded\n"},

@@ -1,0 +1,316 @@
+// Decodes whose work and memory are bounded: a JPEG of more scans than the limit is read
+// from the scans before it and named; JPEGs that give no row are refused whatever follows
+// the cut; a wrong restart-marker number is damage; the TIFF pixel count is checked on its
+// own; decodes running at once share one memory budget.
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "common/JpegMakers.h"
+#include "common/PictureFixtures.h"
+#include "common/PictureRoutes.h"
+#include "common/TempFolder.h"
+#include "model/picture/DecodeMemoryBudget.h"
+#include "model/picture/JpegDecoder.h"
+#include "model/picture/MemoryTiff.h"
+#include "model/picture/PictureDecoder.h"
+#include "model/picture/PictureLimit.h"
+#include "model/picture/PictureReaderRules.h"
+#include "model/picture/TiffBands.h"
+#include "model/picture/TiffDecoder.h"
+
+namespace {
+
+unsigned Byte(const std::string& b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
+
+// A grey progressive JPEG written by libjpeg with a scan script of `scans` scans: the DC
+// coefficient first, then one AC coefficient a scan, in order (a valid file of up to 64
+// scans).
+std::string OneCoefficientAScanJpeg(const QImage& picture, int scans) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &memory, &size);
+    c.image_width = static_cast<JDIMENSION>(grey.width());
+    c.image_height = static_cast<JDIMENSION>(grey.height());
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    std::vector<jpeg_scan_info> script(static_cast<std::size_t>(scans));
+    for (int k = 0; k < scans; ++k) script[k] = {1, {0, 0, 0, 0}, k, k, 0, 0};
+    c.scan_info = script.data();
+    c.num_scans = scans;
+    jpeg_start_compress(&c, TRUE);
+    for (int y = 0; y < grey.height(); ++y) {
+        JSAMPROW rows[] = {const_cast<JSAMPROW>(grey.constScanLine(y))};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(memory), size);
+    std::free(memory);
+    return bytes;
+}
+
+// Where each scan header (SOS) of a JPEG begins. Compressed data holds 0xFF only before a
+// zero byte or a restart marker, so every 0xFF 0xDA is one.
+std::vector<std::size_t> ScanHeaders(const std::string& jpeg) {
+    std::vector<std::size_t> scans;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2))
+        scans.push_back(at);
+    return scans;
+}
+
+// The last scan of a JPEG (its header and data, up to the end marker) repeated `times` more.
+std::string WithLastScanRepeated(const std::string& jpeg, int times) {
+    const std::size_t last = ScanHeaders(jpeg).back(), end = jpeg.size() - 2;
+    std::string b = jpeg.substr(0, end);
+    for (int i = 0; i < times; ++i) b += jpeg.substr(last, end - last);
+    return b + "\xFF\xD9";
+}
+
+// Where the compressed data of the first scan begins (after its header).
+std::size_t FirstScanData(const std::string& jpeg) {
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    return scan + 2 + (Byte(jpeg, scan + 2) << 8 | Byte(jpeg, scan + 3));
+}
+
+std::vector<std::size_t> RestartMarkerPositions(const std::string& jpeg) {
+    std::vector<std::size_t> restarts;
+    for (std::size_t i = FirstScanData(jpeg); i + 1 < jpeg.size(); ++i)
+        if (Byte(jpeg, i) == 0xFF && (Byte(jpeg, i + 1) & 0xF8) == 0xD0) restarts.push_back(i);
+    return restarts;
+}
+
+void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The directory of a bilevel TIFF (1 bit a pixel) of one uncompressed strip, with no pixel
+// data: its strip lies past the end of the file.
+std::string BilevelTiffDirectory(std::uint32_t width, std::uint32_t height) {
+    constexpr int kEntries = 9;
+    std::string b(8 + 2 + kEntries * 12 + 4, '\0');
+    b.replace(0, 4, "II*\0", 4);
+    PutLe(b, 4, 8, 4);
+    PutLe(b, 8, kEntries, 2);
+    std::size_t at = 10;
+    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t value) {
+        PutLe(b, at, tag, 2);
+        PutLe(b, at + 2, type, 2);
+        PutLe(b, at + 4, 1, 4);
+        PutLe(b, at + 8, value, 4);
+        at += 12;
+    };
+    const std::uint32_t stripBytes = (width + 7) / 8 * height;
+    entry(256, 4, width);
+    entry(257, 4, height);
+    entry(258, 3, 1);
+    entry(259, 3, 1);
+    entry(262, 3, 0);
+    entry(273, 4, 4096);  // past the end
+    entry(277, 3, 1);
+    entry(278, 4, height);
+    entry(279, 4, stripBytes);
+    return b;
+}
+
+class BoundedDecode : public ::testing::Test {
+protected:
+    TempFolder dir{"zkv-bounded"};
+};
+
+}  // namespace
+
+// A progressive JPEG of more scans than the limit is read from the scans before it, every
+// row of it, and named as partly read; one within the limit is whole. Its last scan
+// repeated thousands of times (a small file that would take minutes) is stopped the same.
+TEST_F(BoundedDecode, ScansPastTheLimitAreNotReadAndThePictureIsNamed) {
+    const QImage picture = NoisePicture(64, 48, 60);
+    const std::string withinLimit = OneCoefficientAScanJpeg(picture, kMaxJpegScans);
+    const std::string pastLimit = OneCoefficientAScanJpeg(picture, 64);
+    ASSERT_EQ(ScanHeaders(withinLimit).size(), static_cast<std::size_t>(kMaxJpegScans));
+    ASSERT_EQ(ScanHeaders(pastLimit).size(), 64u);
+    const DecodedPicture whole = DecodePicture(withinLimit);
+    ASSERT_EQ(whole.read, PictureRead::Whole);
+    const DecodedPicture stopped = DecodePicture(pastLimit);
+    ASSERT_EQ(stopped.read, PictureRead::Partly);
+    // The scans read are those of the file that ends with them: the same pixels.
+    EXPECT_EQ(stopped.bitmap, whole.bitmap);
+    EXPECT_NE(stopped.bitmap, DecodePicture(OneCoefficientAScanJpeg(picture, kMaxJpegScans - 1)).bitmap);
+
+    const std::string progressive = Cjpeg(dir, picture, "-progressive");
+    ASSERT_EQ(DecodePicture(progressive).read, PictureRead::Whole);
+    const std::string repeated = WithLastScanRepeated(progressive, 2000);
+    const DecodedPicture fromRepeated = DecodePicture(repeated);
+    ASSERT_EQ(fromRepeated.read, PictureRead::Partly);
+    EXPECT_EQ(fromRepeated.bitmap.size(), picture.size());
+    // Stopped where the limit is: the same as the file repeating its scan up to it.
+    const int originalScans = static_cast<int>(ScanHeaders(progressive).size());
+    EXPECT_EQ(fromRepeated.bitmap, DecodePicture(WithLastScanRepeated(progressive, kMaxJpegScans - originalScans)).bitmap);
+    ExpectPartlyReadOnEveryRoute(dir, repeated, "repeated-scans");
+}
+
+// JPEGs whose data ends inside the first row of blocks of their first scan give no row:
+// refused whether the bytes end there or an end marker follows, baseline or progressive,
+// and one with no scan data at all even when it is one row of blocks high. A cut in the
+// second row keeps the first.
+TEST_F(BoundedDecode, JpegsGivingNoRowAreRefusedWhateverFollowsTheCut) {
+    const std::string photo = Cjpeg(dir, NoisePicture(120, 90, 60), "");
+    const struct {
+        const char* name;
+        int height;
+        const char* options;
+    } kinds[] = {
+        {"baseline, two rows of blocks", 32, "-restart 1"},
+        {"4:4:4, two rows of blocks", 16, "-sample 1x1 -restart 1"},
+        {"progressive, two rows of blocks", 32, "-progressive -restart 1"},
+    };
+    int k = 0;
+    for (const auto& kind : kinds) {
+        const std::string whole = Cjpeg(dir, NoisePicture(320, kind.height, 60), kind.options);
+        const std::vector<std::size_t> restarts = RestartMarkerPositions(whole);
+        ASSERT_FALSE(restarts.empty()) << kind.name;
+        const std::size_t dataAt = FirstScanData(whole), firstRowEnd = restarts.front();
+        const std::string inFirstRow = whole.substr(0, dataAt + (firstRowEnd - dataAt) * 9 / 10);
+        const std::string inSecondRow = whole.substr(0, firstRowEnd + 2 + (restarts.size() > 1 ? 4 : 2));
+        const struct {
+            std::string what, bytes;
+            PictureRead read;
+        } cuts[] = {
+            {"cut at 90 % of the first row", inFirstRow, PictureRead::Unreadable},
+            {"cut at 90 % of the first row, then the end marker", inFirstRow + "\xFF\xD9", PictureRead::Unreadable},
+            {"no scan data, then the end marker", whole.substr(0, dataAt) + "\xFF\xD9", PictureRead::Unreadable},
+            {"no scan data", whole.substr(0, dataAt), PictureRead::Unreadable},
+            {"cut in the second row, then the end marker", inSecondRow + "\xFF\xD9", PictureRead::Partly},
+        };
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + cut.what);
+            const DecodedPicture decoded = DecodePicture(cut.bytes);
+            EXPECT_EQ(decoded.read, cut.read);
+            EXPECT_EQ(decoded.bitmap.isNull(), cut.read == PictureRead::Unreadable);
+        }
+        ExpectNamedOnEveryRoute(dir, dir / ("no-row" + std::to_string(++k) + ".jpg"), inFirstRow + "\xFF\xD9", false,
+                                photo);
+    }
+    // One row of blocks with no scan data gives nothing either.
+    const std::string oneRow = Cjpeg(dir, NoisePicture(320, 8, 60), "");
+    EXPECT_EQ(DecodePicture(oneRow.substr(0, FirstScanData(oneRow)) + "\xFF\xD9").read, PictureRead::Unreadable);
+}
+
+// A restart marker of the wrong number (the data otherwise whole) means intervals were
+// lost: the picture is partly read and named so on every route.
+TEST_F(BoundedDecode, WrongRestartMarkerNumberIsDamage) {
+    const std::string whole = Cjpeg(dir, NoisePicture(64, 64, 60), "-restart 1");
+    ASSERT_EQ(DecodePicture(whole).read, PictureRead::Whole);
+    const std::vector<std::size_t> restarts = RestartMarkerPositions(whole);
+    ASSERT_GE(restarts.size(), 2u);
+    std::string wrong = whole;
+    const std::size_t second = restarts[1] + 1;
+    wrong[second] = static_cast<char>(0xD0 | ((Byte(wrong, second) + 3) & 7));
+    EXPECT_EQ(DecodePicture(wrong).read, PictureRead::Partly);
+    ExpectPartlyReadOnEveryRoute(dir, wrong, "wrong-restart");
+}
+
+// The TIFF sizes check refuses a picture of more pixels than the limit by its pixel count
+// alone: a bilevel picture of one row more than 200 megapixels, whose row, strip and band
+// are small. The same directory at the limit passes. A directory with no pixel data is
+// refused from its directory, before any pixel memory.
+TEST_F(BoundedDecode, TiffPixelCountIsCheckedOnItsOwn) {
+    const std::string atLimit = BilevelTiffDirectory(20000, 10000), pastLimit = BilevelTiffDirectory(20000, 10001);
+    const MemoryTiff allowed(atLimit), refused(pastLimit);
+    ASSERT_NE(allowed.Get(), nullptr);
+    ASSERT_NE(refused.Get(), nullptr);
+    EXPECT_TRUE(TiffSizesWithinLimit(allowed.Get()));
+    EXPECT_FALSE(TiffSizesWithinLimit(refused.Get()));
+    QImage out;
+    EXPECT_EQ(DecodeTiffItself(pastLimit, out), PictureRead::Unreadable);
+    EXPECT_TRUE(TiffGivesNoRow(atLimit));
+    EXPECT_EQ(DecodePicture(atLimit).read, PictureRead::Unreadable);
+}
+
+// Every format the image writer makes beside those the program offers (JPEG, BMP, GIF, TIFF,
+// PNG) is refused with the picture message on every route, whatever the file is named:
+// found from the content, it is not read.
+TEST_F(BoundedDecode, FormatsOutsideTheOfferedOnesAreRefusedOnEveryRoute) {
+    const std::string photo = Cjpeg(dir, NoisePicture(120, 90, 60), "");
+    const auto offered = [](const QByteArray& format) {
+        if (format == "jpg" || format == "jpeg" || format == "tif" || format == "tiff") return true;
+        for (const PictureReaderRules& rules : AllReaderRules())
+            if (format == rules.format) return true;
+        return false;
+    };
+    int refused = 0;
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        if (offered(format)) continue;
+        SCOPED_TRACE(format.toStdString());
+        QByteArray written;
+        QBuffer device(&written);
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        if (!QImageWriter(&device, format).write(NoisePicture(16, 16, 60))) continue;
+        const std::string bytes = written.toStdString();
+        EXPECT_EQ(DecodePicture(bytes).read, PictureRead::Unreadable);
+        ExpectNamedOnEveryRoute(dir, dir / ("picture" + std::to_string(++refused) + ".png"), bytes, false, photo);
+    }
+    EXPECT_GT(refused, 0) << "the image writer makes no format outside those offered";
+}
+
+// A decode waits while the decodes running hold so much that its memory would not fit
+// beside theirs, and goes on as soon as they give it back; one alone always goes on,
+// however much it needs.
+TEST(DecodeMemoryBudgetTest, DecodesAtOnceShareOneBudget) {
+    DecodeMemoryBudget budget(100);
+    {
+        const DecodeMemoryBudget::Reservation alone = budget.Reserve(250);
+        EXPECT_EQ(budget.Held(), 250);
+    }
+    EXPECT_EQ(budget.Held(), 0);
+    auto first = budget.Reserve(60);
+    auto small = budget.Reserve(40);
+    EXPECT_EQ(budget.Held(), 100);
+    small.Release();
+    std::atomic<bool> reserved{false};
+    std::thread second([&] {
+        const DecodeMemoryBudget::Reservation held = budget.Reserve(60);
+        reserved = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(reserved) << "a decode took memory the running one holds";
+    first.Release();
+    second.join();
+    EXPECT_TRUE(reserved);
+    EXPECT_EQ(budget.Held(), 0);
+    EXPECT_EQ(budget.PeakHeld(), 250);
+}
+
+// The process's budget is one decode's limit, and every decode gives back what it held.
+TEST(DecodeMemoryBudgetTest, EveryDecodeGivesBackWhatItHeld) {
+    EXPECT_EQ(PictureDecodeBudget().Capacity(), kMaxDecodeBytes);
+    const QImage picture = NoisePicture(64, 48, 60);
+    PictureDecodeBudget().ResetPeak();
+    for (const char* format : {"PNG", "BMP", "TIFF", "JPEG"}) {
+        TempFolder dir("zkv-budget");
+        ASSERT_TRUE(SavePicture(picture, dir / "p", format));
+        const DecodedPicture decoded = DecodePicture(ReadFileBytes(dir / "p"), 1);
+        EXPECT_EQ(decoded.read, PictureRead::Whole) << format;
+        EXPECT_EQ(PictureDecodeBudget().Held(), 0) << format;
+    }
+    // A turned picture held its bitmap twice while it was turned.
+    EXPECT_GE(PictureDecodeBudget().PeakHeld(), std::int64_t{64} * 48 * 4 * 2);
+}
