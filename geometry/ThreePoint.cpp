@@ -147,10 +147,12 @@ Poly DistanceRatioQuartic(const RayFan& f) {
     return Plus(quartic, Times(M, Times(D, D)));
 }
 
+// Near a double root the side equations pin the distances only to some 1e-5 of their
+// size along the direction the two roots part; closer placings are one.
 bool SamePlacing(const Distances& p, const Distances& q) {
     const double scale = std::max({p[0], p[1], p[2]});
     for (size_t i = 0; i < 3; ++i)
-        if (std::fabs(p[i] - q[i]) > 1e-7 * scale) return false;
+        if (std::fabs(p[i] - q[i]) > 1e-5 * scale) return false;
     return true;
 }
 
@@ -197,8 +199,21 @@ std::vector<double> PolynomialRoots(std::vector<double> c) {
     return roots;
 }
 
+namespace {
+
+// A lens sees nothing 85 degrees or more off its axis: a mark there (a damaged or absurd
+// value far off the picture) is no vertex the photograph shows.
+constexpr double kMinAxisCosine = 0.0871557427476582;  // cos 85 degrees
+
+bool Seen(const RayFan& f) {
+    return std::all_of(f.unit.begin(), f.unit.end(), [](const Point3& u) { return -u.z > kMinAxisCosine; });
+}
+
+}  // namespace
+
 std::vector<ResectCandidate> ThreePointPlacings(const PhotoCam& cam) {
     const RayFan f = FanOf(cam);
+    if (!Seen(f)) return {};
     std::vector<Distances> found;
     for (double v : PolynomialRoots(DistanceRatioQuartic(f))) {
         if (!(v > 0.0)) continue;

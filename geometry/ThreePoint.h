@@ -17,7 +17,8 @@ std::vector<double> PolynomialRoots(std::vector<double> c);
 // Every placing of cam's triangle (sides sideAB, sideBC, sideCA) on rayA, rayB, rayC with
 // its vertices in front of the camera and the camera above the triangle's plane (as seen
 // from the camera the vertices run as the world frame has them); each closes to rounding
-// (exists set, closing and closingError 0). Ordered by the distance of A.
+// (exists set, closing and closingError 0). Ordered by the distance of A. None when a ray
+// lies 85 degrees or more off the camera's axis: no lens shows such a vertex.
 std::vector<ResectCandidate> ThreePointPlacings(const PhotoCam& cam);
 
 // Newton steps on the distances of the vertices along their rays until the three sides

@@ -1,7 +1,8 @@
 // The camera station over a grid of poses with exact marks, against the placings the three
 // rays admit found here by a dense sign-change search on the distance of A (no use of the
 // program's scans or closed form): the station is always one of them, the true one where
-// it is the only one, and the fit says when several lie apart.
+// it is the only one, and the fit says so whenever it takes another; the closed form
+// finds the same placings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "SyntheticScene.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/Orientation.h"
+#include "geometry/ThreePoint.h"
 
 namespace {
 
@@ -116,22 +118,6 @@ bool Apart(const Placing& p, const Placing& q, double thr) {
            Distance3D(p.station, q.station) > thr;
 }
 
-SceneCamera CameraOver(const SceneTriangle& tri, double distance, double height, double azimuthDegrees) {
-    const double a = azimuthDegrees * kPi / 180.0;
-    SceneCamera camera;
-    camera.target = tri.Centroid();
-    camera.position = camera.target + Point3(distance * std::cos(a), distance * std::sin(a), height);
-    return camera;
-}
-
-bool MarksInPicture(const SceneCamera& camera, const SceneTriangle& tri) {
-    for (const Point3& p : {tri.A, tri.B, tri.C}) {
-        const std::optional<PointD> mark = ProjectPoint(camera, p);
-        if (!mark || !InsidePicture(camera, *mark)) return false;
-    }
-    return true;
-}
-
 TEST(StationGrid, EveryStationIsAPlacingTheRaysAdmit) {
     const SceneTriangle triangles[] = {
         Equilateral17(), RightAngledAtA(), ObtuseAtA(), MakeTriangle("thin", 4.0, 3.2, 1.5),
@@ -166,6 +152,12 @@ TEST(StationGrid, EveryStationIsAPlacingTheRaysAdmit) {
                     const Placing& truth = Nearest(camera.position, reference);
                     ASSERT_LT(Distance3D(truth.station, camera.position), 1e-6 * range) << "the reference holds the truth";
                     EXPECT_LT(Distance3D(Nearest(sol.camera, reference).station, sol.camera), 1e-6 * range);
+                    const std::vector<ResectCandidate> solved = ThreePointPlacings(cam);
+                    EXPECT_EQ(solved.size(), reference.size()) << "the closed form finds every placing";
+                    for (const ResectCandidate& p : solved) {
+                        const Point3 station = MakeSolution(cam, p, FitOptions()).camera;
+                        EXPECT_LT(Distance3D(Nearest(station, reference).station, station), 1e-6 * range);
+                    }
 
                     const double thr = (tri.ab + tri.bc + tri.ca) / 15.0;
                     const bool apart = std::any_of(reference.begin(), reference.end(),
