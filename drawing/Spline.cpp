@@ -115,12 +115,12 @@ void Spline::DrawCurve(Graphics& g, const Pen& pen, const std::vector<QPointF>& 
 double Spline::GetLength() const {
     const std::size_t n = points.size();
     if (n < 2) return 0.0;
-    auto at = [&](std::size_t i) { return PointD(points[i].x, points[i].y); };
-    if (n == 2) return Distance2D(at(0), at(1));
-    double sum = 0.0;
-    for (std::size_t i = 1; i < n; ++i) sum += Distance2D(at(i - 1), at(i));
-    if (!bOpenSpline) sum += Distance2D(at(n - 1), at(0));
-    return sum * 1.05;
+    if (n == 2) return Distance2D(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y));
+    // The curve the plan draws, in full precision (the drawing's y flip keeps the length).
+    std::vector<QPointF> through;
+    through.reserve(n);
+    for (const DimPoint& p : points) through.emplace_back(p.x, p.y);
+    return CurveLength(through, bOpenSpline);
 }
 
 std::vector<PointD> Spline::GetPoints() const {

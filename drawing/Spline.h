@@ -56,8 +56,8 @@ public:
     void SetLineWidth(double w) override { SetWidth(w); }
     void SetLineDashType(int t) override { SetDashStyle(t); }
 
-    // The dimension's length: 0 below two points, the plain distance for two, else the
-    // polyline (closed: back to the first point) times 1.05.
+    // The dimension's length: 0 below two points, the plain distance for two, else the arc
+    // length of the open or closed curve the plan draws through the points.
     double GetLength() const;
     void SetDashStyle(int t) { dashType = t; }
     // Neither rebuilds the handles.

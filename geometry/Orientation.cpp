@@ -1,12 +1,13 @@
 #include "geometry/Orientation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "geometry/Geometry3D.h"
 #include "geometry/Resection.h"
-#include "platform/host/HostServices.h"
+#include "geometry/ThreePoint.h"
 
 const char* const kAngleOfMessage = "Одна из координат В = 0. Результат не определен.";
 const char* const kNoTriangleSidesMessage =
@@ -18,17 +19,99 @@ bool AllFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-// A placing does not close when it misses its closing side by more than a millimetre per
-// metre of the mean side and by more than a thousand times what two other orders miss by:
-// its scan found no root and kept the start nearest to one. Placings a start step or so
-// from their root miss by less and stay.
-constexpr double kNotClosingShare = 1e-3;
-constexpr double kNotClosingFactor = 1000.0;
+// A candidate closes when it meets its closing side to within the rounding of the sides
+// (they are entered to the centimetre); the scans' roots meet it to a fraction of a
+// micrometre, their fallbacks miss it by up to 3 %.
+constexpr double kSideRounding = 0.005;
 
-bool DoesNotClose(const ResectCandidate& c, double meanSide, const ResectCandidate& other1,
-                  const ResectCandidate& other2) {
-    return c.closingError > kNotClosingShare * meanSide &&
-           c.closingError > kNotClosingFactor * std::max(other1.closingError, other2.closingError);
+bool Closes(const ResectCandidate& c) { return c.exists && c.closingError <= kSideRounding; }
+
+double FifthOfMeanSide(const PhotoCam& cam) { return (cam.sideAB + cam.sideBC + cam.sideCA) / 3.0 / 5.0; }
+
+// Any vertex of the two placings farther than thr from its counterpart.
+bool Apart(const ResectCandidate& p, const ResectCandidate& q, double thr) {
+    return Distance3D(p.pointA, q.pointA) > thr || Distance3D(p.pointB, q.pointB) > thr ||
+           Distance3D(p.pointC, q.pointC) > thr;
+}
+
+void SetClosingErrors(const PhotoCam& cam, ResectCandidate& cAB, ResectCandidate& cBC, ResectCandidate& cCA) {
+    cAB.closingError = std::fabs(cam.sideCA - cAB.closing);
+    cBC.closingError = std::fabs(cam.sideAB - cBC.closing);
+    cCA.closingError = std::fabs(cam.sideBC - cCA.closing);
+}
+
+ResectCandidate NearestTo(const ResectCandidate& target, const std::vector<ResectCandidate>& list) {
+    auto gap = [&](const ResectCandidate& c) {
+        return Distance3D(c.pointA, target.pointA) + Distance3D(c.pointB, target.pointB) +
+               Distance3D(c.pointC, target.pointC);
+    };
+    return *std::min_element(list.begin(), list.end(),
+                             [&](const ResectCandidate& p, const ResectCandidate& q) { return gap(p) < gap(q); });
+}
+
+// Where no order's candidate closes: each order's pick rule runs over the placings the
+// rays admit and gives that order's candidate (none when it rejects them).
+void PickAmongPlacings(const PhotoCam& cam, const std::vector<ResectCandidate>& placings,
+                       const std::array<double, 3>& ratios, bool markScale, const FitOptions& options,
+                       ResectCandidate& cAB, ResectCandidate& cBC, ResectCandidate& cCA) {
+    cAB = PickForOrder(cam, SideOrder::AB, placings, options);
+    cBC = PickForOrder(cam, SideOrder::BC, placings, options);
+    cCA = PickForOrder(cam, SideOrder::CA, placings, options);
+    SetClosingErrors(cam, cAB, cBC, cCA);
+    if (markScale) MarkLargestScale(ratios[0], ratios[1], ratios[2], cAB, cBC, cCA);
+}
+
+// A closing candidate is carried onto the rays exactly (the scans stop within a step of
+// the root, on rays through (0, 0, f)); where that fails, onto the nearest placing.
+void SettleOnPlacing(const PhotoCam& cam, ResectCandidate& chosen, const std::vector<ResectCandidate>& placings) {
+    ResectCandidate refined = chosen;
+    if (RefinePlacing(cam, refined) && CameraAbove(cam, refined) && !Apart(refined, chosen, FifthOfMeanSide(cam))) {
+        chosen = refined;
+        return;
+    }
+    if (placings.empty()) return;
+    const ResectCandidate nearest = NearestTo(chosen, placings);
+    if (!Apart(nearest, chosen, FifthOfMeanSide(cam))) {
+        chosen.pointA = nearest.pointA;
+        chosen.pointB = nearest.pointB;
+        chosen.pointC = nearest.pointC;
+    }
+}
+
+// The placings the closing order candidates stand for, each carried exactly onto the rays;
+// a candidate that closes to rounding without being a placing stands for none.
+std::vector<ResectCandidate> OrderPlacings(const PhotoCam& cam,
+                                           std::initializer_list<const ResectCandidate*> orderCandidates) {
+    std::vector<ResectCandidate> out;
+    for (const ResectCandidate* scanned : orderCandidates) {
+        if (!Closes(*scanned)) continue;
+        ResectCandidate c = *scanned;
+        if (RefinePlacing(cam, c) && !Apart(c, *scanned, FifthOfMeanSide(cam))) out.push_back(c);
+    }
+    return out;
+}
+
+// The projection centre in the triangle's own frame (A at the origin, B on +x, C in z = 0
+// with y > 0), as MakeSolution turns it.
+Point3 StationOf(const PhotoCam& cam, const ResectCandidate& c) {
+    const Point3 x = (c.pointB - c.pointA) * (1.0 / Distance3D(c.pointA, c.pointB));
+    const Point3 inPlane = (c.pointC - c.pointA) - x * Dot(c.pointC - c.pointA, x);
+    const Point3 y = inPlane * (1.0 / Norm(inPlane));
+    const Point3 o = cam.centre - c.pointA;
+    return {Dot(o, x), Dot(o, y), Dot(o, Cross(x, y))};
+}
+
+// Two placings the orders stand for lie apart, in a vertex or in the station they give:
+// the rule had to take one of several that the marks cannot tell apart. Seen steeply,
+// vertices a few centimetres apart can put the station a metre off.
+bool SeveralPlacings(const PhotoCam& cam, const std::vector<ResectCandidate>& orderPlacings) {
+    const double thr = FifthOfMeanSide(cam);
+    for (size_t i = 0; i < orderPlacings.size(); ++i)
+        for (size_t k = i + 1; k < orderPlacings.size(); ++k)
+            if (Apart(orderPlacings[i], orderPlacings[k], thr) ||
+                Distance3D(StationOf(cam, orderPlacings[i]), StationOf(cam, orderPlacings[k])) > thr)
+                return true;
+    return false;
 }
 
 // The plan triangle's signed x of C; the validity test of C follows its sign. Near a
@@ -71,18 +154,28 @@ OrientSolution Fit(PhotoCam& cam, double xf, double yf, double xm, double ym, co
         ResectCandidate cAB = ResectFromSide(cam, SideOrder::AB, false, options);
         ResectCandidate cBC = ResectFromSide(cam, SideOrder::BC, false, options);
         ResectCandidate cCA = ResectFromSide(cam, SideOrder::CA, false, options);
-        cAB.closingError = std::fabs(cam.sideCA - cAB.closing);
-        cBC.closingError = std::fabs(cam.sideAB - cBC.closing);
-        cCA.closingError = std::fabs(cam.sideBC - cCA.closing);
+        SetClosingErrors(cam, cAB, cBC, cCA);
         if (!jittered) MarkLargestScale(rAB, rBC, rCA, cAB, cBC, cCA);
-        chosen = ChooseCandidate(cam, cAB, cBC, cCA);
+        const std::vector<ResectCandidate> placings = ThreePointPlacings(cam);
+        const ResectCandidate scansChoice = ChooseCandidate(cam, cAB, cBC, cCA);
+        if (!Closes(cAB) && !Closes(cBC) && !Closes(cCA) && !placings.empty()) {
+            PickAmongPlacings(cam, placings, {rAB, rBC, rCA}, !jittered, options, cAB, cBC, cCA);
+            chosen = ChooseCandidate(cam, cAB, cBC, cCA);
+            // Every order rejects them: a placing all the same, the nearest the scans' choice.
+            if (!chosen.exists) chosen = scansChoice.exists ? NearestTo(scansChoice, placings) : placings.front();
+        } else {
+            chosen = scansChoice;
+            if (Closes(chosen)) SettleOnPlacing(cam, chosen, placings);
+        }
+        if (options.notices && SeveralPlacings(cam, OrderPlacings(cam, {&cAB, &cBC, &cCA})))
+            options.notices->severalPlacings = true;
     } else {
         std::vector<ResectCandidate> list;
         for (SideOrder order : {SideOrder::AB, SideOrder::BC, SideOrder::CA})
             for (bool flip : {false, true}) {
                 list.push_back(ResectFromSide(cam, order, flip, options));
             }
-        chosen = ChooseVerticalCandidate(cam, list, options);
+        chosen = ChooseVerticalCandidate(cam, list, options, ThreePointPlacings(cam));
     }
     return chosen.exists ? MakeSolution(cam, chosen, options) : OrientSolution{};
 }
@@ -130,11 +223,18 @@ void MarkLargestScale(double rAB, double rBC, double rCA, ResectCandidate& cAB, 
     else cCA.largestScale = true;
 }
 
-ResectCandidate ChooseVerticalCandidate(PhotoCam& cam, std::vector<ResectCandidate> list, const FitOptions& options) {
+ResectCandidate ChooseVerticalCandidate(PhotoCam& cam, std::vector<ResectCandidate> list, const FitOptions& options,
+                                        const std::vector<ResectCandidate>& placings) {
     std::erase_if(list, [](const ResectCandidate& c) { return !c.exists; });
     // Stable: currVert indexes this list, so equal sums keep their scan order.
     std::stable_sort(list.begin(), list.end(), CandidateLess);
     list.erase(std::unique(list.begin(), list.end(), CandidateEqual), list.end());
+    // Placings the scans missed come last, so that the indices of the others stay.
+    const size_t scanned = list.size();
+    for (const ResectCandidate& p : placings)
+        if (std::none_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(scanned),
+                         [&](const ResectCandidate& c) { return !Apart(c, p, kSideRounding); }))
+            list.push_back(p);
     cam.solutions.clear();
     for (const ResectCandidate& member : list) cam.solutions.push_back(MakeSolution(cam, member, options));
     const int n = static_cast<int>(list.size());
@@ -148,35 +248,24 @@ ResectCandidate ChooseCandidate(const PhotoCam& cam, const ResectCandidate& cAB,
     std::vector<ResectCandidate> L;
     for (const ResectCandidate* c : {&cAB, &cBC, &cCA})
         if (c->exists) L.push_back(*c);
+    // A candidate that closes is never passed over for one that does not.
+    if (std::any_of(L.begin(), L.end(), Closes))
+        std::erase_if(L, [](const ResectCandidate& c) { return !Closes(c); });
     if (L.empty()) return {};
     if (L.size() == 1) return L[0];
 
-    const double meanSide = (cam.sideAB + cam.sideBC + cam.sideCA) / 3.0;
-    const double thr = meanSide / 5.0;
-    auto near = [thr](const ResectCandidate& p, const ResectCandidate& q) {
-        return Distance3D(p.pointA, q.pointA) <= thr && Distance3D(p.pointB, q.pointB) <= thr &&
-               Distance3D(p.pointC, q.pointC) <= thr;
-    };
-
+    const double thr = FifthOfMeanSide(cam);
     if (L.size() == 2) {
-        if (!near(L[0], L[1])) return L[0].largestScale ? L[0] : L[1];
+        if (Apart(L[0], L[1], thr)) return L[0].largestScale ? L[0] : L[1];
     } else {
         // The reference is the last marked member; fits that mark none take the last.
         size_t ref = L.size() - 1;
         for (size_t k = 0; k < L.size(); ++k)
             if (L[k].largestScale) ref = k;
         std::vector<ResectCandidate> K;
-        std::vector<ResectCandidate> others;
-        for (size_t k = 0; k < L.size(); ++k) {
-            if (k == ref) continue;
-            others.push_back(L[k]);
-            if (near(L[k], L[ref])) K.push_back(L[k]);
-        }
+        for (size_t k = 0; k < L.size(); ++k)
+            if (k != ref && !Apart(L[k], L[ref], thr)) K.push_back(L[k]);
         K.push_back(L[ref]);
-        // Left alone, a reference that does not close gives way to the two others when
-        // they agree with each other: they found the placing it missed.
-        if (K.size() == 1 && near(others[0], others[1]) && DoesNotClose(L[ref], meanSide, others[0], others[1]))
-            K = std::move(others);
         L = std::move(K);
     }
 
@@ -195,11 +284,12 @@ OrientSolution MakeSolution(const PhotoCam& cam, const ResectCandidate& cand, co
     sol.vecC = cand.pointC - A;
     sol.camera = cam.centre - A;
 
-    sol.angleY = -AngleOf(sol.vecB.z, sol.vecB.x, options.redraw);
+    int* undefined = options.notices ? &options.notices->undefinedAngles : nullptr;
+    sol.angleY = -AngleOf(sol.vecB.z, sol.vecB.x, undefined);
     for (Point3* v : {&sol.vecB, &sol.vecC, &sol.camera}) RotateXYZ(*v, sol.angleY, 0.0, 0.0);
-    sol.angleZ = AngleOf(sol.vecB.y, sol.vecB.x, options.redraw);
+    sol.angleZ = AngleOf(sol.vecB.y, sol.vecB.x, undefined);
     for (Point3* v : {&sol.vecB, &sol.vecC, &sol.camera}) RotateXYZ(*v, 0.0, 0.0, sol.angleZ);
-    sol.angleX = -AngleOf(sol.vecC.z, sol.vecC.y, options.redraw);
+    sol.angleX = -AngleOf(sol.vecC.z, sol.vecC.y, undefined);
     for (Point3* v : {&sol.vecC, &sol.vecB, &sol.camera}) RotateXYZ(*v, 0.0, sol.angleX, 0.0);
 
     sol.invalid = CBehindA(cam, sol.vecC.x) || sol.vecC.y < 0.0 || sol.camera.z < 0.0;
@@ -207,8 +297,8 @@ OrientSolution MakeSolution(const PhotoCam& cam, const ResectCandidate& cand, co
     return sol;
 }
 
-double AngleOf(double a, double b, bool showMessage) {
-    if (b == 0.0 && showMessage) Host().MessageBox(kAngleOfMessage);
+double AngleOf(double a, double b, int* zeroAxisCount) {
+    if (b == 0.0 && zeroAxisCount) ++*zeroAxisCount;
     if (a == 0.0) return 0.0;
     double r = std::atan(a / b);
     if (b < 0.0) r += kPi;

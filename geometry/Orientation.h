@@ -20,7 +20,10 @@ inline constexpr int kJitterCallLimit = 144;
 std::string FitInputProblem(const PhotoCam& cam, double xf, double yf, double xm, double ym);
 
 // Fits cam's marked vertices. Rewrites xm, ym, centre, sensor points and rays of cam;
-// in the vertical case also its solutions and, when out of range, currVert.
+// in the vertical case also its solutions and, when out of range, currVert. Outside the
+// vertical case the station is a placing the rays admit whenever one exists: where no
+// order's candidate closes, the order rules pick among the placings solved directly
+// (ThreePoint.h); the notices learn when the rays admit placings that lie apart.
 OrientSolution FitTriangle(PhotoCam& cam, double xf, double yf, double xm, double ym, const FitOptions& options);
 // The same on the points moved one step further by cam.jitter; no candidate is marked
 // as having the largest scale.
@@ -36,21 +39,28 @@ OrientSolution FitTriangleJitterBounded(PhotoCam& cam, double xf, double yf, dou
 void MarkLargestScale(double rAB, double rBC, double rCA, ResectCandidate& cAB, ResectCandidate& cBC,
                       ResectCandidate& cCA);
 
+// The candidate of the three order results: only those that close (meet their closing
+// side to the rounding of the sides) compete when any does. Of two far apart (a vertex
+// more than a fifth of the mean side off), the largest-scale one, else the second; of
+// three, those near the largest-scale reference (the last when none is marked) with it;
+// then the smallest closing error, the later of equal ones.
 ResectCandidate ChooseCandidate(const PhotoCam& cam, const ResectCandidate& cAB, const ResectCandidate& cBC,
                                 const ResectCandidate& cCA);
 
 // The vertical case: the existing members of the six order results, sorted by their
-// distance sum, neighbours equal to two decimals dropped, become cam.solutions; the one
-// at currVert (brought into range) is chosen.
-ResectCandidate ChooseVerticalCandidate(PhotoCam& cam, std::vector<ResectCandidate> list, const FitOptions& options);
+// distance sum, neighbours equal to two decimals dropped, then the placings (solved
+// directly) that none of them holds, become cam.solutions; the one at currVert (brought
+// into range) is chosen.
+ResectCandidate ChooseVerticalCandidate(PhotoCam& cam, std::vector<ResectCandidate> list, const FitOptions& options,
+                                        const std::vector<ResectCandidate>& placings = {});
 
 // Moves and turns the candidate so that A is the origin, B lies on +x and C in z = 0
 // with y > 0; found is true even when the result is invalid.
 OrientSolution MakeSolution(const PhotoCam& cam, const ResectCandidate& cand, const FitOptions& options);
 
-// Angle of the vector (b, a) from the axis of b; b == 0 shows a message (when
-// showMessage) and still yields a number.
-double AngleOf(double a, double b, bool showMessage);
+// Angle of the vector (b, a) from the axis of b; b == 0 still yields a number and is
+// counted in zeroAxisCount (when given) for the caller to tell with kAngleOfMessage.
+double AngleOf(double a, double b, int* zeroAxisCount = nullptr);
 extern const char* const kAngleOfMessage;
 // The sides are each above 0 but one is not shorter than the sum of the other two.
 extern const char* const kNoTriangleSidesMessage;

@@ -5,7 +5,6 @@
 #include "geometry/Geometry.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/Orientation.h"
-#include "platform/host/HostServices.h"
 
 const char* const kVerticalSideMessage =
     "Треугольник не подогнан.\nОдна из сторон строго вертикальна.\n"
@@ -171,6 +170,34 @@ std::vector<ResectCandidate> ConcatCandidates(const std::vector<ResectCandidate>
     return all;
 }
 
+namespace {
+
+// Which side of the line V1'V2' the third sensor point lies on (step 5 of the order); the
+// side must not be vertical on the sensor.
+double SensorSide(const OrderRoles& roles, bool flip) {
+    const Point3& s1 = roles.sensor1;
+    const Point3& s2 = roles.sensor2;
+    const Point3& s3 = roles.sensor3;
+    const double slope = (s2.y - s1.y) / (s2.x - s1.x);
+    const double P = s3.x * slope + (s1.y - s1.x * slope) - s3.y;
+    return flip ? -P : P;
+}
+
+// The order's pick among C (the last of equal keys), or none when it is rejected.
+const ResectCandidate* Pick(const std::vector<ResectCandidate>& C, const OrderRoles& roles, double P, bool vertical) {
+    if (C.empty()) return nullptr;
+    size_t pick;
+    if (vertical)
+        pick = PickLastOfEqual(C, [&](const ResectCandidate& c) { return KeyDistance(c, roles); }, !(P > 0.0));
+    else
+        pick = PickLastOfEqual(C, [&](const ResectCandidate& c) { return KeyZ(c, roles); }, P > 0.0);
+    return Rejected(C[pick], roles, P, vertical) ? nullptr : &C[pick];
+}
+
+bool SideVerticalOnSensor(const OrderRoles& roles) { return roles.sensor1.x == roles.sensor2.x; }
+
+}  // namespace
+
 ResectCandidate ResectFromSide(const PhotoCam& cam, SideOrder order, bool flip, const FitOptions& options) {
     const OrderRoles roles = RolesOf(cam, order);
     const double L1 = roles.side1;
@@ -180,11 +207,8 @@ ResectCandidate ResectFromSide(const PhotoCam& cam, SideOrder order, bool flip, 
     const Point3 pb = PointOnRay(roles.ray2, cam.centre, 10.0 * L1);
     const double d0 = 10.0 * L1 * L1 / Distance3D(pa, pb);
 
-    const Point3& s1 = roles.sensor1;
-    const Point3& s2 = roles.sensor2;
-    const Point3& s3 = roles.sensor3;
-    if (s1.x == s2.x) {
-        if (options.redraw) Host().MessageBox(kVerticalSideMessage);
+    if (SideVerticalOnSensor(roles)) {
+        if (options.notices) ++options.notices->verticalSides;
         return {};
     }
 
@@ -194,19 +218,8 @@ ResectCandidate ResectFromSide(const PhotoCam& cam, SideOrder order, bool flip, 
     const std::vector<ResectCandidate> C = ConcatCandidates(rPlus, rMinus);
     FilterCandidates(cam, roles.side3, S);
 
-    // Which side of the line V1'V2' the third sensor point lies on.
-    const double slope = (s2.y - s1.y) / (s2.x - s1.x);
-    double P = s3.x * slope + (s1.y - s1.x * slope) - s3.y;
-    if (flip) P = -P;
-
-    if (!C.empty()) {
-        size_t pick;
-        if (options.vertical)
-            pick = PickLastOfEqual(C, [&](const ResectCandidate& c) { return KeyDistance(c, roles); }, !(P > 0.0));
-        else
-            pick = PickLastOfEqual(C, [&](const ResectCandidate& c) { return KeyZ(c, roles); }, P > 0.0);
-        if (!Rejected(C[pick], roles, P, options.vertical)) return C[pick];
-    }
+    const double P = SensorSide(roles, flip);
+    if (const ResectCandidate* pick = Pick(C, roles, P, options.vertical)) return *pick;
 
     // Fallback: the filtered start candidates that pass the same test, nearest closing first.
     const ResectCandidate* best = nullptr;
@@ -220,4 +233,15 @@ ResectCandidate ResectFromSide(const PhotoCam& cam, SideOrder order, bool flip, 
         }
     }
     return best ? *best : ResectCandidate{};
+}
+
+ResectCandidate PickForOrder(const PhotoCam& cam, SideOrder order, const std::vector<ResectCandidate>& placings,
+                             const FitOptions& options) {
+    const OrderRoles roles = RolesOf(cam, order);
+    if (SideVerticalOnSensor(roles)) return {};
+    const ResectCandidate* pick = Pick(placings, roles, SensorSide(roles, false), options.vertical);
+    if (!pick) return {};
+    ResectCandidate c = *pick;
+    c.closing = Distance3D(c.*roles.v3, c.*roles.v1);
+    return c;
 }

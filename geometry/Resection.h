@@ -26,13 +26,21 @@ std::array<Point3, 2> RaySphere(const Ray3& prev, const Ray3& line, const Point3
 std::vector<ResectCandidate> ScanSide(const PhotoCam& cam, SideOrder order, double d0, double x,
                                       std::vector<ResectCandidate>& S, const FitOptions& options);
 
-// The candidate of one vertex order (exists false when there is none).
+// The candidate of one vertex order (exists false when there is none). A side vertical on
+// the sensor ends the order and is counted in the options' notices.
 ResectCandidate ResectFromSide(const PhotoCam& cam, SideOrder order, bool flip, const FitOptions& options);
+
+// The placing the order's pick rule (without flip) takes among placings, with the
+// closing of that order; none when the rule rejects it or the starting side is vertical
+// on the sensor (not counted: the order's scan has told it).
+ResectCandidate PickForOrder(const PhotoCam& cam, SideOrder order, const std::vector<ResectCandidate>& placings,
+                             const FitOptions& options);
 
 // Keeps the members whose closing lies strictly within the tolerance band around L.
 void FilterCandidates(const PhotoCam& cam, double L, std::vector<ResectCandidate>& list);
 std::vector<ResectCandidate> ConcatCandidates(const std::vector<ResectCandidate>& first,
                                               const std::vector<ResectCandidate>& second);
 
-// The text shown when a side's two sensor points share their x.
+// The text the caller shows for each order ended by a side whose two sensor points share
+// their x.
 extern const char* const kVerticalSideMessage;

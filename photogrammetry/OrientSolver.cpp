@@ -6,6 +6,7 @@
 
 #include "geometry/Orientation.h"
 #include "geometry/PictureTurn.h"
+#include "geometry/Resection.h"
 #include "geometry/StereoMono.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -27,6 +28,11 @@ constexpr int kLastPlan = 6;  // plans 1..6 and the general plan 0
 std::string NotFittedMessage(int photoNumber) {
     return "Треугольник на снимке " + std::to_string(photoNumber) +
            " не подогнан.\nПопробуйте чуть изменить положение мерного объекта.";
+}
+
+std::string SeveralPlacingsMessage(int photoNumber) {
+    return "Мерный объект на снимке " + std::to_string(photoNumber) +
+           " допускает несколько положений камеры.\nВсе они перечислены в вертикальном случае.";
 }
 
 OrientSolver::OrientSolver() {
@@ -91,6 +97,7 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
     options.redraw = redraw;
     // Each refused input is told once per fit, not once per photograph.
     std::set<std::string> told;
+    std::vector<const Manag*> severalPlacings;
     for (auto& m : set.photos) {
         // The progress window is repainted between photographs, as the save's is.
         if (redraw || !program) Host().PumpMessages();
@@ -99,12 +106,13 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
             continue;
         }
         std::string problem;
-        FitPhoto(set, *m, kind, options, problem);
+        FitPhoto(set, *m, kind, options, problem, severalPlacings);
         if (!problem.empty() && redraw && told.insert(problem).second) Host().MessageBox(problem);
     }
 
     // In the move tool the views keep the photographs being edited through the refit.
     set.SortPhotosByAzimuth(!program, frame.ToolMode == ToolMove);
+    for (const Manag* m : severalPlacings) Host().MessageBox(SeveralPlacingsMessage(set.PhotoNumberOf(m)));
     if (hooks.computeStereoAll) hooks.computeStereoAll(set, !program);
     if (redraw || !program) Host().PumpMessages();
     if (program && views_) {
@@ -113,15 +121,15 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
     }
 }
 
-void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,
+bool OrientSolver::FitMarks(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,
                             std::string& problem) {
     auto* orientir = dynamic_cast<Orientir*>(m.FindOrientir());
-    if (!orientir) return;
+    if (!orientir) return true;
     const std::vector<PointD> points = orientir->GetPoints();
     if (points.size() < 3) {
         // A vertex was taken back: the photograph keeps no orientation.
         m.solution = OrientSolution();
-        return;
+        return true;
     }
     PhotoCam& cam = m.cam;
     const std::optional<std::pair<double, double>> size = hooks.pictureSize ? hooks.pictureSize(m) : std::nullopt;
@@ -150,13 +158,13 @@ void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOpt
     if (!problem.empty()) {
         // Refused before any search: no fit can come of these values.
         m.solution = OrientSolution();
-        return;
+        return true;
     }
     m.solution = FitTriangle(cam, xf, yf, xm, ym, options);
     const bool program = kind == SetKind::Program;
     if (m.solution.found) {
         if (program) Frame().UpdateStationOfPhoto(&m);
-        return;
+        return true;
     }
     if (!calibration) {
         m.solution = FitTriangleJitterBounded(cam, xf, yf, xm, ym, options, jitterCallLimit);
@@ -168,12 +176,41 @@ void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOpt
                     v->SetPosition(shown.x, shown.y);
                 }
             if (program) Frame().UpdateStationOfPhoto(&m);
-            return;
+            return true;
         }
         // The circle search ran out: the photograph stays unfitted, as in calibration mode.
         m.solution = OrientSolution();
     }
-    if (options.redraw) Host().MessageBox(NotFittedMessage(set.PhotoNumberOf(&m)));
+    return false;
+}
+
+void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,
+                            std::string& problem, std::vector<const Manag*>& toTell) {
+    FitNotices notices;
+    FitOptions noting = options;
+    noting.notices = &notices;
+    const bool fitted = FitMarks(set, m, kind, noting, problem);
+    if (!notices.severalPlacings) toldSeveralPlacings_.erase(&m);
+    if (!options.redraw) return;
+    for (int k = 0; k < notices.verticalSides; ++k) Host().MessageBox(kVerticalSideMessage);
+    for (int k = 0; k < notices.undefinedAngles; ++k) Host().MessageBox(kAngleOfMessage);
+    if (notices.severalPlacings) {
+        // Once for the photograph as it stands: a refit of the same marks and values is quiet.
+        // Told when the fit has numbered the photographs, by the number the user sees.
+        const FitInputs inputs = InputsOf(m.cam);
+        auto told = toldSeveralPlacings_.find(&m);
+        if (told == toldSeveralPlacings_.end() || told->second != inputs) {
+            toTell.push_back(&m);
+            toldSeveralPlacings_[&m] = inputs;
+        }
+    }
+    if (!fitted) Host().MessageBox(NotFittedMessage(set.PhotoNumberOf(&m)));
+}
+
+OrientSolver::FitInputs OrientSolver::InputsOf(const PhotoCam& cam) {
+    return {cam.imageA.x, cam.imageA.y, cam.imageB.x, cam.imageB.y, cam.imageC.x, cam.imageC.y,
+            cam.sideAB,   cam.sideBC,   cam.sideCA,   cam.focus,    cam.diag,     cam.distor,
+            cam.centre.x, cam.centre.y, cam.xm,       cam.ym,       cam.width,    cam.height};
 }
 
 // --- recomputing ---

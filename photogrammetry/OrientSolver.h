@@ -3,7 +3,9 @@
 // recomputes what depends on the orientation. The main frame owns it; Current() reaches it.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +40,8 @@ struct OrientHooks {
 
 // The message of a photograph whose triangle could not be fitted.
 std::string NotFittedMessage(int photoNumber);
+// The message of a photograph whose rays admit placings of the triangle that lie apart.
+std::string SeveralPlacingsMessage(int photoNumber);
 
 class OrientSolver : public OrientRecompute {
 public:
@@ -87,11 +91,21 @@ public:
 private:
     enum class SetKind { Program, Merged };
     void Fit(ManagList& set, SetKind kind, const std::vector<const Manag*>& unread = {});
-    // Fits one photograph; false when its input is refused (the reason in `problem`).
-    void FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem);
+    // Fits one photograph (a refused input leaves its reason in `problem`) and tells what
+    // the fit noticed, while redraw is on; a photograph to be told that it admits several
+    // placings goes to toTell.
+    void FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem,
+                  std::vector<const Manag*>& toTell);
+    // The fit itself; false when no placing was found and the photograph is to be reported.
+    bool FitMarks(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem);
+    // What a fit of a photograph reads: marks, sides and camera values.
+    using FitInputs = std::array<double, 18>;
+    static FitInputs InputsOf(const PhotoCam& cam);
     bool AnyPicture(const ManagList& set) const;
     static ManagPlan* PlanOf(int orientNumber);
 
     ManagList* photoSet_ = nullptr;
     SceneViews* views_ = nullptr;
+    // The photographs told that their rays admit several placings, with the inputs of that fit.
+    std::map<const Manag*, FitInputs> toldSeveralPlacings_;
 };

@@ -95,8 +95,9 @@ void WriteTwoPhotos(const TempFolder& dir) {
 void LoadMarkedPhotos(CMainFrame& frame, const TempFolder& dir) {
     ASSERT_TRUE(frame.Photos().LeftManag()->picture->LoadPhotoBitmap((dir / "left.jpg").string()));
     ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
-    MarkTriangle(*frame.Photos().LeftManag(), {{10, 10}, {50, 12}, {30, 40}});
-    MarkTriangle(*frame.Photos().RightManag(), {{8, 20}, {40, 22}, {20, 50}});
+    // Marks that admit one camera placing each: the fit has nothing to tell.
+    MarkTriangle(*frame.Photos().LeftManag(), {{26, 30}, {41, 31}, {23, 41}});
+    MarkTriangle(*frame.Photos().RightManag(), {{22, 10}, {35, 31}, {11, 53}});
 }
 
 TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {

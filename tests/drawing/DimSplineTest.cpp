@@ -70,10 +70,10 @@ TEST_F(DimOnPlan, ANewDimensionShowsTheCurvesLength) {
     DimSpline dim = Make({5, 5});
     EXPECT_TRUE(dim.IsComplete());
     EXPECT_EQ(dim.step, DimSpline::kStepDone);
-    EXPECT_EQ(dim.Label(), "L=12.6");
+    EXPECT_EQ(dim.Label(), "L=13.2") << "the closed curve as drawn, 13.16 m";
     EXPECT_EQ(dim.SplineNumber(), 2);
     curve->points[2].y = 40;
-    EXPECT_EQ(dim.Label(), "L=12.6") << "never recomputed";
+    EXPECT_EQ(dim.Label(), "L=13.2") << "never recomputed";
 }
 
 TEST_F(DimOnPlan, OnlyTheLabelIsHitAndItMoves) {
@@ -103,13 +103,13 @@ TEST_F(DimOnPlan, ReadBackItShowsTheStoredLengthInMetres) {
         LocaleGuard guard(locale);
         DimSpline dim = Make({5, 5});
         const std::string text = Text(dim);
-        EXPECT_NE(text.find("<Object type=\"DimSpline\">\n<orientNumber>1</orientNumber>\n<length>12.6</length>\n"
+        EXPECT_NE(text.find("<Object type=\"DimSpline\">\n<orientNumber>1</orientNumber>\n<length>13.1632</length>\n"
                             "<rc>252</rc>\n<gc>75</gc>\n<bc>217</bc>\n<splNum>2</splNum>\n<vecBeg>\n"),
                   std::string::npos)
             << text;
         auto back = Reread(text);
         ASSERT_TRUE(back) << locale;
-        EXPECT_EQ(back->Label(), "L=12.60м");
+        EXPECT_EQ(back->Label(), "L=13.16м");
         EXPECT_EQ(back->step, DimSpline::kStepPick) << "a read dimension keeps step 0";
         EXPECT_TRUE(back->IsComplete());
         EXPECT_TRUE(back->HitTest(nullptr, At({5 + back->LabelBox().width() / 2, 5.05})));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <cmath>
 
 #include "common/FakeHost.h"
@@ -12,6 +14,7 @@
 #include "drawing/Spline.h"
 #include "drawing/SplineXml.h"
 #include "geometry/Geometry.h"
+#include "model/shape/CurveDrawing.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
@@ -41,22 +44,64 @@ struct View {
 
 }  // namespace
 
-TEST(SplineLength, PolylineTimesTheFactor) {
+namespace {
+
+// The length of the curve as the plan draws it, measured apart from the program's own
+// integration: the drawn path, scaled to millimetres so that Qt's flattening (half a unit)
+// is fine, flattened into polygons whose sides are summed.
+double DrawnLength(const Spline& s) {
+    std::vector<QPointF> pts;
+    for (const DimPoint& p : s.points) pts.emplace_back(1000.0 * p.x, 1000.0 * p.y);
+    double sum = 0.0;
+    for (const QPolygonF& polygon : CurvePath(pts, s.bOpenSpline).ToQPainterPath().toSubpathPolygons())
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            const QPointF d = polygon[i] - polygon[i - 1];
+            sum += std::hypot(d.x(), d.y());
+        }
+    return sum / 1000.0;
+}
+
+Spline SkidMark() {
+    // Eleven points two metres apart along a gentle bend, as a braking trace is drawn.
+    Spline s;
+    for (int i = 0; i <= 10; ++i) s.points.push_back(DimPoint::DimPointXY(2.0 * i, 0.4 * std::sin(i / 3.0)));
+    s.bOpenSpline = true;
+    return s;
+}
+
+}  // namespace
+
+TEST(SplineLength, TheLengthOfTheCurveAsDrawn) {
     FakeFrame frame;
     FrameScope scope(frame);
     const struct {
         const char* name;
         Spline s;
-        double length;
+        double drawn;  // to about half a percent, m
     } cases[] = {
-        {"closed triangle", CurveThrough({{0, 0}, {3, 0}, {3, 4}}, false), 12.6},
-        {"open triangle", CurveThrough({{0, 0}, {3, 0}, {3, 4}}, true), 7.35},
-        {"closed two points", CurveThrough({{0, 0}, {3, 4}}, false), 5.0},
-        {"open two points", CurveThrough({{0, 0}, {3, 4}}, true), 5.0},
-        {"one point", CurveThrough({{1, 1}}, false), 0.0},
-        {"no point", CurveThrough({}, true), 0.0},
+        {"straight", CurveThrough({{0, 0}, {5, 0}, {10, 0}, {15, 0}, {20, 0}}, true), 20.0},
+        {"gentle bend", SkidMark(), 20.02},
+        {"closed 3-4-5", CurveThrough({{0, 0}, {3, 0}, {3, 4}}, false), 13.16},
+        {"open 3-4-5", CurveThrough({{0, 0}, {3, 0}, {3, 4}}, true), 7.15},
+        {"closed turned", CurveThrough({{0, 0}, {3, 4}, {-2, 7}, {-4, 1}}, false), 23.53},
     };
-    for (const auto& c : cases) EXPECT_NEAR(c.s.GetLength(), c.length, 1e-12) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double drawn = DrawnLength(c.s);
+        EXPECT_NEAR(drawn, c.drawn, 0.005 * c.drawn) << "as drawn, not the control polygon";
+        EXPECT_NEAR(c.s.GetLength(), drawn, 1e-4 * drawn);
+    }
+    EXPECT_NEAR(cases[0].s.GetLength(), 20.0, 1e-9) << "a straight curve is its chord";
+}
+
+TEST(SplineLength, TwoPointsGiveTheirDistanceFewerGiveNothing) {
+    FakeFrame frame;
+    FrameScope scope(frame);
+    for (bool open : {true, false}) {
+        EXPECT_DOUBLE_EQ(CurveThrough({{0, 0}, {3, 4}}, open).GetLength(), 5.0);
+        EXPECT_EQ(CurveThrough({{1, 1}}, open).GetLength(), 0.0);
+        EXPECT_EQ(CurveThrough({}, open).GetLength(), 0.0);
+    }
 }
 
 TEST(SplineCurve, TheDrawnCurvePassesEveryPointAndIsHitThere) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SolvedScene.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/Orientation.h"
+#include "geometry/Resection.h"
+#include "model/nodes/Orientir.h"
 #include "photogrammetry/OrientSolver.h"
 
 namespace {
@@ -164,6 +169,74 @@ TEST_F(SolverScene, TakenBackVertexSkipsThePhotograph) {
     solver.FitAll();
     EXPECT_FALSE(managers[1]->solution.found);
     EXPECT_TRUE(host.CallsOf(FakeHost::CallKind::ProgressBegin).size() == 2u);
+}
+
+
+// Photograph 0 seen from `position`: its vertices re-marked where the camera puts them.
+template <class Scene>
+void ViewFrom(Scene& scene, const Point3& position) {
+    scene.cameras[0].position = position;
+    const std::vector<PointD> marks = ProjectTriangle(scene.cameras[0], scene.tri);
+    auto* orientir = dynamic_cast<Orientir*>(scene.managers[0]->FindOrientir());
+    for (int k = 0; k < 3; ++k) orientir->Vertex(-1 - k)->SetPosition(marks[static_cast<size_t>(k)].x, marks[static_cast<size_t>(k)].y);
+}
+
+std::vector<PointD> MarksOf(Manag& m) { return m.FindOrientir()->GetPoints(); }
+
+size_t CountOf(const std::vector<std::string>& messages, const std::string& text) {
+    return static_cast<size_t>(std::count(messages.begin(), messages.end(), text));
+}
+
+// Seen steeply from 10 m, the right triangle's orders close on placings whose stations lie
+// 0.7 to 3.2 m apart: the rule takes one, and the user hears of the others once.
+TEST(SolverSeveralPlacings, ToldOnceForThePhotographAsItStands) {
+    SolvedSceneOf<> scene(RightAngledAtA());
+    const double a = 67.0 * kPi / 180.0;
+    ViewFrom(scene, scene.tri.Centroid() + Point3(3.5 * std::cos(a), 3.5 * std::sin(a), 10.0));
+    const std::vector<PointD> marked = MarksOf(*scene.managers[0]);
+    scene.solver.FitAll();
+    const std::string told = SeveralPlacingsMessage(scene.set.PhotoNumberOf(scene.managers[0]));
+    EXPECT_EQ(CountOf(scene.host.Messages(), told), 1u) << testing::PrintToString(scene.host.Messages());
+    EXPECT_EQ(told,
+              "Мерный объект на снимке " + std::to_string(scene.set.PhotoNumberOf(scene.managers[0])) +
+                  " допускает несколько положений камеры.\nВсе они перечислены в вертикальном случае.");
+    ASSERT_TRUE(scene.managers[0]->solution.found);
+    EXPECT_EQ(MarksOf(*scene.managers[0]), marked) << "a placing exists: no mark moves";
+
+    scene.host.Clear();
+    scene.solver.FitAll();
+    EXPECT_TRUE(scene.host.Messages().empty()) << "a refit of the unchanged photograph is quiet";
+
+    // A moved mark makes another photograph of it; while redraw is off nothing is told, and
+    // the next fit with redraw on tells it.
+    auto* orientir = dynamic_cast<Orientir*>(scene.managers[0]->FindOrientir());
+    orientir->Vertex(-1)->SetPosition(marked[0].x + 0.3, marked[0].y);
+    scene.views.redrawEnabled = false;
+    scene.solver.FitAll();
+    EXPECT_TRUE(scene.host.Messages().empty());
+    scene.views.redrawEnabled = true;
+    scene.solver.FitAll();
+    EXPECT_EQ(CountOf(scene.host.Messages(), told), 1u);
+
+    // The vertical case lists the placings itself.
+    scene.host.Clear();
+    orientir->Vertex(-1)->SetPosition(marked[0].x, marked[0].y);
+    scene.views.Data().bVert = true;
+    scene.solver.FitAll();
+    EXPECT_EQ(CountOf(scene.host.Messages(), told), 0u);
+}
+
+TEST(SolverNotices, AVerticalSideIsToldByTheControllerWhileRedrawIsOn) {
+    SolvedScene scene;
+    auto* orientir = dynamic_cast<Orientir*>(scene.managers[0]->FindOrientir());
+    const std::vector<PointD> marks = MarksOf(*scene.managers[0]);
+    orientir->Vertex(-2)->SetPosition(marks[0].x, marks[1].y);  // B straight above or below A
+    scene.solver.FitAll();
+    EXPECT_EQ(CountOf(scene.host.Messages(), kVerticalSideMessage), 1u);
+    scene.host.Clear();
+    scene.views.redrawEnabled = false;
+    scene.solver.FitAll();
+    EXPECT_TRUE(scene.host.Messages().empty());
 }
 
 }  // namespace

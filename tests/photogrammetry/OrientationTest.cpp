@@ -13,7 +13,7 @@ namespace {
 TEST(AngleOf, QuadrantsAndTheZeroCases) {
     struct Case {
         double a, b, expected;
-        size_t messages;
+        int zeroAxis;
     };
     const double pi = kPi;
     const Case cases[] = {
@@ -29,14 +29,11 @@ TEST(AngleOf, QuadrantsAndTheZeroCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "AngleOf(" << c.a << ", " << c.b << ")");
         FakeHost host;
-        EXPECT_NEAR(AngleOf(c.a, c.b, true), c.expected, 1e-14);
-        ASSERT_EQ(host.Messages().size(), c.messages);
-        if (c.messages) {
-            EXPECT_EQ(host.Messages()[0], "Одна из координат В = 0. Результат не определен.");
-        }
-        host.Clear();
-        EXPECT_NEAR(AngleOf(c.a, c.b, false), c.expected, 1e-14);
-        EXPECT_TRUE(host.Messages().empty());
+        int zeroAxis = 0;
+        EXPECT_NEAR(AngleOf(c.a, c.b, &zeroAxis), c.expected, 1e-14);
+        EXPECT_EQ(zeroAxis, c.zeroAxis);
+        EXPECT_NEAR(AngleOf(c.a, c.b), c.expected, 1e-14);
+        EXPECT_TRUE(host.Messages().empty()) << "the maths shows nothing";
     }
 }
 
@@ -169,20 +166,25 @@ TEST(ChooseCandidate, TieRulesAndReferences) {
         {"equal errors: the reference wins", Cand(1, 0, 0.1, true), Cand(2, 0.1, 0.1, false), Cand(3, 0.2, 0.3, false), 1},
         {"several marked: the last is the reference", Cand(1, 0, 0.1, true), Cand(2, 0.3, 0.2, false),
          Cand(3, 2.0, 0.9, true), 3},
-        {"none marked: the last is the reference", Cand(1, 0, 0.3, false), Cand(2, 2.0, 0.0, false),
-         Cand(3, 0.1, 0.3, false), 3},
-        // A reference left alone that misses its closing side by more than a millimetre per
-        // metre (3 mm here) and a thousand times the others gives way to two that agree.
+        {"none marked: the last is the reference", Cand(1, 0, 0.003, false), Cand(2, 2.0, 0.0, false),
+         Cand(3, 0.1, 0.003, false), 3},
+        // Where any candidate closes (meets its closing side within the 5 mm rounding of the
+        // sides), those that do not drop out.
         {"a reference that does not close: the better of two that agree", Cand(1, 0, 1e-7, false),
          Cand(2, 2.0, 0.03, true), Cand(3, 0.1, 2e-7, false), 1},
         {"a reference that does not close: equal errors, the later", Cand(1, 0, 1e-7, false),
          Cand(2, 2.0, 0.03, true), Cand(3, 0.1, 1e-7, false), 3},
         {"a reference that misses by under a millimetre per metre stays", Cand(1, 0, 1e-9, false),
          Cand(2, 2.0, 0.002, true), Cand(3, 0.1, 1e-9, false), 2},
-        {"a reference the others close under a thousand times better stays", Cand(1, 0, 1e-4, false),
-         Cand(2, 2.0, 0.03, true), Cand(3, 0.1, 1e-4, false), 2},
-        {"a reference that does not close stays when the others disagree", Cand(1, 0, 1e-7, false),
-         Cand(2, 2.0, 0.03, true), Cand(3, 4.0, 1e-7, false), 2},
+        {"a reference that misses by under the rounding of the sides stays", Cand(1, 0, 1e-9, false),
+         Cand(2, 2.0, 0.005, true), Cand(3, 0.1, 1e-9, false), 2},
+        {"a reference that misses by more gives way to two that close", Cand(1, 0, 1e-4, false),
+         Cand(2, 2.0, 0.0051, true), Cand(3, 0.1, 1e-4, false), 3},
+        {"a reference that does not close gives way to two that close and disagree: the second",
+         Cand(1, 0, 1e-7, false), Cand(2, 2.0, 0.03, true), Cand(3, 4.0, 1e-7, false), 3},
+        // With two as with three: a closing candidate is not passed over for a marked one.
+        {"two far apart, the marked one does not close", Cand(1, 0, 1e-6, false), Cand(2, 0.7, 0.05, true), None(), 1},
+        {"two far apart, neither closes: the marked one", Cand(1, 0, 0.01, false), Cand(2, 0.7, 0.05, true), None(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

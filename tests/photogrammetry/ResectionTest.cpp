@@ -139,19 +139,35 @@ TEST(FitTriangle, SensorOffsetIsTakenIntoAccount) {
 }
 
 TEST(FitTriangle, VerticalCaseKeepsTheTrueStationAmongItsSolutions) {
-    const SceneTriangle tri = Equilateral17();
-    const SceneCamera camera = CameraAt({-1.3, -4.1, 1.6}, tri);
-    PhotoCam cam = MakePhotoCam(camera, tri);
-    FitOptions options;
-    options.vertical = true;
-    cam.currVert = -1;
-    const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
-    ASSERT_FALSE(cam.solutions.empty());
-    EXPECT_EQ(cam.currVert, static_cast<int>(cam.solutions.size()) - 1);
-    EXPECT_EQ(sol.camera, cam.solutions.back().camera);
-    bool trueOne = false;
-    for (const OrientSolution& s : cam.solutions) trueOne = trueOne || Distance3D(s.camera, camera.position) < 1e-3;
-    EXPECT_TRUE(trueOne);
+    struct Case {
+        SceneTriangle tri;
+        Point3 fromCentroid;
+    };
+    auto round = [](double distance, double height, double azimuth) {
+        const double a = azimuth * kPi / 180.0;
+        return Point3(distance * std::cos(a), distance * std::sin(a), height);
+    };
+    const Case cases[] = {
+        {Equilateral17(), Point3(-1.3, -4.1, 1.6) - Equilateral17().Centroid()},
+        // The scans miss the true placing; the one solved directly is listed after theirs.
+        {MakeTriangle("thin", 4.0, 3.2, 1.5), round(20.0, 1.5, 247)},
+        {RightAngledAtA(), round(3.5, 6.0, 67)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tri.name);
+        const SceneCamera camera = CameraAt(c.tri.Centroid() + c.fromCentroid, c.tri);
+        PhotoCam cam = MakePhotoCam(camera, c.tri);
+        FitOptions options;
+        options.vertical = true;
+        cam.currVert = -1;
+        const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
+        ASSERT_FALSE(cam.solutions.empty());
+        EXPECT_EQ(cam.currVert, static_cast<int>(cam.solutions.size()) - 1);
+        EXPECT_EQ(sol.camera, cam.solutions.back().camera);
+        bool trueOne = false;
+        for (const OrientSolution& s : cam.solutions) trueOne = trueOne || Distance3D(s.camera, camera.position) < 1e-3;
+        EXPECT_TRUE(trueOne);
+    }
 }
 
 TEST(FitTriangle, EveryFitEndsWithinItsPositionBound) {
@@ -328,21 +344,18 @@ TEST(FilterCandidates, KeepsOnlyClosingsStrictlyInsideTheBand) {
     EXPECT_EQ(list[2].closing, 1.02 * L);
 }
 
-TEST(ResectFromSide, ASideVerticalOnTheSensorEndsItsOrderWithAMessage) {
-    const char* const text =
-        "Треугольник не подогнан.\nОдна из сторон строго вертикальна.\nПопробуйте чуть изменить положение точек мерного обекта.";
+TEST(ResectFromSide, ASideVerticalOnTheSensorEndsItsOrderAndIsCounted) {
     struct Case {
         const char* name;
-        bool vertical, redraw;
+        bool vertical;
         double k;
-        size_t messages;
+        int counted;
     };
     const Case cases[] = {
-        {"one per fit", false, true, 0, 1},
-        {"two in the vertical case", true, true, 0, 2},
-        {"quiet while redraw is off", false, false, 0, 0},
+        {"one per fit", false, 0, 1},
+        {"two in the vertical case", true, 0, 2},
         // Distortion moves the two points to different sensor x.
-        {"not with distortion", false, true, 4000, 0},
+        {"not with distortion", false, 4000, 0},
     };
     // Seen along AB, A and B lie nearly above each other on the picture.
     const SceneTriangle tri = Scalene();
@@ -354,12 +367,13 @@ TEST(ResectFromSide, ASideVerticalOnTheSensorEndsItsOrderWithAMessage) {
         cam.imageB.x = cam.imageA.x;
         cam.distor = c.k;
         FakeHost host;
+        FitNotices notices;
         FitOptions options;
         options.vertical = c.vertical;
-        options.redraw = c.redraw;
+        options.notices = &notices;
         const OrientSolution sol = FitTriangle(cam, 0, 0, 0, 0, options);
-        ASSERT_EQ(host.Messages().size(), c.messages);
-        for (const std::string& m : host.Messages()) EXPECT_EQ(m, text);
+        EXPECT_EQ(notices.verticalSides, c.counted);
+        EXPECT_TRUE(host.Messages().empty()) << "the caller tells";
         if (c.k == 0 && !c.vertical) {
             EXPECT_FALSE(ResectFromSide(cam, SideOrder::AB, false, options).exists);
             // The other orders still place the triangle near the true station.

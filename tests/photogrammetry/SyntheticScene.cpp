@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "geometry/Geometry3D.h"
+
 namespace {
 
 Point3 Unit(const Point3& v) { return v * (1.0 / Norm(v)); }
@@ -75,6 +77,22 @@ std::vector<PointD> ProjectTriangle(const SceneCamera& camera, const SceneTriang
 
 bool InsidePicture(const SceneCamera& camera, const PointD& pixel) {
     return pixel.x >= 0.0 && pixel.x <= camera.width && pixel.y >= 0.0 && pixel.y <= camera.height;
+}
+
+SceneCamera CameraOver(const SceneTriangle& tri, double distance, double height, double azimuthDegrees) {
+    const double a = azimuthDegrees * kPi / 180.0;
+    SceneCamera camera;
+    camera.target = tri.Centroid();
+    camera.position = camera.target + Point3(distance * std::cos(a), distance * std::sin(a), height);
+    return camera;
+}
+
+bool MarksInPicture(const SceneCamera& camera, const SceneTriangle& tri) {
+    for (const Point3& p : {tri.A, tri.B, tri.C}) {
+        const std::optional<PointD> mark = ProjectPoint(camera, p);
+        if (!mark || !InsidePicture(camera, *mark)) return false;
+    }
+    return true;
 }
 
 PhotoCam MakePhotoCam(const SceneCamera& camera, const SceneTriangle& triangle) {

@@ -44,6 +44,11 @@ std::optional<PointD> ProjectPoint(const SceneCamera& camera, const Point3& worl
 // The marks of A, B, C; they must lie in front of the camera.
 std::vector<PointD> ProjectTriangle(const SceneCamera& camera, const SceneTriangle& triangle);
 bool InsidePicture(const SceneCamera& camera, const PointD& pixel);
+// The camera `distance` (horizontally) from the triangle's centroid and `height` above its
+// plane, `azimuthDegrees` round from +x, looking at the centroid.
+SceneCamera CameraOver(const SceneTriangle& tri, double distance, double height, double azimuthDegrees);
+// All three vertices in front of the camera and inside its picture.
+bool MarksInPicture(const SceneCamera& camera, const SceneTriangle& tri);
 
 // A PhotoCam filled as the orientation controller fills it before a fit: picture size,
 // focal length, diagonal, sides, marks (projected), no distortion.
