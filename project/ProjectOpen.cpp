@@ -229,6 +229,10 @@ std::vector<std::string> ReadHeaderXml(Manag& photo) {
         int orientNumber = photo.orientNumber;
         ReadIntField(doc, h, "orientNumber", orientNumber);
         if (orientNumber < 1 || orientNumber > kMaxMeasuringObjects) throw Err(kBadOrientNumber);
+        // A value the header lacks is empty, never what the manager held before.
+        photo.name.clear();
+        photo.filePath.clear();
+        photo.titleName.clear();
         doc.GetText(h, "name", photo.name);
         doc.GetText(h, "filePath", photo.filePath);
         doc.GetText(h, "titleName", photo.titleName);

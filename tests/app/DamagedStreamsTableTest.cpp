@@ -125,7 +125,6 @@ Outcome ReadThrough(SceneProgram& program, Route route, const fs::path& file) {
     o.messages = program.host.Messages();
     o.asksOnSave = frame.Data().openedPartly;
     o.withoutValue = DimensionsWithoutValue(frame);
-    frame.ResetDocument();
     return o;
 }
 
@@ -253,7 +252,7 @@ TEST(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
 
     const std::vector<Damage> damages = DamagesOf(reference);
     ASSERT_GE(damages.size(), 7u * (kCuts + kFlips));
-    // A copy of each kind of damage of each stream that names a loss goes the user's way.
+    // Of each stream, the first copy that names a loss goes the user's way.
     std::vector<const Damage*> byWindow;
     std::size_t named = 0;
     for (const Damage& damage : damages) {
@@ -274,12 +273,32 @@ TEST(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
             EXPECT_EQ(o.withoutValue, 0u) << "a dimension whose node was not read shows no number";
         }
         named += namedHere;
-        const bool kindSeen = std::any_of(byWindow.begin(), byWindow.end(), [&](const Damage* d) {
-            return d->stream == damage.stream && d->cut == damage.cut;
-        });
+        const bool kindSeen = std::any_of(byWindow.begin(), byWindow.end(),
+                                          [&](const Damage* d) { return d->stream == damage.stream; });
         if (namedHere && !kindSeen) byWindow.push_back(&damage);
     }
     EXPECT_GT(named, 0u);
+
+    // The picture's name in the second photograph's header damaged by one bit: that
+    // photograph, its partner's marks paired with it and the dimension on them are named
+    // as not read, and no dimension is left showing no number.
+    {
+        const std::string xml2 = StreamOf(reference, "xml2");
+        const std::size_t at = xml2.find("<BmpRect>\n<name>");
+        ASSERT_NE(at, std::string::npos);
+        std::string damaged = xml2;
+        damaged[at + std::string("<BmpRect>\n<n").size()] ^= 0x02;  // "<name>" becomes "<ncme>"
+        CopyReplacing(reference, file, "xml2", damaged);
+        const Outcome o = ReadThrough(program, Route::Open, file);
+        ASSERT_FALSE(o.messages.empty());
+        EXPECT_TRUE(o.NamesLoss()) << o.messages.front();
+        EXPECT_NE(o.messages.front().find("Не прочитаны снимки: 2."), std::string::npos) << o.messages.front();
+        EXPECT_NE(o.messages.front().find("Не прочитано объектов снимка 1: 1."), std::string::npos)
+            << o.messages.front();
+        EXPECT_TRUE(o.asksOnSave);
+        EXPECT_EQ(o.withoutValue, 0u);
+        EXPECT_EQ(o.loaded.photos, 1u) << o.loaded;
+    }
 
     // Through "Открыть" and "Добавить": the one message, then "Сохранить" over the file asks.
     CMainFrame& frame = program.frame;
