@@ -228,7 +228,13 @@ ole.close()
 
 }  // namespace
 
-TEST(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
+// The copies are dealt out to kShares runs of the test (copy i to run i % kShares), so the
+// runs can go side by side.
+constexpr int kShares = 2;
+
+class DamagedStreamsTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
     SceneProgram program{"zkv-damaged-table"};
     const fs::path reference = program.folder / "reference.zkv";
     ASSERT_NO_FATAL_FAILURE(SaveReference(program, reference));
@@ -255,7 +261,8 @@ TEST(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
     // Of each stream, the first copy that names a loss goes the user's way.
     std::vector<const Damage*> byWindow;
     std::size_t named = 0;
-    for (const Damage& damage : damages) {
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < damages.size(); i += kShares) {
+        const Damage& damage = damages[i];
         SCOPED_TRACE(damage.stream + " " + damage.what);
         CopyReplacing(reference, file, damage.stream, damage.bytes);
         bool namedHere = false;
@@ -282,7 +289,7 @@ TEST(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
     // The picture's name in the second photograph's header damaged by one bit: that
     // photograph, its partner's marks paired with it and the dimension on them are named
     // as not read, and no dimension is left showing no number.
-    {
+    if (GetParam() == 0) {
         const std::string xml2 = StreamOf(reference, "xml2");
         const std::size_t at = xml2.find("<BmpRect>\n<name>");
         ASSERT_NE(at, std::string::npos);
@@ -335,3 +342,5 @@ TEST(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
     }
     frame.ResetDocument();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, DamagedStreamsTable, ::testing::Range(0, kShares));
