@@ -129,11 +129,11 @@ void FitAndReadMergedObjects(ProjectScene& scene, StgFile& stg, ManagList& merge
     if (scene.solver) scene.solver->FitPhotoSet(merged);
     const ReadVersionScope fileVersion(scene.data, photos.version);
     // Partners are looked up among the merged photographs, numbered within their own set.
-    std::vector<const Manag*> cutShort;
-    losses.droppedMarks = DroppedMarksByNumber(merged.ReadNodesAll(losses.skipped, &cutShort), photos.read);
+    PhotoPassLosses passes;
+    passes.droppedMarks = merged.ReadNodesAll(losses.skipped, &passes.cutShort, &passes.unbuilt);
     merged.ComputeMonoAll();
-    merged.ReadLinesAll(&cutShort);
-    losses.objectsCutShort = PhotoNumbersOf(cutShort, photos.read);
+    merged.ReadLinesAll(&passes.cutShort, &passes.unbuilt);
+    NotePhotoPassLosses(losses, passes, photos.read);
     ManagPlan* plan = scene.plans[number];
     if (plan && scene.solver) scene.solver->PumpAndRefreshPlan(*plan);
     // The plan is read while the merged set still holds the order of its sort.
@@ -223,6 +223,9 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     data.loadedFiles.push_back(std::move(joined.loadedPath));
     Frame().MarkModified();
     stg.Close();
+    // The project now holds less than the added file: the first save over the project's
+    // file asks, as after an open that named a loss.
+    if (report.losses.Any()) data.openedPartly = true;
     report.Show();
     ShowStitchedPair(scene.photos, joined.added);
     if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);

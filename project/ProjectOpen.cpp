@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kMaxMeasuringObjects = 6;
 constexpr int kMaxQuarterTurns = 3;
+constexpr const char* kNoPictureNamed = "No picture named";
 
 bool ReadIntField(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
     double v = 0.0;
@@ -92,15 +93,13 @@ CameraSettings CameraOf(const OrientSolver* solver) {
 }
 
 // The photographs' nodes and lines after the fit, then the plans' triangles and a
-// recompute without refit. The photographs whose reading an error cut short are added to
-// `cutShort`.
-std::vector<std::pair<const Manag*, std::size_t>> ReadPhotoObjects(ProjectScene& scene,
-                                                                  const std::vector<int>& skipped,
-                                                                  std::vector<const Manag*>& cutShort) {
+// recompute without refit; what the passes left out comes back.
+PhotoPassLosses ReadPhotoObjects(ProjectScene& scene, const std::vector<int>& skipped) {
     ManagList& photos = scene.photos;
-    const auto dropped = photos.ReadNodesAll(skipped, &cutShort);
+    PhotoPassLosses passes;
+    passes.droppedMarks = photos.ReadNodesAll(skipped, &passes.cutShort, &passes.unbuilt);
     photos.ComputeMonoAll();
-    photos.ReadLinesAll(&cutShort);
+    photos.ReadLinesAll(&passes.cutShort, &passes.unbuilt);
     for (int n = 1; n < static_cast<int>(scene.plans.size()); ++n)
         if (ManagPlan* plan = scene.plans[n]) plan->EnsureOrientir(photos, photos.fittedSides, scene.data.zAngRot, scene.data.xAngRot,
                                                                 scene.data.yAngRot);
@@ -110,7 +109,7 @@ std::vector<std::pair<const Manag*, std::size_t>> ReadPhotoObjects(ProjectScene&
         photos.LeftManag()->ShowNodeDeltas(true);
         photos.RightManag()->ShowNodeDeltas(true);
     }
-    return dropped;
+    return passes;
 }
 
 // The photographs of the set that were not read whole.
@@ -149,9 +148,7 @@ std::vector<NumberedPhoto> ReadSettingsAndPhotos(ProjectScene& scene, StgFile& s
 void FitAndReadPhotoObjects(ProjectScene& scene, const std::vector<NumberedPhoto>& read, OpenLosses& losses) {
     if (!scene.data.chosenCandidates.empty()) scene.photos.ApplyChosenCandidates(scene.data.chosenCandidates);
     if (scene.solver) scene.solver->FitAll(UnreadPhotos(scene.photos, read));
-    std::vector<const Manag*> cutShort;
-    losses.droppedMarks = DroppedMarksByNumber(ReadPhotoObjects(scene, losses.skipped, cutShort), read);
-    losses.objectsCutShort = PhotoNumbersOf(cutShort, read);
+    NotePhotoPassLosses(losses, ReadPhotoObjects(scene, losses.skipped), read);
 }
 
 // The plans' drawings; every plan's undo history starts at its loaded drawing. None when
@@ -232,6 +229,10 @@ std::vector<std::string> ReadHeaderXml(Manag& photo) {
         int orientNumber = photo.orientNumber;
         ReadIntField(doc, h, "orientNumber", orientNumber);
         if (orientNumber < 1 || orientNumber > kMaxMeasuringObjects) throw Err(kBadOrientNumber);
+        // A value the header lacks is empty, never what the manager held before.
+        photo.name.clear();
+        photo.filePath.clear();
+        photo.titleName.clear();
         doc.GetText(h, "name", photo.name);
         doc.GetText(h, "filePath", photo.filePath);
         doc.GetText(h, "titleName", photo.titleName);
@@ -274,6 +275,9 @@ StoredPhoto ReadStoredPhotoStreams(StgFile& stg, ManagList& photos, int n, Pictu
     Manag& m = *stored.photo;
     m.xml.LoadStream(text);
     stored.outOfRange = ReadHeaderXml(m);
+    // The program stores a photograph only with its picture: a header naming none was
+    // damaged, and the photograph could not be shown or fitted.
+    if (m.name.empty()) throw Err(kNoPictureNamed);
     if (!m.name.empty()) stored.bytes = shared.Bytes(m.name, [&] { return stg.OpenStream(m.name); });
     return stored;
 }

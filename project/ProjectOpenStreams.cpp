@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "model/manag/Manag.h"
 #include "model/picture/PictureLimit.h"
 #include "model/xml/StgFile.h"
 #include "platform/Err.h"
@@ -53,6 +54,16 @@ std::string DroppedMarksText(const std::vector<std::pair<int, std::size_t>>& dro
            ", парные с непрочитанными снимками.";
 }
 
+// " Не прочитано объектов снимка 2: 3.": the photographs with how many objects each lost.
+std::string UnbuiltObjectsText(const std::vector<std::pair<int, std::size_t>>& unbuilt) {
+    if (unbuilt.size() == 1)
+        return " Не прочитано объектов снимка " + std::to_string(unbuilt.front().first) + ": " +
+               std::to_string(unbuilt.front().second) + ".";
+    return " Не прочитано объектов снимков: " + ListedFirst(unbuilt, [](const std::pair<int, std::size_t>& photo) {
+               return std::to_string(photo.first) + " (" + std::to_string(photo.second) + ")";
+           }) + ".";
+}
+
 // What the photographs lost: damaged or missing ones, those without memory, their marks,
 // objects and pictures.
 std::string PhotoLossesText(const OpenLosses& losses) {
@@ -80,6 +91,7 @@ std::string PhotoLossesText(const OpenLosses& losses) {
     if (!losses.noMemory.empty() || losses.planPicturesWithoutMemory > 0)
         text += " Закройте другие программы и откройте файл снова.";
     if (!losses.droppedMarks.empty()) text += DroppedMarksText(losses.droppedMarks);
+    if (!losses.unbuiltObjects.empty()) text += UnbuiltObjectsText(losses.unbuiltObjects);
     if (losses.objectsCutShort.size() == 1)
         text += " Объекты снимка " + std::to_string(losses.objectsCutShort.front()) + " прочитаны не полностью.";
     else if (!losses.objectsCutShort.empty())
@@ -109,16 +121,18 @@ PlanRead PlanTextShape(const PlanDocument& document) {
     const std::vector<XmlDoc::ReadLine>& lines = document.Doc().ReadLines();
     if (lines.empty() || lines.front().text != "<name>") return PlanRead::None;
     if (lines.size() < 2 || lines.back().text != "</name>" || lines.back().depth != 0) return PlanRead::Partly;
-    return PlanRead::Whole;
+    // Damage inside (a tag that does not close, one cut short, text after the end) may
+    // have hidden objects from the readers.
+    return document.Doc().Whole() ? PlanRead::Whole : PlanRead::Partly;
 }
 
 }  // namespace
 
 bool OpenLosses::Any() const {
-    return settingsUnread || countUnread || countBelowStreams >= 0 || !skipped.empty() || !partlyRead.empty() ||
+    return settingsUnread || settingsPartly || countUnread || countDisagreeing >= 0 || !skipped.empty() || !partlyRead.empty() ||
            planPicturesPartlyRead || planPicturesWithoutMemory > 0 || plans != PlanRead::Whole || unreadPlanObjects > 0 ||
            !unreadValues.empty() ||
-           notesUnread || !droppedMarks.empty() || !objectsCutShort.empty();
+           notesUnread || !droppedMarks.empty() || !objectsCutShort.empty() || !unbuiltObjects.empty();
 }
 
 void OpenLosses::AddUnreadValues(const std::vector<std::string>& names, const std::string& where) {
@@ -128,10 +142,12 @@ void OpenLosses::AddUnreadValues(const std::vector<std::string>& names, const st
 std::string OpenLosses::Message() const {
     std::string text = "Файл прочитан не полностью.";
     if (settingsUnread) text += " Не прочитаны настройки проекта.";
+    if (settingsPartly) text += " Настройки проекта прочитаны не полностью.";
     if (countUnread) text += " Не прочитано число снимков.";
-    if (countBelowStreams >= 0)
-        text += " Число снимков в настройках проекта (" + std::to_string(countBelowStreams) +
-                ") меньше, чем записано в файле (" + std::to_string(highestStream) + ").";
+    if (countDisagreeing >= 0)
+        text += " Число снимков в настройках проекта (" + std::to_string(countDisagreeing) +
+                (countDisagreeing < highestStream ? ") меньше" : ") больше") + ", чем записано в файле (" +
+                std::to_string(highestStream) + ").";
     text += PhotoLossesText(*this) + PlanLossesText(*this);
     if (!unreadValues.empty())
         text += " Не прочитаны числа: " + ListedFirst(unreadValues, [](const std::string& v) { return v; }) + ".";
@@ -169,12 +185,15 @@ SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& p
     losses.AddUnreadValues(settings.unreadableValues, "настройки");
     if (!settings.found) {
         losses.settingsUnread = true;
-    } else if (settings.count != SettingsSummary::Count::Usable) {
+        return settings;
+    }
+    losses.settingsPartly = !settings.whole;
+    if (settings.count != SettingsSummary::Count::Usable) {
         losses.countUnread = true;
-    } else if (settings.countValue < losses.highestStream) {
-        // The program counts every photograph, also one without a picture (which gets no
-        // stream), so a count above the streams is no damage; one below them is.
-        losses.countBelowStreams = settings.countValue;
+    } else if (settings.countValue != losses.highestStream) {
+        // The program counts the photographs it stores, one stream each: a count above the
+        // streams names photographs the file lost, one below them streams it did not count.
+        losses.countDisagreeing = settings.countValue;
     }
     return settings;
 }
@@ -215,7 +234,13 @@ std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
     for (const auto& [photo, count] : dropped)
         if (const int n = NumberOf(photo, read)) byNumber.emplace_back(n, count);
     std::sort(byNumber.begin(), byNumber.end());
-    return byNumber;
+    // One entry per photograph, its counts added up.
+    std::vector<std::pair<int, std::size_t>> summed;
+    for (const auto& [n, count] : byNumber) {
+        if (!summed.empty() && summed.back().first == n) summed.back().second += count;
+        else summed.emplace_back(n, count);
+    }
+    return summed;
 }
 
 std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<NumberedPhoto>& read) {
@@ -225,6 +250,15 @@ std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const s
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+void NotePhotoPassLosses(OpenLosses& losses, const PhotoPassLosses& passes, const std::vector<NumberedPhoto>& read) {
+    losses.droppedMarks = DroppedMarksByNumber(passes.droppedMarks, read);
+    losses.unbuiltObjects = DroppedMarksByNumber(passes.unbuilt, read);
+    std::vector<const Manag*> cutShort = passes.cutShort;
+    for (const NumberedPhoto& photo : read)
+        if (!photo.photo->xml.Whole()) cutShort.push_back(photo.photo);
+    losses.objectsCutShort = PhotoNumbersOf(cutShort, read);
 }
 
 std::optional<std::string> ReadNotesStream(const StgFile& stg, OpenLosses& losses) {

@@ -25,11 +25,13 @@ enum class PlanRead { Whole, Partly, None };
 struct OpenLosses {
     // "commonData" missing, unreadable or without "Xml3Data".
     bool settingsUnread = false;
+    // "commonData" read, but cut short or damaged: values after the damage may be lost.
+    bool settingsPartly = false;
     // "ManagCount" missing or no count.
     bool countUnread = false;
-    // The stored count when photograph streams stand beyond it (-1 when none does), and
-    // the highest stream number.
-    int countBelowStreams = -1;
+    // The stored count when it is not the highest photograph stream number (-1 when it
+    // is), and that number.
+    int countDisagreeing = -1;
     int highestStream = 0;
     // The photograph numbers not read, ascending: streams missing below the highest one
     // there is, and streams whose photograph, header or picture could not be read.
@@ -60,9 +62,14 @@ struct OpenLosses {
     // Photographs read (stream number N) whose stereo marks were dropped because the
     // photograph they pair with was not read, with how many each lost; ascending by N.
     std::vector<std::pair<int, std::size_t>> droppedMarks;
-    // Photographs read (stream numbers, ascending) whose objects an error stopped reading:
-    // the objects before it were kept, the rest dropped.
+    // Photographs read (stream numbers, ascending) whose objects an error stopped reading,
+    // or whose stream was cut short or damaged: the objects before it were kept, the rest
+    // may be dropped.
     std::vector<int> objectsCutShort;
+    // Photographs read (stream number N) with stored objects that did not become part of
+    // the project (of no kind the program reads, or not buildable from what is stored),
+    // with how many each; ascending by N.
+    std::vector<std::pair<int, std::size_t>> unbuiltObjects;
 
     bool Any() const;
     // "Файл прочитан не полностью." and each loss; at most kListedNumbers photograph
@@ -115,10 +122,22 @@ struct NumberedPhoto {
     int number = 0;
 };
 
-// The stereo marks the photographs read left out (as the node pass gives them), under each
-// photograph's stream number as `read` holds it, ascending.
+// The stereo marks (or objects) the photographs read left out, as the passes give them, under
+// each photograph's stream number as `read` holds it, ascending; the counts of a photograph
+// named more than once are added up.
 std::vector<std::pair<int, std::size_t>> DroppedMarksByNumber(
     const std::vector<std::pair<const Manag*, std::size_t>>& dropped, const std::vector<NumberedPhoto>& read);
+
+// What the node and line passes over the photographs read left out, as they give it.
+struct PhotoPassLosses {
+    std::vector<std::pair<const Manag*, std::size_t>> droppedMarks;
+    std::vector<std::pair<const Manag*, std::size_t>> unbuilt;
+    std::vector<const Manag*> cutShort;
+};
+
+// Names in `losses`, under the stream numbers `read` holds, what the passes left out, and
+// the photographs whose stream was cut short or damaged (XmlDoc::Whole) as cut short.
+void NotePhotoPassLosses(OpenLosses& losses, const PhotoPassLosses& passes, const std::vector<NumberedPhoto>& read);
 
 // The stream numbers of `photos` as `read` holds them, ascending, each once.
 std::vector<int> PhotoNumbersOf(const std::vector<const Manag*>& photos, const std::vector<NumberedPhoto>& read);

@@ -119,8 +119,12 @@ public:
     // `skipped` holds the stream numbers that could not be read. Errors are shown and end
     // the pass; the objects read so far stay, and `cutShort` (when given) is set. Returns how
     // many stereo marks were left out because the photograph they pair with is not there.
-    std::size_t ReadNodesXml(const std::vector<int>& skipped, const ManagList& set, bool* cutShort = nullptr);
-    void ReadLinesXml(const ManagList& set, bool* cutShort = nullptr);
+    // `unbuilt` (when given) counts up the stored objects of the pass that did not become
+    // shapes for any other reason: of no kind the program reads (the node pass counts
+    // those), or that their reader could not build.
+    std::size_t ReadNodesXml(const std::vector<int>& skipped, const ManagList& set, bool* cutShort = nullptr,
+                             std::size_t* unbuilt = nullptr);
+    void ReadLinesXml(const ManagList& set, bool* cutShort = nullptr, std::size_t* unbuilt = nullptr);
     // Takes the mark paired with `pairList` numbered n out of list 1 with its dimension
     // lines and renumbers the later marks of that pair; the caller gets the mark (null when
     // there is none) to remove its plan counterpart.

@@ -164,10 +164,14 @@ public:
     // The node and line passes of the photographs' stored documents (after the fit). The
     // node pass returns the photographs that left out stereo marks whose partner
     // photograph is not there, each with how many, in set order. The photographs whose
-    // pass an error ended are added to `cutShort` when it is given.
-    std::vector<std::pair<const Manag*, std::size_t>> ReadNodesAll(const std::vector<int>& skipped,
-                                                                   std::vector<const Manag*>* cutShort = nullptr);
-    void ReadLinesAll(std::vector<const Manag*>* cutShort = nullptr);
+    // pass an error ended are added to `cutShort` when it is given, and those with stored
+    // objects that did not become shapes otherwise to `unbuilt`, with how many (a
+    // photograph whose measuring object could not be read loses all its objects).
+    std::vector<std::pair<const Manag*, std::size_t>> ReadNodesAll(
+        const std::vector<int>& skipped, std::vector<const Manag*>* cutShort = nullptr,
+        std::vector<std::pair<const Manag*, std::size_t>>* unbuilt = nullptr);
+    void ReadLinesAll(std::vector<const Manag*>* cutShort = nullptr,
+                      std::vector<std::pair<const Manag*, std::size_t>>* unbuilt = nullptr);
 
     // --- azimuth order ---
     // Sorts the photographs with a measuring object counter-clockwise by their camera

@@ -45,6 +45,7 @@ SettingsSummary::Count ReadCount(const XmlDoc& doc, const XmlDoc::LineRange& r, 
 // The first "Xml3Data" of the root and what it says of the file; none without it.
 SettingsSummary SummaryOf(const XmlDoc& doc, const std::vector<XmlDoc::LineRange>& data) {
     SettingsSummary summary;
+    summary.whole = doc.Whole();
     if (data.empty()) return summary;
     const XmlDoc::LineRange& r = data.front();
     summary.found = true;
@@ -194,14 +195,12 @@ std::vector<std::string> UnreadableSettings(const UnreadableNumbers& unreadable,
 
 // --- the writers of the settings document, in the order of its values ---
 
-// Two photographs count as one while the second holds no picture.
+// The photographs stored, one stream each: those that hold a picture. A reader takes a
+// count that disagrees with the streams for a file that lost some.
 void WritePhotoCount(XmlDoc& doc, XmlDoc::Position at, const ManagList& photos) {
-    if (photos.Count() == 2) {
-        const bool secondHasPicture = photos.At(1)->picture->IsLoaded();
-        XmlAddValue<int>(doc, at, "ManagCount", secondHasPicture ? 2 : 1);
-    } else {
-        XmlAddValue<unsigned>(doc, at, "ManagCount", static_cast<unsigned>(photos.Count()));
-    }
+    unsigned stored = 0;
+    for (const auto& m : photos.photos) stored += m->picture->IsLoaded();
+    XmlAddValue<unsigned>(doc, at, "ManagCount", stored);
 }
 
 // The entered side lengths, the plan's form and the decimals shown.

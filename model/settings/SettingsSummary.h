@@ -16,6 +16,9 @@ struct SettingsSummary {
     Count count = Count::Absent;
     int countValue = 0;  // the count when usable
     int version = -1;    // "progVersion"; -1 when absent
+    // The stream is one element as the program writes it (XmlDoc::Whole); false when it
+    // was cut short or damaged, so values after the damage may have been passed over.
+    bool whole = true;
     // The names of the values that held no finite number (their defaults stand), in
     // document order; filled by a reading that applies the settings.
     std::vector<std::string> unreadableValues;

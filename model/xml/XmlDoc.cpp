@@ -81,8 +81,14 @@ void XmlDoc::LoadStream(std::string_view bytes) {
     read_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '>')) + 1);
     std::size_t start = 0;
     bool headerPassed = false;
+    bool cut = false;
     while (start < text.size()) {
         std::size_t close = text.find('>', start);
+        if (close == std::string::npos) {
+            // Blank space after the last '>' is no text; anything else was cut short there.
+            if (text.find_first_not_of(" \t\r\n", start) == std::string::npos) break;
+            cut = true;
+        }
         std::size_t stop = close == std::string::npos ? text.size() : close;
         std::string_view piece(text.data() + start, stop - start);
         start = close == std::string::npos ? text.size() : close + 1;
@@ -98,6 +104,46 @@ void XmlDoc::LoadStream(std::string_view bytes) {
         read_.push_back({std::string(piece) + '>', -1});
     }
     NumberDepths();
+    whole_ = FormOneElement(cut);
+}
+
+namespace {
+
+// The name of a tag line "<name ...>" or "</name>", from just after `from`.
+std::string_view TagName(std::string_view line, std::size_t from) {
+    const std::size_t end = line.find_first_of(" >", from);
+    return line.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+}
+
+}  // namespace
+
+bool XmlDoc::FormOneElement(bool cut) const {
+    if (cut || read_.empty()) return false;
+    std::vector<std::string_view> open;
+    bool valueExpected = false;  // the line before was an opening tag
+    for (std::size_t i = 0; i < read_.size(); ++i) {
+        const std::string_view line = read_[i].text;
+        if (open.empty() && i > 0) return false;  // text after the root's end
+        const std::size_t closing = line.find("</");
+        if (closing == std::string_view::npos) {
+            // An opening tag: "<name>" or "<name key="value" ...>".
+            if (line.size() < 3 || line.front() != '<' || line.find('<', 1) != std::string_view::npos) return false;
+            const std::string_view name = TagName(line, 1);
+            if (name.empty() || name.back() == '/' || name.front() == '?' || name.front() == '!') return false;
+            open.push_back(name);
+            valueExpected = true;
+            continue;
+        }
+        // A closing tag "</name>", or a value's text and its closing tag "text</name>" right
+        // after the opening tag of the same name.
+        if (closing > 0 && (!valueExpected || line.find('<') != closing)) return false;
+        if (open.empty() || TagName(line, closing + 2) != open.back() ||
+            closing + 2 + open.back().size() + 1 != line.size())
+            return false;
+        open.pop_back();
+        valueExpected = false;
+    }
+    return open.empty();
 }
 
 // An opening line after an opening line goes one level deeper, an opening line after a

@@ -70,6 +70,12 @@ public:
     // tally it notes into (if any) starts afresh.
     void LoadStream(std::string_view bytes);
     const std::vector<ReadLine>& ReadLines() const { return read_; }
+    // The loaded text is one element as the writer makes it: every opening tag closed by
+    // its own name, each value element's text on the line before its closing tag, nothing
+    // after the root's closing tag, the text ending with a '>'. False for an empty text, and
+    // for one cut short, damaged or followed by more text: a reader of such a text may have
+    // passed over part of it.
+    bool Whole() const { return whole_; }
     // From now on the number reads note each value they find unreadable in `tally`, which
     // must outlive the document. Without a tally nothing is noted.
     void NoteUnreadableIn(UnreadableNumbers& tally) { unreadable_ = &tally; }
@@ -108,12 +114,16 @@ public:
 
 private:
     void NumberDepths();
+    // Whether the read lines form one element (see Whole); `cut` when the text's last piece
+    // had no '>' of its own.
+    bool FormOneElement(bool cut) const;
     // The read line holding the text of the child value element `name`, if there is one.
     std::optional<LinePos> FindValueLine(const LineRange& range, const std::string& name) const;
 
     std::list<std::string> written_;
     std::vector<ReadLine> read_;
     Position rootEnd_{};
+    bool whole_ = false;
     // Where the unreadable number values are noted; not owned, none when nobody asked.
     UnreadableNumbers* unreadable_ = nullptr;
 };

@@ -255,7 +255,9 @@ TEST(PartlyReadProject, NumbersThatAreNotFiniteAreNamedAndNeverReadAsZero) {
             EXPECT_EQ(Count(first.list1, ShapeKind::MapNodeMono), 1u);
             continue;
         }
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитано объектов плана: 1. "
+        // The mono node without its x is not built, as the line is not.
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитано объектов снимка 1: "
+                                                            "1. Не прочитано объектов плана: 1. "
                                                             "Не прочитаны числа: nodeSize (настройки), x (снимок 1), "
                                                             "x (план)."});
         EXPECT_EQ(data.nodeSize, defaultNodeSize) << "the default stands";

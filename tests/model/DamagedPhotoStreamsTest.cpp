@@ -163,7 +163,9 @@ TEST(DamagedPhotoStreams, OpenLoadsEveryReadablePhotographAndNamesWhatWasNotRead
          {16, 20, 24}},
         // Slot 2 stays empty; the third photograph comes after it.
         {"rewrite:no-xml2", {kPartly + " Не прочитаны снимки: 2."}, {16, 0, 24}},
-        {"rewrite:no-xml3", {}, {16, 20}},
+        // The file lost the third photograph the count names.
+        {"rewrite:no-xml3", {kPartly + " Число снимков в настройках проекта (3) больше, чем записано в файле (2)."},
+         {16, 20}},
         {"rewrite:nan-and-xml1000000",
          {kPartly + " Не прочитано число снимков. Не прочитаны снимки: " + listed + " и ещё 999976."},
          {16, 20, 24, 20}},
@@ -176,7 +178,6 @@ TEST(DamagedPhotoStreams, OpenLoadsEveryReadablePhotographAndNamesWhatWasNotRead
         if (damage == "rewrite:no-xml2") {
             Rewrite(saved, file, {"xml2"}, {});
         } else if (damage == "rewrite:no-xml3") {
-            // As the program writes a set whose third photograph has no picture.
             Rewrite(saved, file, {"xml3"}, {});
         } else if (damage == "rewrite:nan-and-xml1000000") {
             Rewrite(saved, file, {}, {{"commonData", WithCount(settings, "nan")}, {"xml1000000", secondXml}});

@@ -88,7 +88,8 @@ TEST(ProjectFile, SavesPhotographsWithAnImageInOrder) {
     EXPECT_EQ(xml2.find('\r'), std::string::npos);
     EXPECT_NE(xml2.find("<orientNumber>1</orientNumber>"), std::string::npos);
     const std::string settings = stg.ReadStream("commonData");
-    EXPECT_NE(settings.find("<ManagCount>3</ManagCount>"), std::string::npos);
+    // The count is of the photographs stored, so a reader can tell a file that lost one.
+    EXPECT_NE(settings.find("<ManagCount>2</ManagCount>"), std::string::npos);
 }
 
 TEST(ProjectFile, PictureKeysNameOneStreamPerImage) {

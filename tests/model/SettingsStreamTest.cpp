@@ -39,10 +39,10 @@ TEST(SettingsStream, NewProjectTextIsExact) {
     data.marka = "Марка";
     data.model = "M1";
     data.nomer = "7";
-    ManagList photos;  // two photographs, the second without a picture
+    ManagList photos;  // two photographs without a picture: none is stored
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<name>\n<Xml3Data>\n"
-        "<ManagCount>1</ManagCount>\n<dABi>1.7</dABi>\n<dBCi>1.7</dBCi>\n<dCAi>1.7</dCAi>\n"
+        "<ManagCount>0</ManagCount>\n<dABi>1.7</dABi>\n<dBCi>1.7</dBCi>\n<dCAi>1.7</dCAi>\n"
         "<b2dPlan>1</b2dPlan>\n<iZnak>2</iZnak>\n<marka>\xCC\xE0\xF0\xEA\xE0</marka>\n<model>M1</model>\n"
         "<nomer>7</nomer>\n<path1></path1>\n<path2></path2>\n<bShowOrient>1</bShowOrient>\n"
         "<bShowNode>1</bShowNode>\n<bShowTsNode>1</bShowTsNode>\n<bShowDimLine>1</bShowDimLine>\n"
@@ -195,7 +195,7 @@ TEST(SettingsStream, RoundTripKeepsEverySetting) {
     EXPECT_EQ(in.iMultiOrient, 3);
     EXPECT_EQ(in.nodeListTexts, out.nodeListTexts);
     EXPECT_EQ(in.versionRead, 2);
-    EXPECT_EQ(in.countRead, 1);
+    EXPECT_EQ(in.countRead, 0) << "no photograph holds a picture";
     EXPECT_EQ(read.enteredSides, photos.enteredSides);
     EXPECT_EQ(read.fittedSides, photos.enteredSides);
     ASSERT_EQ(in.multiObjectRecords.size(), 2u);

@@ -329,3 +329,54 @@ TEST(XmlDoc, NumbersThatAreNotFiniteAreUnreadableAndNoted) {
         EXPECT_TRUE(unreadable.Names().empty()) << "a new load starts afresh";
     }
 }
+
+// A text is whole when it is one element as the writer makes it; any damage that may hide
+// part of it from a reader (a tag that does not close, a text cut short, more text after
+// the root) is not.
+TEST(XmlDoc, WholeOnlyForOneElementAsWritten) {
+    XmlDoc writer;
+    auto root = writer.AddRoot("name");
+    auto object = writer.AddChild(root, "Object");
+    writer.AddAttr(object, "type", "Sline <1>");
+    XmlAddValue(writer, object, "x", 1.5);
+    XmlAddString(writer, object, "text", "две\nстроки & >");
+    XmlAddString(writer, object, "empty", "");
+    writer.AddChild(root, "Empty");
+    const std::string written = writer.ToString();
+    const std::string body = written.substr(kHeaderLine.size());
+    const struct {
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {written, true},
+        {body, true},
+        {written + "\n\n", true},
+        {"", false},
+        {kHeaderLine, false},
+        {written.substr(0, written.size() - 2), false},                 // cut in the root's closing tag
+        {written.substr(0, written.find("</Object>")), false},          // cut after a value
+        {written + "<name>\n</name>\n", false},                          // a second root
+        {written + "tail", false},                                       // text after the root
+        {"<?xml vershon=\"1.0\"?>\n" + body, false},                     // a damaged header stays
+        {"<name>\n<Obbect type=\"x\">\n</Object>\n</name>\n", false},    // names that differ
+        {"<name>\n<Object type=\"x\">\n</Orject>\n</name>\n", false},
+        {"<name>\n<x>1</y>\n</name>\n", false},
+        {"<name>\n<x>1</x>\n</name>\n", true},
+        {"<name>\n<x>\n1</x>\n</name>\n", true},
+        {"<name>\n<x>1<x>\n</name>\n", false},                           // a '/' gone
+        {"<name>\n<x>1</x>J<y>2</y>\n</name>\n", false},                 // a line end damaged
+        {"<name>\n<x/>\n</name>\n", false},
+        {"<name>\n<!-- note -->\n</name>\n", false},
+        {"<name>\n  <x>1</x>\n</name>\n", false},                        // indented: not found
+        {"<name>\n</x>\n</name>\n", false},
+        {"<name>\n<a>\n1</a>\n</name>\n", true},
+        {"<name>\n<a>\n<b>2</b>\n1</a>\n</name>\n", false},               // a value after a child
+    };
+    for (const auto& c : cases) {
+        XmlDoc doc;
+        doc.LoadStream(c.text);
+        std::string lines;
+        for (const auto& l : doc.ReadLines()) lines += "[" + l.text + "]";
+        EXPECT_EQ(doc.Whole(), c.whole) << c.text << lines;
+    }
+}

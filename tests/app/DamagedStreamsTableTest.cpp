@@ -1,0 +1,346 @@
+// A project saved by the program (two measured photographs with marks and a photograph
+// dimension, plan lines, a plan dimension and a label, notes) is damaged one way at a
+// time: every stream of the file (as the file lists them) cut at ten points, and a single
+// bit flipped at forty offsets spread over it. Each copy either opens, and merges, with
+// as many photographs, marks and objects in every list as the healthy file gives, or the
+// one opening message names a loss, and then the first save over the file asks. The bulk
+// of the copies goes through the project reader on the main window's own scene; a copy of
+// each kind of damage that names a loss goes through "Открыть" and "Добавить" with the
+// save after it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PartlyReadSave.h"
+#include "ProgramRig.h"
+#include "app/frame/CommandTable.h"
+#include "app/frame/FramePrompts.h"
+#include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
+#include "common/ProjectStreams.h"
+#include "drawing/DimLine.h"
+#include "drawing/DimPlan.h"
+#include "drawing/MyText.h"
+#include "model/manag/ManagList.h"
+#include "model/manag/ManagPlan.h"
+#include "model/manag/Tools.h"
+#include "model/nodes/MapNode.h"
+#include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ViewPort.h"
+#include "model/xml/StgFile.h"
+#include "project/ProjectMerge.h"
+#include "project/ProjectOpen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPartly = "Файл прочитан не полностью.";
+constexpr int kCuts = 10;
+constexpr int kFlips = 40;
+
+// What an open or merge loaded, list by list: the photographs with a picture, then per
+// photograph (in set order) its marks and its list 1, then each plan's drawing.
+struct Loaded {
+    std::size_t photos = 0;
+    std::vector<std::size_t> marks, photoObjects, planObjects;
+    bool operator==(const Loaded&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Loaded& l) {
+    out << "photos " << l.photos << " marks";
+    for (std::size_t n : l.marks) out << ' ' << n;
+    out << " objects";
+    for (std::size_t n : l.photoObjects) out << ' ' << n;
+    out << " plans";
+    for (std::size_t n : l.planObjects) out << ' ' << n;
+    return out;
+}
+
+Loaded LoadedIn(CMainFrame& frame) {
+    Loaded l;
+    for (const auto& m : frame.Photos().photos) {
+        l.photos += m->picture->IsLoaded();
+        std::size_t marks = 0;
+        for (const Shape* s : m->list1) marks += s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::MapNodeMono);
+        l.marks.push_back(marks);
+        l.photoObjects.push_back(m->list1.Size());
+    }
+    for (int i = 0; i < PlanView::kPlanCount; ++i) l.planObjects.push_back(frame.Plans()->Plan(i)->list2.Size());
+    return l;
+}
+
+// The dimensions on the photographs and plans whose value is no number ("nan" on show).
+std::size_t DimensionsWithoutValue(CMainFrame& frame) {
+    std::size_t n = 0;
+    auto check = [&n](const Shape* s) {
+        if (const auto* line = dynamic_cast<const DimLine*>(s)) n += !std::isfinite(line->Value());
+        if (const auto* plan = dynamic_cast<const DimPlan*>(s)) n += !std::isfinite(plan->Value());
+    };
+    for (const auto& m : frame.Photos().photos)
+        for (const Shape* s : m->list1) check(s);
+    for (int i = 0; i < PlanView::kPlanCount; ++i)
+        for (const Shape* s : frame.Plans()->Plan(i)->list2) check(s);
+    return n;
+}
+
+// The frame's own scene, as its project commands use it, without the steps of the views.
+ProjectScene SceneOf(CMainFrame& frame) {
+    ProjectScene scene(frame.Data(), frame.Photos());
+    for (int i = 0; i < PlanView::kPlanCount; ++i) scene.plans[i] = frame.Plans()->Plan(i);
+    scene.solver = &frame.Solver();
+    scene.views = &frame;
+    scene.cameraBase = frame.CameraDatabase();
+    scene.dataFolder = frame.DataFolder();
+    return scene;
+}
+
+// An open or a merge of a copy into the reset frame, with its messages.
+struct Outcome {
+    Loaded loaded;
+    std::vector<std::string> messages;
+    bool asksOnSave = false;  // the first save over the file would ask
+    std::size_t withoutValue = 0;  // dimensions showing no number
+    bool NamesLoss() const { return !messages.empty() && messages.front().starts_with(kPartly); }
+};
+
+enum class Route { Open, Merge };
+
+Outcome ReadThrough(SceneProgram& program, Route route, const fs::path& file) {
+    CMainFrame& frame = program.frame;
+    frame.ResetDocument();
+    program.host.Clear();
+    ProjectScene scene = SceneOf(frame);
+    if (route == Route::Open) OpenProject(scene, file.string());
+    else MergeProject(scene, file.string());
+    Outcome o;
+    o.loaded = LoadedIn(frame);
+    o.messages = program.host.Messages();
+    o.asksOnSave = frame.Data().openedPartly;
+    o.withoutValue = DimensionsWithoutValue(frame);
+    return o;
+}
+
+// Draws a plan dimension between two plan points with the tool's three clicks.
+void DrawPlanDimension(ManagPlan& plan, PointD a, PointD b) {
+    ViewPort vp;
+    vp.CreateMatrix();
+    plan.StartNewShape(ToolDimPlan);
+    for (PointD at : {a, b, PointD((a.x + b.x) / 2 + 1, (a.y + b.y) / 2 + 1)}) {
+        vp.mouseWorld = at;
+        vp.mouseDraw = PointD(at.x, -at.y);
+        plan.CurrentTool()->OnClick(&vp);
+    }
+    plan.CancelTool();
+}
+
+// The measured scene with its objects, saved as `file`.
+void SaveReference(SceneProgram& program, const fs::path& file) {
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    Manag& first = *frame.Photos().photos.front();
+    auto photoDimension = std::make_unique<DimLine>();
+    Shape* a = first.FindNodeByNumber(1);
+    Shape* b = first.FindNodeByNumber(4);
+    ASSERT_TRUE(a && b);
+    photoDimension->orientNumber = first.orientNumber;
+    photoDimension->SetNodes(a, b);
+    photoDimension->UpdateLengthMono();
+    first.list1.Append(photoDimension.release());
+
+    PlanView& view = *frame.Plans();
+    view.FitPlan();
+    FocusPlan(frame, view);
+    frame.SwitchLineTool(4);
+    ASSERT_EQ(frame.ToolMode, ToolLine);
+    for (int n = 1; n <= 3; ++n) {
+        MapNode* from = PlanStereoNode(frame, n);
+        MapNode* to = PlanStereoNode(frame, n + 1);
+        ASSERT_TRUE(from && to) << n;
+        ClickPlan(view, from->drawPoint);
+        ClickPlan(view, to->drawPoint);
+    }
+    frame.CloseAllTools(false);
+    ManagPlan& plan = *frame.Plans()->Plan(1);
+    DrawPlanDimension(plan, PlanStereoNode(frame, 4)->drawPoint, PlanStereoNode(frame, 5)->drawPoint);
+    auto label = std::make_unique<MyText>();
+    label->SetText("Столб", false, 0, 0x2040C0, 1.0f);
+    label->anchorPoint = DimPoint(1, 2, 0, kNotSet, kNotSet, kNotSet, kNotSet);
+    label->orientNumber = 1;
+    label->planFlag = true;
+    label->owner = &plan.list1;
+    plan.list2.PushBack(label.release());
+    frame.Data().notes = "Заметки осмотра";
+    program.rig.prompts->saveChoice = file;
+    frame.RunCommand(CmdFileSaveAs);
+    ASSERT_TRUE(fs::exists(file));
+}
+
+// One damaged copy: the stream and what was done to it.
+struct Damage {
+    std::string stream;
+    std::string what;   // "cut 3/10", "bit 5 at 1234"
+    std::string bytes;  // the stream's damaged bytes
+    bool cut = false;
+};
+
+// Every stream the file lists, cut at ten points and flipped at forty spread offsets.
+std::vector<Damage> DamagesOf(const fs::path& file) {
+    std::vector<Damage> damages;
+    StgFile stg;
+    stg.Open(file);
+    const std::vector<std::string> names = stg.StreamNames();
+    stg.Close();
+    for (const std::string& name : names) {
+        const std::string bytes = StreamOf(file, name);
+        for (int k = 0; k < kCuts; ++k) {
+            const std::size_t at = bytes.size() * static_cast<std::size_t>(k) / kCuts;
+            damages.push_back({name, "cut at " + std::to_string(at), bytes.substr(0, at), true});
+        }
+        for (int i = 0; i < kFlips && !bytes.empty(); ++i) {
+            const std::size_t at = bytes.size() * static_cast<std::size_t>(2 * i + 1) / (2 * kFlips);
+            std::string flipped = bytes;
+            const int bit = (i * 3) % 8;
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+            damages.push_back(
+                {name, "bit " + std::to_string(bit) + " at " + std::to_string(at), std::move(flipped), false});
+        }
+    }
+    return damages;
+}
+
+// The same streams rewritten in place by another compound-file writer.
+const char* const kRewriteScript = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], write_mode=True)
+for entry in ole.listdir(streams=True, storages=False):
+    name = '/'.join(entry)
+    ole.write_stream(name, ole.openstream(name).read())
+ole.close()
+)";
+
+}  // namespace
+
+// The copies are dealt out to kShares runs of the test (copy i to run i % kShares), so the
+// runs can go side by side.
+constexpr int kShares = 2;
+
+class DamagedStreamsTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks) {
+    SceneProgram program{"zkv-damaged-table"};
+    const fs::path reference = program.folder / "reference.zkv";
+    ASSERT_NO_FATAL_FAILURE(SaveReference(program, reference));
+    const fs::path file = program.folder / "damaged.zkv";
+
+    // The healthy file, also as our writer lays it out again and as another writer
+    // rewrites it, opens and merges without a word.
+    const Outcome opened = ReadThrough(program, Route::Open, reference);
+    const Outcome merged = ReadThrough(program, Route::Merge, reference);
+    ASSERT_TRUE(opened.messages.empty()) << opened.messages.front();
+    ASSERT_TRUE(merged.messages.empty()) << merged.messages.front();
+    ASSERT_EQ(opened.loaded.photos, 2u);
+    ASSERT_EQ(opened.loaded.marks, (std::vector<std::size_t>{5, 5}));
+    ASSERT_EQ(opened.loaded.planObjects[1], 5u) << opened.loaded;
+    CopyReplacing(reference, file, "info", StreamOf(reference, "info"));
+    EXPECT_TRUE(ReadThrough(program, Route::Open, file).messages.empty());
+    fs::copy_file(reference, file, fs::copy_options::overwrite_existing);
+    std::string output;
+    ASSERT_EQ(RunPythonScript(program.folder.Path(), kRewriteScript, file.string(), output), 0) << output;
+    EXPECT_TRUE(ReadThrough(program, Route::Open, file).messages.empty());
+
+    const std::vector<Damage> damages = DamagesOf(reference);
+    ASSERT_GE(damages.size(), 7u * (kCuts + kFlips));
+    // Of each stream, the first copy that names a loss goes the user's way.
+    std::vector<const Damage*> byWindow;
+    std::size_t named = 0;
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < damages.size(); i += kShares) {
+        const Damage& damage = damages[i];
+        SCOPED_TRACE(damage.stream + " " + damage.what);
+        CopyReplacing(reference, file, damage.stream, damage.bytes);
+        bool namedHere = false;
+        for (const Route route : {Route::Open, Route::Merge}) {
+            SCOPED_TRACE(route == Route::Open ? "open" : "merge");
+            const Outcome o = ReadThrough(program, route, file);
+            const Loaded& healthy = route == Route::Open ? opened.loaded : merged.loaded;
+            if (o.NamesLoss()) {
+                namedHere = true;
+                EXPECT_TRUE(o.asksOnSave) << o.messages.front();
+            } else {
+                EXPECT_EQ(o.loaded, healthy) << (o.messages.empty() ? "no message" : o.messages.front());
+            }
+            for (const std::string& m : o.messages) EXPECT_LT(m.size(), 2000u);
+            EXPECT_EQ(o.withoutValue, 0u) << "a dimension whose node was not read shows no number";
+        }
+        named += namedHere;
+        const bool kindSeen = std::any_of(byWindow.begin(), byWindow.end(),
+                                          [&](const Damage* d) { return d->stream == damage.stream; });
+        if (namedHere && !kindSeen) byWindow.push_back(&damage);
+    }
+    EXPECT_GT(named, 0u);
+
+    // The picture's name in the second photograph's header damaged by one bit: that
+    // photograph, its partner's marks paired with it and the dimension on them are named
+    // as not read, and no dimension is left showing no number.
+    if (GetParam() == 0) {
+        const std::string xml2 = StreamOf(reference, "xml2");
+        const std::size_t at = xml2.find("<BmpRect>\n<name>");
+        ASSERT_NE(at, std::string::npos);
+        std::string damaged = xml2;
+        damaged[at + std::string("<BmpRect>\n<n").size()] ^= 0x02;  // "<name>" becomes "<ncme>"
+        CopyReplacing(reference, file, "xml2", damaged);
+        const Outcome o = ReadThrough(program, Route::Open, file);
+        ASSERT_FALSE(o.messages.empty());
+        EXPECT_TRUE(o.NamesLoss()) << o.messages.front();
+        EXPECT_NE(o.messages.front().find("Не прочитаны снимки: 2."), std::string::npos) << o.messages.front();
+        EXPECT_NE(o.messages.front().find("Не прочитано объектов снимка 1: 1."), std::string::npos)
+            << o.messages.front();
+        EXPECT_TRUE(o.asksOnSave);
+        EXPECT_EQ(o.withoutValue, 0u);
+        EXPECT_EQ(o.loaded.photos, 1u) << o.loaded;
+    }
+
+    // Through "Открыть" and "Добавить": the one message, then "Сохранить" over the file asks.
+    CMainFrame& frame = program.frame;
+    for (const Damage* damage : byWindow) {
+        SCOPED_TRACE(damage->stream + " " + damage->what);
+        CopyReplacing(reference, file, damage->stream, damage->bytes);
+        const std::string original = ReadFileBytes(file);
+        frame.ResetDocument();
+        program.host.Clear();
+        program.rig.prompts->openChoice = file;
+        frame.RunCommand(CmdFileOpen);
+        ProgramRig::Settle();
+        ASSERT_FALSE(program.host.Messages().empty());
+        EXPECT_TRUE(program.host.Messages().front().starts_with(kPartly)) << program.host.Messages().front();
+        if (frame.Photos().photos.front()->picture->IsLoaded() || !frame.Data().filePath.empty())
+            ExpectCancelledSaveLeavesFile(program.rig, file, original);
+        frame.bModified = false;
+
+        // Merged into the healthy project: its first save over its own file asks.
+        const fs::path own = program.folder / "own.zkv";
+        fs::copy_file(reference, own, fs::copy_options::overwrite_existing);
+        frame.ResetDocument();
+        program.rig.prompts->openChoice = own;
+        frame.RunCommand(CmdFileOpen);
+        ProgramRig::Settle();
+        program.host.Clear();
+        program.rig.prompts->openChoice = file;
+        frame.RunCommand(CmdAddMeasuringObject);
+        ProgramRig::Settle();
+        ASSERT_FALSE(program.host.Messages().empty());
+        EXPECT_TRUE(program.host.Messages().front().starts_with(kPartly)) << program.host.Messages().front();
+        ExpectCancelledSaveLeavesFile(program.rig, own, ReadFileBytes(own));
+        frame.bModified = false;
+    }
+    frame.ResetDocument();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, DamagedStreamsTable, ::testing::Range(0, kShares));
