@@ -5,6 +5,7 @@
 #include "drawing/ViewCulling.h"
 
 #include <QPointF>
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Geometry.h"
@@ -12,9 +13,11 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
+#include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
+#include "platform/graphics/DeviceStroke.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
 #include "platform/graphics/PickReach.h"
@@ -31,10 +34,12 @@ bool SamePlace(const DimPoint& a, const DimPoint& b) { return a.x == b.x && a.y 
 
 void PlaceMarker(MapNode& marker, const DimPoint& p) { marker.SetPosition(p.x, p.y); }
 
-void SetUpMarker(MapNode& marker, bool onPlan) {
+// A plan marker of a line end: no number, the placeholder label, the given marker size.
+void SetUpMarker(MapNode& marker, double size) {
     marker.number = kNotSet;
     marker.label = "-1000";
-    if (onPlan) marker.ApplyMarkerSize();
+    marker.planFlag = true;
+    marker.SetMarkerSize(size);
 }
 
 }  // namespace
@@ -63,10 +68,7 @@ Sline::Sline(double width, int layer_) : penWidth(width) {
     layer = layer_;
 }
 
-Sline::Sline() : Sline(Frame().Data().lineWidth, kLineLayer) {
-    SetUpMarker(endMarker1, true);
-    SetUpMarker(endMarker2, true);
-}
+Sline::Sline() : Sline(Frame().Data().lineWidth, kLineLayer) { markerSize_ = Frame().Data().nodeSizeP; }
 
 Sline::Sline(const Sline& other)
     : Shape(),
@@ -76,15 +78,14 @@ Sline::Sline(const Sline& other)
       penWidth(other.penWidth),
       dashType(other.dashType),
       corners(other.corners),
-      brush(other.brush) {
+      brush(other.brush),
+      markerSize_(other.markerSize_) {
     CopyBase(other);
     r = other.r;
     g = other.g;
     b = other.b;
     boundNode1 = other.boundNode1;
     boundNode2 = other.boundNode2;
-    endMarker1.Assign(other.endMarker1);
-    endMarker2.Assign(other.endMarker2);
 }
 
 Sline::~Sline() = default;
@@ -99,17 +100,41 @@ void Sline::SetColor(int r_, int g_, int b_) {
     brush = Brush(QColor(r_, g_, b_, 255));
 }
 
-void Sline::ApplyLineWidthSetting() { penWidth = Frame().Data().lineWidth; }
+void Sline::ApplyLineWidthSetting() {
+    penWidth = Frame().Data().lineWidth;
+    PickIndex::NoteMoved(*this);
+}
+
+void Sline::SetLineWidth(double w) {
+    penWidth = w;
+    PickIndex::NoteMoved(*this);
+}
 
 // --- ends, corners, markers ---
 
 void Sline::ComputeStripCorners(PointD p, PointD q) { corners = StripCorners(p, q, wdt); }
 
 void Sline::RecomputeFromEnds() {
+    PickIndex::NoteMoved(*this);
     if (points.size() < 2) return;
     ComputeStripCorners(End(0), End(1));
-    PlaceMarker(endMarker1, points[0]);
-    PlaceMarker(endMarker2, points[1]);
+    PlaceMarkers();
+}
+
+void Sline::PlaceMarkers() {
+    if (!markers_ || points.size() < 2) return;
+    PlaceMarker(markers_->first, points[0]);
+    PlaceMarker(markers_->second, points[1]);
+}
+
+Sline::EndMarkers& Sline::Markers() {
+    if (!markers_) {
+        markers_ = std::make_unique<EndMarkers>();
+        SetUpMarker(markers_->first, markerSize_);
+        SetUpMarker(markers_->second, markerSize_);
+        PlaceMarkers();
+    }
+    return *markers_;
 }
 
 void Sline::SetStripWidth(double w) {
@@ -123,6 +148,31 @@ void Sline::SetEnds(const DimPoint& first, const DimPoint& second) {
     RecomputeFromEnds();
 }
 
+std::optional<PickExtent> Sline::PickExtentOf() const {
+    // A hidden line is never hit.
+    if (Kind() != ShapeKind::Sline || points.size() < 2) return std::nullopt;
+    PickExtent e;
+    e.minX = std::min(points[0].x, points[1].x);
+    e.maxX = std::max(points[0].x, points[1].x);
+    e.minY = std::min(points[0].y, points[1].y);
+    e.maxY = std::max(points[0].y, points[1].y);
+    // The marker half size as SetMarkerSize makes it.
+    e.worldReach = std::max(std::abs(penWidth) / 2.0, 7.0 * std::abs(markerSize_));
+    if (markers_) {
+        // A marker off the plan is hit in client pixels, with no bound in world units.
+        for (const MapNode* m : {&markers_->first, &markers_->second}) {
+            if (!m->planFlag) return std::nullopt;
+            e.minX = std::min(e.minX, m->drawPoint.x);
+            e.maxX = std::max(e.maxX, m->drawPoint.x);
+            e.minY = std::min(e.minY, m->drawPoint.y);
+            e.maxY = std::max(e.maxY, m->drawPoint.y);
+            e.worldReach = std::max(e.worldReach, std::abs(m->markerHalf));
+        }
+    }
+    e.endRecords = true;
+    return e;
+}
+
 std::vector<PointD> Sline::GetPoints() const {
     if (points.size() < 2) return {};
     if (wdt != kPlainLine) return {corners.begin(), corners.end()};
@@ -131,7 +181,9 @@ std::vector<PointD> Sline::GetPoints() const {
 
 Shape* Sline::EndNode(int which) {
     if (points.size() < 2) return nullptr;
-    return which == 0 ? &endMarker1 : which == 1 ? &endMarker2 : nullptr;
+    if (which != 0 && which != 1) return nullptr;
+    EndMarkers& m = Markers();
+    return which == 0 ? &m.first : &m.second;
 }
 
 std::pair<Point3, Point3> Sline::GetEnds3D() const {
@@ -237,10 +289,11 @@ void Sline::Draw(Graphics* g, ViewPort* vp) {
     }
     if (points.size() < 2) return;
     const QRectF bounds(Drawn(End(0)), Drawn(End(1)));
-    // The margin holds the highlight, which may be wider than the line.
-    const Pen highlight = HighlightPen(*vp);
-    if (OutsideView(*vp, bounds, highlight.GetWidth() * DeviceScale(*vp) + 2.0)) return;
-    if (hover || highlighted) DrawSegment(g, vp, End(0), End(1), highlight);
+    // The margin holds the highlight, which may be wider than the line. A large plan draws
+    // many lines per paint: the view is read once, and no pen is made for a line not drawn.
+    const QTransform view = vp->GetMatrix().ToQTransform();
+    if (OutsideView(*vp, view, bounds, HighlightPenWidth(penWidth, view) * LengthScale(view) + 2.0)) return;
+    if (hover || highlighted) DrawSegment(g, vp, End(0), End(1), HighlightPen(*vp));
     DrawSegment(g, vp, End(0), End(1), LinePen(false));
 }
 

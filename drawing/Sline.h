@@ -30,7 +30,8 @@ public:
     // Settings of a new line: plain or strip (bLine1Pic, lineStripWidth), the line colour,
     // lineWidth, the frame's line style; layer 50.
     Sline();
-    // Copies everything drawn and the bound nodes; no edit backup.
+    // Copies everything drawn and the bound nodes; no edit backup, no end markers (the copy
+    // makes its own when asked).
     Sline(const Sline& other);
     Sline& operator=(const Sline&) = delete;
     ~Sline() override;
@@ -60,9 +61,11 @@ public:
     Shape* HitTestHighlight(Graphics* g, ViewPort* vp) override;
     Shape* GetIfHighlighted() override { return highlighted ? this : nullptr; }
     void ApplyLineWidthSetting() override;
+    // The ends' box, reached by half the pen width or an end marker's half size.
+    std::optional<PickExtent> PickExtentOf() const override;
     double LineWidth() const override { return penWidth; }
     int LineDashType() const override { return dashType; }
-    void SetLineWidth(double w) override { penWidth = w; }
+    void SetLineWidth(double w) override;
     void SetLineDashType(int t) override { dashType = t; }
     void UpdateFromNodes() override;
     // The drag backup lets go of the node as well.
@@ -125,8 +128,6 @@ public:
     double penWidth = 0.02;
     int dashType = 0;
     bool firstEndDragged = true;
-    MapNode endMarker1;
-    MapNode endMarker2;
 
 protected:
     // The shared constructor of the hidden line: pen width and layer given.
@@ -156,12 +157,24 @@ private:
     // end, with the snap target marked as the creation preview marks it.
     void DrawDragPreview(Graphics* g, ViewPort* vp);
     Shape*& Bound(int which) { return which == 0 ? boundNode1 : boundNode2; }
+    // The node records of the two ends, which snapping tests as line ends: made when first
+    // asked for, at the marker size the line took when it was made, and kept on the ends
+    // from then on. Most lines of a large plan are never near a snap and keep none.
+    struct EndMarkers {
+        MapNode first, second;
+    };
+    EndMarkers& Markers();
+    void PlaceMarkers();
     // The end of a stretch pick that moves, as the pick recorded it.
     void MoveNearerEnd(PointD target, double k, double bIntercept);
 
     std::array<PointD, 4> corners{};
     Brush brush;
     std::unique_ptr<Sline> editBackup;
+    std::unique_ptr<EndMarkers> markers_;
+    // The plan's marker size when the line was made (0 for a line off the plan, whose ends
+    // are no snap targets).
+    double markerSize_ = 0.0;
     // Stretch pick: which end is nearer (0 first, 1 second), the line's slope, intercept
     // and exact axis tests.
     int stretchEnd = 0;

@@ -9,6 +9,7 @@
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
+#include "model/shape/PickIndex.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 
@@ -218,7 +219,10 @@ void Sline::Stretch(PointD click, int stepNumber, std::optional<PointD> t) {
 
 void Sline::StretchPreview(PointD cursor) {
     if (points.size() < 2) return;
+    // The end markers stay where the ends were until the drop places them.
+    Markers();
     MoveNearerEnd(cursor, stretchK, stretchB);
+    PickIndex::NoteMoved(*this);
 }
 
 Sline::ParallelPreview Sline::ParallelThrough(PointD c) const {

@@ -4,10 +4,7 @@
 #include "model/settings/FrameState.h"
 #include "model/xml/XmlValue.h"
 
-SlineHide::SlineHide() : Sline(Frame().Data().hideLineLength, 0) {
-    endMarker1.number = endMarker2.number = kNotSet;
-    endMarker1.label = endMarker2.label = "-1000";
-}
+SlineHide::SlineHide() : Sline(Frame().Data().hideLineLength, 0) {}
 
 void SlineHide::FollowPictureTurn(const PictureTurn& turn) {
     Shape::FollowPictureTurn(turn);

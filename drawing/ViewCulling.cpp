@@ -27,8 +27,12 @@ double DeviceScale(const ViewPort& vp) {
 }
 
 bool OutsideView(const ViewPort& vp, const QRectF& drawingBounds, double marginPixels) {
+    return OutsideView(vp, vp.GetMatrix().ToQTransform(), drawingBounds, marginPixels);
+}
+
+bool OutsideView(const ViewPort& vp, const QTransform& view, const QRectF& drawingBounds, double marginPixels) {
     if (vp.clientWidth <= 0.0 || vp.clientHeight <= 0.0) return false;
-    const QRectF device = vp.GetMatrix().ToQTransform().mapRect(drawingBounds.normalized());
+    const QRectF device = view.mapRect(drawingBounds.normalized());
     if (!std::isfinite(device.left()) || !std::isfinite(device.right())) return false;
     return !Grown(device, marginPixels).intersects(QRectF(0, 0, vp.clientWidth, vp.clientHeight));
 }

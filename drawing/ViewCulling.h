@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 #include <span>
 
 class ViewPort;
@@ -12,6 +13,8 @@ class ViewPort;
 // The bounds (drawing coordinates, y negated) grown by `marginPixels` miss the client
 // area; false while the view has no size.
 bool OutsideView(const ViewPort& vp, const QRectF& drawingBounds, double marginPixels);
+// The same with the view's transform already at hand.
+bool OutsideView(const ViewPort& vp, const QTransform& view, const QRectF& drawingBounds, double marginPixels);
 // The cursor lies farther than `marginPixels` from the bounds, in device pixels.
 bool CursorAwayFrom(const ViewPort& vp, const QRectF& drawingBounds, QPointF cursorDrawing, double marginPixels);
 // The smallest upright box holding the points (empty for none).

@@ -7,6 +7,7 @@
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
@@ -70,7 +71,12 @@ bool NewShape::IsLineTool() const {
 // --- EditShape ---
 
 void EditShape::DrawOverlay(Graphics* g, ViewPort* vp) {
-    for (Shape* s : *list_) s->HitTest(g, vp);
+    // The shapes the index leaves out miss the cursor with their flags already lowered.
+    if (!vp) {
+        for (Shape* s : *list_) s->HitTest(g, vp);
+        return;
+    }
+    for (Shape* s : list_->Picks().Near(*vp)) s->HitTest(g, vp);
 }
 
 void EditShape::OnClick(ViewPort* vp) {
@@ -105,9 +111,10 @@ bool TakesPartIn(EditShapePlan::HoverStep step, const Shape* s) {
     return false;
 }
 
-// Tests the shapes of `list` that take part in `step`, in order, until one is hit.
-Shape* FirstHit(ShapeList& list, EditShapePlan::HoverStep step, Graphics* g, ViewPort* vp) {
-    for (Shape* s : list) {
+// Tests the shapes of `shapes` that take part in `step`, in order, until one is hit.
+template <class Shapes>
+Shape* FirstHit(const Shapes& shapes, EditShapePlan::HoverStep step, Graphics* g, ViewPort* vp) {
+    for (Shape* s : shapes) {
         if (TakesPartIn(step, s) && s->HitTest(g, vp)) return s;
     }
     return nullptr;
@@ -153,12 +160,16 @@ void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
 
     if (secondList_ && deleteMode && FirstHit(*secondList_, HoverStep::PointListInDeleteMode, g, vp)) return;
 
-    Shape* hit = FirstHit(*list_, HoverStep::OrdinaryShapes, g, vp);
-    if (!hit && deleteMode) hit = FirstHit(*list_, HoverStep::CratersAndArcs, g, vp);
-    if (!hit && moveMode) hit = FirstHit(*list_, HoverStep::ArcsInMoveMode, g, vp);
-    if (!hit && (moveMode || deleteMode)) hit = FirstHit(*list_, HoverStep::Pictures, g, vp);
+    // Only the shapes near the cursor can be hit or carry a raised hover flag: the others
+    // would miss and keep their flags lowered.
+    const std::vector<Shape*> near =
+        vp ? list_->Picks().Near(*vp) : std::vector<Shape*>(list_->begin(), list_->end());
+    Shape* hit = FirstHit(near, HoverStep::OrdinaryShapes, g, vp);
+    if (!hit && deleteMode) hit = FirstHit(near, HoverStep::CratersAndArcs, g, vp);
+    if (!hit && moveMode) hit = FirstHit(near, HoverStep::ArcsInMoveMode, g, vp);
+    if (!hit && (moveMode || deleteMode)) hit = FirstHit(near, HoverStep::Pictures, g, vp);
     if (!hit) return;
-    for (Shape* s : *list_) s->hover = (s == hit);
+    for (Shape* s : near) s->hover = (s == hit);
 }
 
 void EditShapePlan::OnClick(ViewPort* vp) {

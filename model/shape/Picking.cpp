@@ -1,6 +1,7 @@
 #include "model/shape/Picking.h"
 
 #include "model/settings/FrameState.h"
+#include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
@@ -23,10 +24,24 @@ Shape* FirstInDrawingList(Test test, Take take) {
     return nullptr;
 }
 
+// The same for a hit test at the cursor of `vp`, over the shapes the pick index finds near
+// it: the others would miss and keep their flags lowered.
+template <class Test, class Take>
+Shape* FirstHitInDrawingList(ViewPort* vp, Test test, Take take) {
+    ShapeList* list = Frame().PlanDrawingList();
+    if (!list) return nullptr;
+    if (!vp) return FirstInDrawingList(test, take);
+    for (Shape* s : list->Picks().Near(*vp)) {
+        if (!test(s)) continue;
+        if (Shape* hit = take(s)) return hit;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Shape* FindFreeSlineAt(Graphics* g, ViewPort* vp) {
-    return FirstInDrawingList(IsLine, [&](Shape* s) { return s->HitTestHighlight(g, vp); });
+    return FirstHitInDrawingList(vp, IsLine, [&](Shape* s) { return s->HitTestHighlight(g, vp); });
 }
 
 Shape* PickFreeSline() {
@@ -34,7 +49,7 @@ Shape* PickFreeSline() {
 }
 
 Shape* HighlightLineUnderCursor(Graphics* g, ViewPort* vp) {
-    return FirstInDrawingList(IsPlainLineOrCurve, [&](Shape* s) { return s->HitTestHighlight(g, vp); });
+    return FirstHitInDrawingList(vp, IsPlainLineOrCurve, [&](Shape* s) { return s->HitTestHighlight(g, vp); });
 }
 
 Shape* PickLineUnderCursor() {
@@ -42,5 +57,5 @@ Shape* PickLineUnderCursor() {
 }
 
 Shape* FindSplineAt(Graphics* g, ViewPort* vp) {
-    return FirstInDrawingList(IsCurve, [&](Shape* s) { return s->HitTestHighlight(g, vp); });
+    return FirstHitInDrawingList(vp, IsCurve, [&](Shape* s) { return s->HitTestHighlight(g, vp); });
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geometry/PointD.h"
 #include "model/shape/DimPoint.h"
 #include "model/shape/DyingShapes.h"
+#include "model/shape/PickIndex.h"
 #include "model/shape/ShapeKind.h"
 #include "model/xml/XmlDoc.h"
 
@@ -97,6 +99,11 @@ public:
     // Lines and curves: hit test that draws the highlight and keeps a highlight flag.
     virtual Shape* HitTestHighlight(Graphics* g, ViewPort* vp);
     virtual Shape* GetIfHighlighted();
+    // Where every hit test of the shape (HitTest, HitTestHighlight and those of its end
+    // records) can find it, for the pick index; none when the class cannot tell, and then
+    // every search tests the shape. A shape that answers tells the index of every change
+    // of it (PickIndex::NoteMoved).
+    virtual std::optional<PickExtent> PickExtentOf() const { return std::nullopt; }
     virtual void ApplyLineWidthSetting();
     // Lines and curves: the pen width and dash type the parameter dialog edits. The base
     // has neither: it answers 0 and ignores the setters.

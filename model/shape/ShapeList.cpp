@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <atomic>
 
+#include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
 
 std::uint64_t ShapeList::NextStamp() {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+ShapeList::ShapeList() = default;
+ShapeList::~ShapeList() = default;
+
+PickIndex& ShapeList::Picks() const {
+    if (!picks_) picks_ = std::make_unique<PickIndex>(*this);
+    return *picks_;
 }
 
 void ShapeList::Append(Shape* s) {

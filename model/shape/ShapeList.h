@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 
+class PickIndex;
 class Shape;
 
 class ShapeList {
@@ -18,8 +19,8 @@ public:
     using iterator = Items::const_iterator;
     using const_iterator = Items::const_iterator;
 
-    ShapeList() = default;
-    virtual ~ShapeList() = default;  // frees the list nodes only
+    ShapeList();
+    virtual ~ShapeList();  // frees the list nodes only
     ShapeList(const ShapeList&) = delete;
     ShapeList& operator=(const ShapeList&) = delete;
 
@@ -73,6 +74,9 @@ public:
     // same order. (Changes of the shapes themselves, such as their layers, do not count.)
     std::uint64_t ChangeStamp() const { return stamp_; }
 
+    // The index the picks of this list search, made when first asked.
+    PickIndex& Picks() const;
+
 private:
     static std::uint64_t NextStamp();
     void Touch() { stamp_ = NextStamp(); }
@@ -83,4 +87,5 @@ private:
 
     Items items_;
     std::uint64_t stamp_ = NextStamp();
+    mutable std::unique_ptr<PickIndex> picks_;
 };

@@ -9,6 +9,7 @@
 #include "model/nodes/NodePick.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
@@ -99,7 +100,10 @@ std::optional<PointPick> NearestEnd(ShapeKind kind, ViewPort* vp, bool& anyEnd) 
     ShapeList* list = Frame().PlanDrawingList();
     if (!list) return std::nullopt;
     std::optional<PointPick> best;
-    for (Shape* s : *list) {
+    // The ends of the shapes the pick index leaves out are out of reach.
+    const std::vector<Shape*> near = vp ? list->Picks().Near(*vp) : std::vector<Shape*>(list->begin(), list->end());
+    if (vp && list->Picks().HoldsEndsOf(kind)) anyEnd = true;
+    for (Shape* s : near) {
         if (!s->IsA(kind)) continue;
         for (int k = 0; k < 2; ++k) {
             Shape* e = s->EndNode(k);
@@ -205,7 +209,9 @@ Shape* Shape::FindShapeAt(Graphics* g, ViewPort* vp) {
     }
     Manag* plan = Frame().ViewManag(ViewSide::Plan);
     if (!plan || owner != &plan->list1) return nullptr;
-    std::vector<Shape*> byPriority(plan->list2.begin(), plan->list2.end());
+    // Only the shapes near the cursor can be hit: the stable sort keeps their order.
+    std::vector<Shape*> byPriority =
+        vp ? plan->list2.Picks().Near(*vp) : std::vector<Shape*>(plan->list2.begin(), plan->list2.end());
     std::stable_sort(byPriority.begin(), byPriority.end(), CompareHitPriority);
     for (Shape* s : byPriority) {
         if (s->IsA(ShapeKind::Voronka)) continue;

@@ -402,7 +402,7 @@ TEST_F(LineTools, EndingAToolAfterItsPickLeavesTheDrawingAsItWas) {
     plan->CancelTool();
     ASSERT_EQ(plan->list2.Size(), 1u);
     ExpectEnds(*line, {0, 0}, {4, 0}, "the end goes back");
-    EXPECT_DOUBLE_EQ(line->endMarker2.GetDimPoint().x, 4.0) << "the end marker came back";
+    EXPECT_DOUBLE_EQ(line->EndNode(1)->AsNodePoint()->GetDimPoint().x, 4.0) << "the end marker came back";
     EXPECT_FALSE(line->bModify);
 
     // Stretch picked and ended without a move: nothing moves.
