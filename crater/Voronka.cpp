@@ -1,6 +1,8 @@
 #include "crater/Voronka.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "crater/ChargeWeight.h"
 #include "crater/CraterWizard.h"
@@ -34,10 +36,6 @@ QColor CraterColor() { return QColor::fromRgba(kCraterColor); }
 
 QPointF Drawn(PointD p) { return QPointF(p.x, -p.y); }
 
-PointD NodeDrawPoint(const Shape* node) {
-    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
-    return n ? n->DrawPoint() : PointD();
-}
 
 // The plan's node that a stored point names: a vertex by its negative number, a mono node
 // by number and photograph, a stereo node by number and its two photographs.
@@ -105,26 +103,51 @@ void Voronka::SetNode(int i, Shape* node) {
 
 bool Voronka::HasAllNodes() const {
     for (int i = 0; i < kCraterNodeCount; ++i)
-        if (!Node(i) || !Node(i)->AsNodePoint()) return false;
+        if (!Corner(i)) return false;
     return true;
+}
+
+std::optional<DimPoint> Voronka::Corner(int i) const {
+    if (const NodePoint* n = Node(i) ? Node(i)->AsNodePoint() : nullptr) {
+        DimPoint p = n->GetDimPoint();
+        const PointD d = n->DrawPoint();
+        p.x = d.x;
+        p.y = d.y;
+        p.z = n->Point3d()[2];
+        return p;
+    }
+    // A corner whose node was deleted stands where the node stood, untied.
+    const auto k = static_cast<std::size_t>(i);
+    if (i >= 0 && k < points.size() && points[k].nodeNumber == kNotSet) return points[k];
+    return std::nullopt;
+}
+
+PointD Voronka::CornerDrawPoint(int i) const {
+    const auto c = Corner(i);
+    return c ? PointD(c->x, c->y) : PointD();
 }
 
 std::array<Point3, kCraterNodeCount> Voronka::GetNodePoints() const {
     std::array<Point3, kCraterNodeCount> out{};
-    for (int i = 0; i < kCraterNodeCount; ++i)
+    for (int i = 0; i < kCraterNodeCount; ++i) {
         if (const NodePoint* n = Node(i) ? Node(i)->AsNodePoint() : nullptr) {
             const auto p = n->Point3d();
             out[static_cast<std::size_t>(i)] = {p[0], p[1], p[2]};
+        } else if (const auto c = Corner(i)) {
+            out[static_cast<std::size_t>(i)] = {c->x, c->y, c->z};
         }
+    }
     return out;
 }
 
 void Voronka::ForgetReferencesTo(const DyingShapes& gone) {
     for (int i = 0; i < kCraterNodeCount; ++i)
         if (gone.Has(Node(i))) {
-            const int keep = nodeNumbers[static_cast<std::size_t>(i)];
+            // The crater keeps the corner where the node stands now, with its figures.
+            const std::optional<DimPoint> at = Corner(i);
+            if (points.size() < kCraterNodeCount) points.resize(kCraterNodeCount);
+            if (at) points[static_cast<std::size_t>(i)] = DimPoint(at->x, at->y, at->z, kNotSet, kNotSet, kNotSet, kNotSet);
             SetNode(i, nullptr);
-            nodeNumbers[static_cast<std::size_t>(i)] = keep;  // the number stays for re-linking
         }
     if (gone.Has(nodeUnderCursor)) nodeUnderCursor = nullptr;
 }
@@ -151,7 +174,15 @@ void Voronka::RenumberNodes(const NodeRenumbering& renumbering) {
 
 void Voronka::RelinkNodes(ManagPlan& plan) {
     std::vector<DimPoint> found;
-    for (int number : nodeNumbers) {
+    for (int i = 0; i < kCraterNodeCount; ++i) {
+        const int number = nodeNumbers[static_cast<std::size_t>(i)];
+        if (number == kNotSet && !Node(i)) {
+            // An untied corner keeps its place.
+            const auto c = Corner(i);
+            if (!c) return;
+            found.push_back(*c);
+            continue;
+        }
         Shape* s = plan.FindNodeByNumber(number);
         const NodePoint* n = s ? s->AsNodePoint() : nullptr;
         if (!n) return;
@@ -165,14 +196,14 @@ void Voronka::RelinkNodes(ManagPlan& plan) {
 
 std::vector<QPointF> Voronka::RimForDrawing() const {
     std::vector<QPointF> rim;
-    for (int i = 0; i < 4; ++i) rim.push_back(Drawn(NodeDrawPoint(Node(i))));
+    for (int i = 0; i < 4; ++i) rim.push_back(Drawn(CornerDrawPoint(i)));
     return rim;
 }
 
 void Voronka::DrawOutline(Graphics* g, const Pen& pen) const {
     const std::vector<QPointF> rim = RimForDrawing();
     g->DrawClosedCurve(pen, rim, kDrawnTension);
-    const QPointF bottom = Drawn(NodeDrawPoint(Node(4)));
+    const QPointF bottom = Drawn(CornerDrawPoint(4));
     for (const QPointF& p : rim) g->DrawLine(pen, p, bottom);
 }
 
@@ -192,7 +223,7 @@ bool Voronka::OnOutline(Graphics* /*g*/, ViewPort* vp) const {
     const std::vector<QPointF> rim = RimForDrawing();
     GraphicsPath path;
     path.AddClosedCurve(rim, kPathTension);
-    const QPointF bottom = Drawn(NodeDrawPoint(Node(4)));
+    const QPointF bottom = Drawn(CornerDrawPoint(4));
     for (const QPointF& p : rim) {
         path.StartFigure();
         path.AddLine(p, bottom);
@@ -248,7 +279,7 @@ std::vector<PointD> Voronka::GetPoints() const {
     if (!HasAllNodes()) return {};
     std::vector<QPointF> rim;
     for (int i = 0; i < 4; ++i) {
-        const PointD p = NodeDrawPoint(Node(i));
+        const PointD p = CornerDrawPoint(i);
         rim.emplace_back(p.x, p.y);
     }
     GraphicsPath path;
@@ -324,7 +355,7 @@ XmlDoc::Position Voronka::WriteXml(XmlDoc& doc) {
     XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
     for (int i = 0; i < kCraterNodeCount; ++i) {
         XmlDoc::Position n = doc.AddChild(end, "n" + std::to_string(i + 1));
-        Node(i)->AsNodePoint()->GetDimPoint().WriteXml(doc, n);
+        Corner(i)->WriteXml(doc, n);
     }
     XmlAddValue<bool>(doc, end, "bSetParam", bSetParam);
     if (!bSetParam) return end;
@@ -344,10 +375,17 @@ XmlDoc::Position Voronka::WriteXml(XmlDoc& doc) {
 std::unique_ptr<Voronka> ReadVoronka(const XmlDoc& doc, const XmlDoc::LineRange& object, ManagPlan& plan,
                                      const PhotoNumberMap& photoNumber) {
     std::array<Shape*, kCraterNodeCount> nodes{};
+    std::vector<DimPoint> corners;
     for (int i = 0; i < kCraterNodeCount; ++i) {
         const auto found = doc.FindChildren(object, "n" + std::to_string(i + 1));
         if (found.empty()) return nullptr;
         DimPoint p = ReadDimPoint(doc, found.front());
+        corners.push_back(DimPoint(p.x, p.y, p.z, kNotSet, kNotSet, kNotSet, kNotSet));
+        // A corner stored untied stands where it was stored.
+        if (p.nodeNumber == kNotSet) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return nullptr;
+            continue;
+        }
         if (photoNumber) {
             if (p.page1 > 0) p.page1 = photoNumber(p.page1);
             if (p.page2 > 0) p.page2 = photoNumber(p.page2);
@@ -369,6 +407,9 @@ std::unique_ptr<Voronka> ReadVoronka(const XmlDoc& doc, const XmlDoc::LineRange&
     }
     auto crater = std::make_unique<Voronka>();
     if (const auto o = NumberOf(doc, object, "orientNumber")) crater->orientNumber = ClampToInt(*o);
+    // Untied corners keep their stored places; a crater on five nodes takes its points
+    // from them.
+    if (std::find(nodes.begin(), nodes.end(), nullptr) != nodes.end()) crater->points = std::move(corners);
     for (int i = 0; i < kCraterNodeCount; ++i) crater->SetNode(i, nodes[static_cast<std::size_t>(i)]);
     crater->planFlag = true;
     if (const auto set = NumberOf(doc, object, "bSetParam")) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "crater/CraterLayer.h"
@@ -34,7 +35,7 @@ public:
     void OnEditClick(ViewPort* vp) override;
     // Bounds of the rim curve (y up): (minX,minY), (maxX,minY), (maxX,maxY), (minX,maxY).
     std::vector<PointD> GetPoints() const override;
-    // Skips (null position) a crater that lost a node: it could not be read back.
+    // Skips (null position) a crater still being placed.
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     void SetPrintColors(bool black) override;
     Shape* Clone() const override { return new Voronka(*this); }
@@ -51,7 +52,11 @@ public:
     Shape* Node(int i) const;
     // Sets node i and records its number.
     void SetNode(int i, Shape* node);
+    // Every corner stands somewhere: on its node, or untied where its deleted node stood.
     bool HasAllNodes() const;
+    // Corner i as stored: its node's ids and place, or its own untied place; none while
+    // it is not picked.
+    std::optional<DimPoint> Corner(int i) const;
     // The 3-D points of the five nodes in picking order (zeros for a missing node).
     std::array<Point3, kCraterNodeCount> GetNodePoints() const;
     // Loads the crater into the open wizard with its number on the plan on show.
@@ -78,6 +83,7 @@ private:
     bool SnapToCraterNode(Graphics* g, ViewPort* vp);
     // The drawn plan positions of the four rim nodes, with y negated for drawing.
     std::vector<QPointF> RimForDrawing() const;
+    PointD CornerDrawPoint(int i) const;
     void DrawOutline(Graphics* g, const Pen& pen) const;
     bool OnOutline(Graphics* g, ViewPort* vp) const;
 

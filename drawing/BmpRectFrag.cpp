@@ -284,9 +284,9 @@ void BmpRectFrag::Rotate(double angle, double cx, double cy) {
     if (changed) LayFromPoints();
 }
 
-void BmpRectFrag::RenumberNodes(const NodeRenumbering& renumbering) {
-    Shape::RenumberNodes(renumbering);
-    if (editBackup_) editBackup_->RenumberNodes(renumbering);
+void BmpRectFrag::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    if (editBackup_) editBackup_->ForEachStoredPoint(visit);
 }
 
 void BmpRectFrag::ForgetReferencesTo(const DyingShapes& gone) {
@@ -458,9 +458,9 @@ void BmpRectFrag::WriteChildren(XmlDoc& doc, XmlDoc::Position end) {
         points.push_back(DimPoint(0.0, 0.0, 0.0, kNotSet, kNotSet, kNotSet, kNotSet));
         points.push_back(DimPoint(10.0, 0.0, 0.0, kNotSet, kNotSet, kNotSet, kNotSet));
     }
-    points[0].WriteXml(doc, doc.AddChild(end, "vecBeg"));
+    StoredEnd(0).WriteXml(doc, doc.AddChild(end, "vecBeg"));
     // A fragment holding one point only (placing interrupted) writes it as both ends.
-    points[points.size() > 1 ? 1 : 0].WriteXml(doc, doc.AddChild(end, "vecEnd"));
+    StoredEnd(points.size() > 1 ? 1 : 0).WriteXml(doc, doc.AddChild(end, "vecEnd"));
 }
 
 XmlDoc::Position BmpRectFrag::WriteXml(XmlDoc& doc) {

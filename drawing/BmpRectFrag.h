@@ -42,7 +42,7 @@ public:
     Shape* Clone() const override;
     void UpdateFromNodes() override;
     void ForgetReferencesTo(const DyingShapes& gone) override;
-    void RenumberNodes(const NodeRenumbering& renumbering) override;
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
 
     // --- size and anchor ---
     void SetAnchorNode(const MapNode& node);

@@ -462,3 +462,9 @@ std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange&
     if (hasOrient) car->orientNumber = ClampToInt(orient);
     return car;
 }
+
+void CarFrag::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    if (editStart_)
+        for (DimPoint& p : editStart_->points) visit(p);
+}

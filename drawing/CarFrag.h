@@ -41,6 +41,7 @@ public:
     void Rotate(double angle, double cx, double cy) override;
     void Move(double dx, double dy, double dz) override;
     Shape* Clone() const override;
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
     // True when one of the three pieces' pictures was read only partly.
     bool HasPartlyReadPicture() const override;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/PointRules.h"
 #include "geometry/Geometry.h"
 #include "geometry/PictureTurn.h"
 #include "model/manag/Manag.h"
@@ -201,10 +202,35 @@ std::optional<Point3> DimLine::MonoPoint(const Shape* node) const {
 }
 
 void DimLine::UpdateLengthMono() {
-    if (!boundNode1 || !boundNode2) return;
-    const auto a = MonoPoint(boundNode1), bEnd = MonoPoint(boundNode2);
+    // Each end at its node's 3-D point, or at its own for an end untied from a deleted node.
+    auto at = [&](const Shape* node, std::size_t k) -> std::optional<Point3> {
+        if (node) return MonoPoint(node);
+        if (!EndUntied(k)) return std::nullopt;
+        return Point3(points[k].x, points[k].y, points[k].z);
+    };
+    if (!(boundNode1 || EndUntied(0)) || !(boundNode2 || EndUntied(1))) return;
+    const auto a = at(boundNode1, 0), bEnd = at(boundNode2, 1);
     if (a && bEnd) SetValue(Norm(*bEnd - *a));
     ComputeLeader();
+}
+
+bool DimLine::EndUntied(std::size_t k) const {
+    const Shape* node = k == 0 ? boundNode1 : boundNode2;
+    return planFlag && !node && k < points.size() && points[k].nodeNumber == kNotSet;
+}
+
+void DimLine::ForgetReferencesTo(const DyingShapes& gone) {
+    Shape* ends[2] = {boundNode1, boundNode2};
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (!planFlag || !gone.Has(ends[k]) || k >= points.size()) continue;
+        const auto place = EndPoint(ends[k]);
+        const auto point = MonoPoint(ends[k]);
+        DimPoint& p = points[k];
+        if (place) p.x = place->x, p.y = place->y;
+        p = DimPoint(p.x, p.y, point ? point->z : p.z, kNotSet, kNotSet, kNotSet, kNotSet);
+    }
+    Shape::ForgetReferencesTo(gone);
+    if (editBackup) editBackup->ForgetReferencesTo(gone);
 }
 
 void DimLine::SetNodes(Shape* a, Shape* bNode) {
@@ -245,7 +271,7 @@ void DimLine::OnCreateClick(ViewPort* vp) {
     }
     // Both ends on one node measure nothing: the second must be another node.
     if (points.size() == 1 && nodeUnderCursor == boundNode1) {
-        Host().MessageBox("Введите другую координату");
+        Host().MessageBox(kOtherCoordinateMessage);
         return;
     }
     DimPoint p = snapPoint;
@@ -402,6 +428,7 @@ bool DimLine::HitTest(Graphics* g, ViewPort* vp) {
 XmlDoc::Position DimLine::WriteXml(XmlDoc& doc) {
     const NodePoint* a = boundNode1 ? boundNode1->AsNodePoint() : nullptr;
     const NodePoint* bn = boundNode2 ? boundNode2->AsNodePoint() : nullptr;
+    if ((!a && EndUntied(0)) || (!bn && EndUntied(1))) return WriteUntiedXml(doc);
     if (!a || !bn) return XmlDoc::Position();
     XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
     doc.AddAttr(end, "type", "DimLine");
@@ -419,11 +446,41 @@ XmlDoc::Position DimLine::WriteXml(XmlDoc& doc) {
     }
     if (boundNode1->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumbera", a->PhotoNumber());
     if (boundNode2->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumberb", bn->PhotoNumber());
+    WriteLeaderAndColor(doc, end);
+    return end;
+}
+
+void DimLine::WriteLeaderAndColor(XmlDoc& doc, XmlDoc::Position end) const {
     XmlAddValue<double>(doc, end, "legDist", leader.legDist);
     XmlAddValue<double>(doc, end, "legZn", leader.legZn);
     XmlAddValue<int>(doc, end, "iLine", iLine);
     XmlAddValue<int>(doc, end, "rc", r);
     XmlAddValue<int>(doc, end, "gc", g);
     XmlAddValue<int>(doc, end, "bc", b);
+}
+
+XmlDoc::Position DimLine::WriteUntiedXml(XmlDoc& doc) {
+    XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
+    doc.AddAttr(end, "type", "DimLine");
+    XmlAddValue<int>(doc, end, "orientNumber", orientNumber);
+    // An untied end is named by no node: its numbers are unset and its point is stored.
+    const DimPoint ends[2] = {StoredEnd(0), StoredEnd(1)};
+    const char* suffix[2] = {"a", "b"};
+    const Shape* nodes[2] = {boundNode1, boundNode2};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const NodePoint* n = nodes[k] ? nodes[k]->AsNodePoint() : nullptr;
+        const std::string s = suffix[k];
+        XmlAddValue<int>(doc, end, "number" + s, n ? n->Number() : kNotSet);
+        XmlAddValue<int>(doc, end, "page1" + s, n ? n->Page1() : kNotSet);
+        XmlAddValue<int>(doc, end, "page2" + s, n ? n->Page2() : kNotSet);
+        if (n && nodes[k]->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumber" + s, n->PhotoNumber());
+        if (!n) ends[k].WriteXml(doc, doc.AddChild(end, k == 0 ? "vecBeg" : "vecEnd"));
+    }
+    WriteLeaderAndColor(doc, end);
     return end;
+}
+
+void DimLine::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    if (editBackup) editBackup->ForEachStoredPoint(visit);
 }

@@ -43,6 +43,7 @@ public:
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     void SetPrintColors(bool printing) override;
     Shape* Clone() const override { return new DimLine(*this); }
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
     void SetColor(int r_, int g_, int b_) override;
     // The ends and the leader go with the photograph's picture; the leader keeps its side.
     void FollowPictureTurn(const PictureTurn& turn) override;
@@ -56,6 +57,11 @@ public:
     void PlaceLeader(ViewPort* vp);
     // Binds a calibration line to two nodes, drawn without leader.
     void SetNodes(Shape* a, Shape* b) override;
+    // A plan dimension whose node goes keeps that end where the node stood, untied, with
+    // its 3-D point; the value then counts from there.
+    void ForgetReferencesTo(const DyingShapes& gone) override;
+    // End k (0, 1) of a plan dimension untied from its node.
+    bool EndUntied(std::size_t k) const;
     void RebuildPens() override;
     void RebuildPensWidth(float width);
 
@@ -78,6 +84,9 @@ private:
     // The point an end is drawn at: the node's drawn point, or for a plan line ending at
     // a vertex, that vertex on the line's own plan.
     std::optional<PointD> EndPoint(const Shape* node) const;
+    // The stored form of a plan dimension with an end untied.
+    XmlDoc::Position WriteUntiedXml(XmlDoc& doc);
+    void WriteLeaderAndColor(XmlDoc& doc, XmlDoc::Position end) const;
     std::optional<Point3> MonoPoint(const Shape* node) const;
     // Frame of the line: drawing coordinates of the view (plan) or device pixels (photograph).
     PointD ToFrame(ViewPort* vp, PointD world) const;

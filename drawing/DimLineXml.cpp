@@ -100,9 +100,19 @@ std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::Line
         if (!p1 || !p2) return nullptr;
         return plan.FindMapNodeByNumber(n, *p1, *p2);
     };
-    Shape* a = find(*na, monoA, p1a, p2a);
-    Shape* b = find(*nb, monoB, p1b, p2b);
-    if (!a || !b) return nullptr;
+    // An end stored untied (its node was deleted) stands at its stored point.
+    auto untied = [&](int n, const char* key) -> std::optional<DimPoint> {
+        if (n != kNotSet) return std::nullopt;
+        const auto found = doc.FindChildren(e, key);
+        if (found.empty()) return std::nullopt;
+        const DimPoint p = ReadDimPoint(doc, found.front());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
+        return DimPoint(p.x, p.y, p.z, kNotSet, kNotSet, kNotSet, kNotSet);
+    };
+    const std::optional<DimPoint> freeA = untied(*na, "vecBeg"), freeB = untied(*nb, "vecEnd");
+    Shape* a = freeA ? nullptr : find(*na, monoA, p1a, p2a);
+    Shape* b = freeB ? nullptr : find(*nb, monoB, p1b, p2b);
+    if ((!a && !freeA) || (!b && !freeB)) return nullptr;
     auto line = std::make_unique<DimLine>();
     line->orientNumber = IntOf(doc, e, "orientNumber").value_or(1);
     line->boundNode1 = a;
@@ -110,6 +120,12 @@ std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::Line
     ReadLeaderAndColor(doc, e, *line);
     if (const auto il = IntOf(doc, e, "iLine")) line->iLine = *il;
     line->planFlag = true;
+    if (freeA || freeB) {
+        auto end = [](Shape* node, const std::optional<DimPoint>& free) {
+            return free ? *free : Shape::WithNodeIds(DimPoint(), node);
+        };
+        line->points = {end(a, freeA), end(b, freeB)};
+    }
     line->UpdateLengthMono();
     if (line->points.size() != 2) return nullptr;
     return line;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "drawing/PlanUndo.h"
+#include "drawing/PointRules.h"
 #include "geometry/Geometry.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
@@ -13,6 +14,7 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -176,18 +178,11 @@ void DimPlan::Move(double dx, double dy, double) {
 
 DimPlan::Snap DimPlan::SnapAt(Graphics* g_, ViewPort* vp, bool withLines) {
     Snap found;
-    nodeUnderCursor = nullptr;
-    const SnapTarget target = SnapToNodeOrLineEnd(*this, g_, vp, true);
-    if (target == SnapTarget::Node && nodeUnderCursor) {
+    const ClickPoint click = TakeClickPoint(*this, g_, vp, true);
+    if (click.target != SnapTarget::None) {
         found.snapped = true;
-        found.node = nodeUnderCursor;
-        found.point = snapPoint;
-        found.point.z = 0.0;
-        return found;
-    }
-    if (target == SnapTarget::LineEnd) {
-        found.snapped = true;
-        found.point = DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
+        found.node = click.node;
+        found.point = click.point;
         return found;
     }
     if (withLines && HighlightLineUnderCursor(g_, vp)) {
@@ -233,6 +228,11 @@ void DimPlan::OnCreateClick(ViewPort* vp) {
     if (points.empty()) {
         points.push_back(snap.snapped ? snap.point : DimPoint::DimPointXY(cursor.x, cursor.y));
         boundNode1 = snap.node;
+        return;
+    }
+    // Both ends on one node measure nothing: the second must be another node.
+    if (snap.node && snap.node == boundNode1) {
+        Host().MessageBox(kOtherCoordinateMessage);
         return;
     }
     points.push_back(SecondPointOf(snap, cursor));
@@ -375,4 +375,9 @@ XmlDoc::Position DimPlan::WriteXml(XmlDoc& doc) {
     }
     points[2].WriteXml(doc, doc.AddChild(end, "real"));
     return end;
+}
+
+void DimPlan::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    if (editBackup) editBackup->ForEachStoredPoint(visit);
 }

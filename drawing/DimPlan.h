@@ -42,6 +42,7 @@ public:
     void Rotate(double angle, double cx, double cy) override;
     void Move(double dx, double dy, double dz) override;
     Shape* Clone() const override { return new DimPlan(*this); }
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
     void SetColor(int r_, int g_, int b_) override;
 
     Shape* EndNode(int which) override;

@@ -231,3 +231,8 @@ XmlDoc::Position DimSpline::WriteXml(XmlDoc& doc) {
     points[1].WriteXml(doc, doc.AddChild(end, "vecEnd"));
     return end;
 }
+
+void DimSpline::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    if (editBackup_) editBackup_->ForEachStoredPoint(visit);
+}

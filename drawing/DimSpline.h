@@ -41,6 +41,7 @@ public:
     void SetPrintColors(bool black) override;
     void Rotate(double angle, double cx, double cy) override;
     Shape* Clone() const override { return new DimSpline(*this); }
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
     void SetColor(int r_, int g_, int b_) override;
 
     // The curve's length and number now; the label with one decimal.

@@ -247,14 +247,9 @@ bool MyText::HitTest(Graphics*, ViewPort* vp) {
 
 DimPoint MyText::PointOfClick(ViewPort* vp, Shape*& node) {
     Graphics probe;
-    node = nullptr;
-    switch (SnapToNodeOrLineEnd(*this, &probe, vp, true)) {
-        case SnapTarget::Node: node = nodeUnderCursor; return snapPoint;
-        // A line end gives its position only: a line's end records are no nodes to follow.
-        case SnapTarget::LineEnd: return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
-        case SnapTarget::None: break;
-    }
-    return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
+    const ClickPoint click = TakeClickPoint(*this, &probe, vp, true);
+    node = click.node;
+    return click.point;
 }
 
 void MyText::OnCreateClick(ViewPort* vp) {
@@ -364,11 +359,11 @@ void MyText::ForgetReferencesTo(const DyingShapes& gone) {
     if (editBackup_) editBackup_->ForgetReferencesTo(gone);
 }
 
-void MyText::RenumberNodes(const NodeRenumbering& renumbering) {
-    Shape::RenumberNodes(renumbering);
-    renumbering.Apply(anchorPoint);
-    renumbering.Apply(leaderEnd);
-    if (editBackup_) editBackup_->RenumberNodes(renumbering);
+void MyText::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    visit(anchorPoint);
+    visit(leaderEnd);
+    if (editBackup_) editBackup_->ForEachStoredPoint(visit);
 }
 
 void MyText::Rotate(double angle, double cx, double cy) {

@@ -76,7 +76,7 @@ public:
     // A deleted node unbinds its point, which stays where it is.
     void ForgetReferencesTo(const DyingShapes& gone) override;
     // The anchor and the leader end name their nodes by the new numbers.
-    void RenumberNodes(const NodeRenumbering& renumbering) override;
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
 
     // Colour, leader flag, anchor code, scale (em size in metres) and text in one go.
     void SetText(const std::string& text, bool leader, int anchor, unsigned colour, float scale);

@@ -98,7 +98,7 @@ XmlDoc::Position MyText::WriteXml(XmlDoc& doc) {
     XmlAddValue<int>(doc, end, "iRadio", anchorCode_);
     XmlAddValue<bool>(doc, end, "bVinLine", leader_);
     XmlAddValue<unsigned>(doc, end, "colref", colref_);
-    anchorPoint.WriteXml(doc, doc.AddChild(end, "DimPoint1"));
-    if (leader_) leaderEnd.WriteXml(doc, doc.AddChild(end, "DimPoint2"));
+    WithNodeIds(anchorPoint, boundNode1).WriteXml(doc, doc.AddChild(end, "DimPoint1"));
+    if (leader_) WithNodeIds(leaderEnd, boundNode2).WriteXml(doc, doc.AddChild(end, "DimPoint2"));
     return end;
 }

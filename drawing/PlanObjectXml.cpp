@@ -22,16 +22,6 @@ Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const Manag
     return plan.FindMapNodeByNumber(n, photo(p.page1), photo(p.page2));
 }
 
-DimPoint WithIdsOf(const DimPoint& p, const Shape* node) {
-    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
-    if (!n) return p;
-    DimPoint ids = n->GetDimPoint();
-    ids.x = p.x;
-    ids.y = p.y;
-    ids.z = p.z;
-    return ids;
-}
-
 std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
     double v = 0.0;
     if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;

@@ -19,9 +19,6 @@ class Shape;
 // Null for an unbound point and a node the plan does not hold.
 Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const ManagList* photos);
 
-// The point's ids as the node has them now (its position stays); unchanged without a node.
-DimPoint WithIdsOf(const DimPoint& p, const Shape* node);
-
 // A finite number of the child value `key`; none when it is missing or not finite.
 std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key);
 // The same truncated toward zero (saturating at the int range).

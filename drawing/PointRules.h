@@ -6,6 +6,10 @@
 
 class Shape;
 
+// The refusal of a point that would give a dimension or figure no length: a second end on
+// the first end's node or place.
+inline constexpr const char* kOtherCoordinateMessage = "Введите другую координату";
+
 // The complete flag becomes exactly (step == 2); the edit state is left as it is.
 void CompleteAtStepTwo(Shape& s);
 

@@ -1,5 +1,6 @@
 #include "drawing/RectShape.h"
 
+#include "drawing/PointRules.h"
 #include "drawing/ViewCulling.h"
 
 #include <QPointF>
@@ -65,16 +66,7 @@ std::pair<PointD, PointD> RectShape::FarCorners(PointD p1, PointD p2, PointD t) 
 DimPoint RectShape::CornerAt(ViewPort* vp) {
     Graphics probe;
     vp->ApplyTransform(probe);
-    snapped = false;
-    nodeUnderCursor = nullptr;
-    const SnapTarget target = SnapToNodeOrLineEnd(*this, &probe, vp, false);
-    if (target == SnapTarget::Node && nodeUnderCursor) {
-        // A mono node is named by its photograph, as every other shape names it.
-        return DimPoint(snapPoint.x, snapPoint.y, 0.0, snapPoint.nodeNumber, snapPoint.page1, snapPoint.page2,
-                        snapPoint.page3);
-    }
-    if (target == SnapTarget::LineEnd) return DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
-    return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
+    return TakeClickPoint(*this, &probe, vp, false).point;
 }
 
 void RectShape::OnCreateClick(ViewPort* vp) {
@@ -88,7 +80,7 @@ void RectShape::OnCreateClick(ViewPort* vp) {
     if (step == kStepSecond) {
         // A side without length would make a rectangle that cannot be seen or picked.
         if (p.x == corners_[0].x && p.y == corners_[0].y) {
-            Host().MessageBox("Введите другую координату");
+            Host().MessageBox(kOtherCoordinateMessage);
             return;
         }
         corners_[1] = p;
@@ -99,7 +91,7 @@ void RectShape::OnCreateClick(ViewPort* vp) {
     // A third click on the first side gives no width: a rectangle without area cannot be
     // seen or picked. Within a micrometre, as the coordinates are compared elsewhere.
     if (Round6(p3.x) == Round6(corners_[1].x) && Round6(p3.y) == Round6(corners_[1].y)) {
-        Host().MessageBox("Введите другую координату");
+        Host().MessageBox(kOtherCoordinateMessage);
         return;
     }
     corners_[2] = DimPoint::DimPointXY(p3.x, p3.y);
@@ -172,9 +164,9 @@ void RectShape::Rotate(double angle, double cx, double cy) {
     }
 }
 
-void RectShape::RenumberNodes(const NodeRenumbering& renumbering) {
-    Shape::RenumberNodes(renumbering);
-    for (DimPoint& p : corners_) renumbering.Apply(p);
+void RectShape::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    for (DimPoint& p : corners_) visit(p);
 }
 
 // --- XML ---

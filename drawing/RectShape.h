@@ -31,7 +31,7 @@ public:
     Shape* Clone() const override { return new RectShape(*this); }
     void SetColor(int r_, int g_, int b_) override;
     // The corners name their nodes by the new numbers.
-    void RenumberNodes(const NodeRenumbering& renumbering) override;
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
 
     void SetCorners(const DimPoint& p1, const DimPoint& p2, const DimPoint& p3, const DimPoint& p4);
     const std::array<DimPoint, 4>& Corners() const { return corners_; }

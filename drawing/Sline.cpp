@@ -1,5 +1,6 @@
 #include "drawing/Sline.h"
 
+#include "drawing/PointRules.h"
 #include "model/shape/DxfDrawing.h"
 
 #include "drawing/ViewCulling.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr float kAboveFivePattern[] = {5.0f, 1.0f};
-constexpr const char* kOtherCoordinate = "Введите другую координату";
 
 QPointF Drawn(PointD world) { return QPointF(world.x, -world.y); }
 
@@ -224,9 +224,9 @@ void Sline::RetieNode(const Shape* from, Shape* to) {
     if (editBackup) editBackup->RetieNode(from, to);
 }
 
-void Sline::RenumberNodes(const NodeRenumbering& renumbering) {
-    Shape::RenumberNodes(renumbering);
-    if (editBackup) editBackup->RenumberNodes(renumbering);
+void Sline::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    Shape::ForEachStoredPoint(visit);
+    if (editBackup) editBackup->ForEachStoredPoint(visit);
 }
 
 void Sline::ForgetReferencesTo(const DyingShapes& gone) {
@@ -353,21 +353,11 @@ Sline::Snap Sline::SnapAt(ViewPort* vp) {
     Snap snap;
     Graphics probe;
     vp->ApplyTransform(probe);
-    snapped = false;
-    nodeUnderCursor = nullptr;
-    const SnapTarget target = SnapToNodeOrLineEnd(*this, &probe, vp, false);
-    if (target == SnapTarget::Node && nodeUnderCursor) {
-        snap.found = true;
-        snap.node = nodeUnderCursor;
-        if (const NodePoint* n = nodeUnderCursor->AsNodePoint()) snap.point = n->GetDimPoint();
-        snap.point.x = snapPoint.x;
-        snap.point.y = snapPoint.y;
-        snap.point.z = 0.0;
-    } else if (target == SnapTarget::LineEnd) {
-        snap.found = true;
-        snap.onLineEnd = true;
-        snap.point = DimPoint::DimPointXY(snapPoint.x, snapPoint.y);
-    }
+    const ClickPoint click = TakeClickPoint(*this, &probe, vp, false);
+    snap.found = click.target != SnapTarget::None;
+    snap.onLineEnd = click.target == SnapTarget::LineEnd;
+    snap.node = click.node;
+    snap.point = click.point;
     return snap;
 }
 
@@ -382,7 +372,7 @@ void Sline::OnCreateClick(ViewPort* vp) {
     const DimPoint p = PointOf(snap, vp->mouseWorld);
     // Both ends in one place make a line that cannot be seen, hovered or deleted.
     if (points.size() == 1 && (SamePlace(points[0], p) || (snap.node && snap.node == boundNode1))) {
-        Host().MessageBox(kOtherCoordinate);
+        Host().MessageBox(kOtherCoordinateMessage);
         return;
     }
     Bound(static_cast<int>(points.size())) = snap.node;
@@ -395,7 +385,7 @@ void Sline::OnCreateClick(ViewPort* vp) {
 bool Sline::AddPointByCoordinates(PointD p) {
     if (points.size() >= 2 || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     if (points.size() == 1 && points[0].x == p.x && points[0].y == p.y) {
-        Host().MessageBox(kOtherCoordinate);
+        Host().MessageBox(kOtherCoordinateMessage);
         return false;
     }
     if (points.empty()) TakeStripWidthSetting();
@@ -480,7 +470,7 @@ XmlDoc::Position Sline::WriteXml(XmlDoc& doc) {
     XmlAddValue<double>(doc, end, "picsPlan", penWidth);
     XmlAddValue<int>(doc, end, "dashType", dashType);
     XmlAddValue<bool>(doc, end, "bModify", bModify);
-    points[0].WriteXml(doc, doc.AddChild(end, "vecBeg"));
-    points[1].WriteXml(doc, doc.AddChild(end, "vecEnd"));
+    StoredEnd(0).WriteXml(doc, doc.AddChild(end, "vecBeg"));
+    StoredEnd(1).WriteXml(doc, doc.AddChild(end, "vecEnd"));
     return end;
 }

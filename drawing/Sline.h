@@ -72,7 +72,7 @@ public:
     void ForgetReferencesTo(const DyingShapes& gone) override;
     // The ties of the edit backup move as well, so that a cancelled edit keeps them.
     void RetieNode(const Shape* from, Shape* to) override;
-    void RenumberNodes(const NodeRenumbering& renumbering) override;
+    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
 
     // --- ends and strip ---
     void SetStripWidth(double w);

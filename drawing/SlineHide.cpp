@@ -23,7 +23,7 @@ XmlDoc::Position SlineHide::WriteXml(XmlDoc& doc) {
     XmlAddValue<double>(doc, end, "picsHideLine", penWidth);
     XmlAddValue<int>(doc, end, "dashType", dashType);
     XmlAddValue<bool>(doc, end, "bModify", bModify);
-    points[0].WriteXml(doc, doc.AddChild(end, "vecBeg"));
-    points[1].WriteXml(doc, doc.AddChild(end, "vecEnd"));
+    StoredEnd(0).WriteXml(doc, doc.AddChild(end, "vecBeg"));
+    StoredEnd(1).WriteXml(doc, doc.AddChild(end, "vecEnd"));
     return end;
 }

@@ -45,8 +45,8 @@ std::unique_ptr<Sline> ReadSline(const XmlDoc& doc, const XmlDoc::LineRange& e, 
     } else {
         line->boundNode1 = FindPlanNodeOfPoint(plan, *first, photos);
         line->boundNode2 = FindPlanNodeOfPoint(plan, *second, photos);
-        *first = WithIdsOf(*first, line->boundNode1);
-        *second = WithIdsOf(*second, line->boundNode2);
+        *first = Shape::WithNodeIds(*first, line->boundNode1);
+        *second = Shape::WithNodeIds(*second, line->boundNode2);
     }
     line->SetEnds(*first, *second);
     line->planFlag = true;

@@ -14,6 +14,7 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/NodeRenumbering.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeFactory.h"
@@ -409,9 +410,11 @@ std::unique_ptr<Shape> Manag::DeleteMapNode(const ShapeList* pairList, int n) {
     Shape* mark = FindMapNodeByOwner(pairList, n);
     if (!mark) return nullptr;
     TakeMarkOut(mark);
+    // The marks paired with the same photograph are one series.
+    const NodeRenumbering renumbering = NodeRenumbering::Stereo(n, kNotSet, kNotSet);
     for (Shape* s : list1) {
         NodePoint* node = NodeOf(s);
-        if (node && node->PairList() == pairList && node->Number() > n) node->Renumber(node->Number() - 1);
+        if (node && node->PairList() == pairList && node->Number() > n) node->Renumber(renumbering.NewNumber(node->Number()));
     }
     return std::unique_ptr<Shape>(mark);
 }
@@ -420,9 +423,10 @@ std::unique_ptr<Shape> Manag::DeleteMapNodeMono(int n) {
     Shape* mark = FindMonoNodeByNumber(n);
     if (!mark) return nullptr;
     TakeMarkOut(mark);
+    const NodeRenumbering renumbering = NodeRenumbering::Mono(n, photoNumber);
     for (Shape* s : list1) {
         NodePoint* node = s->IsA(ShapeKind::MapNodeMono) ? s->AsNodePoint() : nullptr;
-        if (node && node->Number() > n) node->Renumber(node->Number() - 1);
+        if (node && node->Number() > n) node->Renumber(renumbering.NewNumber(node->Number()));
     }
     return std::unique_ptr<Shape>(mark);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <new>
 
 #include "geometry/StereoMono.h"
@@ -9,6 +10,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/PhotoSetOrder.h"
+#include "model/shape/PhotoRenumbering.h"
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
@@ -463,15 +465,22 @@ void ManagList::SortPhotosByAzimuth(bool quiet, bool keepViews) {
     for (std::size_t k : order) orderAfter.push_back(withObject[k]->get());
     if (orderAfter != orderBefore) orderUnchanged = false;
 
+    // Each plan's photographs, old number to new: numbers are unique within a measuring
+    // object even while a merged set still counts its photographs on its own.
+    std::map<int, PhotoRenumbering> renumbering;
     int number = 1;
     for (Manag* m : orderAfter) {
+        renumbering[m->orientNumber].Add(m->photoNumber, number);
         m->photoNumber = number++;
         if (!quiet)
             if (ManagPlan* plan = PlanOf(*m)) plan->NumberCameraPoint(*m);
     }
     if (quiet) return;
     for (int p = 1; p <= kPlanCount; ++p)
-        if (ManagPlan* plan = PlanNumbered(p)) plan->RelabelNodes(*this);
+        if (ManagPlan* plan = PlanNumbered(p)) {
+            plan->RelabelNodes(*this);
+            if (const auto it = renumbering.find(p); it != renumbering.end()) plan->RenumberPhotoTies(it->second);
+        }
     if (!keepViews) {
         leftPos = photos.begin();
         rightPos = std::next(photos.begin());

@@ -20,6 +20,7 @@
 #include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
+#include "model/shape/PhotoRenumbering.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
@@ -41,7 +42,7 @@ bool RefersTo(const Shape* s, const Shape* node) { return s->DependsOnNode(node)
 // Takes the first shape tied to the node out of the list, or unties a label, which stays
 // where it is; false when no shape of the list depends on the node any more. `owner`
 // drops its pointers to a live drawing shape before it goes (tools, hover, frame).
-bool PurgeOne(ShapeList& list, const Shape* node, Manag* owner) {
+bool DropOne(ShapeList& list, const Shape* node, Manag* owner) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         Shape* s = *it;
         if (!RefersTo(s, node)) continue;
@@ -56,6 +57,12 @@ bool PurgeOne(ShapeList& list, const Shape* node, Manag* owner) {
         return true;
     }
     return false;
+}
+
+// Every shape of the list tied to the node lets go of it and stays where it stands.
+void UntieAll(ShapeList& list, const Shape* node) {
+    for (Shape* s : list)
+        if (RefersTo(s, node) || s->nodeUnderCursor == node) s->ForgetReferencesTo(node);
 }
 
 // The 3-D distance between the points of two nodes; none when one is not a node.
@@ -237,7 +244,7 @@ void ManagPlan::RemoveSecondOrientir() {
             continue;
         }
         // Shapes drawn on the joined triangle's vertices go with it.
-        for (const auto& v : o->vertices) PurgeNodeRefs(v.get());
+        for (const auto& v : o->vertices) DropShapesTiedTo(v.get());
         DiscardShape(o);
         return;
     }
@@ -289,7 +296,7 @@ void ManagPlan::NumberCameraPoint(const Manag& photo) {
 void ManagPlan::RemoveCameraPoint(const ShapeList* photoList) {
     TsNode* station = FindCameraPoint(photoList);
     if (!station) return;
-    PurgeNodeRefs(station);
+    DropShapesTiedTo(station);
     DeleteFromPointList(station);
 }
 
@@ -459,13 +466,20 @@ void ManagPlan::DeleteMapNodeMono(const MapNodeMono* node) {
 
 void ManagPlan::PurgeNodeRefs(const Shape* node) {
     if (!node) return;
-    while (PurgeOne(list2, node, this)) {
-    }
-    for (std::size_t i = 0; i < SnapshotCount(); ++i)
-        while (PurgeOne(SnapshotList(i), node, nullptr)) {
-        }
+    UntieAll(list2, node);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i) UntieAll(SnapshotList(i), node);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->ForgetReferencesTo(node);
     // The general plan's copy of this node goes with it.
     if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->SourceNodeGone(*this, node);
+}
+
+void ManagPlan::DropShapesTiedTo(const Shape* node) {
+    if (!node) return;
+    while (DropOne(list2, node, this)) {
+    }
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        while (DropOne(SnapshotList(i), node, nullptr)) {
+        }
 }
 
 void ManagPlan::RenumberNodeTies(const NodeRenumbering& renumbering) {
@@ -476,6 +490,14 @@ void ManagPlan::RenumberNodeTies(const NodeRenumbering& renumbering) {
     // The general plan's drawing names its copies of this plan's nodes, which take the
     // new numbers with the next copy.
     if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->RenumberNodeTies(renumbering);
+}
+
+void ManagPlan::RenumberPhotoTies(const PhotoRenumbering& renumbering) {
+    if (renumbering.Identity()) return;
+    for (Shape* s : list2) s->RenumberPhotos(renumbering);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i)) s->RenumberPhotos(renumbering);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->RenumberPhotos(renumbering);
 }
 
 void ManagPlan::DeleteFromPointList(Shape* node) { DiscardShape(node); }

@@ -18,6 +18,7 @@ class ManagList;
 class MapNode;
 class MapNodeMono;
 class NodeRenumbering;
+class PhotoRenumbering;
 class Orientir;
 class TsNode;
 
@@ -103,18 +104,25 @@ public:
     // general plan holds one measuring object per placed copy, all numbered alike: of the
     // vertices with that number the one drawn nearest to `at`, the position stored with it.
     Shape* FindVertexByNumber(int number, PointD at) const;
-    // Remove a photograph node's plan counterpart with every shape that depends on it;
-    // the remaining nodes of the same pair (or, for mono nodes, the same photograph)
+    // Remove a photograph node's plan counterpart; the shapes tied to it stay, untied
+    // from it, and the remaining nodes of the same pair (or, for mono nodes, the same photograph)
     // close the gap in the numbering.
     void DeleteMapNode(const MapNode* node);
     void DeleteMapNodeMono(const MapNodeMono* node);
-    // Every drawing shape tied to the node goes, from list 2 and from every undo
-    // snapshot; labels stay where they are and only drop the tie.
+    // Every drawing shape tied to the node lets go of it and stays where it stands, in
+    // list 2, in every undo snapshot and under construction; its other ties stay.
     void PurgeNodeRefs(const Shape* node);
+    // A measuring-object vertex, a camera station or a general plan's copy that goes:
+    // every drawing shape tied to it goes too, from list 2 and every undo snapshot; labels
+    // stay where they are and only drop the tie.
+    void DropShapesTiedTo(const Shape* node);
     // Every shape that names nodes by number follows a deletion's renumbering: the
     // drawing, every undo snapshot and the shape under construction.
     void RenumberNodeTies(const NodeRenumbering& renumbering);
     void RelabelNodes(const ManagList& photos);
+    // Every shape that names photographs by number follows their new numbering: the
+    // drawing, every undo snapshot and the shape under construction.
+    void RenumberPhotoTies(const PhotoRenumbering& renumbering);
     void UpdateLinkedDimensions(const Shape* node);
     // Values and leaders of the plan dimensions and pictures from their current nodes.
     void Recompute();

@@ -187,7 +187,7 @@ void ManagPlanSum::RemoveSubPlan(const ManagPlan* source) {
     std::unique_ptr<SubPlan> gone = TakeSubPlan(source, newest);
     if (!gone) return;
     if (newest && state != Idle) state = Idle;
-    for (const NodeCopy& n : gone->nodes) PurgeNodeRefs(n.copy);
+    for (const NodeCopy& n : gone->nodes) DropShapesTiedTo(n.copy);
     ForgetCopyNodes(*gone);
 }
 
@@ -213,7 +213,7 @@ void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
         if (Shape* successor = fresh ? fresh->CopyOf(n.source) : nullptr)
             RetieEverywhere(n.copy, successor);
         else
-            PurgeNodeRefs(n.copy);
+            DropShapesTiedTo(n.copy);
     }
     ForgetCopyNodes(*old);
     old.reset();

@@ -204,6 +204,9 @@ bool EditShapePlan::DeleteHoveredPlanNode() {
 
 bool EditShapePlan::DeleteHoveredInMainList() {
     const std::optional<ViewSide> active = Frame().ActiveView();
+    // Only the view the user works in deletes: the hover flags of the other views are left
+    // from where the pointer last was over them.
+    if (!active || Frame().ViewManag(*active) != &manag_) return false;
     for (Shape* s : *list_) {
         if (s->IsA(ShapeKind::Orientir) || !s->hover) continue;
         const NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr;

@@ -3,6 +3,8 @@
 // own nothing they return.
 #pragma once
 
+#include "model/shape/DimPoint.h"
+
 class Graphics;
 class Shape;
 class ViewPort;
@@ -24,3 +26,14 @@ enum class SnapTarget { None, Node, LineEnd };
 // nearer the cursor, the node on a tie (a line end on a node), and draws its mark on `g`
 // when given. A line end leaves nodeUnderCursor null.
 SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList);
+
+// What a click takes from the snap at the cursor, the one rule of every tool that places
+// a point: a node (a line end lying on one, or following one, counts as the node) gives
+// its ids at its place, z 0, and is followed; a line end gives its place only, a line's
+// end being no node to follow; otherwise the cursor's own place, untied.
+struct ClickPoint {
+    SnapTarget target = SnapTarget::None;
+    DimPoint point;
+    Shape* node = nullptr;  // the node the point follows; not owned
+};
+ClickPoint TakeClickPoint(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList);

@@ -1,7 +1,9 @@
 #include "model/shape/Shape.h"
 
 #include "geometry/PictureTurn.h"
+#include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
+#include "model/shape/PhotoRenumbering.h"
 
 Shape::~Shape() {
     complete = false;
@@ -67,9 +69,32 @@ void Shape::RetieNode(const Shape* from, Shape* to) {
     if (boundNode2 == from) boundNode2 = to;
 }
 
+void Shape::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
+    for (DimPoint& p : points) visit(p);
+    for (DimPoint& p : redoPoints) visit(p);
+}
+
 void Shape::RenumberNodes(const NodeRenumbering& renumbering) {
-    for (DimPoint& p : points) renumbering.Apply(p);
-    for (DimPoint& p : redoPoints) renumbering.Apply(p);
+    ForEachStoredPoint([&](DimPoint& p) { renumbering.Apply(p); });
+}
+
+void Shape::RenumberPhotos(const PhotoRenumbering& renumbering) {
+    ForEachStoredPoint([&](DimPoint& p) { renumbering.Apply(p); });
+}
+
+DimPoint Shape::WithNodeIds(const DimPoint& p, const Shape* node) {
+    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
+    if (!n) return p;
+    DimPoint ids = n->GetDimPoint();
+    ids.x = p.x;
+    ids.y = p.y;
+    ids.z = p.z;
+    return ids;
+}
+
+DimPoint Shape::StoredEnd(std::size_t k) const {
+    const Shape* node = k == 0 ? boundNode1 : k == 1 ? boundNode2 : nullptr;
+    return WithNodeIds(points.at(k), node);
 }
 
 void Shape::ForgetReferencesTo(const DyingShapes& gone) {

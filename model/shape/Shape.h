@@ -3,6 +3,7 @@
 // owned by whoever holds it (a manager's list, a snapshot, a tool), never by its owner list.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@ class Graphics;
 class ManagPlan;
 class NodePoint;
 class NodeRenumbering;
+class PhotoRenumbering;
 struct DxfDrawing;
 class ShapeList;
 class ViewPort;
@@ -136,11 +138,21 @@ public:
     virtual bool DependsOnNode(const Shape* node) const;
     // Moves every tie to node `from` over to node `to` (a plan copied with its nodes).
     virtual void RetieNode(const Shape* from, Shape* to);
+    // Every stored point that may name a node by number: the points and the redo points,
+    // and whatever a kind keeps beside them (corners, a label's anchor, an edit backup).
+    // Kinds that keep points elsewhere visit those too.
+    virtual void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit);
     // A node was deleted and the later nodes of its series renumbered: every stored point
     // that names a node by number follows (the deleted node's own points are untied where
-    // they stand). The base renumbers the points and the redo points; kinds that keep
-    // numbered points elsewhere renumber those too.
+    // they stand).
     virtual void RenumberNodes(const NodeRenumbering& renumbering);
+    // The photographs were numbered anew: every stored point's photograph numbers follow.
+    void RenumberPhotos(const PhotoRenumbering& renumbering);
+    // The point with the ids of the node it follows, as the node is numbered now (its
+    // position stays); unchanged without a node. Writers store bound points so.
+    static DimPoint WithNodeIds(const DimPoint& p, const Shape* node);
+    // Point k (0 or 1, following boundNode1 or boundNode2) as it is to be stored.
+    DimPoint StoredEnd(std::size_t k) const;
     // Craters: find their nodes again by number in `plan`; others do nothing.
     virtual void RelinkNodes(ManagPlan& /*plan*/) {}
 

@@ -13,6 +13,7 @@
 #include "model/shape/Picking.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
+#include "model/shape/ViewPort.h"
 
 namespace {
 
@@ -195,6 +196,23 @@ SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool useP
     }
     TakeEndPick(self, *end, g, vp);
     return SnapTarget::LineEnd;
+}
+
+ClickPoint TakeClickPoint(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList) {
+    self.snapped = false;
+    self.nodeUnderCursor = nullptr;
+    ClickPoint click;
+    click.target = SnapToNodeOrLineEnd(self, g, vp, usePlanList);
+    const DimPoint& at = self.snapPoint;
+    if (click.target == SnapTarget::Node && self.nodeUnderCursor) {
+        click.node = self.nodeUnderCursor;
+        click.point = Shape::WithNodeIds(DimPoint(at.x, at.y, 0.0, at.nodeNumber, at.page1, at.page2, at.page3), click.node);
+        return click;
+    }
+    if (click.target == SnapTarget::Node) click.target = SnapTarget::None;
+    click.point = click.target == SnapTarget::LineEnd ? DimPoint::DimPointXY(at.x, at.y)
+                                                      : DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
+    return click;
 }
 
 bool Shape::SnapToLineEnd(Graphics* g, ViewPort* vp) { return SnapToEnds(*this, ShapeKind::Sline, g, vp); }

@@ -4,13 +4,15 @@
 // dimension, a label, a rectangle, a fragment and a vehicle on the later nodes follow, in
 // the drawing, through undo and redo, in the file and after reopening and a refit; the
 // node list's highlight goes with the node it deletes; and in a reopened project a click on
-// a node where a line ends ties to the node and follows it when it moves.
+// a node where an unbound line end lies within the file's rounding ties to the node and
+// follows it when it moves.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "ProgramRig.h"
 #include "SceneShots.h"
 #include "TextAnswers.h"
+#include "TiedObjects.h"
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
@@ -90,45 +93,11 @@ std::string StoredTies(const fs::path& script, const fs::path& project) {
     return out;
 }
 
-QPointF ClientOfWorld(PlanView& view, PointD world) { return view.Port().GetMatrix().Map(QPointF(world.x, -world.y)); }
-
-PointD Along(PointD a, PointD b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
-
-// The point `d` metres to the left of a -> b, beside its middle.
-PointD Beside(PointD a, PointD b, double d) {
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    const PointD m = Along(a, b, 0.5);
-    return {m.x - d * (b.y - a.y) / len, m.y + d * (b.x - a.x) / len};
-}
-
 // The two points by which an object of the tests is tied, as the object keeps them.
 std::array<DimPoint, 2> TiedPoints(const Shape& s) {
-    if (const auto* t = dynamic_cast<const MyText*>(&s)) return {t->anchorPoint, t->leaderEnd};
-    if (const auto* r = dynamic_cast<const RectShape*>(&s)) return {r->Corners()[0], r->Corners()[1]};
-    if (s.points.size() < 2) return {};
-    return {s.points[0], s.points[1]};
-}
-
-// Objects that follow their nodes keep pointers to them; the vehicle and the rectangle
-// are tied by their stored numbers alone.
-bool KeepsBoundNodes(const Shape& s) { return !s.IsA(ShapeKind::RectShape) && !s.IsA(ShapeKind::CarFrag); }
-
-// The type name the file stores the object under.
-std::string TypeOf(const Shape& s) {
-    switch (s.Kind()) {
-        case ShapeKind::Sline: return "Sline";
-        case ShapeKind::RectShape: return "RectShape";
-        case ShapeKind::DimPlan: return "DimPlan";
-        case ShapeKind::MyText: return "MyText";
-        case ShapeKind::BmpRectFrag: return "BmpRectFrag";
-        case ShapeKind::CarFrag: return "CarFrag";
-        default: return "other";
-    }
-}
-
-std::string Ids(const DimPoint& p) {
-    if (p.nodeNumber == kNotSet) return "-";
-    return std::to_string(p.nodeNumber) + (IsStoredPage3(p.page3) ? "@" + std::to_string(p.page3) : "");
+    const std::vector<TiedEnd> ends = TiedEnds(s);
+    if (ends.size() < 2) return {};
+    return {ends[0].point, ends[1].point};
 }
 
 // The node `number` of plan 1: stereo, or mono of photograph `photo` when it is given.
@@ -157,11 +126,11 @@ void ExpectTied(CMainFrame& frame, const Expected& e, double tolerance, const st
     const std::string idA = std::to_string(e.first) + (e.photo != kNotSet ? "@" + std::to_string(e.photo) : "");
     const std::string idB = std::to_string(e.second) + (e.photo != kNotSet ? "@" + std::to_string(e.photo) : "");
     for (Shape* s : frame.PlanOf(1)->list2) {
-        const std::string what = when + ", " + TypeOf(*s);
+        const std::string what = when + ", " + StoredType(*s);
         const auto p = TiedPoints(*s);
         EXPECT_EQ(Ids(p[0]), idA) << what;
         EXPECT_EQ(Ids(p[1]), idB) << what;
-        if (KeepsBoundNodes(*s)) {
+        if (FollowsBoundNodes(*s)) {
             EXPECT_EQ(s->boundNode1, a) << what;
             EXPECT_EQ(s->boundNode2, b) << what;
         }
@@ -182,82 +151,19 @@ std::string ExpectedStream(const Expected& e) {
     return out;
 }
 
-// Places, from node a to node b of the plan on show, a line, a plan dimension, a label with
-// its leader, a rectangle (its first side a -> b), a fragment and a vehicle, each with the
-// window's own tool, in that order.
+// Places, from node a to node b of the plan on show, a line, a rectangle (its first side
+// a -> b), a plan dimension, a label with its leader, a fragment and a vehicle, each with
+// the window's own tool, in that order.
 void PlaceTiedObjects(SceneProgram& program, PointD a, PointD b) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    ManagPlan& plan = *view.ShownPlan();
-    FastClock(view);
-
-    frame.RunCommand(CmdLine);
-    ParallDlg* lines = ParallDlg::Instance();
-    ASSERT_NE(lines, nullptr);
-    FocusPlan(frame, view);
-    ClickPlan(view, a);
-    ClickPlan(view, b);
-    ASSERT_EQ(plan.list2.Size(), 1u) << Joined(program.host.Messages());
-
-    lines->kindButtons[ParallDlg::kRectangle]->click();
-    ASSERT_EQ(frame.ToolMode, ToolRect);
-    FocusPlan(frame, view);
-    ClickPlan(view, a);
-    ClickPlan(view, b);
-    ClickPlan(view, Beside(a, b, 0.6));
-    ASSERT_EQ(plan.list2.Size(), 2u) << Joined(program.host.Messages());
-    frame.CloseAllTools(false);
-
-    frame.RunCommand(CmdPlanDimensionXY);
-    FocusPlan(frame, view);
-    ClickPlan(view, a);
-    ClickPlan(view, b);
-    ClickPlan(view, Beside(a, b, -0.6));
-    ASSERT_EQ(plan.list2.Size(), 3u) << Joined(program.host.Messages());
-    frame.CloseAllTools(false);
-
-    FocusPlan(frame, view);
-    auto label = AnswerText(QString::fromUtf8("След"), true);
-    frame.RunCommand(CmdText);
-    ASSERT_TRUE(label->Fired());
-    FocusPlan(frame, view);
-    ClickPlan(view, a);
-    auto next = AnswerText("", false, false);
-    ClickPlan(view, b);
-    ASSERT_TRUE(next->Fired());
-    ASSERT_EQ(plan.list2.Size(), 4u) << Joined(program.host.Messages());
-
-    FragSetDlg* library = OpenLibraryOnStop(frame);
-    ASSERT_TRUE(library);
-    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
-    library->OnSetFragment();
-    ASSERT_EQ(frame.ToolMode, 10);
-    frame.SetActiveView(&view);
-    ClickPlanAt(view, a);
-    ClickPlanAt(view, b);
-    ASSERT_EQ(plan.list2.Size(), 5u) << Joined(program.host.Messages());
-
-    frame.RunCommand(CmdParametricCar);
-    auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
-    ASSERT_TRUE(cars);
-    ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << Joined(program.host.Messages());
-    cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
-    cars->OnSetFragment();
-    ASSERT_EQ(frame.ToolMode, 10);
-    ClickPlanAt(view, a);
-    ClickPlanAt(view, b);
-    frame.CloseAllTools(false);
-    ASSERT_EQ(plan.list2.Size(), 6u) << Joined(program.host.Messages());
-
+    for (ShapeKind kind : {ShapeKind::Sline, ShapeKind::RectShape, ShapeKind::DimPlan, ShapeKind::MyText,
+                           ShapeKind::BmpRectFrag, ShapeKind::CarFrag}) {
+        const auto tool = std::find_if(TieTools().begin(), TieTools().end(), [&](const TieTool& t) { return t.kind == kind; });
+        ASSERT_NE(tool, TieTools().end());
+        ASSERT_NO_FATAL_FAILURE(tool->place(program, {a, b, {}}));
+    }
     std::string kinds;
-    for (Shape* s : plan.list2) kinds += TypeOf(*s) + " ";
-    EXPECT_EQ(kinds, "Sline RectShape DimPlan MyText BmpRectFrag CarFrag ");
-}
-
-void SaveAs(SceneProgram& program, const fs::path& file) {
-    program.rig.prompts->saveChoice = file;
-    program.frame.RunCommand(CmdFileSaveAs);
-    ASSERT_TRUE(fs::exists(file)) << Joined(program.host.Messages());
+    for (Shape* s : program.frame.Plans()->ShownPlan()->list2) kinds += StoredType(*s) + " ";
+    EXPECT_EQ(kinds, "Sline RectShape DimPlan MyText BmpRect CarFrag ");
 }
 
 // Opens the project in a fresh program, refits every photograph, and checks the ties.
@@ -271,17 +177,6 @@ void ReopenAndCheck(const fs::path& file, const Expected& e) {
     frame.Solver().Recompute(true);
     ProgramRig::Settle();
     ExpectTied(frame, e, 1e-4, "reopened and refitted");
-}
-
-void ClickRow(CMyListCtrl& list, int row) {
-    QWidget* target = list.viewport();
-    const QPointF at = list.visualRect(list.model()->index(row, 0)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
 }
 
 // Paints the three views; a node drawn highlighted takes the layer above the others.
@@ -393,18 +288,7 @@ TEST_F(NodeTiesFrame, MonoNodeDeletedOnThePlanKeepsEveryOtherTie) {
     ASSERT_NO_FATAL_FAILURE(ExpectTied(frame, e, 1e-9, "placed"));
 
     // Mono node 1 deleted with the delete tool on the plan: 2 and 3 become 1 and 2.
-    frame.RunCommand(CmdDeleteObject);
-    ASSERT_EQ(frame.ToolMode, 16);
-    FocusPlan(frame, view);
-    const QPointF at = ClientOfWorld(view, one->DrawPoint());
-    MoveOverPlan(view, at);
-    view.repaint();
-    ProgramRig::Settle();
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &twice);
-    ProgramRig::Settle();
-    frame.CloseAllTools(false);
+    DeleteOnPlanAt(frame, one->DrawPoint());
     ASSERT_EQ(PlanNode(frame, 1, photo), two) << Joined(program.host.Messages());
     ASSERT_EQ(PlanNode(frame, 2, photo), three);
     ASSERT_EQ(PlanNode(frame, 3, photo), nullptr);
@@ -415,7 +299,7 @@ TEST_F(NodeTiesFrame, MonoNodeDeletedOnThePlanKeepsEveryOtherTie) {
     UndoRedoSaveReopen(e, 2, "deleted-mono.zkv");
 }
 
-TEST_F(NodeTiesFrame, ClicksAboutANodeWhereALineEndsTieToItInAReopenedProject) {
+TEST_F(NodeTiesFrame, ClicksAboutANodeWhereAnUnboundLineEndLiesTieToTheNode) {
     const fs::path file = program.folder / "line-on-node.zkv";
     {
         CMainFrame& frame = program.frame;
@@ -442,6 +326,11 @@ TEST_F(NodeTiesFrame, ClicksAboutANodeWhereALineEndsTieToItInAReopenedProject) {
     MapNode* one = PlanStereoNode(frame, 1);
     ASSERT_NE(one, nullptr);
     const PointD n1 = one->DrawPoint();
+    // The line's end on node 1 as a file that kept it unbound gives it back: beside the
+    // node within the rounding of its stored digits, tied to nothing.
+    Shape* line = plan.list2.Front();
+    line->boundNode1 = nullptr;
+    line->points[0] = DimPoint::DimPointXY(n1.x + 4e-6, n1.y - 4e-6);
 
     // Clicks 0 to 3 screen pixels about node 1: a label, a plan dimension and a line.
     const std::vector<QPointF> offsets = {{0, 0},  {3, 0},  {-3, 0}, {0, 3},  {0, -3},
@@ -475,7 +364,8 @@ TEST_F(NodeTiesFrame, ClicksAboutANodeWhereALineEndsTieToItInAReopenedProject) {
         ASSERT_EQ(plan.list2.Size(), 1 + 3 * (k + 1)) << k << " " << Joined(host.Messages());
     }
     for (Shape* s : plan.list2) {
-        const std::string what = TypeOf(*s);
+        if (s == line) continue;
+        const std::string what = StoredType(*s);
         EXPECT_EQ(s->boundNode1, one) << what;
         EXPECT_EQ(Ids(TiedPoints(*s)[0]), "1") << what;
     }
@@ -496,8 +386,9 @@ TEST_F(NodeTiesFrame, ClicksAboutANodeWhereALineEndsTieToItInAReopenedProject) {
     const PointD moved = one->DrawPoint();
     ASSERT_GT(std::hypot(moved.x - n1.x, moved.y - n1.y), 1e-3) << "node 1 moved";
     for (Shape* s : plan.list2) {
+        if (s == line) continue;
         const DimPoint p = TiedPoints(*s)[0];
-        EXPECT_NEAR(p.x, moved.x, 1e-9) << TypeOf(*s);
-        EXPECT_NEAR(p.y, moved.y, 1e-9) << TypeOf(*s);
+        EXPECT_NEAR(p.x, moved.x, 1e-9) << StoredType(*s);
+        EXPECT_NEAR(p.y, moved.y, 1e-9) << StoredType(*s);
     }
 }

@@ -1,6 +1,6 @@
-// Shapes that cannot be are refused through the real main window: a dimension line whose
-// second end is the node of its first (on the plan and on a photograph), and a rectangle
-// whose third click lies on its first side. Each refusal is told, adds nothing and leaves
+// Shapes that cannot be are refused through the real main window: a dimension whose second
+// end is the node of its first (each plan dimension tool, and on a photograph), and a
+// rectangle whose third click lies on its first side. Each refusal is told, adds nothing and leaves
 // the tool where it was, so the next good click completes the shape.
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ int StoredObjects(const std::filesystem::path& file, const std::string& type) {
 
 }  // namespace
 
-TEST(RefusedShapesFrame, ADimensionLineFromANodeToItselfIsRefusedOnThePlanAndOnAPhotograph) {
-    SceneProgram program("zkv-refused-dim");
+TEST(RefusedShapesFrame, EveryDimensionToolRefusesANodeToItselfOnThePlanAndOnAPhotograph) {
+    SceneProgram program("zkv-refused-self");
     const SceneShots& scene = program.scene;
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, scene, program.host));
     ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, scene, program.host));
@@ -45,29 +45,41 @@ TEST(RefusedShapesFrame, ADimensionLineFromANodeToItselfIsRefusedOnThePlanAndOnA
     MapNode* n1 = PlanStereoNode(frame, 1);
     MapNode* n2 = PlanStereoNode(frame, 2);
     ASSERT_TRUE(n1 && n2);
-
-    frame.RunCommand(CmdDimensions);
-    FocusPlan(frame, view);
-    ClickPlan(view, n1->drawPoint);
-    program.host.Clear();
-    ClickPlan(view, n1->drawPoint);
-    EXPECT_EQ(program.host.LastMessage(), kOtherPoint);
-    auto* building = dynamic_cast<DimLine*>(plan.NewShapeTool()->GetShape());
-    ASSERT_NE(building, nullptr);
-    EXPECT_EQ(building->points.size(), 1u) << "the second end is not taken";
-    // The tool goes on: another node, then the leader, make the dimension.
-    ClickPlan(view, n2->drawPoint);
-    ClickPlan(view, {(n1->drawPoint.x + n2->drawPoint.x) / 2 + 0.5, (n1->drawPoint.y + n2->drawPoint.y) / 2});
-    const auto dims = All<DimLine>(plan.list2);
-    ASSERT_EQ(dims.size(), 1u) << Joined(program.host.Messages());
-    EXPECT_EQ(dims[0]->boundNode1, n1);
-    EXPECT_EQ(dims[0]->boundNode2, n2);
-
+    struct Tool {
+        const char* name;
+        int command;
+        ShapeKind kind;
+        const char* stored;
+    };
+    const Tool tools[] = {{"Размер(XYZ)", CmdDimensions, ShapeKind::DimLine, "DimLine"},
+                          {"Размер XY на Плане", CmdPlanDimensionXY, ShapeKind::DimPlan, "DimPlan"}};
+    for (const Tool& tool : tools) {
+        const std::size_t before = plan.list2.Size();
+        frame.RunCommand(tool.command);
+        FocusPlan(frame, view);
+        ClickPlan(view, n1->DrawPoint());
+        program.host.Clear();
+        ClickPlan(view, n1->DrawPoint());
+        EXPECT_EQ(program.host.LastMessage(), kOtherPoint) << tool.name;
+        Shape* building = plan.NewShapeTool()->GetShape();
+        ASSERT_NE(building, nullptr) << tool.name;
+        EXPECT_EQ(building->points.size(), 1u) << tool.name << ": the second end is not taken";
+        // The tool goes on: another node, then the leader, make the dimension.
+        ClickPlan(view, n2->DrawPoint());
+        ClickPlan(view, {(n1->DrawPoint().x + n2->DrawPoint().x) / 2 + 0.5, (n1->DrawPoint().y + n2->DrawPoint().y) / 2});
+        frame.CloseAllTools(false);
+        ASSERT_EQ(plan.list2.Size(), before + 1) << tool.name << " " << Joined(program.host.Messages());
+        const Shape* made = plan.list2.Back();
+        EXPECT_TRUE(made->IsA(tool.kind)) << tool.name;
+        EXPECT_EQ(made->boundNode1, n1) << tool.name;
+        EXPECT_EQ(made->boundNode2, n2) << tool.name;
+    }
     // On a photograph: its mark of node 1 twice.
     PhotoView& left = Activate(frame, program.rig.View(ViewKind::Bmp1View));
     Manag& photo = *frame.ViewManag(ViewSide::Left);
+    frame.RunCommand(CmdDimensions);
     const PointD mark = PixelIn(scene, left, scene.points[0]);
-    ClickAt(left, mark);
+    ClickAt(Activate(frame, left), mark);
     program.host.Clear();
     ClickAt(Activate(frame, left), mark);
     EXPECT_EQ(program.host.LastMessage(), kOtherPoint);
@@ -77,10 +89,11 @@ TEST(RefusedShapesFrame, ADimensionLineFromANodeToItselfIsRefusedOnThePlanAndOnA
     EXPECT_TRUE(All<DimLine>(photo.list1).empty() && All<DimLine>(photo.list2).empty());
     frame.CloseAllTools(false);
 
-    const auto file = program.folder / "dims.zkv";
+    const auto file = program.folder / "self.zkv";
     program.rig.prompts->saveChoice = file;
     frame.RunCommand(CmdFileSaveAs);
-    EXPECT_EQ(StoredObjects(file, "DimLine"), 1) << "only the dimension between two nodes is stored";
+    // Only the dimensions between two nodes are stored.
+    for (const Tool& tool : tools) EXPECT_EQ(StoredObjects(file, tool.stored), 1) << tool.name;
 }
 
 TEST(RefusedShapesFrame, ARectangleWhoseThirdClickLiesOnItsFirstSideIsRefused) {

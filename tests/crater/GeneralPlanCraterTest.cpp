@@ -142,7 +142,7 @@ TEST(GeneralPlanCrater, ALineBeingEditedWhenTheCopyIsMadeAgainKeepsItsTiesOnCanc
     EXPECT_EQ(line->boundNode2, scene.CopyNode(2));
 }
 
-TEST(GeneralPlanCrater, ADeletedNodeTakesItsShapesAndLeavesTheOthersOnTheirNodes) {
+TEST(GeneralPlanCrater, ADeletedNodeUntiesItsShapesAndLeavesTheOthersOnTheirNodes) {
     GeneralCraterScene scene;
     scene.AddCrater();
     auto* line = scene.AddOwn(new TiedLine(scene.CopyNode(4), scene.CopyNode(5), ShapeKind::Sline));
@@ -152,10 +152,18 @@ TEST(GeneralPlanCrater, ADeletedNodeTakesItsShapesAndLeavesTheOthersOnTheirNodes
 
     // Node 2 goes from plan 1, whose nodes 3..5 close the gap (2..4); then the general
     // plan takes its fresh copy, as the plan view has it do.
+    const Shape* gone = scene.CopyNode(2);
     scene.plan().DeleteMapNode(scene.pairs[1].onA);
-    EXPECT_TRUE(CratersOf(scene.sum.list2).empty());
+    // The crater stays, its corner on the deleted node's copy untied where it stood.
+    auto untied = [&](const ShapeList& list, const std::string& where) {
+        const std::vector<Voronka*> craters = CratersOf(list);
+        ASSERT_EQ(craters.size(), 1u) << where;
+        EXPECT_FALSE(craters.front()->DependsOnNode(gone)) << where;
+        EXPECT_TRUE(craters.front()->HasAllNodes()) << where;
+    };
+    untied(scene.sum.list2, "drawing");
     for (std::size_t k = 0; k < scene.sum.SnapshotCount(); ++k)
-        EXPECT_TRUE(CratersOf(scene.sum.SnapshotList(k)).empty()) << k;
+        if (!scene.sum.SnapshotList(k).Empty()) untied(scene.sum.SnapshotList(k), "snapshot " + std::to_string(k));
     scene.sum.RebuildSubPlan(scene.plan());
 
     // The line stays on the same two nodes, now numbered 3 and 4; found by number it

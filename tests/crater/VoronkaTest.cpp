@@ -156,25 +156,6 @@ TEST(Voronka, PrintColoursReplaceBothPens) {
     EXPECT_EQ(crater.ThickPen().GetWidth(), 5.0);
 }
 
-TEST(Voronka, RemovedNodeTakesTheCraterFromDrawingAndSnapshots) {
-    CraterScene scene;
-    RecordingWizard wizard;
-    Voronka* crater = scene.MakeCrater();
-    ASSERT_TRUE(crater);
-    scene.plan().PushUndoSnapshot();
-    ASSERT_EQ(wizard.loaded.size(), 1u);
-    // The bottom node goes: the crater leaves the drawing and every snapshot, and the
-    // wizard forgets it (run under ASan, a stale pointer would be read here).
-    scene.plan().DeleteMapNode(scene.pairs[4].onA);
-    EXPECT_EQ(CountCraters(scene.plan().list2), 0);
-    for (std::size_t i = 0; i < scene.plan().SnapshotCount(); ++i)
-        EXPECT_EQ(CountCraters(scene.plan().SnapshotList(i)), 0) << i;
-    EXPECT_EQ(wizard.loaded.back(), nullptr);
-    scene.plan().Undo();
-    scene.plan().Redo();
-    EXPECT_EQ(CountCraters(scene.plan().list2), 0);
-}
-
 TEST(Voronka, UndoReplacesTheCraterAndTheWizardLetsGo) {
     CraterScene scene;
     RecordingWizard wizard;
@@ -213,6 +194,58 @@ XmlDoc::LineRange FirstObject(XmlDoc& doc, const std::string& text) {
 }
 
 }  // namespace
+
+TEST(Voronka, RemovedNodeLeavesTheCraterInPlaceWithItsFiguresInDrawingAndSnapshots) {
+    CraterScene scene;
+    RecordingWizard wizard;
+    Voronka* crater = scene.MakeCrater();
+    ASSERT_TRUE(crater);
+    crater->bSetParam = true;
+    crater->R = 2.0;
+    crater->H = 1.0;
+    scene.plan().PushUndoSnapshot();
+    const PointD bottom = scene.pairs[4].onPlan->DrawPoint();
+    const Shape* rim1 = crater->Node(0);
+    // The bottom node goes: the crater stays in the drawing and every snapshot, its bottom
+    // untied where the node stood, its rim still on its nodes (run under ASan, a stale
+    // pointer would be read here).
+    scene.plan().DeleteMapNode(scene.pairs[4].onA);
+    auto check = [&](const ShapeList& list, const std::string& where, bool calculated = true) {
+        const std::vector<Voronka*> craters = CratersOf(list);
+        ASSERT_EQ(craters.size(), 1u) << where;
+        const Voronka& v = *craters.front();
+        EXPECT_TRUE(v.HasAllNodes()) << where;
+        EXPECT_EQ(v.Node(4), nullptr) << where;
+        EXPECT_EQ(v.Node(0), rim1) << where;
+        const auto corner = v.Corner(4);
+        ASSERT_TRUE(corner) << where;
+        EXPECT_EQ(corner->nodeNumber, kNotSet) << where;
+        EXPECT_DOUBLE_EQ(corner->x, bottom.x) << where;
+        EXPECT_DOUBLE_EQ(corner->y, bottom.y) << where;
+        if (!calculated) return;
+        EXPECT_TRUE(v.bSetParam) << where;
+        EXPECT_EQ(v.R, 2.0) << where;
+    };
+    check(scene.plan().list2, "drawing");
+    for (std::size_t i = 0; i < scene.plan().SnapshotCount(); ++i)
+        // The snapshot of the crater's placing holds it before its calculation.
+        if (!CratersOf(scene.plan().SnapshotList(i)).empty()) check(scene.plan().SnapshotList(i), "snapshot", false);
+    scene.plan().Undo();
+    scene.plan().Redo();
+    check(scene.plan().list2, "undone and redone");
+
+    // The file keeps the untied corner and reads it back untied where it stood.
+    const std::string text = Written(*CratersOf(scene.plan().list2).front(), "Plan");
+    XmlDoc doc;
+    std::unique_ptr<Voronka> back = ReadVoronka(doc, FirstObject(doc, text), scene.plan());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Node(4), nullptr);
+    EXPECT_EQ(back->Node(0), rim1);
+    ASSERT_TRUE(back->Corner(4));
+    EXPECT_NEAR(back->Corner(4)->x, bottom.x, 1e-6);
+    EXPECT_NEAR(back->Corner(4)->y, bottom.y, 1e-6);
+    EXPECT_TRUE(back->bSetParam);
+}
 
 TEST(VoronkaXml, UncalculatedCraterWritesNoParameters) {
     CraterScene scene;

@@ -127,18 +127,30 @@ TEST_F(PlanFixture, ElementOrderAndNumberTextInEveryLocale) {
     }
 }
 
-TEST_F(PlanFixture, UnresolvableEndDropsTheLine) {
+TEST_F(PlanFixture, UnresolvableEndDropsTheLineAndAnEndUntiedFromADeletedNodeIsKept) {
     auto line = PlanLine(n1.onPlan, n2.onPlan, {0, 10});
     Stored s;
     Store(*line, s);
     // Plan 2 holds neither node.
     EXPECT_FALSE(ReadDimLineOnPlan(s.doc, s.objects[0], *views.ownPlans[2]));
-    // A line that lost an end is not written at all.
+    // The second node goes: that end stays where the node stood, untied, and so it is
+    // written and read back; the first end stays on its node.
+    const PointD at = n2.onPlan->DrawPoint();
+    const double value = line->Value();
     line->ForgetReferencesTo(n2.onPlan);
-    XmlDoc doc;
-    doc.AddRoot("Plan");
-    line->WriteXml(doc);
-    EXPECT_EQ(doc.ToString().find("DimLine"), std::string::npos);
+    EXPECT_EQ(line->boundNode2, nullptr);
+    EXPECT_EQ(line->points[1].nodeNumber, kNotSet);
+    Stored untied;
+    Store(*line, untied);
+    ASSERT_EQ(untied.objects.size(), 1u);
+    auto back = ReadDimLineOnPlan(untied.doc, untied.objects[0], *plan);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->boundNode1, n1.onPlan);
+    EXPECT_EQ(back->boundNode2, nullptr);
+    ASSERT_EQ(back->points.size(), 2u);
+    EXPECT_NEAR(back->points[1].x, at.x, 1e-6);
+    EXPECT_NEAR(back->points[1].y, at.y, 1e-6);
+    EXPECT_NEAR(back->Value(), value, 1e-5);
 }
 
 TEST_F(PlanFixture, PhotographLinesFindTheirNodesAgain) {

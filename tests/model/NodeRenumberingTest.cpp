@@ -1,7 +1,8 @@
 // Renumbering after a node is deleted: which stored points follow (the deleted node's
 // series only, stereo pairs either way round, mono nodes per photograph), and the shapes
 // that keep numbered points outside their point list (rectangle corners, a crater's
-// numbers) in the drawing and in the undo snapshots.
+// numbers) in the drawing and in the undo snapshots; and the photograph numbers stored
+// points keep, after the photographs are numbered anew.
 #include <array>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "crater/Voronka.h"
 #include "drawing/RectShape.h"
 #include "model/shape/NodeRenumbering.h"
+#include "model/shape/PhotoRenumbering.h"
 
 namespace {
 
@@ -97,5 +99,67 @@ TEST(NodeRenumbering, CornersAndCraterNumbersFollowInTheDrawingAndTheSnapshots) 
     };
     ASSERT_EQ(plan.list2.Size(), 2u);
     check(plan.list2, "drawing");
+    for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) check(plan.SnapshotList(i), "snapshot " + std::to_string(i));
+}
+
+TEST(PhotoRenumbering, StoredPhotographNumbersFollowTheirPhotographs) {
+    PhotoRenumbering sorted;  // a photograph sorted in first: 1 -> 2, 2 -> 3
+    sorted.Add(1, 2);
+    sorted.Add(2, 3);
+    PhotoRenumbering swapped;  // the pair's photographs change places
+    swapped.Add(1, 2);
+    swapped.Add(2, 1);
+    struct Case {
+        const char* what;
+        const PhotoRenumbering& renumbering;
+        DimPoint before, after;
+    };
+    const Case cases[] = {
+        {"a stereo node's pair", sorted, Stereo(3, 1, 2), Stereo(3, 2, 3)},
+        {"a pair renumbered the other way round stays smaller first", swapped, Stereo(3, 1, 2), Stereo(3, 1, 2)},
+        {"a pair named larger first", sorted, Stereo(3, 2, 1), Stereo(3, 2, 3)},
+        {"a mono node's photograph", sorted, Mono(2, 1), Mono(2, 2)},
+        {"a photograph the renumbering does not name", sorted, Stereo(4, 4, 5), Stereo(4, 4, 5)},
+        {"a vertex of the measuring object", sorted, Stereo(-2, 1, 2), Stereo(-2, 1, 2)},
+        {"an unbound point", sorted, DimPoint::DimPointXY(1.5, -2.5), DimPoint::DimPointXY(1.5, -2.5)},
+    };
+    for (const Case& c : cases) {
+        DimPoint p = c.before;
+        c.renumbering.Apply(p);
+        EXPECT_EQ(p, c.after) << c.what;
+    }
+    EXPECT_FALSE(sorted.Identity());
+    PhotoRenumbering same;
+    same.Add(1, 1);
+    EXPECT_TRUE(same.Identity());
+}
+
+TEST(PhotoRenumbering, EveryStoredPointOfThePlanFollowsInTheDrawingTheSnapshotsAndTheShapeBeingMade) {
+    ManagList set;
+    PlanSceneViews views;
+    FillSet(set, views, 2);
+    ManagPlan& plan = *views.ownPlans[1];
+    const NodePair pair = AddPair(*set.At(0), *set.At(1), 1, plan);
+    auto* rect = new RectShape();
+    rect->SetCorners(pair.onPlan->GetDimPoint(), Mono(2, 1), DimPoint::DimPointXY(2, 2), DimPoint::DimPointXY(2, 0));
+    plan.list2.PushBack(rect);
+    plan.PushUndoSnapshot();
+
+    PhotoRenumbering sorted;
+    sorted.Add(1, 2);
+    sorted.Add(2, 3);
+    plan.RenumberPhotoTies(sorted);
+
+    auto check = [](const ShapeList& list, const std::string& where) {
+        for (const Shape* s : list)
+            if (const auto* r = dynamic_cast<const RectShape*>(s)) {
+                EXPECT_EQ(r->Corners()[0].page1, 2) << where;
+                EXPECT_EQ(r->Corners()[0].page2, 3) << where;
+                EXPECT_EQ(r->Corners()[1].page3, 2) << where;
+                EXPECT_EQ(r->Corners()[2].page1, kNotSet) << where;
+            }
+    };
+    check(plan.list2, "drawing");
+    ASSERT_GT(plan.SnapshotCount(), 0u);
     for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) check(plan.SnapshotList(i), "snapshot " + std::to_string(i));
 }

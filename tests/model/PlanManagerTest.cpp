@@ -57,7 +57,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PlanManager, DeletingANodeRenumbersOnlyItsPairAndPurgesWhatIsTiedToIt) {
+TEST_F(PlanManager, DeletingANodeRenumbersOnlyItsPairAndUntiesWhatIsTiedToIt) {
     ManagPlan& plan = Plan(1);
     std::vector<NodePair> pair12, pair13;
     for (int k = 1; k <= 5; ++k) pair12.push_back(AddPair(Photo(1), Photo(2), k, plan));
@@ -81,13 +81,17 @@ TEST_F(PlanManager, DeletingANodeRenumbersOnlyItsPairAndPurgesWhatIsTiedToIt) {
     EXPECT_EQ(pair12[4].onPlan->number, 4);
     EXPECT_EQ(NumbersOfPair(plan, 1, 3), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(TiesTo(plan, gone), 0);
-    // The line between the other nodes stays in the drawing and in both snapshots.
-    EXPECT_EQ(CountOf<TiedLine>(plan.list2), 1);
+    // Every line stays in the drawing and in both snapshots; those tied to the deleted
+    // node keep their other tie.
+    EXPECT_EQ(CountOf<TiedLine>(plan.list2), 3);
     for (std::size_t i = 0; i < plan.SnapshotCount(); ++i) {
         if (const ShapeList& snapshot = plan.SnapshotList(i); !snapshot.Empty()) {
-            EXPECT_EQ(CountOf<TiedLine>(snapshot), 1);
+            EXPECT_GE(CountOf<TiedLine>(snapshot), 2);
         }
     }
+    const Shape* first = plan.list2.Front();
+    EXPECT_EQ(first->boundNode1, nullptr);
+    EXPECT_EQ(first->boundNode2, pair13[0].onPlan);
     // The label stays where it is, no longer tied.
     ASSERT_EQ(CountOf<TiedLabel>(plan.list2), 1);
     EXPECT_EQ(label->boundNode1, nullptr);
@@ -112,7 +116,10 @@ TEST_F(PlanManager, DeletingAMonoNodeRenumbersOnlyItsPhotograph) {
     EXPECT_EQ(MonoNumbersOf(plan, 1), (std::vector<int>{1, 2}));
     EXPECT_EQ(MonoNumbersOf(plan, 3), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(TiesTo(plan, counterpart), 0);
-    EXPECT_TRUE(plan.list2.Empty());
+    // The line stays, tied by its other end only.
+    ASSERT_EQ(plan.list2.Size(), 1u);
+    EXPECT_EQ(plan.list2.Front()->boundNode1, nullptr);
+    EXPECT_EQ(plan.list2.Front()->boundNode2, plan.FindPlanNode(third[0]));
 }
 
 TEST_F(PlanManager, PairsMatchEitherWayRound) {

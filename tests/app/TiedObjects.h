@@ -1,0 +1,64 @@
+// Objects tied to plan nodes in the whole-program tests: where each kind of the program's
+// shape-kind table keeps its tied ends, how the window's own tool places one between two
+// nodes, the ids a stored point names a node by, and the steps around them (save, a row
+// of the node list clicked).
+#pragma once
+
+#include <QPointF>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProgramRig.h"
+#include "model/shape/DimPoint.h"
+#include "model/shape/ShapeKind.h"
+
+class CMyListCtrl;
+class Shape;
+
+// One tied end of an object: the point it stores and the node it follows (null for kinds
+// that are tied by their stored numbers alone, and for an untied end).
+struct TiedEnd {
+    DimPoint point;
+    const Shape* node = nullptr;
+};
+// The ends by which an object of a kind that ties to nodes is tied, in the order it was
+// placed; empty for any other.
+std::vector<TiedEnd> TiedEnds(const Shape& s);
+// True for the kinds whose ends follow node pointers (the others by stored numbers).
+bool FollowsBoundNodes(const Shape& s);
+
+// The type the file stores objects of the shape's kind under, from the shape-kind table.
+std::string StoredType(const Shape& s);
+// A stored point's ids: "4" a stereo node, "4/1/2" with its photographs, "2@1" mono node 2
+// of photograph 1, "-" unbound.
+std::string Ids(const DimPoint& p, bool withPages = false);
+
+// The places of the plan nodes an object is placed on: `a` and `b` its two ends, `all`
+// every node in order (a crater stands on five).
+struct TieNodes {
+    PointD a, b;
+    std::vector<PointD> all;
+};
+
+// A kind that ties to nodes and how the window's own tool places one such object.
+struct TieTool {
+    ShapeKind kind;
+    std::function<void(SceneProgram&, const TieNodes&)> place;
+};
+// Every kind of the program that can be tied to a node, with its tool.
+const std::vector<TieTool>& TieTools();
+// The plan kinds of the program's shape-kind table that neither have a tool in TieTools()
+// nor are known to tie to no node; a kind added to the table shows here until it is
+// given one.
+std::vector<ShapeKind> KindsWithoutTieTool();
+
+QPointF ClientOfWorld(PlanView& view, PointD world);
+// The point `d` metres to the left of a -> b, beside its middle.
+PointD Beside(PointD a, PointD b, double d);
+
+void SaveAs(SceneProgram& program, const std::filesystem::path& file);
+void ClickRow(CMyListCtrl& list, int row);
+// The plan's delete tool takes what lies at the world point with a double click.
+void DeleteOnPlanAt(CMainFrame& frame, PointD world);
