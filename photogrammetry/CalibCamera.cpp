@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "model/settings/CameraBase.h"
+#include "model/camera/CameraBase.h"
 #include "photogrammetry/OrientSolver.h"
 
 std::vector<std::string> CalibCameraNumbers(const CameraBase& base, const std::string& make,

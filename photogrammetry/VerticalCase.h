@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/settings/VerticalSolutionRecord.h"
+#include "model/manag/VerticalSolutionRecord.h"
 
 class CommonData;
 class Manag;

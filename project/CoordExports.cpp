@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "model/manag/Manag.h"
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 #include "model/xml/StgFileMessages.h"
 #include "platform/ErrDetailLog.h"
 #include "platform/host/DurableFile.h"

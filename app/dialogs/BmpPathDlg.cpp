@@ -18,12 +18,12 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/views/ShellView.h"
+#include "model/camera/CameraBase.h"
 #include "model/manag/CommandFailure.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/OrientRecompute.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/CameraBase.h"
 #include "model/settings/CommonData.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/SideLengthFile.h"

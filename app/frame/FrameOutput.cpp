@@ -5,7 +5,7 @@
 
 #include "app/frame/CommandTable.h"
 #include "app/frame/MainFrame.h"
-#include "model/settings/HelpPages.h"
+#include "model/system/HelpPages.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/SettingsProfile.h"
 #include "project/CoordExports.h"

@@ -17,7 +17,7 @@
 #include "app/frame/ToolDialogSetup.h"
 #include "app/views/PlanView.h"
 #include "app/views/ShellView.h"
-#include "model/settings/CameraBase.h"
+#include "model/camera/CameraBase.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/ui/FrameKeys.h"
 #include "platform/ui/ToolWindow.h"

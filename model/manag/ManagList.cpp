@@ -17,7 +17,7 @@
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodePool.h"
 #include "model/settings/FrameState.h"
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 #include "platform/host/HostServices.h"
 
 namespace {

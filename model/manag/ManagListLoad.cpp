@@ -16,7 +16,7 @@
 #include "model/picture/PictureDecodePool.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/settings/FrameState.h"
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 #include "model/xml/StgFileMessages.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/RegularFile.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 #include "platform/Err.h"
 #include "platform/storage/StreamName.h"
 #include "platform/text/Codepage.h"

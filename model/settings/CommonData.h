@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "geometry/MeasuringSides.h"
+#include "model/manag/VerticalSolutionRecord.h"
 #include "model/settings/SceneViews.h"
 #include "model/settings/SettingsSummary.h"
-#include "model/settings/VerticalSolutionRecord.h"
 
 class CameraBase;
 class Manag;

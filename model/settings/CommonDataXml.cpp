@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "model/camera/CameraBase.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/CameraBase.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/SettingsSummary.h"
 #include "model/xml/XmlValue.h"

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "model/camera/CameraBase.h"
 #include "model/manag/Manag.h"
-#include "model/settings/CameraBase.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/FrameState.h"
 #include "model/ui/ToolFrame.h"

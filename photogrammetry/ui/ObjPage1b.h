@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/settings/VerticalSolutionRecord.h"
+#include "model/manag/VerticalSolutionRecord.h"
 
 class CalibGapList;
 class QCheckBox;

@@ -14,7 +14,7 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/manag/Manag.h"
-#include "model/settings/HelpPages.h"
+#include "model/system/HelpPages.h"
 #include "platform/text/Codepage.h"
 #include "project/CoordExports.h"
 #include "project/PlanDxf.h"

@@ -5,7 +5,7 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/settings/DefaultNotes.h"
-#include "model/settings/HelpPages.h"
+#include "model/system/HelpPages.h"
 #include "platform/text/Codepage.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "geometry/Geometry.h"
 
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

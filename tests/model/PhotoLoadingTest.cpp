@@ -17,7 +17,7 @@
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 #include "model/xml/StgFile.h"
 #include "project/ProjectFile.h"
 

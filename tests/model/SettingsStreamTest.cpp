@@ -9,9 +9,9 @@
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "model/camera/CameraBase.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/settings/CameraBase.h"
 #include "model/settings/CommonData.h"
 #include "platform/Err.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "common/TempFolder.h"
-#include "model/settings/CameraBase.h"
+#include "model/camera/CameraBase.h"
 #include "platform/text/Codepage.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/TempFolder.h"
-#include "model/settings/CameraBase.h"
+#include "model/camera/CameraBase.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/ui/CalibSlider.h"
 #include "platform/text/Codepage.h"

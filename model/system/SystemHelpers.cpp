@@ -1,4 +1,4 @@
-#include "model/settings/SystemHelpers.h"
+#include "model/system/SystemHelpers.h"
 
 #include "platform/text/Codepage.h"
 

@@ -1,4 +1,4 @@
-#include "model/settings/HelpPages.h"
+#include "model/system/HelpPages.h"
 
 #include <system_error>
 

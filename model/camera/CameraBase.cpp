@@ -1,4 +1,4 @@
-#include "model/settings/CameraBase.h"
+#include "model/camera/CameraBase.h"
 
 #include <algorithm>
 
