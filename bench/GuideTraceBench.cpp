@@ -8,10 +8,10 @@
 
 #include "SyntheticScene.h"
 #include "geometry/Orientation.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/FrameState.h"
 #include "photogrammetry/NodeMarking.h"
 
 namespace {

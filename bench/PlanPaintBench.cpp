@@ -22,7 +22,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
 #include "model/shape/CurveDrawing.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "drawing/Sline.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"

@@ -6,10 +6,10 @@
 
 #include "crater/ChargeWeight.h"
 #include "crater/CraterWizard.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
 #include "model/shape/ViewPort.h"

@@ -4,7 +4,7 @@
 
 #include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"

@@ -5,9 +5,9 @@
 
 #include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/PictureKey.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodeRenumbering.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"

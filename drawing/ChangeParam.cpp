@@ -1,9 +1,9 @@
 #include "drawing/ChangeParam.h"
 
+#include "model/frame/FrameState.h"
 #include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeList.h"
 #include "platform/host/HostServices.h"
 

@@ -4,7 +4,7 @@
 
 #include "drawing/Arc1.h"
 #include "geometry/Geometry.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"

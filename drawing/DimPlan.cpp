@@ -7,7 +7,7 @@
 #include "drawing/PlanUndo.h"
 #include "drawing/PointRules.h"
 #include "geometry/Geometry.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"

@@ -7,7 +7,7 @@
 #include "drawing/PointRules.h"
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"

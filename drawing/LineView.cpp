@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPointF>
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 

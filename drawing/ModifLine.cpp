@@ -2,7 +2,7 @@
 
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"

@@ -1,8 +1,8 @@
 // The text label in the shape-kind table, with its photograph and plan readers.
 #include "drawing/MyText.h"
 #include "drawing/MyTextXml.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagPlan.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
 

@@ -4,9 +4,9 @@
 
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QPointF>
 
 #include "geometry/Geometry.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/NodeRenumbering.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"

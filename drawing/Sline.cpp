@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
 #include "model/shape/PickIndex.h"

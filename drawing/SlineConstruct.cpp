@@ -8,7 +8,7 @@
 #include "drawing/PickedLine.h"
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"

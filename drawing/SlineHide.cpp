@@ -1,7 +1,7 @@
 #include "drawing/SlineHide.h"
 
 #include "geometry/PictureTurn.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/xml/XmlValue.h"
 
 SlineHide::SlineHide() : Sline(Frame().Data().hideLineLength, 0) {}

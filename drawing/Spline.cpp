@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/CurveDrawing.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"

@@ -15,12 +15,12 @@
 #include <memory>
 
 #include "StreamInput.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/picture/PictureDecodePool.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
 #include "photogrammetry/OrientSolver.h"
 #include "project/ProjectOpen.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/xml/XmlValue.h"
 
 std::vector<double> PairedRayGaps(const Manag* left, const Manag* right) {

@@ -2,7 +2,7 @@
 // redrawn, no progress window or fit message shown) and restores it after. A scope guard.
 #pragma once
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 
 class RedrawPause {
 public:

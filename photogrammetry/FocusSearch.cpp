@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/Orientir.h"
-#include "model/settings/FrameState.h"
 #include "model/xml/XmlValue.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibQuiet.h"

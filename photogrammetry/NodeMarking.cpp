@@ -4,9 +4,9 @@
 
 #include "geometry/Geometry.h"
 #include "geometry/StereoMono.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Shape.h"
 #include "model/xml/XmlValue.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"

@@ -8,12 +8,12 @@
 #include "geometry/PictureTurn.h"
 #include "geometry/Resection.h"
 #include "geometry/StereoMono.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "platform/host/HostServices.h"
 

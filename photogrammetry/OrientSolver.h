@@ -13,7 +13,7 @@
 
 #include "geometry/FitOptions.h"
 #include "geometry/Orientation.h"
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 
 class Manag;
 class ManagList;

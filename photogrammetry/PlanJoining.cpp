@@ -5,12 +5,12 @@
 
 #include "geometry/Geometry.h"
 #include "geometry/Geometry3D.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Shape.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
 #include "model/xml/XmlValue.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibQuiet.h"

@@ -6,9 +6,9 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "drawing/CarFrag.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "platform/Err.h"
 #include "platform/ErrDetailLog.h"

@@ -1,12 +1,12 @@
 #include "project/ProjectFile.h"
 
 #include "drawing/CarFrag.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureKey.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"

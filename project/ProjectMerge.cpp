@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
 #include "platform/Err.h"

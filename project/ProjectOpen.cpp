@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
@@ -13,7 +14,6 @@
 #include "model/picture/PictureDecodePool.h"
 #include "model/picture/PictureDecodeShare.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
 #include "photogrammetry/OrientSolver.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "model/settings/SceneViews.h"
+#include "model/frame/SceneViews.h"
 #include "platform/ui/ToolWindow.h"
 
 class CMainFrame;

@@ -17,10 +17,10 @@
 
 #include "app/print/AppPrinter.h"
 #include "app/print/PdfFileOutput.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/DefaultNotes.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/views/PlanView.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
-#include "model/manag/OrientRecompute.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
 #include "photogrammetry/OrientSolver.h"

@@ -14,10 +14,10 @@
 
 #include "app/frame/FramePrompts.h"
 #include "app/frame/ShellSeams.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/SceneViews.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/ManagList.h"
-#include "model/settings/FrameState.h"
-#include "model/settings/SceneViews.h"
-#include "model/ui/ToolFrame.h"
 
 class CameraBase;
 class OrientSolver;

@@ -6,7 +6,7 @@
 #include "app/panels/PanelButton.h"
 #include "app/panels/PanelHost.h"
 #include "app/panels/PanelImages.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/xml/XmlValue.h"
 
 namespace {

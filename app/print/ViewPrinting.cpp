@@ -7,8 +7,8 @@
 
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"

@@ -6,10 +6,10 @@
 
 #include "app/props/PageTargets.h"
 #include "app/props/UpDownEdit.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/OrientRecompute.h"
-#include "model/settings/FrameState.h"
 #include "platform/text/Numbers.h"
 
 namespace {

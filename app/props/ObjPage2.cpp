@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/props/PageTargets.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

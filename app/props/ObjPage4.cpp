@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "app/props/PageTargets.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
-#include "model/settings/FrameState.h"
 
 ObjPage4::ObjPage4(QWidget* parent) : QWidget(parent) {
     setObjectName("ObjPage4");

@@ -1,8 +1,8 @@
 #include "app/props/PageTargets.h"
 
 #include "app/views/PlanView.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
-#include "model/settings/FrameState.h"
 
 ManagPlan* PageShownPlan() {
     PlanView* view = PlanView::Instance();

@@ -10,7 +10,7 @@
 #include "app/props/ObjPage2.h"
 #include "app/props/ObjPage3.h"
 #include "app/props/ObjPage4.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "photogrammetry/ui/ObjPage1b.h"
 
 namespace {

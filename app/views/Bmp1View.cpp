@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 #include "platform/ui/FrameKeys.h"
 
 #include "photogrammetry/NodeMarking.h"

@@ -11,7 +11,7 @@
 
 #include "app/views/ShellView.h"
 #include "geometry/PointD.h"
-#include "model/settings/SceneViews.h"
+#include "model/frame/SceneViews.h"
 #include "model/shape/ViewPort.h"
 
 class Graphics;

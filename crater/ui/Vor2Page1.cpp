@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "crater/ui/NumberEdit.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/Tools.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"

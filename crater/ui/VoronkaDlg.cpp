@@ -17,8 +17,8 @@
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaReportDlg.h"
 #include "geometry/Geometry.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
-#include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
 

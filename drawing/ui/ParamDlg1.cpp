@@ -17,7 +17,7 @@
 #include <string>
 
 #include "drawing/ChangeParam.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/Shape.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"

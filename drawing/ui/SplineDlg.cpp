@@ -14,10 +14,10 @@
 #include "drawing/PlanCurveTools.h"
 #include "drawing/Spline.h"
 #include "drawing/ui/LineTypeList.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/Tools.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "drawing/MyText.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ShapeList.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "geometry/PictureTurn.h"
 #include "geometry/StereoMono.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/Tools.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"

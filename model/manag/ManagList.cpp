@@ -8,7 +8,7 @@
 #include "geometry/StereoMono.h"
 #include "model/manag/CommandFailure.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/PhotoSetOrder.h"
 #include "model/shape/PhotoRenumbering.h"
 #include "model/manag/Tools.h"
@@ -16,7 +16,7 @@
 #include "model/nodes/TsNode.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodePool.h"
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/system/SystemHelpers.h"
 #include "platform/host/HostServices.h"
 

@@ -13,9 +13,9 @@
 #include "geometry/MeasuringSides.h"
 #include "geometry/PlanJoin.h"
 #include "geometry/StereoMono.h"
+#include "model/frame/SceneViews.h"
 #include "model/manag/Manag.h"
 #include "model/picture/CameraExif.h"
-#include "model/settings/SceneViews.h"
 
 class ManagPlan;
 class MapNode;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/CommandFailure.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodeJobs.h"
 #include "model/picture/PictureDecodePool.h"
 #include "model/picture/PictureDecoder.h"
-#include "model/settings/FrameState.h"
 #include "model/system/SystemHelpers.h"
 #include "model/xml/StgFileMessages.h"
 #include "platform/host/HostServices.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Tools.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"

@@ -2,8 +2,8 @@
 // Undo and Redo with their messages, and the re-linking of restored shapes.
 #include "platform/host/HostServices.h"
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/Shape.h"
 
 void Manag::PushUndoSnapshot() {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"

@@ -7,11 +7,11 @@
 
 #include "geometry/Geometry.h"
 #include "geometry/PictureTurn.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/OrientRecompute.h"
 #include "model/nodes/NodePick.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"

@@ -2,7 +2,7 @@
 
 #include <QPointF>
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"

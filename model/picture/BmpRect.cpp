@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureKey.h"
 #include "model/picture/PicturePlacement.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/settings/SceneViews.h"
+#include "model/frame/SceneViews.h"
 #include "platform/text/Numbers.h"
 
 void CommonData::SetDefaults() {

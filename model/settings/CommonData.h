@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geometry/MeasuringSides.h"
+#include "model/frame/SceneViews.h"
 #include "model/manag/VerticalSolutionRecord.h"
-#include "model/settings/SceneViews.h"
 #include "model/settings/SettingsSummary.h"
 
 class CameraBase;

@@ -1,7 +1,7 @@
 #include "model/shape/DimPoint.h"
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Shape.h"
 

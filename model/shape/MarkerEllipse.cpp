@@ -1,6 +1,6 @@
 #include "model/shape/MarkerEllipse.h"
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "platform/graphics/Graphics.h"
 
 void DrawMarkerEllipse(Graphics& g, const Pen& pen, PointD centre) {

@@ -1,6 +1,6 @@
 #include "model/shape/Picking.h"
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/NodePick.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"

@@ -13,10 +13,10 @@
 #include <optional>
 
 #include "model/camera/CameraBase.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Manag.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "photogrammetry/CalibCamera.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibPrintout.h"

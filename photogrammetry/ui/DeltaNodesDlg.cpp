@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 #include "platform/ui/DialogUnits.h"
 

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <memory>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Manag.h"
-#include "model/settings/FrameState.h"
 #include "model/shape/Shape.h"
-#include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
 #include "platform/ui/DialogUnits.h"

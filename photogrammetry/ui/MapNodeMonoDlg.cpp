@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
 
 namespace {

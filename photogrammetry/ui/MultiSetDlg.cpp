@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "photogrammetry/OrientLine.h"
 #include "photogrammetry/PlanJoining.h"
 #include "platform/host/HostServices.h"

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/FocusSearch.h"
 #include "photogrammetry/OrientSolver.h"

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
-#include "model/settings/FrameState.h"
 
 namespace {
 

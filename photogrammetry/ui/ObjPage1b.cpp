@@ -7,9 +7,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/VerticalCase.h"

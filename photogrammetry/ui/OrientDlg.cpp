@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/frame/FrameState.h"
+#include "model/frame/OrientRecompute.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/OrientRecompute.h"
 #include "model/manag/Tools.h"
 #include "model/nodes/Orientir.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "photogrammetry/SideLengthFile.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "geometry/MeasuringSides.h"
-#include "model/settings/SceneViews.h"
+#include "model/frame/SceneViews.h"
 #include "platform/ui/ToolWindow.h"
 
 class ToolFrame;

@@ -7,10 +7,10 @@
 #include <QToolButton>
 
 #include "geometry/Geometry.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/OrientRecompute.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/OrientRecompute.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 
 QString AngleText(double degrees) { return QString::fromStdString(ToStr<double>(degrees)); }

@@ -1,5 +1,5 @@
 // FileSystem: the user's folders the program writes into, and the folder part of a path
-// split at '/' or '\' (the file-search and path-tail helpers are in model/settings/SystemHelpers.h).
+// split at '/' or '\' (the file-search and path-tail helpers are in model/system/SystemHelpers.h).
 #pragma once
 
 #include <filesystem>

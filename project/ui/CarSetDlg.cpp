@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "drawing/CarFrag.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/picture/BmpRect.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
 #include "platform/host/HostServices.h"
 #include "project/ui/FragShowDlg.h"
 #include "project/ui/TypedNumber.h"

@@ -13,8 +13,8 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "drawing/FragLibrary.h"
-#include "model/settings/FrameState.h"
-#include "model/ui/ToolFrame.h"
+#include "model/frame/FrameState.h"
+#include "model/frame/ToolFrame.h"
 #include "model/xml/XmlValue.h"
 #include "project/ui/FragShowDlg.h"
 

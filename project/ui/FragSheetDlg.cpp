@@ -9,8 +9,8 @@
 #include <QTabWidget>
 
 #include "drawing/BmpRectFrag.h"
+#include "model/frame/ToolFrame.h"
 #include "model/shape/ShapeFactory.h"
-#include "model/ui/ToolFrame.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"

@@ -2,7 +2,7 @@
 // and among them those that ask for a refit.
 #pragma once
 
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 
 class CountingRecompute : public OrientRecompute {
 public:

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 
 class FakeFrame : public FrameState {
 public:

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "common/FakeFrame.h"
+#include "model/frame/SceneViews.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
-#include "model/settings/SceneViews.h"
 
 // A frame with views: it shows what the set tells it, owns plans 0..6 and is installed as
 // the frame state while it lives.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PlanScene.h"
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 
 namespace {
 

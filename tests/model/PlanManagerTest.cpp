@@ -7,7 +7,7 @@
 
 #include "common/CountingRecompute.h"
 #include "common/PlanScene.h"
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/Tools.h"
 #include "model/settings/CommonData.h"
 

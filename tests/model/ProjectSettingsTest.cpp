@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/LocaleGuard.h"
+#include "model/frame/SceneViews.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/SceneViews.h"
 
 namespace {
 

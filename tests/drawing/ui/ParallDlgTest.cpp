@@ -22,10 +22,10 @@
 #include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
+#include "model/frame/ToolFrame.h"
 #include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
-#include "model/ui/ToolFrame.h"
 
 namespace {
 

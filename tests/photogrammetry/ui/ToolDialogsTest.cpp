@@ -16,7 +16,7 @@
 #include "geometry/Geometry.h"
 #include "geometry/Geometry3D.h"
 #include "geometry/StereoMono.h"
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/Tools.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"

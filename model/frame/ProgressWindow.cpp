@@ -1,4 +1,4 @@
-#include "model/settings/ProgressWindow.h"
+#include "model/frame/ProgressWindow.h"
 
 #include "platform/host/HostServices.h"
 

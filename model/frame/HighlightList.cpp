@@ -1,4 +1,4 @@
-#include "model/settings/HighlightList.h"
+#include "model/frame/HighlightList.h"
 
 #include <vector>
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "geometry/StereoMono.h"
+#include "model/frame/HighlightList.h"
+#include "model/frame/ProgressWindow.h"
+#include "model/frame/SceneViews.h"
 #include "model/settings/CommonData.h"
-#include "model/settings/HighlightList.h"
-#include "model/settings/ProgressWindow.h"
-#include "model/settings/SceneViews.h"
 
 class CameraBase;
 class Manag;

@@ -1,4 +1,4 @@
-#include "model/manag/OrientRecompute.h"
+#include "model/frame/OrientRecompute.h"
 
 namespace {
 OrientRecompute* g_controller = nullptr;

@@ -1,4 +1,4 @@
-#include "model/ui/ToolFrame.h"
+#include "model/frame/ToolFrame.h"
 
 #include "model/shape/Shape.h"
 

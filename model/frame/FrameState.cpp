@@ -1,4 +1,4 @@
-#include "model/settings/FrameState.h"
+#include "model/frame/FrameState.h"
 
 #include "platform/host/HostServices.h"
 
