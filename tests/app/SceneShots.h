@@ -7,7 +7,7 @@
 
 #include "geometry/Point3.h"
 #include "geometry/PointD.h"
-#include "photogrammetry/SyntheticScene.h"
+#include "geometry/SyntheticScene.h"
 
 struct SceneShots {
     SceneTriangle triangle;

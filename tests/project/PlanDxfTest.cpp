@@ -116,7 +116,7 @@ TEST_F(PlanDxf, SmallPlanMatchesTheGoldenFileAndReadsBackWithEzdxf) {
     LocaleGuard comma("ru_RU.UTF-8");  // a decimal comma would break every number
     FillSmallPlan();
     const std::string bytes = PlanDxfBytes(plan, 0.3);
-    EXPECT_EQ(bytes, ReadFileBytes(std::filesystem::path(ZKV_TEST_SOURCE_DIR) / "model/golden/plan.dxf"));
+    EXPECT_EQ(bytes, ReadFileBytes(std::filesystem::path(ZKV_TEST_SOURCE_DIR) / "project/golden/plan.dxf"));
 
     const auto file = dir / "plan.dxf";
     ASSERT_EQ(ExportDxf(plan, file, 0.3), "");

@@ -32,7 +32,7 @@
 namespace {
 
 std::string Golden(const char* name) {
-    return ReadFileBytes(std::filesystem::path(ZKV_TEST_SOURCE_DIR) / "model/golden" / name);
+    return ReadFileBytes(std::filesystem::path(ZKV_TEST_SOURCE_DIR) / "project/golden" / name);
 }
 
 MapNode* AddMark(Manag& m, int number, PointD at) {
