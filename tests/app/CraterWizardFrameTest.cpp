@@ -14,16 +14,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "../CraterScene.h"
-#include "../ReportHooks.h"
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "crater/ChargeWeight.h"
+#include "crater/CraterScene.h"
+#include "crater/ReportHooks.h"
 #include "crater/Voronka.h"
+#include "crater/ui/NumberEdit.h"
 #include "crater/ui/Vor2Page1.h"
 #include "crater/ui/Vor2Page2.h"
 #include "crater/ui/Vor2Page3.h"
-#include "crater/ui/NumberEdit.h"
 #include "crater/ui/VoronkaDlg.h"
 #include "crater/ui/VoronkaPage1.h"
 #include "drawing/Sline.h"

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <fstream>
 
-#include "../CraterScene.h"
-#include "../ReportHooks.h"
 #include "ProgramRig.h"
 #include "SceneShots.h"
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
+#include "crater/CraterScene.h"
+#include "crater/ReportHooks.h"
 #include "crater/Voronka.h"
 #include "crater/ui/Vor2Page1.h"
 #include "crater/ui/Vor2Page2.h"
