@@ -1,4 +1,4 @@
-// SyntheticScene: known measuring triangles and cameras for the photogrammetry tests.
+// SyntheticScene: known measuring triangles and cameras for the geometry and photogrammetry tests.
 // Projects world points through a camera with the program's own camera model (no
 // distortion) into pixel marks, so fits can be checked against the true station.
 #pragma once
