@@ -60,17 +60,8 @@ DimLine::DimLine(const DimLine& other)
       value(other.value),
       text(other.text),
       textBox(other.textBox) {
-    CopyBase(other);
-    hitPriority = other.hitPriority;
-    hover = other.hover;
-    editState = other.editState;
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
+    CopyDimensionBase(other);
     iLine = other.iLine;
-    step = other.step;
 }
 
 DimLine::~DimLine() = default;

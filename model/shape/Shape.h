@@ -160,6 +160,9 @@ public:
     // The fields the class copy constructors take over (not owner, hit priority, hover,
     // bound nodes, produces-results, colour, edit state, iLine, construction step).
     void CopyBase(const Shape& other);
+    // CopyBase, and besides it what a dimension's copy takes over: hit priority, hover,
+    // edit state, colour, bound nodes and construction step.
+    void CopyDimensionBase(const Shape& other);
     // Every base field, owner and bound nodes included.
     void CopyCtor(const Shape& other) { *this = other; }
 
