@@ -53,6 +53,7 @@ DimLine::DimLine(const DimLine& other)
       endRecord2(other.endRecord2),
       leader(other.leader),
       textOrigin(other.textOrigin),
+      iLine(other.iLine),
       dimPen(other.dimPen),
       extPen(other.extPen),
       textBrush(other.textBrush),
@@ -61,7 +62,6 @@ DimLine::DimLine(const DimLine& other)
       text(other.text),
       textBox(other.textBox) {
     CopyDimensionBase(other);
-    iLine = other.iLine;
 }
 
 DimLine::~DimLine() = default;

@@ -67,7 +67,6 @@ DimPlan::DimPlan(const DimPlan& other)
       text(other.text),
       textBox(other.textBox) {
     CopyDimensionBase(other);
-    iLine = other.iLine;
     endMarker1.Assign(other.endMarker1);
     endMarker2.Assign(other.endMarker2);
     endMarker1.planFlag = endMarker2.planFlag = true;

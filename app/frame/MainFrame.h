@@ -59,8 +59,8 @@ public:
 
     // --- state read by views, shapes, managers and dialogs ---
     // ToolMode, the selected node, the highlight list, hover highlighting (bDragFree),
-    // the Ctrl flag (bMultiSelect), the redraw switch and the stereo-pending flag
-    // (twinPending) are the FrameState fields the model reaches.
+    // the Ctrl flag (bMultiSelect), the redraw switch and the waiting stereo mark
+    // (markAwaitsTwin) are the FrameState fields the model reaches.
     int highlightR = 255, highlightG = 0, highlightB = 128;
     bool bKeepFlyOuts = false;
     bool bPhotosAfterNew = true;
