@@ -53,6 +53,7 @@ DimLine::DimLine(const DimLine& other)
       endRecord2(other.endRecord2),
       leader(other.leader),
       textOrigin(other.textOrigin),
+      iLine(other.iLine),
       dimPen(other.dimPen),
       extPen(other.extPen),
       textBrush(other.textBrush),
@@ -60,17 +61,7 @@ DimLine::DimLine(const DimLine& other)
       value(other.value),
       text(other.text),
       textBox(other.textBox) {
-    CopyBase(other);
-    hitPriority = other.hitPriority;
-    hover = other.hover;
-    editState = other.editState;
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
-    iLine = other.iLine;
-    step = other.step;
+    CopyDimensionBase(other);
 }
 
 DimLine::~DimLine() = default;

@@ -75,6 +75,9 @@ public:
     MapNode endRecord2;
     DimLeader leader;
     PointD textOrigin;
+    // The "iLine" value of the dimension's element: read and written back as the file
+    // has it, used for nothing else.
+    int iLine = -1;
 
 private:
     void SetText();

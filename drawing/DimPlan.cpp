@@ -66,20 +66,10 @@ DimPlan::DimPlan(const DimPlan& other)
       value(other.value),
       text(other.text),
       textBox(other.textBox) {
-    CopyBase(other);
+    CopyDimensionBase(other);
     endMarker1.Assign(other.endMarker1);
     endMarker2.Assign(other.endMarker2);
     endMarker1.planFlag = endMarker2.planFlag = true;
-    hitPriority = other.hitPriority;
-    hover = other.hover;
-    editState = other.editState;
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
-    iLine = other.iLine;
-    step = other.step;
 }
 
 DimPlan::~DimPlan() = default;

@@ -38,14 +38,7 @@ DimSpline::DimSpline(const DimSpline& other)
       black_(other.black_),
       box_(other.box_),
       underlineEnd_(other.underlineEnd_) {
-    CopyBase(other);
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    hover = other.hover;
-    editState = other.editState;
-    step = other.step;
-    hitPriority = other.hitPriority;
+    CopyDimensionBase(other);
 }
 
 DimSpline::~DimSpline() = default;

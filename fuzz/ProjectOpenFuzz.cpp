@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         OrientSolver solver;
         solver.AttachPhotoSet(&photos);
         solver.jitterCallLimit = 2;
-        solver.distor = 0.0;  // the seeds' marks are projected without distortion
+        solver.radialDistortion = 0.0;  // the seeds' marks are projected without distortion
         solver.hooks.pictureSize = [](const Manag&) { return std::make_optional(std::make_pair(4000.0, 3000.0)); };
         ProjectScene scene{frame.Data(), photos};
         for (int i = 0; i < 7; ++i) scene.plans[i] = frame.plans[i].get();

@@ -26,7 +26,7 @@ bool ApplyDatabaseCamera(const CameraBase& base, const std::string& make, const 
     solver.yf = yf;
     solver.xm = xm;
     solver.ym = ym;
-    solver.distor = distor;
+    solver.radialDistortion = distor;
     // The focus tools' default focal length is the one of the camera now in use.
     solver.baseFocus = f;
     return true;

@@ -18,7 +18,7 @@ std::string CannotWrite(const std::filesystem::path& file) {
 std::string CalibPrintoutText(const OrientSolver& solver) {
     const std::pair<const char*, double> lines[] = {
         {"diag", solver.diag},     {"focus", solver.focus}, {"xf", solver.xf}, {"yf", solver.yf},
-        {"distor", solver.distor}, {"xm", solver.xm},       {"ym", solver.ym},
+        {"distor", solver.radialDistortion}, {"xm", solver.xm},       {"ym", solver.ym},
     };
     std::string text;
     for (const auto& [name, value] : lines) text += std::string(name) + "\t" + FormatG(value) + "\r\n";

@@ -61,7 +61,7 @@ double& CameraValue(OrientSolver& solver, CalibValue which) {
         case CalibValue::Focus: return solver.focus;
         case CalibValue::Xf: return solver.xf;
         case CalibValue::Yf: return solver.yf;
-        case CalibValue::Distor: return solver.distor;
+        case CalibValue::Distor: return solver.radialDistortion;
         case CalibValue::Xm: return solver.xm;
         case CalibValue::Ym: return solver.ym;
     }

@@ -191,13 +191,13 @@ void TraceGuide(const GuideTracer& tracer) {
 
 void PlaceNodeStereo(int number) {
     FrameState& frame = Frame();
-    frame.twinPending = true;
+    frame.markAwaitsTwin = true;
     const ShownPhotos photos = Shown();
     if (!photos) return;
     Shape* markL = photos.left->FindMapNodeByOwner(&photos.right->list1, number);
     Shape* markR = photos.right->FindMapNodeByOwner(&photos.left->list1, number);
     if (markL && markR) {
-        frame.twinPending = false;
+        frame.markAwaitsTwin = false;
         CompletePair(frame, photos, number, *markL, *markR);
         return;
     }

@@ -16,7 +16,7 @@ enum class PictureEdge { Top, Bottom };
 // After the mark numbered `number` was placed on one of the shown photographs: a pair with
 // its twin is intersected, both marks get error and base, and the plan of the left
 // photograph's measuring object gets the node; a mark without a twin gets its guide line on
-// the other photograph. Sets the frame's twinPending at the start, clears it on a pair.
+// the other photograph. Sets the frame's markAwaitsTwin at the start, clears it on a pair.
 void PlaceNodeStereo(int number);
 
 // True when the ray of `node` (on `side`) crosses that edge of the other photograph: two

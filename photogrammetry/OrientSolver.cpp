@@ -151,7 +151,7 @@ bool OrientSolver::FitMarks(ManagList& set, Manag& m, SetKind kind, const FitOpt
     cam.sideAB = set.fittedSides.AB;
     cam.sideBC = set.fittedSides.BC;
     cam.sideCA = set.fittedSides.CA;
-    cam.distor = distor;
+    cam.distor = radialDistortion;
     cam.jitter.SetTriangle(cam.imageA, cam.imageB, cam.imageC);
 
     problem = FitInputProblem(cam, xf, yf, xm, ym);

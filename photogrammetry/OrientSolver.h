@@ -82,7 +82,9 @@ public:
     double diag = 0.007;       // sensor diagonal, m
     double xf = 0.0, yf = 0.0; // projection centre offset, m
     double xm = 0.0, ym = 0.0; // sensor offset and distortion centre, m
-    double distor = 4000.0;
+    // The radial distortion coefficient k, in 1/m²: a sensor point r metres from the
+    // distortion centre has its coordinates scaled by 1 + k·r². Stored as "distor".
+    double radialDistortion = 4000.0;
     bool calibration = false;  // a photograph that does not fit is reported, not searched around
     bool changedByHand = false;
     // Jittered fits a photograph gets per fit before it is left unfitted.

@@ -75,7 +75,7 @@ void ApplyCamera(const CameraSettings& camera, OrientSolver& solver) {
     solver.yf = camera.yf;
     solver.xm = camera.xm;
     solver.ym = camera.ym;
-    solver.distor = camera.distor;
+    solver.radialDistortion = camera.distor;
 }
 
 CameraSettings CameraOf(const OrientSolver* solver) {
@@ -88,7 +88,7 @@ CameraSettings CameraOf(const OrientSolver* solver) {
     camera.yf = solver->yf;
     camera.xm = solver->xm;
     camera.ym = solver->ym;
-    camera.distor = solver->distor;
+    camera.distor = solver->radialDistortion;
     return camera;
 }
 

@@ -196,7 +196,7 @@ void BmpPathDlg::FillCameraCombos() {
         solver_->focus = f;
         solver_->xf = xf;
         solver_->yf = yf;
-        solver_->distor = distor;
+        solver_->radialDistortion = distor;
     }
 }
 
@@ -249,7 +249,7 @@ void BmpPathDlg::ApplyCamera() {
         solver_->yf = yf;
         solver_->xm = xm;
         solver_->ym = ym;
-        solver_->distor = distor;
+        solver_->radialDistortion = distor;
     }
     RecomputeOrientation(true);
 }

@@ -59,8 +59,8 @@ public:
 
     // --- state read by views, shapes, managers and dialogs ---
     // ToolMode, the selected node, the highlight list, hover highlighting (bDragFree),
-    // the Ctrl flag (bMultiSelect), the redraw switch and the stereo-pending flag
-    // (twinPending) are the FrameState fields the model reaches.
+    // the Ctrl flag (bMultiSelect), the redraw switch and the waiting stereo mark
+    // (markAwaitsTwin) are the FrameState fields the model reaches.
     int highlightR = 255, highlightG = 0, highlightB = 128;
     bool bKeepFlyOuts = false;
     bool bPhotosAfterNew = true;
@@ -238,6 +238,8 @@ protected:
 
 private:
     enum class SaveResult { Saved, Failed, Cancelled };
+    // What came of asking whether to save the changes before they are dropped.
+    enum class SaveFirst { NotAsked, Saved, Discarded, Cancelled, Failed };
 
     void BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView);
     void BuildActions();
@@ -274,6 +276,9 @@ private:
     // The project's open; an exception that escapes it (memory that could not be had, a
     // fault of a library) is shown as a failed open instead of ending the program.
     bool OpenReported(const std::filesystem::path& path);
+    // Asks the save question for a project with photographs that is unnamed or changed;
+    // Yes saves, with the dialog of `title` when the project has no file yet.
+    SaveFirst SaveChangesFirst(const std::string& title);
     // Asks the save question for a project with photographs; false: the command stops.
     bool CloseAllowed();
     void PumpOnce();

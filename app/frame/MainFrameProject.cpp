@@ -91,54 +91,35 @@ CMainFrame::SaveResult CMainFrame::SaveOverProjectFile(const std::string& dialog
     return SaveToPath(project_->FilePath()) ? SaveResult::Saved : SaveResult::Failed;
 }
 
+CMainFrame::SaveFirst CMainFrame::SaveChangesFirst(const std::string& title) {
+    if (!project_->HasPhotos()) return SaveFirst::NotAsked;
+    const bool unnamed = project_->FilePath().empty();
+    if (!unnamed && !bModified) return SaveFirst::NotAsked;
+    switch (prompts_->AskSaveChanges()) {
+        case MsgAnswer::Yes: {
+            const SaveResult result = unnamed ? SaveWithDialog(title) : SaveOverProjectFile(title);
+            if (result == SaveResult::Saved) return SaveFirst::Saved;
+            return result == SaveResult::Failed ? SaveFirst::Failed : SaveFirst::Cancelled;
+        }
+        case MsgAnswer::No: return SaveFirst::Discarded;
+        default: return SaveFirst::Cancelled;
+    }
+}
+
 bool CMainFrame::CloseAllowed() {
     CloseAllTools(false);
-    if (!project_->HasPhotos()) return true;
-    if (project_->FilePath().empty()) {
-        switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes: return SaveWithDialog("Сохраненить файл") == SaveResult::Saved;
-            case MsgAnswer::No: return true;
-            default: return false;
-        }
-    }
-    if (!bModified) return true;
-    switch (prompts_->AskSaveChanges()) {
-        case MsgAnswer::Yes: return SaveOverProjectFile("Сохраненить файл") == SaveResult::Saved;
-        case MsgAnswer::No: return true;
-        default: return false;
-    }
+    const SaveFirst answer = SaveChangesFirst("Сохраненить файл");
+    return answer != SaveFirst::Cancelled && answer != SaveFirst::Failed;
 }
 
 void CMainFrame::OnFileNew() {
     bPhotosAfterNew = true;
     CloseAllTools(false);
     ToolMode = 0;
-    if (!project_->HasPhotos()) {
-        ResetDocument();
-    } else if (project_->FilePath().empty()) {
-        switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes: {
-                const SaveResult result = SaveWithDialog("Сохранение файла");
-                if (result == SaveResult::Failed) return;
-                if (result == SaveResult::Saved) ResetDocument();
-                break;
-            }
-            case MsgAnswer::No: ResetDocument(); break;
-            default: break;
-        }
-    } else if (bModified) {
-        switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes: {
-                const SaveResult result = SaveOverProjectFile("Сохранение файла");
-                if (result == SaveResult::Failed) return;
-                if (result == SaveResult::Saved) ResetDocument();
-                break;
-            }
-            case MsgAnswer::No: ResetDocument(); break;
-            default: break;
-        }
-    } else {
-        ResetDocument();
+    switch (SaveChangesFirst("Сохранение файла")) {
+        case SaveFirst::Failed: return;
+        case SaveFirst::Cancelled: break;
+        default: ResetDocument(); break;
     }
     RedrawAllViews();
 }
@@ -160,38 +141,15 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OpenWithPrompt(const std::filesystem::path& path) {
     CloseAllTools(false);
-    if (!project_->HasPhotos()) {
-        AskAndOpenDocument(path);
-    } else if (project_->FilePath().empty()) {
-        switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes: {
-                const SaveResult result = SaveWithDialog("Сохранение файла");
-                if (result == SaveResult::Failed) return;
-                if (result == SaveResult::Saved) {
-                    ResetDocument();
-                    AskAndOpenDocument(path);
-                }
-                break;
-            }
-            case MsgAnswer::No:
-                ResetDocument();
-                AskAndOpenDocument(path);
-                break;
-            default: break;
-        }
-    } else if (bModified) {
-        switch (prompts_->AskSaveChanges()) {
-            case MsgAnswer::Yes: {
-                const SaveResult result = SaveOverProjectFile("Сохранение файла");
-                if (result == SaveResult::Failed) return;
-                if (result == SaveResult::Saved) AskAndOpenDocument(path);
-                break;
-            }
-            case MsgAnswer::No: AskAndOpenDocument(path); break;
-            default: break;
-        }
-    } else {
-        AskAndOpenDocument(path);
+    // An unnamed project is dropped before the file is chosen, a named one only once it is.
+    const bool unnamed = project_->HasPhotos() && project_->FilePath().empty();
+    switch (SaveChangesFirst("Сохранение файла")) {
+        case SaveFirst::Failed: return;
+        case SaveFirst::Cancelled: break;
+        default:
+            if (unnamed) ResetDocument();
+            AskAndOpenDocument(path);
+            break;
     }
     ShowAllViews();
     BusyScope busy(busy_);

@@ -259,7 +259,7 @@ void PhotoView::DrawActiveFrame(Graphics& g) const {
 void PhotoView::DrawCaptionText(Graphics& g) const {
     const FrameState& frame = Frame();
     const bool live = frame.ToolMode == ToolStereoNode && !liveText_.isEmpty() && IsActive() && focus_ &&
-                      frame.twinPending;
+                      frame.markAwaitsTwin;
     const QString& text = live ? liveText_ : caption_;
     if (text.isEmpty()) return;
     const Font font("Arial", 25.0, FontStyle::Bold);

@@ -28,7 +28,7 @@ public:
     int ToolMode = 0;             // current tool code
     bool bDragFree = true;        // no shape is being dragged
     bool bMultiSelect = false;    // Ctrl held
-    bool twinPending = false;
+    bool markAwaitsTwin = false;  // a stereo mark is placed on one photograph, its twin not yet
     bool redrawEnabled = true;    // while clear, no view is redrawn
     NodeKey selectedNode;         // all -2 when nothing is selected
     HighlightList highlightList;

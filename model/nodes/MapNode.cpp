@@ -58,6 +58,14 @@ void StoreBox(std::array<PointD, 4>& box, const QRectF& r) {
            PointD(r.right(), r.bottom())};
 }
 
+// Turns the point (u, v) about the origin by `angle` in radians, through its polar form.
+void TurnInPlane(double& u, double& v, double angle) {
+    const double r = std::sqrt(u * u + v * v);
+    const double a = DirectionAngle(PointD(0, 0), PointD(u, v)) + angle;
+    u = r * std::cos(a);
+    v = r * std::sin(a);
+}
+
 }  // namespace
 
 // --- construction and copy ---
@@ -157,19 +165,13 @@ void MapNode::FollowPictureTurn(const PictureTurn& turn) {
 void MapNode::RotateAboutY(double angle) {
     // No turn leaves the point exact (the angle's sine and cosine would round it).
     if (angle == 0.0 || point3d == Point3{}) return;
-    const double r = std::sqrt(point3d.x * point3d.x + point3d.z * point3d.z);
-    const double a = DirectionAngle(PointD(0, 0), PointD(point3d.x, point3d.z)) + angle;
-    point3d.x = r * std::cos(a);
-    point3d.z = r * std::sin(a);
+    TurnInPlane(point3d.x, point3d.z, angle);
     drawPoint.x = point3d.x;
 }
 
 void MapNode::RotateAboutX(double angle) {
     if (angle == 0.0 || point3d == Point3{}) return;
-    const double r = std::sqrt(point3d.y * point3d.y + point3d.z * point3d.z);
-    const double a = DirectionAngle(PointD(0, 0), PointD(point3d.y, point3d.z)) + angle;
-    point3d.y = r * std::cos(a);
-    point3d.z = r * std::sin(a);
+    TurnInPlane(point3d.y, point3d.z, angle);
     drawPoint.y = point3d.y;
 }
 

@@ -79,7 +79,7 @@ public:
     static constexpr const char* kFallbackCalibrationFile = "PhotoCamera.xml";
 
     // --- stored settings ("commonData" stream) and the project's camera ---
-    int iZnak = 2;
+    int iZnak = 2;  // decimals of the values shown
     std::string marka, model, nomer;
     std::string path1, path2;
     std::string notes;
@@ -147,11 +147,11 @@ public:
     int carSelect1 = 0, carSelect2 = 0, carSelect3 = 0;
     bool carSizesKept = false;
     double carSizes[6] = {0, 0, 0, 0, 0, 0};  // read only while carSizesKept is set
-    bool bfmod = false;
+    bool bfmod = false;   // the user set the focal length, fmod (m), over the camera's
     double fmod = -1.0;
-    int iMoType = 0;
+    int iMoType = 0;      // the measuring triangle: 0 equilateral, 1 right-angled, 2 any
     std::vector<VerticalSolutionRecord> verticalPairs;  // not stored
-    unsigned ivtoch = 0;
+    unsigned ivtoch = 0;  // the vertical-case solution applied, an index into verticalPairs
     std::vector<MultiObjectRecord> multiObjectRecords;
 
     // --- the project file ---

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 #include "model/camera/CameraBase.h"
 #include "model/manag/ManagList.h"
@@ -18,6 +21,125 @@ constexpr int kMaxMeasuringObjects = 6;
 // The kinds of measuring triangle, "iMoType" 0..2: equilateral, right-angled, any.
 constexpr int kTriangleKinds = 3;
 
+// The keys the reader and the writer both use outside the tables below.
+constexpr const char* kSettingsElement = "Xml3Data";
+constexpr const char* kCountKey = "ManagCount";
+constexpr const char* kVersionKey = "progVersion";
+constexpr int kVersionWritten = 2;
+constexpr const char* kFocalSetKey = "bfmod";
+constexpr const char* kFocalKey = "fmod";
+constexpr const char* kNodeTextElement = "vecInfo";
+constexpr const char* kNodeTextKey = "str";
+constexpr const char* kCandidateElement = "currVert";
+constexpr const char* kCandidateKey = "value";
+constexpr const char* kPlacementElement = "multiMo";  // followed by the measuring object's number
+
+// One stored setting: its key and the member that holds it. The member's type says how
+// the value is written and read. An integer read is clamped to [lo, hi], or, with
+// `refuseOutside`, left as it is and named as out of range. A setting the reader does not
+// take back (`read` false) is written only.
+struct Setting {
+    using Member = std::variant<bool CommonData::*, int CommonData::*, unsigned CommonData::*, float CommonData::*,
+                                double CommonData::*, std::string CommonData::*>;
+    const char* key;
+    Member member;
+    bool read = true;
+    int lo = std::numeric_limits<int>::min();
+    int hi = std::numeric_limits<int>::max();
+    bool refuseOutside = false;
+};
+
+constexpr bool kWrittenOnly = false;
+
+// The settings of the document's head, in the order they are written: the plan's form,
+// the decimals, the camera's names, the kinds of object shown (an open shows them all
+// again), pages, coordinates, the plan's view, the dimension colours, the fit's modes and
+// the marker and font sizes.
+const Setting kHeadSettings[] = {
+    {"b2dPlan", &CommonData::b2dPlan},
+    {"iZnak", &CommonData::iZnak},
+    {"marka", &CommonData::marka},
+    {"model", &CommonData::model},
+    {"nomer", &CommonData::nomer},
+    {"path1", &CommonData::path1},
+    {"path2", &CommonData::path2},
+    {"bShowOrient", &CommonData::bShowOrient, kWrittenOnly},
+    {"bShowNode", &CommonData::bShowNode, kWrittenOnly},
+    {"bShowTsNode", &CommonData::bShowTsNode, kWrittenOnly},
+    {"bShowDimLine", &CommonData::bShowDimLine, kWrittenOnly},
+    {"bShowText", &CommonData::bShowText, kWrittenOnly},
+    {"bShowLine", &CommonData::bShowLine, kWrittenOnly},
+    {"iPageTab1", &CommonData::iPageTab1},
+    {"iBaseLine", &CommonData::iBaseLine},
+    {"dxfText", &CommonData::dxfText},
+    {"b3dcoord", &CommonData::b3dcoord},
+    {"iRadio3d", &CommonData::iRadio3d},
+    {"vidPlan", &CommonData::vidPlan},
+    {"rDimLine", &CommonData::rDimLine},
+    {"gDimLine", &CommonData::gDimLine},
+    {"bDimLine", &CommonData::bDimLine},
+    {"rDimLineP", &CommonData::rDimLineP},
+    {"gDimLineP", &CommonData::gDimLineP},
+    {"bDimLineP", &CommonData::bDimLineP},
+    {"bCalib", &CommonData::bCalib},
+    {"bLine1Pic", &CommonData::bLine1Pic},
+    {"vidPlan", &CommonData::vidPlan, kWrittenOnly},  // the key is stored twice
+    {"bVert", &CommonData::bVert},
+    {"nodeSize", &CommonData::nodeSize},
+    {"nodeSizeP", &CommonData::nodeSizeP},
+    {"dimFontPlan", &CommonData::dimFontPlan},
+    {"dimFontView", &CommonData::dimFontView},
+    {"dimWid", &CommonData::dimWid},
+};
+
+// After the version: the measuring objects and the plan's turns.
+const Setting kMeasuringSettings[] = {
+    {"iMultiOrient", &CommonData::iMultiOrient, true, 1, kMaxMeasuringObjects},
+    {"bDeltaNode", &CommonData::bDeltaNode},
+    {"xAngRot", &CommonData::xAngRot},
+    {"yAngRot", &CommonData::yAngRot},
+    {"zAngRot", &CommonData::zAngRot},
+    {"zMoLeg", &CommonData::zMoLeg},
+};
+
+// After the focal length the user set: the kind of measuring triangle (a kind the
+// measuring-object dialog does not offer would show one kind and apply another, so it is
+// refused) and the vertical-case solution applied.
+const Setting kTriangleSettings[] = {
+    {"iMoType", &CommonData::iMoType, true, 0, kTriangleKinds - 1, true},
+    {"ivtoch", &CommonData::ivtoch},
+};
+
+// The side lengths: the older key ("dAB"...) is read, the entered one ("dABi"...) stands
+// over it and is the one written.
+struct SideKeys {
+    const char* older;
+    const char* entered;
+    double MeasuringSides::*side;
+};
+constexpr SideKeys kSideKeys[] = {
+    {"dAB", "dABi", &MeasuringSides::AB},
+    {"dBC", "dBCi", &MeasuringSides::BC},
+    {"dCA", "dCAi", &MeasuringSides::CA},
+};
+
+// The placement of one plan on the general plan: the stored key, the field read into and
+// the plan's value written.
+struct PlacementKey {
+    const char* key;
+    double MultiObjectRecord::*stored;
+    double (*of)(const Manag&);
+};
+const PlacementKey kPlacementKeys[] = {
+    {"initPointx", &MultiObjectRecord::initPointx, [](const Manag& m) { return m.initPoint.x; }},
+    {"initPointy", &MultiObjectRecord::initPointy, [](const Manag& m) { return m.initPoint.y; }},
+    {"rotPointx", &MultiObjectRecord::rotPointx, [](const Manag& m) { return m.rotPoint.x; }},
+    {"rotPointy", &MultiObjectRecord::rotPointy, [](const Manag& m) { return m.rotPoint.y; }},
+    {"endPointx", &MultiObjectRecord::endPointx, [](const Manag& m) { return m.endPoint.x; }},
+    {"endPointy", &MultiObjectRecord::endPointy, [](const Manag& m) { return m.endPoint.y; }},
+    {"rotAngle", &MultiObjectRecord::rotAngle, [](const Manag& m) { return m.rotAngle; }},
+};
+
 // A stored number as an integer of [lo, hi]: truncated toward zero after clamping, so an
 // out-of-range or NaN value from a damaged file never reaches an undefined conversion.
 template <typename Int>
@@ -29,11 +151,11 @@ bool ReadClamped(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::strin
     return true;
 }
 
-// "ManagCount" as the element holds it: absent, a count, or no number a count can be
-// (not a number, negative, beyond the integer range).
+// The count of photographs as the element holds it: absent, a count, or no number a
+// count can be (not a number, negative, beyond the integer range).
 SettingsSummary::Count ReadCount(const XmlDoc& doc, const XmlDoc::LineRange& r, int& out) {
     std::string text;
-    if (!doc.GetText(r, "ManagCount", text)) return SettingsSummary::Count::Absent;
+    if (!doc.GetText(r, kCountKey, text)) return SettingsSummary::Count::Absent;
     const NumberPrefix number = ReadNumberPrefix(text);
     if (number.length == 0 || !(number.value >= 0.0) ||
         number.value > static_cast<double>(std::numeric_limits<int>::max()))
@@ -42,7 +164,7 @@ SettingsSummary::Count ReadCount(const XmlDoc& doc, const XmlDoc::LineRange& r, 
     return SettingsSummary::Count::Usable;
 }
 
-// The first "Xml3Data" of the root and what it says of the file; none without it.
+// The first settings element of the root and what it says of the file; none without it.
 SettingsSummary SummaryOf(const XmlDoc& doc, const std::vector<XmlDoc::LineRange>& data) {
     SettingsSummary summary;
     summary.whole = doc.Whole();
@@ -51,7 +173,7 @@ SettingsSummary SummaryOf(const XmlDoc& doc, const std::vector<XmlDoc::LineRange
     summary.found = true;
     summary.count = ReadCount(doc, r, summary.countValue);
     double version = 0.0;
-    if (doc.GetNumber(r, "progVersion", version) && !std::isnan(version))
+    if (doc.GetNumber(r, kVersionKey, version) && !std::isnan(version))
         summary.version = static_cast<int>(std::trunc(std::clamp(version, -1.0, 2147483647.0)));
     return summary;
 }
@@ -70,6 +192,39 @@ void ReadFloat(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string&
     if (doc.GetNumber(r, key, v)) out = static_cast<float>(v);
 }
 
+void ReadSettingInt(const XmlDoc& doc, const XmlDoc::LineRange& r, const Setting& s, int& out,
+                    std::vector<std::string>& outOfRange) {
+    if (!s.refuseOutside) {
+        ReadClamped(doc, r, s.key, out, s.lo, s.hi);
+        return;
+    }
+    int v = out;
+    if (!ReadInt(doc, r, s.key, v)) return;
+    if (v >= s.lo && v <= s.hi) out = v;
+    else outOfRange.emplace_back(s.key);
+}
+
+// Reads each setting the reader takes back; a value absent or unreadable leaves its member.
+void ReadSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, std::span<const Setting> settings, CommonData& d,
+                  std::vector<std::string>& outOfRange) {
+    for (const Setting& s : settings) {
+        if (!s.read) continue;
+        std::visit(
+            [&](auto member) {
+                auto& out = d.*member;
+                using T = std::remove_reference_t<decltype(out)>;
+                if constexpr (std::is_same_v<T, bool>) ReadBool(doc, r, s.key, out);
+                else if constexpr (std::is_same_v<T, int>) ReadSettingInt(doc, r, s, out, outOfRange);
+                else if constexpr (std::is_same_v<T, unsigned>)
+                    ReadClamped(doc, r, s.key, out, 0u, std::numeric_limits<unsigned>::max());
+                else if constexpr (std::is_same_v<T, float>) ReadFloat(doc, r, s.key, out);
+                else if constexpr (std::is_same_v<T, double>) doc.GetNumber(r, s.key, out);
+                else doc.GetText(r, s.key, out);
+            },
+            s.member);
+    }
+}
+
 void ReadSide(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, double& entered,
               double& fitted) {
     double v = 0.0;
@@ -80,97 +235,52 @@ void ReadSide(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& 
 
 // The placement of one plan on the general plan; false unless all seven values are there.
 bool ReadPlacement(const XmlDoc& doc, const XmlDoc::LineRange& r, MultiObjectRecord& rec) {
-    return doc.GetNumber(r, "initPointx", rec.initPointx) && doc.GetNumber(r, "initPointy", rec.initPointy) &&
-           doc.GetNumber(r, "rotPointx", rec.rotPointx) && doc.GetNumber(r, "rotPointy", rec.rotPointy) &&
-           doc.GetNumber(r, "endPointx", rec.endPointx) && doc.GetNumber(r, "endPointy", rec.endPointy) &&
-           doc.GetNumber(r, "rotAngle", rec.rotAngle);
+    for (const PlacementKey& k : kPlacementKeys)
+        if (!doc.GetNumber(r, k.key, rec.*k.stored)) return false;
+    return true;
 }
 
-// The side lengths; the entered ones ("dABi"...) stand over the older keys ("dAB"...).
 void ReadStoredSides(const XmlDoc& doc, const XmlDoc::LineRange& r, ManagList& photos) {
-    ReadSide(doc, r, "dAB", photos.enteredSides.AB, photos.fittedSides.AB);
-    ReadSide(doc, r, "dBC", photos.enteredSides.BC, photos.fittedSides.BC);
-    ReadSide(doc, r, "dCA", photos.enteredSides.CA, photos.fittedSides.CA);
-    ReadSide(doc, r, "dABi", photos.enteredSides.AB, photos.fittedSides.AB);
-    ReadSide(doc, r, "dBCi", photos.enteredSides.BC, photos.fittedSides.BC);
-    ReadSide(doc, r, "dCAi", photos.enteredSides.CA, photos.fittedSides.CA);
+    for (const SideKeys& k : kSideKeys) {
+        ReadSide(doc, r, k.older, photos.enteredSides.*k.side, photos.fittedSides.*k.side);
+        ReadSide(doc, r, k.entered, photos.enteredSides.*k.side, photos.fittedSides.*k.side);
+    }
 }
 
-// The project's camera as named and the focal length the user set on it.
-void ReadCameraNames(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
-    doc.GetText(r, "marka", d.marka);
-    doc.GetText(r, "model", d.model);
-    doc.GetText(r, "nomer", d.nomer);
-    doc.GetText(r, "path1", d.path1);
-    doc.GetText(r, "path2", d.path2);
+// The focal length the user set on the project's camera, read only with its flag.
+void ReadFocalLength(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
     double flag = 0.0;
-    if (doc.GetNumber(r, "bfmod", flag)) {
+    if (doc.GetNumber(r, kFocalSetKey, flag)) {
         d.bfmod = flag != 0.0;
-        doc.GetNumber(r, "fmod", d.fmod);
+        doc.GetNumber(r, kFocalKey, d.fmod);
     }
 }
 
-// How the views, the plan and the exports show the scene: pages, colours, sizes, fonts.
-void ReadDisplaySettings(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
-    ReadBool(doc, r, "b2dPlan", d.b2dPlan);
-    ReadInt(doc, r, "iPageTab1", d.iPageTab1);
-    ReadInt(doc, r, "iBaseLine", d.iBaseLine);
-    doc.GetNumber(r, "dxfText", d.dxfText);
-    ReadBool(doc, r, "b3dcoord", d.b3dcoord);
-    ReadInt(doc, r, "iRadio3d", d.iRadio3d);
-    ReadInt(doc, r, "vidPlan", d.vidPlan);
-    ReadInt(doc, r, "rDimLine", d.rDimLine);
-    ReadInt(doc, r, "gDimLine", d.gDimLine);
-    ReadInt(doc, r, "bDimLine", d.bDimLine);
-    ReadInt(doc, r, "rDimLineP", d.rDimLineP);
-    ReadInt(doc, r, "gDimLineP", d.gDimLineP);
-    ReadInt(doc, r, "bDimLineP", d.bDimLineP);
-    ReadBool(doc, r, "bLine1Pic", d.bLine1Pic);
-    doc.GetNumber(r, "nodeSize", d.nodeSize);
-    doc.GetNumber(r, "nodeSizeP", d.nodeSizeP);
-    doc.GetNumber(r, "dimFontPlan", d.dimFontPlan);
-    doc.GetNumber(r, "dimFontView", d.dimFontView);
-    ReadFloat(doc, r, "dimWid", d.dimWid);
-    ReadBool(doc, r, "bDeltaNode", d.bDeltaNode);
-}
-
-// How the photographs are measured: the counts read, the fit's modes, the plan turn and
-// the kind of measuring triangle. A stored kind the measuring-object dialog does not
-// offer is left at its default and noted in `outOfRange`: the dialog would show one kind
-// and apply another.
-void ReadMeasuringSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d,
-                           std::vector<std::string>& outOfRange) {
-    ReadClamped(doc, r, "ManagCount", d.countRead, 0, std::numeric_limits<int>::max());
-    ReadInt(doc, r, "progVersion", d.versionRead);
-    ReadInt(doc, r, "iZnak", d.iZnak);
-    ReadBool(doc, r, "bCalib", d.bCalib);
-    ReadBool(doc, r, "bVert", d.bVert);
-    ReadClamped(doc, r, "iMultiOrient", d.iMultiOrient, 1, kMaxMeasuringObjects);
-    doc.GetNumber(r, "xAngRot", d.xAngRot);
-    doc.GetNumber(r, "yAngRot", d.yAngRot);
-    doc.GetNumber(r, "zAngRot", d.zAngRot);
-    doc.GetNumber(r, "zMoLeg", d.zMoLeg);
-    int kind = d.iMoType;
-    if (ReadInt(doc, r, "iMoType", kind)) {
-        if (kind >= 0 && kind < kTriangleKinds) d.iMoType = kind;
-        else outOfRange.emplace_back("iMoType");
-    }
-    ReadClamped(doc, r, "ivtoch", d.ivtoch, 0u, std::numeric_limits<unsigned>::max());
+// The settings of the tables and the values around them: the count and version read, the
+// focal length. A stored value out of its range is noted in `outOfRange`.
+void ReadStoredSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d,
+                        std::vector<std::string>& outOfRange) {
+    ReadSettings(doc, r, kHeadSettings, d, outOfRange);
+    ReadClamped(doc, r, kCountKey, d.countRead, 0, std::numeric_limits<int>::max());
+    ReadInt(doc, r, kVersionKey, d.versionRead);
+    ReadSettings(doc, r, kMeasuringSettings, d, outOfRange);
+    ReadFocalLength(doc, r, d);
+    ReadSettings(doc, r, kTriangleSettings, d, outOfRange);
 }
 
 // The node list's texts, the chosen candidates of the vertical case and the placements
 // of the plans on the general plan.
 void ReadStoredLists(const XmlDoc& doc, const XmlDoc::LineRange& r, CommonData& d) {
-    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "vecInfo")) {
+    for (const XmlDoc::LineRange& element : doc.FindChildren(r, kNodeTextElement)) {
         std::string str;
-        if (doc.GetText(element, "str", str)) d.nodeListTexts.push_back(str);
+        if (doc.GetText(element, kNodeTextKey, str)) d.nodeListTexts.push_back(str);
     }
-    for (const XmlDoc::LineRange& element : doc.FindChildren(r, "currVert")) {
+    for (const XmlDoc::LineRange& element : doc.FindChildren(r, kCandidateElement)) {
         int value = 0;
-        if (ReadInt(doc, element, "value", value)) d.chosenCandidates.push_back(value);
+        if (ReadInt(doc, element, kCandidateKey, value)) d.chosenCandidates.push_back(value);
     }
     for (int n = 1; n <= kMaxMeasuringObjects; ++n) {
-        const std::string name = "multiMo" + ToStr<int>(n);
+        const std::string name = kPlacementElement + ToStr<int>(n);
         for (const XmlDoc::LineRange& element : doc.FindChildren(r, name)) {
             if (!XmlDoc::IsOpenTagOf(element.begin->text, name)) continue;
             MultiObjectRecord rec;
@@ -187,7 +297,7 @@ std::vector<std::string> UnreadableSettings(const UnreadableNumbers& unreadable,
                                             const std::vector<std::string>& outOfRange) {
     std::vector<std::string> names;
     for (const std::string& name : unreadable.Names())
-        if (name != "ManagCount") names.push_back(name);
+        if (name != kCountKey) names.push_back(name);
     names.insert(names.end(), outOfRange.begin(), outOfRange.end());
     return names;
 }
@@ -195,116 +305,56 @@ std::vector<std::string> UnreadableSettings(const UnreadableNumbers& unreadable,
 
 // --- the writers of the settings document, in the order of its values ---
 
+void WriteSettings(XmlDoc& doc, XmlDoc::Position at, std::span<const Setting> settings, const CommonData& d) {
+    for (const Setting& s : settings) {
+        std::visit(
+            [&](auto member) {
+                const auto& value = d.*member;
+                using T = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) XmlAddString(doc, at, s.key, value);
+                else XmlAddValue<T>(doc, at, s.key, value);
+            },
+            s.member);
+    }
+}
+
 // The photographs stored, one stream each: those that hold a picture. A reader takes a
 // count that disagrees with the streams for a file that lost some.
 void WritePhotoCount(XmlDoc& doc, XmlDoc::Position at, const ManagList& photos) {
     unsigned stored = 0;
     for (const auto& m : photos.photos) stored += m->picture->IsLoaded();
-    XmlAddValue<unsigned>(doc, at, "ManagCount", stored);
+    XmlAddValue<unsigned>(doc, at, kCountKey, stored);
 }
 
-// The entered side lengths, the plan's form and the decimals shown.
-void WriteSidesAndFigures(XmlDoc& doc, XmlDoc::Position at, const MeasuringSides& sides, const CommonData& d) {
-    XmlAddValue<double>(doc, at, "dABi", sides.AB);
-    XmlAddValue<double>(doc, at, "dBCi", sides.BC);
-    XmlAddValue<double>(doc, at, "dCAi", sides.CA);
-    XmlAddValue<bool>(doc, at, "b2dPlan", d.b2dPlan);
-    XmlAddValue<int>(doc, at, "iZnak", d.iZnak);
+void WriteEnteredSides(XmlDoc& doc, XmlDoc::Position at, const MeasuringSides& sides) {
+    for (const SideKeys& k : kSideKeys) XmlAddValue<double>(doc, at, k.entered, sides.*k.side);
 }
 
-void WriteCameraNames(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
-    XmlAddString(doc, at, "marka", d.marka);
-    XmlAddString(doc, at, "model", d.model);
-    XmlAddString(doc, at, "nomer", d.nomer);
-    XmlAddString(doc, at, "path1", d.path1);
-    XmlAddString(doc, at, "path2", d.path2);
-}
-
-// Which kinds of object the views show.
-void WriteShownObjects(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
-    XmlAddValue<bool>(doc, at, "bShowOrient", d.bShowOrient);
-    XmlAddValue<bool>(doc, at, "bShowNode", d.bShowNode);
-    XmlAddValue<bool>(doc, at, "bShowTsNode", d.bShowTsNode);
-    XmlAddValue<bool>(doc, at, "bShowDimLine", d.bShowDimLine);
-    XmlAddValue<bool>(doc, at, "bShowText", d.bShowText);
-    XmlAddValue<bool>(doc, at, "bShowLine", d.bShowLine);
-}
-
-// Pages, coordinates, the plan's view and the dimension colours.
-void WriteDisplaySettings(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
-    XmlAddValue<int>(doc, at, "iPageTab1", d.iPageTab1);
-    XmlAddValue<int>(doc, at, "iBaseLine", d.iBaseLine);
-    XmlAddValue<double>(doc, at, "dxfText", d.dxfText);
-    XmlAddValue<bool>(doc, at, "b3dcoord", d.b3dcoord);
-    XmlAddValue<int>(doc, at, "iRadio3d", d.iRadio3d);
-    XmlAddValue<int>(doc, at, "vidPlan", d.vidPlan);
-    XmlAddValue<int>(doc, at, "rDimLine", d.rDimLine);
-    XmlAddValue<int>(doc, at, "gDimLine", d.gDimLine);
-    XmlAddValue<int>(doc, at, "bDimLine", d.bDimLine);
-    XmlAddValue<int>(doc, at, "rDimLineP", d.rDimLineP);
-    XmlAddValue<int>(doc, at, "gDimLineP", d.gDimLineP);
-    XmlAddValue<int>(doc, at, "bDimLineP", d.bDimLineP);
-}
-
-void WriteFitModes(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
-    XmlAddValue<bool>(doc, at, "bCalib", d.bCalib);
-    XmlAddValue<bool>(doc, at, "bLine1Pic", d.bLine1Pic);
-    XmlAddValue<int>(doc, at, "vidPlan", d.vidPlan);  // the key is stored twice
-    XmlAddValue<bool>(doc, at, "bVert", d.bVert);
-}
-
-// Marker and font sizes, the dimension pen width.
-void WriteSizes(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
-    XmlAddValue<double>(doc, at, "nodeSize", d.nodeSize);
-    XmlAddValue<double>(doc, at, "nodeSizeP", d.nodeSizeP);
-    XmlAddValue<double>(doc, at, "dimFontPlan", d.dimFontPlan);
-    XmlAddValue<double>(doc, at, "dimFontView", d.dimFontView);
-    XmlAddValue<float>(doc, at, "dimWid", d.dimWid);
-}
-
-// The version, the measuring objects, the plan's turns, the focal length the user set and
-// the kind of measuring triangle.
-void WriteMeasuringSettings(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
-    XmlAddValue<int>(doc, at, "progVersion", 2);
-    XmlAddValue<int>(doc, at, "iMultiOrient", d.iMultiOrient);
-    XmlAddValue<bool>(doc, at, "bDeltaNode", d.bDeltaNode);
-    XmlAddValue<double>(doc, at, "xAngRot", d.xAngRot);
-    XmlAddValue<double>(doc, at, "yAngRot", d.yAngRot);
-    XmlAddValue<double>(doc, at, "zAngRot", d.zAngRot);
-    XmlAddValue<double>(doc, at, "zMoLeg", d.zMoLeg);
-    if (d.bfmod) {
-        XmlAddValue<bool>(doc, at, "bfmod", d.bfmod);
-        XmlAddValue<double>(doc, at, "fmod", d.fmod);
-    }
-    XmlAddValue<int>(doc, at, "iMoType", d.iMoType);
-    XmlAddValue<unsigned>(doc, at, "ivtoch", d.ivtoch);
+void WriteFocalLength(XmlDoc& doc, XmlDoc::Position at, const CommonData& d) {
+    if (!d.bfmod) return;
+    XmlAddValue<bool>(doc, at, kFocalSetKey, d.bfmod);
+    XmlAddValue<double>(doc, at, kFocalKey, d.fmod);
 }
 
 void WriteNodeListTexts(XmlDoc& doc, XmlDoc::Position at, const std::vector<std::string>& texts) {
     for (const std::string& text : texts) {
-        XmlDoc::Position element = doc.AddChild(at, "vecInfo");
-        XmlAddString(doc, element, "str", text);
+        XmlDoc::Position element = doc.AddChild(at, kNodeTextElement);
+        XmlAddString(doc, element, kNodeTextKey, text);
     }
 }
 
 void WriteChosenCandidates(XmlDoc& doc, XmlDoc::Position at, const std::vector<int>& candidates) {
     for (int value : candidates) {
-        XmlDoc::Position element = doc.AddChild(at, "currVert");
-        XmlAddValue<int>(doc, element, "value", value);
+        XmlDoc::Position element = doc.AddChild(at, kCandidateElement);
+        XmlAddValue<int>(doc, element, kCandidateKey, value);
     }
 }
 
-// Where each plan is placed on the general plan ("multiMo" and its measuring object).
+// Where each plan is placed on the general plan, one element per measuring object.
 void WritePlanPlacements(XmlDoc& doc, XmlDoc::Position at, const std::vector<const Manag*>& subPlans) {
     for (const Manag* plan : subPlans) {
-        XmlDoc::Position element = doc.AddChild(at, "multiMo" + ToStr<int>(plan->orientNumber));
-        XmlAddValue<double>(doc, element, "initPointx", plan->initPoint.x);
-        XmlAddValue<double>(doc, element, "initPointy", plan->initPoint.y);
-        XmlAddValue<double>(doc, element, "rotPointx", plan->rotPoint.x);
-        XmlAddValue<double>(doc, element, "rotPointy", plan->rotPoint.y);
-        XmlAddValue<double>(doc, element, "endPointx", plan->endPoint.x);
-        XmlAddValue<double>(doc, element, "endPointy", plan->endPoint.y);
-        XmlAddValue<double>(doc, element, "rotAngle", plan->rotAngle);
+        XmlDoc::Position element = doc.AddChild(at, kPlacementElement + ToStr<int>(plan->orientNumber));
+        for (const PlacementKey& k : kPlacementKeys) XmlAddValue<double>(doc, element, k.key, k.of(*plan));
     }
 }
 
@@ -313,15 +363,14 @@ void WritePlanPlacements(XmlDoc& doc, XmlDoc::Position at, const std::vector<con
 std::string CommonData::WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans) {
     XmlDoc doc;
     XmlDoc::Position root = doc.AddRoot("name");
-    XmlDoc::Position at = doc.AddChild(root, "Xml3Data");
+    XmlDoc::Position at = doc.AddChild(root, kSettingsElement);
     WritePhotoCount(doc, at, photos);
-    WriteSidesAndFigures(doc, at, photos.enteredSides, *this);
-    WriteCameraNames(doc, at, *this);
-    WriteShownObjects(doc, at, *this);
-    WriteDisplaySettings(doc, at, *this);
-    WriteFitModes(doc, at, *this);
-    WriteSizes(doc, at, *this);
-    WriteMeasuringSettings(doc, at, *this);
+    WriteEnteredSides(doc, at, photos.enteredSides);
+    WriteSettings(doc, at, kHeadSettings, *this);
+    XmlAddValue<int>(doc, at, kVersionKey, kVersionWritten);
+    WriteSettings(doc, at, kMeasuringSettings, *this);
+    WriteFocalLength(doc, at, *this);
+    WriteSettings(doc, at, kTriangleSettings, *this);
     WriteNodeListTexts(doc, at, nodeListTexts);
     chosenCandidates = photos.CollectChosenCandidates();
     WriteChosenCandidates(doc, at, chosenCandidates);
@@ -332,7 +381,7 @@ std::string CommonData::WriteXml(const ManagList& photos, const std::vector<cons
 SettingsSummary SummarizeSettings(std::string_view text) {
     XmlDoc doc;
     doc.LoadStream(text);
-    return SummaryOf(doc, doc.FindChildren(doc.Lines(), "Xml3Data"));
+    return SummaryOf(doc, doc.FindChildren(doc.Lines(), kSettingsElement));
 }
 
 SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera,
@@ -341,16 +390,14 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
     XmlDoc doc;
     doc.NoteUnreadableIn(unreadable);
     doc.LoadStream(text);
-    const std::vector<XmlDoc::LineRange> data = doc.FindChildren(doc.Lines(), "Xml3Data");
+    const std::vector<XmlDoc::LineRange> data = doc.FindChildren(doc.Lines(), kSettingsElement);
     SettingsSummary summary = SummaryOf(doc, data);
     if (!summary.found) return summary;
     const XmlDoc::LineRange& r = data.front();
 
     ReadStoredSides(doc, r, photos);
-    ReadCameraNames(doc, r, *this);
-    ReadDisplaySettings(doc, r, *this);
     std::vector<std::string> outOfRange;
-    ReadMeasuringSettings(doc, r, *this, outOfRange);
+    ReadStoredSettings(doc, r, *this, outOfRange);
     bShowOrient = bShowNode = bShowDimLine = bShowTsNode = bShowText = bShowLine = true;
     TakeProjectCamera(base, dataFolder, camera);
     ReadStoredLists(doc, r, *this);

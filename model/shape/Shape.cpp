@@ -116,6 +116,19 @@ void Shape::CopyBase(const Shape& other) {
     orientNumber = other.orientNumber;
 }
 
+void Shape::CopyDimensionBase(const Shape& other) {
+    CopyBase(other);
+    hitPriority = other.hitPriority;
+    hover = other.hover;
+    editState = other.editState;
+    r = other.r;
+    g = other.g;
+    b = other.b;
+    boundNode1 = other.boundNode1;
+    boundNode2 = other.boundNode2;
+    step = other.step;
+}
+
 bool Shape::UndoLastPoint() {
     if (points.size() <= fixedCount) return false;
     redoPoints.push_back(points.back());

@@ -158,8 +158,11 @@ public:
 
     // --- Copy forms. ---
     // The fields the class copy constructors take over (not owner, hit priority, hover,
-    // bound nodes, produces-results, colour, edit state, iLine, construction step).
+    // bound nodes, produces-results, colour, edit state, construction step).
     void CopyBase(const Shape& other);
+    // CopyBase, and besides it what a dimension's copy takes over: hit priority, hover,
+    // edit state, colour, bound nodes and construction step.
+    void CopyDimensionBase(const Shape& other);
     // Every base field, owner and bound nodes included.
     void CopyCtor(const Shape& other) { *this = other; }
 
@@ -184,7 +187,6 @@ public:
     unsigned fixedCount = 0;        // leading points UndoPoint may not take back
     ShapeList* owner = nullptr;     // not owned
     int editState = kEditIdle;
-    int iLine = -1;
     bool planFlag = false;          // created on a plan
     bool complete = false;
     int layer = 0;                  // drawing order on the plan, lowest first

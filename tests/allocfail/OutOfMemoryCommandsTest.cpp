@@ -37,11 +37,9 @@ namespace {
 
 // A measured scene saved as a project, with the byte counts of its two photographs: each
 // photograph's stored picture stream holds its file's bytes, read into one block.
-struct SavedScene {
-    TempFolder folder{"zkv-out-of-memory"};
-    HomeFolder home{folder.Path()};
-    SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+struct SavedScene : SceneFolder {
+    SavedScene() : SceneFolder("zkv-out-of-memory") {}
+
     fs::path project = folder / "scene.zkv";
     std::size_t leftBytes = 0, rightBytes = 0;
 

@@ -164,7 +164,7 @@ TEST(BmpPathDlg, NewProjectTakesTheDefaultCameraAndClosingAppliesIt) {
     EXPECT_DOUBLE_EQ(s.solver.focus, 0.018);
     EXPECT_DOUBLE_EQ(s.solver.xf, 0.0001);
     EXPECT_DOUBLE_EQ(s.solver.yf, 0.0002);
-    EXPECT_DOUBLE_EQ(s.solver.distor, 3000);
+    EXPECT_DOUBLE_EQ(s.solver.radialDistortion, 3000);
     EXPECT_DOUBLE_EQ(s.solver.xm, 0);
     EXPECT_EQ(s.recompute.refits, 0);
     // "zkv.txt" is made when missing.

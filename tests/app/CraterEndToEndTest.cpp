@@ -89,10 +89,8 @@ print(' '.join(names))
 }  // namespace
 
 TEST(CraterEndToEnd, CraterOnMeasuredNodesToReportAndBackFromTheProject) {
-    TempFolder folder("zkv-crater");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-crater");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "crater.zkv";
     ReportHooks hooks(folder.Path(), ".");
     const std::vector<std::filesystem::path>& shownReports = hooks.shown;
@@ -159,10 +157,8 @@ TEST(CraterEndToEnd, CraterOnMeasuredNodesToReportAndBackFromTheProject) {
 }
 
 TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) {
-    TempFolder folder("zkv-crater-general");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-crater-general");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "general.zkv";
     std::array<Point3, 5> craterPoints{};
 

@@ -51,10 +51,8 @@ MapNode& LeftMark(CMainFrame& frame, int number) {
 }  // namespace
 
 TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
-    TempFolder folder("zkv-delta");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-delta");
+    auto& [folder, home, scene, host] = setup;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));

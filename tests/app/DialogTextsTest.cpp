@@ -86,10 +86,8 @@ std::string Name(ToolDlg dlg) { return "tool dialog " + std::to_string(static_ca
 }  // namespace
 
 TEST(DialogTexts, EveryToolDialogShowsItsTextsWhole) {
-    TempFolder folder("zkv-texts");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-texts");
+    auto& [folder, home, scene, host] = setup;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));

@@ -36,10 +36,8 @@ double Distance(const Point3& a, const Point3& b) {
 }  // namespace
 
 TEST(EndToEnd, MeasuringRoadFromTwoPhotographsSurvivesSaveAndOpen) {
-    TempFolder folder("zkv-e2e");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-e2e");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "scene.zkv";
     const double tolerance = 0.005 * Distance(scene.left.position, scene.triangle.Centroid());
 

@@ -78,10 +78,8 @@ PointD Between(PointD a, PointD b, double t) { return PointD(a.x + t * (b.x - a.
 }  // namespace
 
 TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
-    TempFolder folder("zkv-fillet-frame");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-fillet-frame");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "fillet.zkv";
     std::vector<Drawn> filleted;
     {
@@ -187,10 +185,8 @@ TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
 // The radius typed in the line window ("0,5" with a comma) rounds the corner of the two
 // picked lines at once; the whole fillet is one undo step.
 TEST(FilletInFrame, TheLineWindowsTypedRadiusRoundsTheCornerAsOneUndoStep) {
-    TempFolder folder("zkv-fillet-typed");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-fillet-typed");
+    auto& [folder, home, scene, host] = setup;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));

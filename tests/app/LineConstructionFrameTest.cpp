@@ -76,10 +76,8 @@ double DistanceToLine(PointD p, PointD a, PointD b) {
 }  // namespace
 
 TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
-    TempFolder folder("zkv-line-window");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-line-window");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "lines.zkv";
     std::vector<double> drawn;
     {
@@ -169,10 +167,8 @@ TEST(LineConstructionFrame, ALineAParallelAndARectangleFromTheLineWindow) {
 }
 
 TEST(LineConstructionFrame, AConstructionEndedAfterItsPickLeavesTheLineAndTheHistoryAsTheyWere) {
-    TempFolder folder("zkv-line-window-undo");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-line-window-undo");
+    auto& [folder, home, scene, host] = setup;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));
@@ -227,10 +223,8 @@ QPointF Beside(PlanView& view, PointD world, double pixels) {
 }  // namespace
 
 TEST(LineConstructionFrame, AParallelEndedBeforeItsPlacingClickLeavesNothing) {
-    TempFolder folder("zkv-line-window-drop");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-line-window-drop");
+    auto& [folder, home, scene, host] = setup;
     ProgramRig rig;
     CMainFrame& frame = *rig.frame;
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(rig, scene, host));

@@ -91,11 +91,9 @@ BmpPathDlg& OpenLoading(CMainFrame& frame) {
 }  // namespace
 
 TEST(PhotoTurnFrame, ATurnOnAnEmptyViewLeavesTheNextPhotographAsLoadedThroughSaveAndReopen) {
-    TempFolder folder("zkv-turn-empty");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
+    SceneFolder setup("zkv-turn-empty");
+    auto& [folder, home, scene, host] = setup;
     const fs::path project = folder / "turns.zkv";
-    FakeHost host;
     std::map<std::string, PhotoState> saved;
     {
         ProgramRig rig;

@@ -332,7 +332,7 @@ TEST(PhotoView, LiveReadOutOnlyInStereoModeWhilePendingActiveAndFocused) {
         rig.v1->SetManag(&rig.left);  // caption "1"
         rig.v1->SetLiveText("2   -0.042");
         rig.frame.ToolMode = c.mode;
-        rig.frame.twinPending = c.pending;
+        rig.frame.markAwaitsTwin = c.pending;
         if (!c.focused) SendFocus(rig.v1, QEvent::FocusOut);
         const int edge = OrangeRightEdge(Render(*rig.v1));
         ASSERT_GT(edge, 0);

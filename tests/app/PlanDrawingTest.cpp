@@ -41,10 +41,8 @@ void ExpectAt(const DimPoint& p, PointD want, const char* what) {
 }  // namespace
 
 TEST(PlanDrawing, LinesRectanglesAndCurvesSurviveSaveOpenAndARefit) {
-    TempFolder folder("zkv-plan-drawing");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-plan-drawing");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "drawn.zkv";
     PointD lineA, lineB;
     std::vector<DimPoint> rectCorners, curvePoints;

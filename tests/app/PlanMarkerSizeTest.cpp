@@ -52,10 +52,8 @@ std::vector<Marker> VertexMarkers(CMainFrame& frame) {
 }  // namespace
 
 TEST(PlanMarkerSize, TriangleVerticesKeepThePlanMarkerSizeThroughSavingAndOpening) {
-    TempFolder folder("zkv-plan-markers");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-plan-markers");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path project = folder / "markers.zkv";
     double planSize = 0.0;
     std::vector<Marker> made;

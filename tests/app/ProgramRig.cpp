@@ -186,5 +186,7 @@ void MeasureScene(ProgramRig& rig, const SceneShots& scene, FakeHost& host) {
     ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, scene.points));
 }
 
-SceneProgram::SceneProgram(const std::string& label)
-    : folder(label), home(folder.Path()), scene(MakeSceneShots(folder.Path())), frame(*rig.frame) {}
+SceneFolder::SceneFolder(const std::string& label)
+    : folder(label), home(folder.Path()), scene(MakeSceneShots(folder.Path())) {}
+
+SceneProgram::SceneProgram(const std::string& label) : SceneFolder(label), frame(*rig.frame) {}

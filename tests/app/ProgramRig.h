@@ -76,16 +76,23 @@ void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<
 // The three steps above with every point of the scene: a measured scene.
 void MeasureScene(ProgramRig& rig, const SceneShots& scene, FakeHost& host);
 
-// The real main window over the synthetic scene, with its own folder as HOME and a
-// recording host; Measure() loads, fits and marks everything.
-struct SceneProgram {
-    explicit SceneProgram(const std::string& label);
-    void Measure() { MeasureScene(rig, scene, host); }
+// What every whole-program test over the synthetic scene starts from: a fresh folder
+// that is HOME for the test, the scene photographed into it, and a recording host.
+// A test takes the parts by name: auto& [folder, home, scene, host] = setup.
+struct SceneFolder {
+    explicit SceneFolder(const std::string& label);
 
     TempFolder folder;
     HomeFolder home;
     SceneShots scene;
     FakeHost host;
+};
+
+// The real main window over the synthetic scene; Measure() loads, fits and marks everything.
+struct SceneProgram : SceneFolder {
+    explicit SceneProgram(const std::string& label);
+    void Measure() { MeasureScene(rig, scene, host); }
+
     ProgramRig rig;
     CMainFrame& frame;
 };

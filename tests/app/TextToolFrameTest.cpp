@@ -123,10 +123,8 @@ TEST(TextToolInFrame, CancelInTheFirstDialogLeavesNoLabelAndNoTool) {
 }
 
 TEST(TextToolInFrame, ALabelWithALeaderOnANodeComesBackInTheSameBox) {
-    TempFolder folder("zkv-text-e2e");
-    HomeFolder home(folder.Path());
-    const SceneShots scene = MakeSceneShots(folder.Path());
-    FakeHost host;
+    SceneFolder setup("zkv-text-e2e");
+    auto& [folder, home, scene, host] = setup;
     const std::filesystem::path projectFile = folder / "texts.zkv";
     const QString text = QString::fromUtf8("Тормозной след\nдлина <12 м> & ширина");
     QImage drawn;

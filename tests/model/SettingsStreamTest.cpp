@@ -206,6 +206,87 @@ TEST(SettingsStream, RoundTripKeepsEverySetting) {
     EXPECT_EQ(in.multiObjectRecords[1].initPointy, 31.0);
 }
 
+// Every stored value away from its default, the focal length and two placements
+// included: the text is exact, and a project read from it writes it again unchanged.
+TEST(SettingsStream, FullTextIsExactAndReadsBackToTheSameText) {
+    LocaleGuard locale("ru_RU.UTF-8");
+    CommonData out;
+    out.b2dPlan = false;
+    out.iZnak = 3;
+    out.marka = "Марка";
+    out.model = "M1";
+    out.nomer = "7";
+    out.path1 = "a.jpg";
+    out.path2 = "b.jpg";
+    out.iPageTab1 = 2;
+    out.iBaseLine = 1;
+    out.dxfText = 0.25;
+    out.b3dcoord = true;
+    out.iRadio3d = 0;
+    out.vidPlan = 3;
+    out.rDimLine = 1, out.gDimLine = 2, out.bDimLine = 3;
+    out.rDimLineP = 4, out.gDimLineP = 5, out.bDimLineP = 6;
+    out.bCalib = true;
+    out.bLine1Pic = false;
+    out.bVert = true;
+    out.nodeSize = 2.5;
+    out.nodeSizeP = 0.125;
+    out.dimFontPlan = 0.02;
+    out.dimFontView = 1.5;
+    out.dimWid = 0.03f;
+    out.iMultiOrient = 3;
+    out.bDeltaNode = true;
+    out.xAngRot = 0.1, out.yAngRot = -0.2, out.zAngRot = 123.5, out.zMoLeg = 1.25;
+    out.bfmod = true;
+    out.fmod = 0.0052;
+    out.iMoType = 2;
+    out.ivtoch = 4000000000u;
+    out.nodeListTexts = {"первый"};
+    ManagList photos;
+    photos.enteredSides = {2.0, 3.5, 4.0};
+    ManagPlan plan2(2);
+    plan2.initPoint = {20, 21};
+    plan2.rotPoint = {22, 23};
+    plan2.endPoint = {24, 25};
+    plan2.rotAngle = 0.2;
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<name>\n<Xml3Data>\n"
+        "<ManagCount>0</ManagCount>\n<dABi>2</dABi>\n<dBCi>3.5</dBCi>\n<dCAi>4</dCAi>\n"
+        "<b2dPlan>0</b2dPlan>\n<iZnak>3</iZnak>\n<marka>\xCC\xE0\xF0\xEA\xE0</marka>\n<model>M1</model>\n"
+        "<nomer>7</nomer>\n<path1>a.jpg</path1>\n<path2>b.jpg</path2>\n<bShowOrient>1</bShowOrient>\n"
+        "<bShowNode>1</bShowNode>\n<bShowTsNode>1</bShowTsNode>\n<bShowDimLine>1</bShowDimLine>\n"
+        "<bShowText>1</bShowText>\n<bShowLine>1</bShowLine>\n<iPageTab1>2</iPageTab1>\n"
+        "<iBaseLine>1</iBaseLine>\n<dxfText>0.25</dxfText>\n<b3dcoord>1</b3dcoord>\n<iRadio3d>0</iRadio3d>\n"
+        "<vidPlan>3</vidPlan>\n<rDimLine>1</rDimLine>\n<gDimLine>2</gDimLine>\n<bDimLine>3</bDimLine>\n"
+        "<rDimLineP>4</rDimLineP>\n<gDimLineP>5</gDimLineP>\n<bDimLineP>6</bDimLineP>\n"
+        "<bCalib>1</bCalib>\n<bLine1Pic>0</bLine1Pic>\n<vidPlan>3</vidPlan>\n<bVert>1</bVert>\n"
+        "<nodeSize>2.5</nodeSize>\n<nodeSizeP>0.125</nodeSizeP>\n<dimFontPlan>0.02</dimFontPlan>\n"
+        "<dimFontView>1.5</dimFontView>\n<dimWid>0.03</dimWid>\n<progVersion>2</progVersion>\n"
+        "<iMultiOrient>3</iMultiOrient>\n<bDeltaNode>1</bDeltaNode>\n<xAngRot>0.1</xAngRot>\n"
+        "<yAngRot>-0.2</yAngRot>\n<zAngRot>123.5</zAngRot>\n<zMoLeg>1.25</zMoLeg>\n<bfmod>1</bfmod>\n"
+        "<fmod>0.0052</fmod>\n<iMoType>2</iMoType>\n<ivtoch>4000000000</ivtoch>\n"
+        "<vecInfo>\n<str>\xEF\xE5\xF0\xE2\xFB\xE9</str>\n</vecInfo>\n"
+        "<multiMo2>\n<initPointx>20</initPointx>\n<initPointy>21</initPointy>\n<rotPointx>22</rotPointx>\n"
+        "<rotPointy>23</rotPointy>\n<endPointx>24</endPointx>\n<endPointy>25</endPointy>\n"
+        "<rotAngle>0.2</rotAngle>\n</multiMo2>\n</Xml3Data>\n</name>\n";
+    const std::string text = out.WriteXml(photos, {&plan2});
+    EXPECT_EQ(text, expected);
+
+    TempFolder dir("zkv-settings");
+    CommonData in;
+    ManagList read;
+    CameraSettings camera;
+    in.ReadXml(text, read, camera, nullptr, dir.Path());
+    ManagPlan placed(2);
+    ASSERT_EQ(in.multiObjectRecords.size(), 1u);
+    const MultiObjectRecord& rec = in.multiObjectRecords.front();
+    placed.initPoint = {rec.initPointx, rec.initPointy};
+    placed.rotPoint = {rec.rotPointx, rec.rotPointy};
+    placed.endPoint = {rec.endPointx, rec.endPointy};
+    placed.rotAngle = rec.rotAngle;
+    EXPECT_EQ(in.WriteXml(read, {&placed}), expected);
+}
+
 TEST(SettingsStream, CameraComesFromTheBaseAfterTheFallbackFile) {
     const std::string fallbackNamingTheCamera =
         "<?xml version=\"1.0\"?>\n<PhotoCamera>\n<Calib>\n<marka>\xCC\xE0\xF0\xEA\xE0</marka>\n<model>M1</model>\n"

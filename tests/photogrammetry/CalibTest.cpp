@@ -203,7 +203,7 @@ TEST(CalibPrintout, SevenLinesInTheCLocaleWithCrLf) {
     solver.focus = 0.006;
     solver.xf = 1e-06;
     solver.yf = 0.0;
-    solver.distor = 4000.0;
+    solver.radialDistortion = 4000.0;
     solver.xm = -0.00012;
     solver.ym = 0.0;
     const std::string expected = "diag\t0.0072\r\nfocus\t0.006\r\nxf\t1e-06\r\nyf\t0\r\ndistor\t4000\r\n"

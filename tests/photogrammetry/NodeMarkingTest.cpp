@@ -78,9 +78,9 @@ TEST(NodeMarking, LeftMarkGetsItsEpipolarGuideOnTheRightPhotograph) {
         scene.Right().RemoveLineViews();
         const PointD at = MarkingScene::Pixel(scene.left, world);
         scene.Mark(scene.Left(), scene.Right(), 1, at);
-        scene.frame.twinPending = false;
+        scene.frame.markAwaitsTwin = false;
         PlaceNodeStereo(1);
-        EXPECT_TRUE(scene.frame.twinPending);
+        EXPECT_TRUE(scene.frame.markAwaitsTwin);
         const auto guides = GuidesOn(scene.Right());
         ASSERT_GT(guides.size(), 40u) << "a near-horizontal guide spans most columns";
         ExpectGuideOnLine(guides, EpipolarLine(scene.Left(), scene.Right(), at), scene.Right(), false);
@@ -131,11 +131,11 @@ TEST(NodeMarking, EveryWaitingMarkKeepsItsOwnGuide) {
         EXPECT_GT(now, before + 40) << "mark " << n << " adds a whole guide";
         before = now;
     }
-    EXPECT_TRUE(scene.frame.twinPending);
+    EXPECT_TRUE(scene.frame.markAwaitsTwin);
     // A click on the right photograph clears all three guides before its mark is placed.
     scene.Right().RemoveLineViews();
     EXPECT_TRUE(GuidesOn(scene.Right()).empty());
-    EXPECT_TRUE(scene.frame.twinPending) << "the waiting marks still wait";
+    EXPECT_TRUE(scene.frame.markAwaitsTwin) << "the waiting marks still wait";
 }
 
 TEST(NodeMarking, PictureWithoutSizeGetsNoGuide) {
@@ -150,7 +150,7 @@ TEST(NodeMarking, PictureWithoutSizeGetsNoGuide) {
         EXPECT_FALSE(GuideCrossesEdge(*mark, MarkSide::Left, PictureEdge::Top));
         PlaceNodeStereo(1);
         EXPECT_TRUE(GuidesOn(scene.Right()).empty());
-        EXPECT_TRUE(scene.frame.twinPending);
+        EXPECT_TRUE(scene.frame.markAwaitsTwin);
         EXPECT_NE(scene.host.redrawTargets, 0u) << "the photo views are still redrawn";
     }
 }
@@ -180,7 +180,7 @@ TEST(NodeMarking, TwinCompletesThePairOnThePlanOfItsMeasuringObject) {
     scene.Right().RemoveLineViews();
     PlaceNodeStereo(1);
 
-    EXPECT_FALSE(scene.frame.twinPending);
+    EXPECT_FALSE(scene.frame.markAwaitsTwin);
     EXPECT_EQ(scene.frame.planCalls, std::vector<std::string>{"add 1 1 2"});
     ASSERT_EQ(scene.frame.addedFor, std::vector<Manag*>{&scene.Left()});
     ManagPlan& own = *scene.frame.ownPlans[2];

@@ -24,7 +24,7 @@ TEST_F(SolverScene, DefaultsOfTheController) {
     EXPECT_DOUBLE_EQ(fresh.focus, 0.006);
     EXPECT_FALSE(fresh.baseFocus.has_value());
     EXPECT_DOUBLE_EQ(fresh.diag, 0.007);
-    EXPECT_DOUBLE_EQ(fresh.distor, 4000.0);
+    EXPECT_DOUBLE_EQ(fresh.radialDistortion, 4000.0);
     EXPECT_FALSE(fresh.calibration);
 }
 

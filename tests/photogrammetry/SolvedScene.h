@@ -52,7 +52,7 @@ public:
         views.right = set.RightManag();
         solver.AttachPhotoSet(&set);
         solver.AttachViews(&views);
-        solver.distor = 0.0;
+        solver.radialDistortion = 0.0;
         solver.diag = cameras[0].diag;
         solver.focus = cameras[0].focus;
         solver.hooks.pictureSize = [](const Manag&) { return std::make_optional(std::make_pair(4000.0, 3000.0)); };

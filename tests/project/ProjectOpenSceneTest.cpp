@@ -79,7 +79,7 @@ struct Workspace {
         views.right = photos.RightManag();
         solver.AttachPhotoSet(&photos);
         solver.AttachViews(&views);
-        solver.distor = 0.0;
+        solver.radialDistortion = 0.0;
         solver.diag = SceneCamera().diag;
         solver.focus = SceneCamera().focus;
         // The fixtures are small JPEGs standing for 4000 x 3000 photographs.

@@ -253,7 +253,7 @@ TEST_F(CalibDialog, ChoosingANumberLoadsItsValuesAndMakesItTheProjectsNumber) {
     EXPECT_EQ(views.Data().nomer, "b7");
     EXPECT_EQ(solver.diag, 0.0081);
     EXPECT_EQ(solver.focus, 0.019);
-    EXPECT_EQ(solver.distor, 120.0);
+    EXPECT_EQ(solver.radialDistortion, 120.0);
     ASSERT_TRUE(solver.baseFocus);
     EXPECT_EQ(*solver.baseFocus, 0.019) << "the default focal length follows the camera";
     EXPECT_EQ(dlg->Slider(CalibValue::Focus)->value(), 19000);
