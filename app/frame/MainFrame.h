@@ -239,6 +239,9 @@ protected:
 private:
     enum class SaveResult { Saved, Failed, Cancelled };
 
+    // This frame becomes the one the model, the tools and the tool windows report to.
+    void MakeCurrent();
+
     void BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView);
     void BuildActions();
     void BuildMenus();
@@ -318,5 +321,5 @@ private:
     int lastViewKeyCode_ = 0;
 };
 
-// The one main frame, or nullptr while there is none.
+// The current main frame (the newest alive), or nullptr while there is none.
 CMainFrame* MainFrame();
