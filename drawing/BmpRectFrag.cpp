@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "drawing/PlanObjectXml.h"
 #include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
@@ -483,12 +484,6 @@ namespace {
 
 // The node a stored point names in `plan`: a mono node for a point with a photograph in
 // page3, else the stereo node of its number and pages; null for a free point.
-Shape* BoundNodeOf(const DimPoint& p, ManagPlan* plan) {
-    if (!plan || p.nodeNumber == kNotSet) return nullptr;
-    if (p.page3 > 0) return plan->FindMapNodeMonoByNumber(p.nodeNumber, p.page3);
-    return plan->FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2);
-}
-
 }  // namespace
 
 int StoredPictureOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
@@ -500,7 +495,8 @@ int StoredPictureOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object
 }
 
 std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::LineRange& element,
-                                             const StgFile& file, ManagPlan* plan, bool* withoutMemory) {
+                                             const StgFile& file, ManagPlan* plan, const ManagList* photos,
+                                             bool* withoutMemory) {
     std::string name;
     if (!doc.GetText(element, "name", name)) return nullptr;
     PictureBytes bytes;
@@ -520,8 +516,13 @@ std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::Li
     const std::vector<XmlDoc::LineRange> begins = doc.FindChildren(element, "vecBeg");
     const std::vector<XmlDoc::LineRange> ends = doc.FindChildren(element, "vecEnd");
     if (begins.empty() || ends.empty()) return nullptr;
-    const DimPoint first = ReadDimPoint(doc, begins.front());
-    const DimPoint second = ReadDimPoint(doc, ends.front());
+    Shape* nodes[2] = {nullptr, nullptr};
+    DimPoint first = ReadDimPoint(doc, begins.front());
+    DimPoint second = ReadDimPoint(doc, ends.front());
+    if (plan) {
+        first = StoredPointNumberedNow(*plan, first, photos, &nodes[0]);
+        second = StoredPointNumberedNow(*plan, second, photos, &nodes[1]);
+    }
 
     auto frag = std::make_unique<BmpRectFrag>();
     frag->length = scale;
@@ -536,8 +537,8 @@ std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::Li
         if (withoutMemory && frag->LastRead() == PictureRead::NoMemory) *withoutMemory = true;
         return nullptr;
     }
-    frag->boundNode1 = BoundNodeOf(first, plan);
-    frag->boundNode2 = BoundNodeOf(second, plan);
+    frag->boundNode1 = nodes[0];
+    frag->boundNode2 = nodes[1];
     if (hasOrient) frag->orientNumber = ClampToInt(orient);
     return frag;
 }

@@ -11,6 +11,7 @@
 #include "model/picture/BmpRectStream.h"
 #include "model/shape/DimPoint.h"
 
+class ManagList;
 class ManagPlan;
 class StgFile;
 
@@ -107,11 +108,13 @@ private:
 
 // Reads one fragment element ("Object" of type "BmpRect", or a vehicle's "BmpRect") of a
 // plan document: its picture comes from `file`, its bound nodes from `plan` (may be null:
-// every point stays free). Nothing (no message) without "name", "vecBeg" or "vecEnd", when
+// every point stays free), its stored photograph numbers through `photos`' translation of
+// the load's sort when given. Nothing (no message) without "name", "vecBeg" or "vecEnd", when
 // the picture stream cannot be opened or when it does not decode; `withoutMemory`, when
 // given, is set when the decode found no memory for the bitmap.
 std::unique_ptr<BmpRectFrag> ReadBmpRectFrag(const XmlDoc& doc, const XmlDoc::LineRange& element,
-                                             const StgFile& file, ManagPlan* plan, bool* withoutMemory = nullptr);
+                                             const StgFile& file, ManagPlan* plan,
+                                             const ManagList* photos = nullptr, bool* withoutMemory = nullptr);
 
 // The measuring object a stored fragment or vehicle belongs to, read before the object:
 // 1 without the element; a value out of 1..6 gives 0, which names no plan.

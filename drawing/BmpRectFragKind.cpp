@@ -16,7 +16,8 @@ std::unique_ptr<Shape> CopyFragment(const Shape& from) {
 // that reads it. Without the file there is no picture, so no fragment.
 std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
     if (!at.file) return nullptr;
-    return ReadBmpRectFrag(doc, object, *at.file, dynamic_cast<ManagPlan*>(&at.owner), at.pictureWithoutMemory);
+    return ReadBmpRectFrag(doc, object, *at.file, dynamic_cast<ManagPlan*>(&at.owner), &at.photos,
+                           at.pictureWithoutMemory);
 }
 
 ShapeKindEntry BmpRectFragEntry() {

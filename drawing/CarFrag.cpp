@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/PlanObjectXml.h"
 #include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
@@ -422,7 +423,7 @@ XmlDoc::Position CarFrag::WriteXml(XmlDoc& doc) {
 }
 
 std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file,
-                                     bool* withoutMemory) {
+                                     const ManagPlan* plan, const ManagList* photos, bool* withoutMemory) {
     const auto begins = doc.FindChildren(element, "vecBeg");
     if (begins.empty()) return nullptr;
     std::unique_ptr<BmpRectFrag> pieces[3];
@@ -433,7 +434,7 @@ std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange&
         const auto frags = doc.FindChildren(holders.front(), "BmpRect");
         if (frags.empty()) return nullptr;
         // The pieces follow no node: they are laid by the vehicle.
-        pieces[k] = ReadBmpRectFrag(doc, frags.front(), file, nullptr, withoutMemory);
+        pieces[k] = ReadBmpRectFrag(doc, frags.front(), file, nullptr, nullptr, withoutMemory);
         if (!pieces[k]) return nullptr;
     }
     auto car = std::make_unique<CarFrag>();
@@ -453,8 +454,12 @@ std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange&
     // is read).
     if (CarFrag::SizesValid(length, width, base, front)) car->Resize(length, width, base, front);
     const auto ends = doc.FindChildren(element, "vecEnd");
-    const DimPoint first = ReadDimPoint(doc, begins.front());
-    const DimPoint second = ends.empty() ? DimPoint::DimPointXY(0.0, 0.0) : ReadDimPoint(doc, ends.front());
+    DimPoint first = ReadDimPoint(doc, begins.front());
+    DimPoint second = ends.empty() ? DimPoint::DimPointXY(0.0, 0.0) : ReadDimPoint(doc, ends.front());
+    if (plan) {
+        first = StoredPointNumberedNow(*plan, first, photos);
+        second = StoredPointNumberedNow(*plan, second, photos);
+    }
     car->redoPoints.clear();
     car->points = {first, second};
     car->complete = true;

@@ -13,6 +13,7 @@
 #include "drawing/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
 
+class ManagList;
 class ManagPlan;
 class StgFile;
 
@@ -104,9 +105,12 @@ private:
     std::optional<EditStart> editStart_;
 };
 
-// Reads one "Object" element of type "CarFrag": its pieces' pictures come from `file`.
+// Reads one "Object" element of type "CarFrag": its pieces' pictures come from `file`, the
+// photograph numbers of its ends as `plan`'s nodes and `photos`' translation of the load's
+// sort name them now (both may be null: the ends stay as stored).
 // Nothing without "vecBeg", a piece, or a piece's picture. Stored sizes that fail the
 // resize check leave the pieces' own sizes, without a message. `withoutMemory`, when given,
 // is set when a piece's picture found no memory to be decoded in.
 std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange& element, const StgFile& file,
+                                     const ManagPlan* plan = nullptr, const ManagList* photos = nullptr,
                                      bool* withoutMemory = nullptr);

@@ -1,5 +1,6 @@
 // The vehicle in the shape-kind table, with its plan reader.
 #include "drawing/CarFrag.h"
+#include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeKindTable.h"
 
 namespace {
@@ -12,7 +13,8 @@ std::unique_ptr<Shape> CopyVehicle(const Shape& from) {
 // A vehicle of the plan: its pieces' pictures from the file being read.
 std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& object, const ShapeReadContext& at) {
     if (!at.file) return nullptr;
-    return ReadCarFrag(doc, object, *at.file, at.pictureWithoutMemory);
+    return ReadCarFrag(doc, object, *at.file, dynamic_cast<const ManagPlan*>(&at.owner), &at.photos,
+                       at.pictureWithoutMemory);
 }
 
 ShapeKindEntry CarFragEntry() {

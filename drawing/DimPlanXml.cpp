@@ -5,9 +5,9 @@
 #include <string>
 
 #include "drawing/DimPlan.h"
+#include "drawing/PlanObjectXml.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/nodes/Orientir.h"
 #include "model/shape/NodePoint.h"
 #include "platform/text/Numbers.h"
 
@@ -31,24 +31,11 @@ std::optional<DimPoint> PointIn(const XmlDoc& doc, const XmlDoc::LineRange& obje
     return p;
 }
 
-// The node of `plan` a stored point names: a vertex of its measuring object, a mono node by
-// number and photograph, or a stereo node by number and photograph pair.
-Shape* NodeOfPoint(const DimPoint& p, const ManagPlan& plan, const ManagList* photos) {
-    if (p.nodeNumber == kNotSet) return nullptr;
-    auto photo = [&](int stored) { return stored > 0 && photos ? photos->TranslateStoredNumber(stored) : stored; };
-    if (p.nodeNumber < 0) {
-        const Orientir* o = plan.FirstOrientir();
-        return o && p.nodeNumber >= -3 ? o->Vertex(p.nodeNumber) : nullptr;
-    }
-    if (p.page3 != kNotSet) return plan.FindMapNodeMonoByNumber(p.nodeNumber, photo(p.page3));
-    return plan.FindMapNodeByNumber(p.nodeNumber, photo(p.page1), photo(p.page2));
-}
-
 // A stored end with the node it names bound: the node's own ids, and its drawn point.
 DimPoint BindEnd(const DimPoint& stored, Shape*& node, const ManagPlan& plan, const ManagList* photos) {
-    node = NodeOfPoint(stored, plan, photos);
+    const DimPoint numbered = StoredPointNumberedNow(plan, stored, photos, &node);
     const NodePoint* n = node ? node->AsNodePoint() : nullptr;
-    if (!n) return stored;
+    if (!n) return numbered;
     DimPoint p = n->GetDimPoint();
     p.z = 0.0;
     return p;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "drawing/MyText.h"
+#include "drawing/PlanObjectXml.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/nodes/Orientir.h"
 #include "model/xml/XmlValue.h"
 
 namespace {
@@ -32,34 +32,12 @@ float ScaleOf(double stored, int progVersion) {
     return static_cast<float>(scale);
 }
 
-// A stored photograph number as the photographs stand after the load's sort.
-int Translated(int stored, const ManagList* photos) {
-    return stored > 0 && photos ? photos->TranslateStoredNumber(stored) : stored;
-}
-
-// The node a stored point names on the plan: a measuring-object vertex, a mono node of
-// its photograph, or the stereo node of its pair.
-Shape* NodeOnPlan(ManagPlan& plan, const DimPoint& p) {
-    if (p.nodeNumber == kNotSet) return nullptr;
-    if (p.nodeNumber >= -3 && p.nodeNumber <= -1) {
-        Orientir* o = plan.FirstOrientir();
-        return o ? o->Vertex(p.nodeNumber) : nullptr;
-    }
-    if (p.page3 > 0) return plan.FindMapNodeMonoByNumber(p.nodeNumber, p.page3);
-    return plan.FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2);
-}
-
 // The point stored in the child `key` ("DimPoint1", "DimPoint2"); the default point when
 // the child is missing. The search matches by containment, so the point is read inside
 // the child, never from the object itself.
-DimPoint StoredPoint(const XmlDoc& doc, const XmlDoc::LineRange& e, const char* key, const ManagList* photos) {
+DimPoint StoredPoint(const XmlDoc& doc, const XmlDoc::LineRange& e, const char* key) {
     const auto children = doc.FindChildren(e, key);
-    if (children.empty()) return DimPoint();
-    DimPoint p = ReadDimPoint(doc, children.front());
-    p.page1 = Translated(p.page1, photos);
-    p.page2 = Translated(p.page2, photos);
-    p.page3 = Translated(p.page3, photos);
-    return p;
+    return children.empty() ? DimPoint() : ReadDimPoint(doc, children.front());
 }
 
 }  // namespace
@@ -79,11 +57,11 @@ std::unique_ptr<MyText> ReadMyText(const XmlDoc& doc, const XmlDoc::LineRange& e
     auto label = std::make_unique<MyText>();
     label->orientNumber = StoredTextPlan(doc, e);
     const bool leader = NumberOf(doc, e, "bVinLine").value_or(0.0) != 0.0;
-    label->anchorPoint = StoredPoint(doc, e, "DimPoint1", plan ? photos : nullptr);
-    if (leader) label->leaderEnd = StoredPoint(doc, e, "DimPoint2", plan ? photos : nullptr);
+    label->anchorPoint = StoredPoint(doc, e, "DimPoint1");
+    if (leader) label->leaderEnd = StoredPoint(doc, e, "DimPoint2");
     if (plan) {
-        label->boundNode1 = NodeOnPlan(*plan, label->anchorPoint);
-        if (leader) label->boundNode2 = NodeOnPlan(*plan, label->leaderEnd);
+        label->anchorPoint = StoredPointNumberedNow(*plan, label->anchorPoint, photos, &label->boundNode1);
+        if (leader) label->leaderEnd = StoredPointNumberedNow(*plan, label->leaderEnd, photos, &label->boundNode2);
     }
     label->SetText(text, leader, Saturated(*radio), StoredColorRef(*colour), ScaleOf(*height, progVersion));
     return label;

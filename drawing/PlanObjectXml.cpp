@@ -7,6 +7,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/Orientir.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/Shape.h"
 #include "platform/text/Numbers.h"
 
 Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const ManagList* photos) {
@@ -20,6 +21,19 @@ Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const Manag
     auto photo = [&](int stored) { return stored > 0 && photos ? photos->TranslateStoredNumber(stored) : stored; };
     if (IsStoredPage3(p.page3)) return plan.FindMapNodeMonoByNumber(n, photo(p.page3));
     return plan.FindMapNodeByNumber(n, photo(p.page1), photo(p.page2));
+}
+
+DimPoint StoredPointNumberedNow(const ManagPlan& plan, const DimPoint& stored, const ManagList* photos,
+                                Shape** node) {
+    Shape* found = FindPlanNodeOfPoint(plan, stored, photos);
+    if (node) *node = found;
+    if (found && found->AsNodePoint()) return Shape::WithNodeIds(stored, found);
+    DimPoint p = stored;
+    if (p.nodeNumber == kNotSet || !photos) return p;
+    for (int* page : {&p.page1, &p.page2})
+        if (*page > 0) *page = photos->TranslateStoredNumber(*page);
+    if (IsStoredPage3(p.page3)) p.page3 = photos->TranslateStoredNumber(p.page3);
+    return p;
 }
 
 std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {

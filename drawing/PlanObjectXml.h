@@ -19,6 +19,13 @@ class Shape;
 // Null for an unbound point and a node the plan does not hold.
 Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const ManagList* photos);
 
+// A stored point as the photographs are numbered now, with the node it names (null when
+// the plan holds none): a point on a node takes the node's own ids and keeps its stored
+// place; a point whose node is not there keeps its number with its photograph numbers
+// translated through `photos`; an untied point stays as stored.
+DimPoint StoredPointNumberedNow(const ManagPlan& plan, const DimPoint& stored, const ManagList* photos,
+                                Shape** node = nullptr);
+
 // A finite number of the child value `key`; none when it is missing or not finite.
 std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key);
 // The same truncated toward zero (saturating at the int range).

@@ -47,7 +47,8 @@ std::unique_ptr<RectShape> ReadRectShape(const XmlDoc& doc, const XmlDoc::LineRa
     bool sideMoved = false;
     for (int i = 0; i < 4; ++i) {
         if (c[i].nodeNumber <= 0) continue;
-        const Shape* node = FindPlanNodeOfPoint(plan, c[i], photos);
+        Shape* node = nullptr;
+        c[i] = StoredPointNumberedNow(plan, c[i], photos, &node);
         const NodePoint* n = node ? node->AsNodePoint() : nullptr;
         if (!n) continue;
         const PointD at = n->DrawPoint();

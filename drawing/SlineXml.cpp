@@ -43,10 +43,8 @@ std::unique_ptr<Sline> ReadSline(const XmlDoc& doc, const XmlDoc::LineRange& e, 
     if (line->bModify) {
         first->nodeNumber = second->nodeNumber = kNotSet;
     } else {
-        line->boundNode1 = FindPlanNodeOfPoint(plan, *first, photos);
-        line->boundNode2 = FindPlanNodeOfPoint(plan, *second, photos);
-        *first = Shape::WithNodeIds(*first, line->boundNode1);
-        *second = Shape::WithNodeIds(*second, line->boundNode2);
+        *first = StoredPointNumberedNow(plan, *first, photos, &line->boundNode1);
+        *second = StoredPointNumberedNow(plan, *second, photos, &line->boundNode2);
     }
     line->SetEnds(*first, *second);
     line->planFlag = true;

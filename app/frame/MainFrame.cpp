@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <cmath>
+#include <vector>
 
 #include "app/frame/CommandTable.h"
 #include "app/frame/FrameOutput.h"
@@ -25,6 +26,8 @@
 namespace {
 
 CMainFrame* theFrame = nullptr;
+// Every frame alive, oldest first: when the current one goes, the newest left takes over.
+std::vector<CMainFrame*> liveFrames;
 
 int Divide(int extent, double divisor) { return static_cast<int>(std::floor(extent / divisor)); }
 
@@ -47,14 +50,11 @@ CMainFrame::CMainFrame(FrameParts parts)
       tools_(std::move(parts.tools)),
       panelSource_(std::move(parts.panels)),
       prompts_(parts.prompts ? std::move(parts.prompts) : MakeFramePrompts(this)) {
-    theFrame = this;
-    SetFrame(this);
-    SetMainToolFrame(this);
+    liveFrames.push_back(this);
+    MakeCurrent();
     photos_.AttachViews(this);
     solver_->AttachPhotoSet(&photos_);
     solver_->AttachViews(this);
-    // A tool window's Esc or close box ends every tool, that window included.
-    ToolWindow::SetCloseHandler([this](ToolWindow&) { CloseToolWindow(); });
     setObjectName("CMainFrame");
     const QRect virtualScreen = QGuiApplication::primaryScreen()->virtualGeometry();
     planRowRatio = PlanRowRatioFor(virtualScreen.width() - virtualScreen.left());
@@ -92,12 +92,22 @@ CMainFrame::~CMainFrame() {
     outer_ = inner_ = nullptr;
     photos_.AttachViews(nullptr);
     solver_->AttachViews(nullptr);
+    std::erase(liveFrames, this);
     if (theFrame == this) {
         theFrame = nullptr;
         ToolWindow::SetCloseHandler({});
         if (MainToolFrame() == this) SetMainToolFrame(nullptr);
+        if (!liveFrames.empty()) liveFrames.back()->MakeCurrent();
     }
     if (&Frame() == this) SetFrame(nullptr);
+}
+
+void CMainFrame::MakeCurrent() {
+    theFrame = this;
+    SetFrame(this);
+    SetMainToolFrame(this);
+    // A tool window's Esc or close box ends every tool, that window included.
+    ToolWindow::SetCloseHandler([this](ToolWindow&) { CloseToolWindow(); });
 }
 
 double CMainFrame::PlanRowRatioFor(int virtualScreenWidth) { return virtualScreenWidth <= 1024 ? 1.85 : 1.95; }

@@ -241,6 +241,9 @@ private:
     // What came of asking whether to save the changes before they are dropped.
     enum class SaveFirst { NotAsked, Saved, Discarded, Cancelled, Failed };
 
+    // This frame becomes the one the model, the tools and the tool windows report to.
+    void MakeCurrent();
+
     void BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView);
     void BuildActions();
     void BuildMenus();
@@ -323,5 +326,5 @@ private:
     int lastViewKeyCode_ = 0;
 };
 
-// The one main frame, or nullptr while there is none.
+// The current main frame (the newest alive), or nullptr while there is none.
 CMainFrame* MainFrame();

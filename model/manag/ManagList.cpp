@@ -9,6 +9,7 @@
 #include "model/manag/CommandFailure.h"
 #include "model/manag/ManagPlan.h"
 #include "model/frame/OrientRecompute.h"
+#include "model/manag/ManagPlanSum.h"
 #include "model/manag/PhotoSetOrder.h"
 #include "model/shape/PhotoRenumbering.h"
 #include "model/manag/Tools.h"
@@ -481,6 +482,8 @@ void ManagList::SortPhotosByAzimuth(bool quiet, bool keepViews) {
             plan->RelabelNodes(*this);
             if (const auto it = renumbering.find(p); it != renumbering.end()) plan->RenumberPhotoTies(it->second);
         }
+    // The general plan's drawing names the nodes of its copies of the plans.
+    if (auto* general = dynamic_cast<ManagPlanSum*>(Frame().PlanOf(0))) general->RenumberCopiesPhotoTies(renumbering);
     if (!keepViews) {
         leftPos = photos.begin();
         rightPos = std::next(photos.begin());

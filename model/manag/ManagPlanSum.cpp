@@ -5,6 +5,7 @@
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/Tools.h"
+#include "model/nodes/MapNode.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"
@@ -252,6 +253,40 @@ void ManagPlanSum::ForgetCopyNodes(const SubPlan& sub) {
     const DyingShapes dying(gone);
     for (std::size_t i = 0; i < SnapshotCount(); ++i)
         for (Shape* s : SnapshotList(i)) s->ForgetReferencesTo(dying);
+}
+
+void ManagPlanSum::RenumberCopiesPhotoTies(const std::map<int, PhotoRenumbering>& byPlan) {
+    // The copy a point belongs to is found by the old numbers of every copy before any
+    // point changes: a point renumbered for one copy could name another copy's node.
+    auto renumberingOf = [&](const DimPoint& p) -> const PhotoRenumbering* {
+        if (p.nodeNumber <= 0) return nullptr;
+        for (const auto& sub : subPlans) {
+            const ManagPlan& copy = *sub->copy;
+            const bool holds = IsStoredPage3(p.page3) ? copy.FindMapNodeMonoByNumber(p.nodeNumber, p.page3) != nullptr
+                                                      : copy.FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2) != nullptr;
+            if (!holds) continue;
+            const auto it = byPlan.find(copy.orientNumber);
+            return it == byPlan.end() ? nullptr : &it->second;
+        }
+        return nullptr;
+    };
+    auto renumber = [&](Shape* s) {
+        s->ForEachStoredPoint([&](DimPoint& p) {
+            if (const PhotoRenumbering* r = renumberingOf(p)) r->Apply(p);
+        });
+    };
+    for (Shape* s : list2) renumber(s);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i)) renumber(s);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) renumber(building);
+    for (const auto& sub : subPlans)
+        for (const NodeCopy& n : sub->nodes) {
+            if (const auto* mono = dynamic_cast<const MapNodeMono*>(n.source)) {
+                if (auto* copy = dynamic_cast<MapNodeMono*>(n.copy)) copy->SetNumberAndPage(mono->number, mono->photoNumber);
+            } else if (const auto* stereo = dynamic_cast<const MapNode*>(n.source)) {
+                if (auto* copy = dynamic_cast<MapNode*>(n.copy)) copy->SetNumberPages(stereo->number, stereo->page1, stereo->page2);
+            }
+        }
 }
 
 std::vector<const ShapeList*> ManagPlanSum::NodeSearchLists() const {

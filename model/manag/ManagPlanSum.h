@@ -2,6 +2,7 @@
 // measuring objects, each moved and turned into place by two clicks. The plan view owns it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/DrawOrder.h"
+#include "model/shape/PhotoRenumbering.h"
 #include "model/shape/ShapeList.h"
 
 // One plan placed on the general plan: the plan it was taken from and its own copy.
@@ -66,6 +68,11 @@ public:
     // Node `node` of `source` is about to be deleted: the general plan's shapes tied to
     // its copy go with it, as the source plan's own do.
     void SourceNodeGone(const ManagPlan& source, const Shape* node);
+    // The photographs were renumbered, each measuring object's as `byPlan` says: a stored
+    // point of the general plan's drawing, its snapshots and the shape under construction
+    // that names a copy's node takes the new numbers of that copy's measuring object, and
+    // the copies' nodes take their sources' new numbers.
+    void RenumberCopiesPhotoTies(const std::map<int, PhotoRenumbering>& byPlan);
     // Every copy's point list, in placement order (the plan view's point list).
     ShapeList& GatherPointLists();
     // Every copy's drawing, then the general plan's own (the plan view's drawing list).

@@ -464,7 +464,7 @@ TEST_F(TiesThroughRenumbering, StereoTiesHoldOnEveryRoute) {
              p.frame.Plans()->SelectPlan(1);
              ProgramRig::Settle();
          },
-         Identity, false},
+         Identity},
         {"node-list", nullptr, [](SceneProgram& p) { DeleteInNodeList(p.frame, 3); }, Deleted(3)},
         {"plan-delete-tool", nullptr,
          [](SceneProgram& p) { DeleteOnPlanAt(p.frame, PlanStereoNode(p.frame, 3)->DrawPoint()); }, Deleted(3)},

@@ -315,3 +315,40 @@ TEST(CloseAllTools, TheFrameIsTheModelsFrameStateWhileItLives) {
     }
     EXPECT_EQ(Frame().ToolMode, 0);  // back to the frame without views
 }
+
+// A second window (a project read beside the open one) comes and goes: the older window
+// alive is the current one again, for the model, the tools and a tool window's Esc; an
+// older window going first leaves the newer one current.
+TEST(CloseAllTools, AnOlderFrameIsCurrentAgainWhenANewerOneGoes) {
+    auto isCurrent = [](CMainFrame* frame) {
+        EXPECT_EQ(MainFrame(), frame);
+        EXPECT_EQ(&Frame(), static_cast<FrameState*>(frame));
+        EXPECT_EQ(MainToolFrame(), static_cast<ToolFrame*>(frame));
+    };
+    FrameRig older;
+    {
+        FrameRig newer;
+        isCurrent(newer.frame.get());
+    }
+    isCurrent(older.frame.get());
+    Frame().ToolMode = 12;
+    EXPECT_EQ(older.frame->ToolMode, 12);
+
+    ToolDialogKind kind;
+    kind.create = [](QWidget* frame) { return new ToolWindow(frame, "Описание снимков"); };
+    older.frame->RegisterToolDialog(ToolDlg::TextDlg, std::move(kind));
+    older.frame->RunCommand(CmdNotes);
+    auto* window = static_cast<ToolWindow*>(older.frame->ToolDialog(ToolDlg::TextDlg));
+    ASSERT_NE(window, nullptr);
+    window->reject();
+    EXPECT_EQ(older.frame->ToolDialog(ToolDlg::TextDlg), nullptr);
+    EXPECT_FALSE(older.frame->Action(CmdNotes)->isChecked());
+
+    auto newer = std::make_unique<FrameRig>();
+    older.frame.reset();
+    isCurrent(newer->frame.get());
+    newer.reset();
+    EXPECT_EQ(MainFrame(), nullptr);
+    EXPECT_EQ(MainToolFrame(), nullptr);
+    EXPECT_EQ(Frame().ToolMode, 0);  // the frame without views
+}

@@ -200,4 +200,42 @@ TEST_F(VehicleOnPlan, StoredSizesThatFailTheCheckKeepThePiecesQuietly) {
     EXPECT_TRUE(host.Messages().empty());
 }
 
+// The vehicle follows its nodes by the numbers its ends store: after the load's sort has
+// renumbered the photographs, an end on a node names the node's photographs as numbered
+// now; an untied end stays as stored.
+TEST_F(VehicleOnPlan, AnEndOnANodeNamesItsPhotographsAsTheLoadsSortNumbersThem) {
+    auto car = Sedan();
+    car->points = {DimPoint(2, 3, 0, 4, 2, 3, kNotSet), DimPoint::DimPointXY(2, 9)};
+    car->LayFromPoints();
+    XmlDoc doc;
+    doc.AddRoot("name");
+    car->WriteXml(doc);
+    {
+        StgFile out;
+        out.Create(dir / "p.zkv");
+        out.WriteStream(doc.ToString(), "Plan");
+        for (BmpRectFrag* piece : car->Pieces()) out.StorePicture(*piece);
+        out.Commit();
+    }
+    // Saved with node 4 on photographs 2 and 3; the sort puts those two first.
+    Manag* a = photos.ManagForSlot(0);
+    Manag* b = photos.ManagForSlot(0);
+    Manag* c = photos.ManagForSlot(0);
+    photos.orderBefore = {a, b, c};
+    photos.orderAfter = {b, c, a};
+    photos.orderUnchanged = false;
+    plan.AddMapNode(4, 1, 2, nullptr, nullptr, Point3(2, 3, 0));
+    StgFile in;
+    in.Open(dir / "p.zkv");
+    ASSERT_TRUE(ReadPlanXml(plan, in.ReadStream("Plan"), false, photos, &in));
+    ASSERT_EQ(plan.list2.Size(), 1u);
+    const DimPoint& tied = plan.list2.Front()->points.at(0);
+    EXPECT_EQ(tied.nodeNumber, 4);
+    EXPECT_EQ(tied.page1, 1);
+    EXPECT_EQ(tied.page2, 2);
+    const DimPoint& free = plan.list2.Front()->points.at(1);
+    EXPECT_EQ(free.nodeNumber, kNotSet);
+    EXPECT_EQ(free.page1, kNotSet);
+}
+
 }  // namespace
