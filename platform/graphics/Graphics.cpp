@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 Graphics::Graphics(QPaintDevice& device) : owned_(std::make_unique<QPainter>()) {
     if (owned_->begin(&device)) {
@@ -208,81 +210,62 @@ Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
     return DrawPath(pen, path);
 }
 
+template <typename Tool, typename Extent, typename Add, typename... Args>
+Status Graphics::PaintFigure(const Tool& tool, FillMode mode, const Extent& extent, Add add, const Args&... args) {
+    if (painter_ && !WithinReach(extent)) return Record(Status::ValueOverflow);
+    GraphicsPath path(mode);
+    if constexpr (std::is_void_v<std::invoke_result_t<Add, GraphicsPath&, const Args&...>>)
+        std::invoke(add, path, args...);
+    else if (std::invoke(add, path, args...) != Status::Ok)
+        return Record(Status::InvalidParameter);
+    if constexpr (std::is_same_v<Tool, Pen>)
+        return DrawPath(tool, path);
+    else
+        return FillPath(tool, path);
+}
+
 Status Graphics::DrawLines(const Pen& pen, std::span<const QPointF> points) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddLines(points) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddLines, points);
 }
 
 Status Graphics::DrawPolygon(const Pen& pen, std::span<const QPointF> points) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddPolygon, points);
 }
 
 Status Graphics::DrawRectangle(const Pen& pen, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddRectangle(rect);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, rect, &GraphicsPath::AddRectangle, rect);
 }
 
 Status Graphics::DrawEllipse(const Pen& pen, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddEllipse(rect);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, rect, &GraphicsPath::AddEllipse, rect);
 }
 
 Status Graphics::DrawArc(const Pen& pen, const QRectF& rect, double startDegrees, double sweepDegrees) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddArc(rect, startDegrees, sweepDegrees);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, rect, &GraphicsPath::AddArc, rect, startDegrees, sweepDegrees);
 }
 
 Status Graphics::DrawCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddCurve, points, tension);
 }
 
 Status Graphics::DrawClosedCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddClosedCurve, points, tension);
 }
 
 Status Graphics::FillPolygon(const Brush& brush, std::span<const QPointF> points, FillMode mode) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path(mode);
-    if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
-    return FillPath(brush, path);
+    return PaintFigure(brush, mode, points, &GraphicsPath::AddPolygon, points);
 }
 
 Status Graphics::FillRectangle(const Brush& brush, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddRectangle(rect);
-    return FillPath(brush, path);
+    return PaintFigure(brush, FillMode::Alternate, rect, &GraphicsPath::AddRectangle, rect);
 }
 
 Status Graphics::FillEllipse(const Brush& brush, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddEllipse(rect);
-    return FillPath(brush, path);
+    return PaintFigure(brush, FillMode::Alternate, rect, &GraphicsPath::AddEllipse, rect);
 }
 
 Status Graphics::FillClosedCurve(const Brush& brush, std::span<const QPointF> points, double tension) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
-    return FillPath(brush, path);
+    return PaintFigure(brush, FillMode::Alternate, points, &GraphicsPath::AddClosedCurve, points, tension);
 }
 
 Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& destination) {

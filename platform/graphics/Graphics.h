@@ -126,6 +126,12 @@ private:
     // false when the stroke must be built in device pixels.
     bool PrepareDirect(const Pen& pen);
     Status Record(Status status);
+    // The shared steps of the figure calls: nothing is drawn when a point (or corner) of
+    // `extent` lies beyond the reach; `add` puts the figure on a path with `args`, and a
+    // figure it refuses gives InvalidParameter; the path is then stroked with a Pen or
+    // filled with a Brush.
+    template <typename Tool, typename Extent, typename Add, typename... Args>
+    Status PaintFigure(const Tool& tool, FillMode mode, const Extent& extent, Add add, const Args&... args);
     void PrepareHints();
     // False, counted, when a reach is set and one of the world points (or a corner of the
     // world rectangle) maps outside it or is not a number.
