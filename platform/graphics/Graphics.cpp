@@ -2,6 +2,8 @@
 
 #include "platform/graphics/DeviceStroke.h"
 
+#include <QPaintEngine>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -29,6 +31,7 @@ Graphics::Graphics(QPainter& painter) : borrowed_(painter.isActive()) {
 Graphics::Graphics() = default;
 
 Graphics::~Graphics() {
+    FlushLines();
     if (borrowed_) painter_->restore();
     if (owned_ && owned_->isActive()) owned_->end();
 }
@@ -154,6 +157,7 @@ Status Graphics::RotateTransform(double degrees, MatrixOrder order) {
 
 Status Graphics::Clear(const QColor& color) {
     if (!painter_) return Record(Status::WrongState);
+    FlushLines();
     painter_->save();
     painter_->resetTransform();
     painter_->setCompositionMode(QPainter::CompositionMode_Source);
@@ -165,6 +169,7 @@ Status Graphics::Clear(const QColor& color) {
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    FlushLines();
     if (reach_ && !WithinReach(path.ToQPainterPath().controlPointRect())) return Record(Status::ValueOverflow);
     // Dashes are laid along the flattened curve, and Qt flattens a curve stroked in world
     // units otherwise than one stroked in device pixels, so the dashes of a pen wider than a
@@ -193,6 +198,7 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
 
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    FlushLines();
     if (reach_ && !WithinReach(path.ToQPainterPath().controlPointRect())) return Record(Status::ValueOverflow);
     UsePainterTransform(QTransform());
     painter_->fillPath(DeviceTransform().map(path.ToQPainterPath()), brush.GetColor());
@@ -201,13 +207,44 @@ Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
 
 Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
     if (painter_ && !WithinReach(std::array<QPointF, 2>{from, to})) return Record(Status::ValueOverflow);
+    // A run is handed on in pieces that stay in the cache: no more painter calls to speak
+    // of, and no buffer of every line in view to grow.
+    constexpr std::size_t kRunPiece = 1024;
+    auto gather = [&] {
+        runLines_.emplace_back(from, to);
+        if (runLines_.size() >= kRunPiece) FlushLines();
+        return Status::Ok;
+    };
+    if (painter_ && JoinsRun(pen)) return gather();
+    FlushLines();
     if (painter_ && PrepareDirect(pen)) {
+        if (batchDepth_ > 0 && GathersLines()) return gather();
         painter_->drawLine(QLineF(from, to));
         return Status::Ok;
     }
     GraphicsPath path;
     path.AddLine(from, to);
     return DrawPath(pen, path);
+}
+
+bool Graphics::JoinsRun(const Pen& pen) {
+    if (runLines_.empty() || !directStrokes_ || pen.GetCustomStartCap() || pen.GetCustomEndCap()) return false;
+    const Device& device = DeviceState();
+    return painterTransform_ && *painterTransform_ == device.transform && directPenOf_->SameStroke(pen);
+}
+
+bool Graphics::GathersLines() const {
+    // Qt strokes the lines of one call apart only for a solid pen wider than a pixel: a
+    // dashed pen carries its dashes on from one line to the next, and a pixel-wide one
+    // steps its pixels on from the end of the line before.
+    return painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster &&
+           directPen_.style() == Qt::SolidLine && !directPen_.isCosmetic();
+}
+
+void Graphics::FlushLines() {
+    if (runLines_.empty()) return;
+    painter_->drawLines(runLines_.data(), static_cast<int>(runLines_.size()));
+    runLines_.clear();
 }
 
 template <typename Tool, typename Extent, typename Add, typename... Args>
@@ -278,6 +315,7 @@ Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& de
     const std::array<QPointF, 4> corners{destination[0], destination[1], destination[2],
                                          destination[1] + destination[2] - destination[0]};
     if (!WithinReach(corners)) return Record(Status::ValueOverflow);
+    FlushLines();
     // Source coordinates with pixel centres on whole numbers, mapped onto the three points.
     const QPointF across = (destination[1] - destination[0]) / source.width();
     const QPointF down = (destination[2] - destination[0]) / source.height();
@@ -299,6 +337,7 @@ Status Graphics::DrawString(const QString& text, const Font& font, const Brush& 
     if (!painter_) return Record(Status::WrongState);
     if (!(font.GetSize() > 0)) return Record(Status::InvalidParameter);
     if (reach_ && !WithinReach(font.Measure(text, layout, format))) return Record(Status::ValueOverflow);
+    FlushLines();
     painter_->setFont(font.ReferenceFont());
     painter_->setPen(QPen(brush.GetColor()));
     const double k = font.ReferenceScale();
