@@ -167,16 +167,20 @@ void RepaintAfterMove(benchmark::State& state, const char* name) {
     scene.plan.list2.Picks().SetLinear(!Indexed);
     (scene.*Zoom)();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    auto moveAndPaint = [&] {
+        scene.MoveCursor();
+        scene.plan.CurrentTool()->OnMouseMove(&scene.vp);
+        Graphics g(image);
+        g.Clear(Qt::white);
+        scene.plan.PaintPlan(&g, &scene.vp);
+    };
+    // The first move after a change of the drawing builds the pick index that the next
+    // ones search (as in the hover cases): it belongs to the change, not to the moves.
+    moveAndPaint();
     double total = 0;
     for (auto _ : state) {
-        scene.MoveCursor();
         const double start = ThreadSeconds();
-        scene.plan.CurrentTool()->OnMouseMove(&scene.vp);
-        {
-            Graphics g(image);
-            g.Clear(Qt::white);
-            scene.plan.PaintPlan(&g, &scene.vp);
-        }
+        moveAndPaint();
         total += ThreadSeconds() - start;
         benchmark::ClobberMemory();
     }

@@ -137,6 +137,7 @@ std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
 void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate) {
     if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
     CurrentTool()->DrawOverlay(g, vp);
+    const Graphics::LineBatch batch(g);
     for (Shape* s : drawingOrder_.Of({&list2})) PaintThrough(gate, *s, g, vp);
     for (Shape* s : pointOrder_.Of({&list1})) PaintThrough(gate, *s, g, vp);
 }

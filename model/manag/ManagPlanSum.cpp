@@ -39,6 +39,7 @@ void ManagPlanSum::PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate) {
     }
     if (g && vp && vp->HasMatrix()) g->SetTransform(vp->GetMatrix());
     CurrentTool()->DrawOverlay(g, vp);
+    const Graphics::LineBatch batch(g);
     for (Shape* s : copiesOrder_.Of(drawings)) PaintThrough(gate, *s, g, vp);
     for (Shape* s : ownOrder_.Of({&list2})) PaintThrough(gate, *s, g, vp);
     for (const ShapeList* list : points)

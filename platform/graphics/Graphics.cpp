@@ -2,8 +2,12 @@
 
 #include "platform/graphics/DeviceStroke.h"
 
+#include <QPaintEngine>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 Graphics::Graphics(QPaintDevice& device) : owned_(std::make_unique<QPainter>()) {
     if (owned_->begin(&device)) {
@@ -27,6 +31,7 @@ Graphics::Graphics(QPainter& painter) : borrowed_(painter.isActive()) {
 Graphics::Graphics() = default;
 
 Graphics::~Graphics() {
+    FlushLines();
     if (borrowed_) painter_->restore();
     if (owned_ && owned_->isActive()) owned_->end();
 }
@@ -152,6 +157,7 @@ Status Graphics::RotateTransform(double degrees, MatrixOrder order) {
 
 Status Graphics::Clear(const QColor& color) {
     if (!painter_) return Record(Status::WrongState);
+    FlushLines();
     painter_->save();
     painter_->resetTransform();
     painter_->setCompositionMode(QPainter::CompositionMode_Source);
@@ -163,6 +169,7 @@ Status Graphics::Clear(const QColor& color) {
 
 Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    FlushLines();
     if (reach_ && !WithinReach(path.ToQPainterPath().controlPointRect())) return Record(Status::ValueOverflow);
     // Dashes are laid along the flattened curve, and Qt flattens a curve stroked in world
     // units otherwise than one stroked in device pixels, so the dashes of a pen wider than a
@@ -191,6 +198,7 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
 
 Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
     if (!painter_) return Record(Status::WrongState);
+    FlushLines();
     if (reach_ && !WithinReach(path.ToQPainterPath().controlPointRect())) return Record(Status::ValueOverflow);
     UsePainterTransform(QTransform());
     painter_->fillPath(DeviceTransform().map(path.ToQPainterPath()), brush.GetColor());
@@ -199,7 +207,18 @@ Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
 
 Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
     if (painter_ && !WithinReach(std::array<QPointF, 2>{from, to})) return Record(Status::ValueOverflow);
+    // A run is handed on in pieces that stay in the cache: no more painter calls to speak
+    // of, and no buffer of every line in view to grow.
+    constexpr std::size_t kRunPiece = 1024;
+    auto gather = [&] {
+        runLines_.emplace_back(from, to);
+        if (runLines_.size() >= kRunPiece) FlushLines();
+        return Status::Ok;
+    };
+    if (painter_ && JoinsRun(pen)) return gather();
+    FlushLines();
     if (painter_ && PrepareDirect(pen)) {
+        if (batchDepth_ > 0 && GathersLines()) return gather();
         painter_->drawLine(QLineF(from, to));
         return Status::Ok;
     }
@@ -208,81 +227,82 @@ Status Graphics::DrawLine(const Pen& pen, QPointF from, QPointF to) {
     return DrawPath(pen, path);
 }
 
+bool Graphics::JoinsRun(const Pen& pen) {
+    if (runLines_.empty() || !directStrokes_ || pen.GetCustomStartCap() || pen.GetCustomEndCap()) return false;
+    const Device& device = DeviceState();
+    return painterTransform_ && *painterTransform_ == device.transform && directPenOf_->SameStroke(pen);
+}
+
+bool Graphics::GathersLines() const {
+    // Qt strokes the lines of one call apart only for a solid pen wider than a pixel: a
+    // dashed pen carries its dashes on from one line to the next, and a pixel-wide one
+    // steps its pixels on from the end of the line before.
+    return painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster &&
+           directPen_.style() == Qt::SolidLine && !directPen_.isCosmetic();
+}
+
+void Graphics::FlushLines() {
+    if (runLines_.empty()) return;
+    painter_->drawLines(runLines_.data(), static_cast<int>(runLines_.size()));
+    runLines_.clear();
+}
+
+template <typename Tool, typename Extent, typename Add, typename... Args>
+Status Graphics::PaintFigure(const Tool& tool, FillMode mode, const Extent& extent, Add add, const Args&... args) {
+    if (painter_ && !WithinReach(extent)) return Record(Status::ValueOverflow);
+    GraphicsPath path(mode);
+    if constexpr (std::is_void_v<std::invoke_result_t<Add, GraphicsPath&, const Args&...>>)
+        std::invoke(add, path, args...);
+    else if (std::invoke(add, path, args...) != Status::Ok)
+        return Record(Status::InvalidParameter);
+    if constexpr (std::is_same_v<Tool, Pen>)
+        return DrawPath(tool, path);
+    else
+        return FillPath(tool, path);
+}
+
 Status Graphics::DrawLines(const Pen& pen, std::span<const QPointF> points) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddLines(points) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddLines, points);
 }
 
 Status Graphics::DrawPolygon(const Pen& pen, std::span<const QPointF> points) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddPolygon, points);
 }
 
 Status Graphics::DrawRectangle(const Pen& pen, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddRectangle(rect);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, rect, &GraphicsPath::AddRectangle, rect);
 }
 
 Status Graphics::DrawEllipse(const Pen& pen, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddEllipse(rect);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, rect, &GraphicsPath::AddEllipse, rect);
 }
 
 Status Graphics::DrawArc(const Pen& pen, const QRectF& rect, double startDegrees, double sweepDegrees) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddArc(rect, startDegrees, sweepDegrees);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, rect, &GraphicsPath::AddArc, rect, startDegrees, sweepDegrees);
 }
 
 Status Graphics::DrawCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddCurve, points, tension);
 }
 
 Status Graphics::DrawClosedCurve(const Pen& pen, std::span<const QPointF> points, double tension) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
-    return DrawPath(pen, path);
+    return PaintFigure(pen, FillMode::Alternate, points, &GraphicsPath::AddClosedCurve, points, tension);
 }
 
 Status Graphics::FillPolygon(const Brush& brush, std::span<const QPointF> points, FillMode mode) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path(mode);
-    if (path.AddPolygon(points) != Status::Ok) return Record(Status::InvalidParameter);
-    return FillPath(brush, path);
+    return PaintFigure(brush, mode, points, &GraphicsPath::AddPolygon, points);
 }
 
 Status Graphics::FillRectangle(const Brush& brush, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddRectangle(rect);
-    return FillPath(brush, path);
+    return PaintFigure(brush, FillMode::Alternate, rect, &GraphicsPath::AddRectangle, rect);
 }
 
 Status Graphics::FillEllipse(const Brush& brush, const QRectF& rect) {
-    if (painter_ && !WithinReach(rect)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    path.AddEllipse(rect);
-    return FillPath(brush, path);
+    return PaintFigure(brush, FillMode::Alternate, rect, &GraphicsPath::AddEllipse, rect);
 }
 
 Status Graphics::FillClosedCurve(const Brush& brush, std::span<const QPointF> points, double tension) {
-    if (painter_ && !WithinReach(points)) return Record(Status::ValueOverflow);
-    GraphicsPath path;
-    if (path.AddClosedCurve(points, tension) != Status::Ok) return Record(Status::InvalidParameter);
-    return FillPath(brush, path);
+    return PaintFigure(brush, FillMode::Alternate, points, &GraphicsPath::AddClosedCurve, points, tension);
 }
 
 Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& destination) {
@@ -295,6 +315,7 @@ Status Graphics::DrawImage(const QImage& image, const std::array<QPointF, 3>& de
     const std::array<QPointF, 4> corners{destination[0], destination[1], destination[2],
                                          destination[1] + destination[2] - destination[0]};
     if (!WithinReach(corners)) return Record(Status::ValueOverflow);
+    FlushLines();
     // Source coordinates with pixel centres on whole numbers, mapped onto the three points.
     const QPointF across = (destination[1] - destination[0]) / source.width();
     const QPointF down = (destination[2] - destination[0]) / source.height();
@@ -316,6 +337,7 @@ Status Graphics::DrawString(const QString& text, const Font& font, const Brush& 
     if (!painter_) return Record(Status::WrongState);
     if (!(font.GetSize() > 0)) return Record(Status::InvalidParameter);
     if (reach_ && !WithinReach(font.Measure(text, layout, format))) return Record(Status::ValueOverflow);
+    FlushLines();
     painter_->setFont(font.ReferenceFont());
     painter_->setPen(QPen(brush.GetColor()));
     const double k = font.ReferenceScale();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
@@ -67,6 +68,26 @@ public:
     void SetDeviceReach(std::optional<double> reach) { reach_ = reach; }
     // The drawing calls left undrawn for lying beyond the reach so far.
     int BeyondReach() const { return beyondReach_; }
+
+    // While a batch is open on a raster surface, the lines DrawLine strokes straight with
+    // one solid pen wider than a pixel are gathered and handed to the painter in one call when
+    // the pen or the transform changes, another drawing call comes or the batch closes:
+    // the image is the one the separate strokes give, in the same order, and a plan of
+    // many lines costs one painter call per run of lines alike. Batches may nest.
+    class LineBatch {
+    public:
+        explicit LineBatch(Graphics* g) : g_(g) {
+            if (g_) ++g_->batchDepth_;
+        }
+        ~LineBatch() {
+            if (g_ && --g_->batchDepth_ == 0) g_->FlushLines();
+        }
+        LineBatch(const LineBatch&) = delete;
+        LineBatch& operator=(const LineBatch&) = delete;
+
+    private:
+        Graphics* g_;
+    };
 
     // Fills the whole surface, whatever the transform.
     Status Clear(const QColor& color);
@@ -126,6 +147,20 @@ private:
     // false when the stroke must be built in device pixels.
     bool PrepareDirect(const Pen& pen);
     Status Record(Status status);
+    // Whether the line joins the gathered run: the run's pen and transform are those of
+    // this stroke.
+    bool JoinsRun(const Pen& pen);
+    // Whether the painter strokes each line of one call apart, as separate calls would: a
+    // raster surface and a solid pen wider than a pixel.
+    bool GathersLines() const;
+    // Hands the gathered lines to the painter; every other drawing call comes after it.
+    void FlushLines();
+    // The shared steps of the figure calls: nothing is drawn when a point (or corner) of
+    // `extent` lies beyond the reach; `add` puts the figure on a path with `args`, and a
+    // figure it refuses gives InvalidParameter; the path is then stroked with a Pen or
+    // filled with a Brush.
+    template <typename Tool, typename Extent, typename Add, typename... Args>
+    Status PaintFigure(const Tool& tool, FillMode mode, const Extent& extent, Add add, const Args&... args);
     void PrepareHints();
     // False, counted, when a reach is set and one of the world points (or a corner of the
     // world rectangle) maps outside it or is not a number.
@@ -147,4 +182,6 @@ private:
     std::optional<Pen> directPenOf_;
     double directPenScale_ = 0.0;
     QPen directPen_;
+    int batchDepth_ = 0;
+    std::vector<QLineF> runLines_;  // gathered, not yet drawn; all of the direct pen
 };
