@@ -234,11 +234,14 @@ bool Voronka::OnOutline(Graphics* /*g*/, ViewPort* vp) const {
 bool Voronka::HitTest(Graphics* g, ViewPort* vp) {
     if (editState != kEditIdle) return false;
     hover = OnOutline(g, vp);
-    if (hover && g && g->HasSurface()) {
-        g->SetTransform(vp->GetMatrix());
-        DrawOutline(g, thickPen);
-    }
+    DrawHitMark(g, vp);
     return hover;
+}
+
+void Voronka::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (!hover || !g || !vp || !g->HasSurface()) return;
+    g->SetTransform(vp->GetMatrix());
+    DrawOutline(g, thickPen);
 }
 
 void Voronka::DrawCreating(Graphics* g, ViewPort* vp) {
@@ -264,7 +267,16 @@ void Voronka::DrawCreating(Graphics* g, ViewPort* vp) {
             break;
         }
     }
-    SnapToCraterNode(g, vp);
+    DrawSnapMarks(g, vp, previewMarks);
+}
+
+void Voronka::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (!vp) return;
+    // The ring shows whatever node the search found, a station too, though the click
+    // refuses a station.
+    SnapToCraterNode(nullptr, vp);
+    previewMarks = snapMarks;
 }
 
 bool Voronka::SnapToCraterNode(Graphics* g, ViewPort* vp) {

@@ -30,7 +30,11 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Voronka; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    // The thick outline of a hovered crater.
+    void DrawHitMark(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The crater node the next click would take.
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     // Bounds of the rim curve (y up): (minX,minY), (maxX,minY), (maxX,maxY), (minX,maxY).

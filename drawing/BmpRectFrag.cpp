@@ -308,10 +308,10 @@ void BmpRectFrag::Draw(Graphics* g, ViewPort* vp) {
     // itself changes only on the edit's clicks.
     if (editState == kFragMoving) {
         DrawOn(g, vp, CornersMovedBy(vp->mouseWorld.x - lastMouse_.x, vp->mouseWorld.y - lastMouse_.y));
-        SnapToNode(g, vp, true, true);
+        DrawSnapMarks(g, vp, previewMarks);
     } else if (editState == kFragTurning) {
         DrawOn(g, vp, CornersTurnedTo(vp->mouseWorld));
-        SnapToNode(g, vp, true, true);
+        DrawSnapMarks(g, vp, previewMarks);
     } else {
         BmpRect::Draw(g, vp);
     }
@@ -329,7 +329,17 @@ void BmpRectFrag::DrawCreating(Graphics* g, ViewPort* vp) {
     }
     // Drawn where the click would lay it; the fragment itself changes only on the clicks.
     DrawOn(g, vp, CornersOn(s, d));
-    SnapToNode(g, vp, true, false);
+    DrawSnapMarks(g, vp, previewMarks);
+}
+
+void BmpRectFrag::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (IsLoaded() && vp) PreviewSnapToNode(vp, false);
+}
+
+void BmpRectFrag::RefreshEditPreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (IsLoaded() && vp && (editState == kFragMoving || editState == kFragTurning)) PreviewSnapToNode(vp, true);
 }
 
 bool BmpRectFrag::HitTest(Graphics* g, ViewPort* vp) {
@@ -343,12 +353,16 @@ bool BmpRectFrag::HitTest(Graphics* g, ViewPort* vp) {
         return false;
     }
     hover = true;
-    if (g) {
-        vp->ApplyTransform(*g);
-        const std::array<QPointF, 5> outline = {quad[0], quad[1], quad[2], quad[3], quad[0]};
-        g->DrawLines(Pen(QColor(255, 0, 0, 255), Frame().Data().dimWid), outline);
-    }
+    DrawHitMark(g, vp);
     return true;
+}
+
+void BmpRectFrag::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (!g || !vp || !hover) return;
+    vp->ApplyTransform(*g);
+    const std::array<QPointF, 5> outline = {Drawing(corners_[0]), Drawing(corners_[1]), Drawing(corners_[2]),
+                                            Drawing(corners_[3]), Drawing(corners_[0])};
+    g->DrawLines(Pen(QColor(255, 0, 0, 255), Frame().Data().dimWid), outline);
 }
 
 // --- clicks ---

@@ -284,7 +284,7 @@ void CarFrag::Draw(Graphics* g, ViewPort* vp) {
     if (editState == kFragMoving || editState == kFragTurning) {
         // Drawn where the edit would leave it; the vehicle changes only on the clicks.
         EditGhost(vp->mouseWorld)->DrawPieces(g, vp);
-        SnapToNode(g, vp, true, true);
+        DrawSnapMarks(g, vp, previewMarks);
         return;
     }
     DrawPieces(g, vp);
@@ -301,7 +301,17 @@ void CarFrag::DrawCreating(Graphics* g, ViewPort* vp) {
         ghost.ComputeBaseLine({points[0].x, points[0].y}, m, s, d);
     ghost.LayPieces(s, d);
     ghost.DrawPieces(g, vp);
-    SnapToNode(g, vp, true, false);
+    DrawSnapMarks(g, vp, previewMarks);
+}
+
+void CarFrag::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (loaded && vp) PreviewSnapToNode(vp, false);
+}
+
+void CarFrag::RefreshEditPreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (vp && (editState == kFragMoving || editState == kFragTurning)) PreviewSnapToNode(vp, true);
 }
 
 bool CarFrag::HitTest(Graphics* g, ViewPort* vp) {
@@ -313,13 +323,16 @@ bool CarFrag::HitTest(Graphics* g, ViewPort* vp) {
         return false;
     }
     hover = true;
-    if (g) {
-        vp->ApplyTransform(*g);
-        std::array<QPointF, 5> line;
-        for (int k = 0; k < 5; ++k) line[k] = QPointF(outline[k % 4].x, -outline[k % 4].y);
-        g->DrawLines(Pen(QColor(255, 0, 0, 255), Frame().Data().dimWid), line);
-    }
+    DrawHitMark(g, vp);
     return true;
+}
+
+void CarFrag::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (!g || !vp || !hover) return;
+    vp->ApplyTransform(*g);
+    std::array<QPointF, 5> line;
+    for (int k = 0; k < 5; ++k) line[k] = QPointF(outline[k % 4].x, -outline[k % 4].y);
+    g->DrawLines(Pen(QColor(255, 0, 0, 255), Frame().Data().dimWid), line);
 }
 
 // --- clicks ---

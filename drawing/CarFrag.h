@@ -31,7 +31,12 @@ public:
     // --- Shape operations ---
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    // The red outline of a hovered fragment.
+    void DrawHitMark(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The node at the cursor, while the vehicle is laid or moved.
+    void RefreshCreatePreview(ViewPort* vp) override;
+    void RefreshEditPreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override;

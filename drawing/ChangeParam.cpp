@@ -15,9 +15,14 @@ ChangeParam::ChangeParam() {
 ChangeParam::~ChangeParam() = default;
 
 void ChangeParam::DrawCreating(Graphics* g, ViewPort* vp) {
+    if (step != 0 || !shapeUnderCursor_) return;
+    shapeUnderCursor_->DrawHitMark(g, vp);
+}
+
+void ChangeParam::RefreshCreatePreview(ViewPort* vp) {
     if (step != 0) return;
     // The shared search passes measuring objects and camera stations over.
-    shapeUnderCursor_ = FindShapeAt(g, vp);
+    shapeUnderCursor_ = FindShapeAt(nullptr, vp);
 }
 
 void ChangeParam::OnCreateClick(ViewPort*) {

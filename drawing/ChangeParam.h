@@ -21,9 +21,12 @@ public:
     ~ChangeParam() override;
 
     ShapeKind Kind() const override { return ShapeKind::ChangeParam; }
-    // Finds the shape under the cursor; its hit test draws its hover highlight.
+    // The hover highlight of the shape the last input event found under the cursor.
     void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // Opens the dialog for the shape found by the last preview, or tells the user to pick one.
+    // Finds the shape under the cursor.
+    void RefreshCreatePreview(ViewPort* vp) override;
+    // Opens the dialog for the shape found at the last input event, or tells the user to
+    // pick one.
     void OnCreateClick(ViewPort* vp) override;
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }

@@ -137,12 +137,14 @@ void DimAngle::ComputeAngles() {
 
 void DimAngle::DrawCreating(Graphics* g_, ViewPort* vp) {
     switch (step) {
-        case kPickFirst: HighlightLineUnderCursor(g_, vp); break;
         case kPickSecond:
             if (first_) DrawPickedLine(g_, vp, *first_->shape);
-            HighlightLineUnderCursor(g_, vp);
             break;
         case kPickRadius: ArcThrough(vp->mouseWorld)->DrawCreating(g_, vp); break;
         default: break;
     }
+}
+
+void DimAngle::RefreshCreatePreview(ViewPort* vp) {
+    if (step == kPickFirst || step == kPickSecond) HighlightLineUnderCursor(nullptr, vp);
 }

@@ -30,6 +30,8 @@ public:
 
     ShapeKind Kind() const override { return ShapeKind::DimAngle; }
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The line under the cursor is marked while a line is to be picked.
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     // Complete exactly when the arc is made.
     void UpdateComplete() override;

@@ -394,13 +394,18 @@ void DimLine::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!Frame().Data().bShowDimLine) return;
     g->SetTransform(vp->GetMatrix());
     if (points.empty()) {
-        SnapToNode(g, vp, true, planFlag);
+        DrawSnapMarks(g, vp, previewMarks);
     } else if (points.size() == 1) {
         g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(Drawing(PointD(points[0].x, points[0].y))), Q(vp->mouseDraw));
-        SnapToNode(g, vp, true, planFlag);
+        DrawSnapMarks(g, vp, previewMarks);
     } else {
         DrawWithLeaderAt(g, vp, vp->mouseWorld);
     }
+}
+
+void DimLine::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (vp && Frame().Data().bShowDimLine && points.size() < 2) PreviewSnapToNode(vp, planFlag);
 }
 
 bool DimLine::HitTest(Graphics* g, ViewPort* vp) {
@@ -410,8 +415,12 @@ bool DimLine::HitTest(Graphics* g, ViewPort* vp) {
     }
     const PointD p = planFlag ? vp->mouseDraw : vp->mouseClient;
     hover = PointInQuad(p, textBox[0], textBox[1], textBox[2], textBox[3]);
-    if (hover && g) OutlineBox(g, vp);
+    DrawHitMark(g, vp);
     return hover;
+}
+
+void DimLine::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (hover && g) OutlineBox(g, vp);
 }
 
 // --- XML ---

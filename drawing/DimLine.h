@@ -30,7 +30,11 @@ public:
     ShapeKind Kind() const override { return ShapeKind::DimLine; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    // The outline of a hovered label.
+    void DrawHitMark(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The node the next end would take, until both ends are placed.
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     bool UndoPoint() override { return UndoLastPoint(); }

@@ -333,7 +333,15 @@ void DimPlan::DrawCreating(Graphics* g_, ViewPort* vp) {
         return;
     }
     if (points.size() == 1) DrawRubberBand(g_, vp);
-    SnapAt(g_, vp, points.size() == 1);
+    DrawSnapMarks(g_, vp, previewMarks);
+}
+
+void DimPlan::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (!vp || !Frame().Data().bShowDimLine || points.size() >= 2) return;
+    // A line found is marked by its own highlight flag.
+    SnapAt(nullptr, vp, points.size() == 1);
+    previewMarks = snapMarks;
 }
 
 bool DimPlan::HitTest(Graphics*, ViewPort* vp) {

@@ -26,6 +26,9 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // What the next end would take: a node or line end, a line to drop the foot on, a
+    // dimension's end.
+    void RefreshCreatePreview(ViewPort* vp) override;
     // First point, second point (or the foot on a line), label point.
     void OnCreateClick(ViewPort* vp) override;
     // Two clicks: take up the label, drop it at the cursor.

@@ -114,15 +114,17 @@ void DimSpline::Draw(Graphics* g, ViewPort* vp) {
 
 void DimSpline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    if (step == kStepPick) {
-        // The curve under the cursor shows its highlight; the click picks again where it is.
-        FindSplineAt(g, vp);
-    } else if (step == kStepLabel && !points.empty()) {
+    if (step == kStepLabel && !points.empty()) {
         DimSpline preview(*this);
         preview.points.resize(1);
         preview.points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
         preview.DrawAt(g, vp, vp->mouseWorld);
     }
+}
+
+void DimSpline::RefreshCreatePreview(ViewPort* vp) {
+    // The curve under the cursor shows its highlight; the click picks again where it is.
+    if (vp && step == kStepPick) FindSplineAt(nullptr, vp);
 }
 
 // --- hit test ---

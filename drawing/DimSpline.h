@@ -29,6 +29,8 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The curve under the cursor is marked while one is to be picked.
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     bool UndoPoint() override { return UndoLastPoint(); }

@@ -68,12 +68,15 @@ std::optional<PointD> ModifLine::LineEndAt(ViewPort* vp) {
     return PointD(snapPoint.x, snapPoint.y);
 }
 
-void ModifLine::DrawSnap(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
+void ModifLine::RefreshSnap(ViewPort* vp) {
+    previewMarks.clear();
+    if (!vp) return;
     // The snap target is shown while the cursor moves; the click snaps again where it is.
     snapped = false;
-    SnapToNodeOrLineEnd(*this, g, vp, false);
+    PreviewSnapToNodeOrLineEnd(*this, vp, false);
 }
+
+void ModifLine::DrawSnap(Graphics* g, ViewPort* vp) const { DrawSnapMarks(g, vp, previewMarks); }
 
 void ModifLine::Enable(LinePanelControl control, bool on) {
     if (LineToolPanel* panel = OpenLineToolPanel()) panel->EnableControl(control, on);

@@ -42,8 +42,10 @@ protected:
     std::optional<PointD> SnapTargetAt(ViewPort* vp);
     // A line end only (the perpendicular's pick).
     std::optional<PointD> LineEndAt(ViewPort* vp);
-    // Shows the snap target while the cursor moves (drawn by the node's own hit test).
-    void DrawSnap(Graphics* g, ViewPort* vp);
+    // The snap target shown while the cursor moves: searched on input, its ring kept.
+    void RefreshSnap(ViewPort* vp);
+    // Draws the kept ring.
+    void DrawSnap(Graphics* g, ViewPort* vp) const;
 
     // The open line window, when there is one.
     static void Enable(LinePanelControl control, bool on);

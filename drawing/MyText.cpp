@@ -196,7 +196,16 @@ void MyText::DrawHoverOutline(Graphics* g, ViewPort* vp) {
     g->DrawLines(Pen(QColor(255, 0, 0, 255), 2.0 * Frame().Data().dimWid), outline);
 }
 
-void MyText::SnapForPreview(Graphics* g, ViewPort* vp) { SnapToNodeOrLineEnd(*this, g, vp, true); }
+void MyText::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    // Snaps to a node, else to a line end, once the text is given.
+    if (vp && textDefined_) PreviewSnapToNodeOrLineEnd(*this, vp, true);
+}
+
+void MyText::RefreshEditPreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (vp && FollowsCursor() && TextsShown()) PreviewSnapToNodeOrLineEnd(*this, vp, true);
+}
 
 void MyText::Draw(Graphics* g, ViewPort* vp) {
     if (!TextsShown()) return;
@@ -205,12 +214,12 @@ void MyText::Draw(Graphics* g, ViewPort* vp) {
     switch (editState) {
         case kEditMoveShape:
             // The label follows the cursor after an edit.
-            SnapForPreview(g, vp);
+            DrawSnapMarks(g, vp, previewMarks);
             DrawLabel(g, vp, vp->mouseWorld, leader_);
             if (leader_) DrawLeader(g, vp->mouseWorld, end);
             break;
         case kEditMoveLeaderEnd:
-            SnapForPreview(g, vp);
+            DrawSnapMarks(g, vp, previewMarks);
             DrawLabel(g, vp, anchor, leader_);
             DrawLeader(g, vp->mouseWorld, anchor);
             break;
@@ -224,7 +233,7 @@ void MyText::Draw(Graphics* g, ViewPort* vp) {
 
 void MyText::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!textDefined_) return;
-    SnapForPreview(g, vp);
+    DrawSnapMarks(g, vp, previewMarks);
     if (step == 0) {
         DrawLabel(g, vp, vp->mouseWorld, leader_);
     } else {

@@ -57,6 +57,9 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The snap target at the cursor, marked while the label or its leader follows it.
+    void RefreshCreatePreview(ViewPort* vp) override;
+    void RefreshEditPreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override;
@@ -107,8 +110,8 @@ private:
     TextBoxPlace PlaceAt(PointD anchor) const;
     // The click's point: a node's (bound), else a line end's or the cursor's (free).
     DimPoint PointOfClick(ViewPort* vp, Shape*& node);
-    // Snaps to a node, else to a line end (previews and moves).
-    void SnapForPreview(Graphics* g, ViewPort* vp);
+    // While the label or its leader end follows the cursor after an edit.
+    bool FollowsCursor() const { return editState == kEditMoveShape || editState == kEditMoveLeaderEnd; }
     void DrawLabel(Graphics* g, ViewPort* vp, PointD anchor, bool frame);
     void DrawLeader(Graphics* g, PointD from, PointD to);
     void DrawHoverOutline(Graphics* g, ViewPort* vp);

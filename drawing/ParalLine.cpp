@@ -36,6 +36,13 @@ void ParalLine::DrawCreating(Graphics* g, ViewPort* vp) {
     DrawSnap(g, vp);
 }
 
+void ParalLine::RefreshCreatePreview(ViewPort* vp) {
+    if (step == kPlace)
+        RefreshSnap(vp);
+    else
+        previewMarks.clear();
+}
+
 void ParalLine::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
     if (step == kPick)

@@ -19,14 +19,22 @@ void PerpenLine::OnCreateMove(ViewPort* vp) {
 
 void PerpenLine::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    if (step == kPick) {
-        // A pick near an end of the hovered line snaps to that end.
-        snapped = false;
-        if (hovering_) SnapToLineEnd(g, vp);
+    if (step != kPick && lineCopy_) lineCopy_->DrawParallelPreview(g, vp);
+    DrawSnap(g, vp);
+}
+
+void PerpenLine::RefreshCreatePreview(ViewPort* vp) {
+    if (step != kPick) {
+        RefreshSnap(vp);
         return;
     }
-    if (lineCopy_) lineCopy_->DrawParallelPreview(g, vp);
-    DrawSnap(g, vp);
+    previewMarks.clear();
+    if (!vp) return;
+    // A pick near an end of the hovered line snaps to that end.
+    snapped = false;
+    if (!hovering_) return;
+    SnapToLineEnd(nullptr, vp);
+    previewMarks = snapMarks;
 }
 
 void PerpenLine::OnCreateClick(ViewPort* vp) {

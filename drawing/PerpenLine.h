@@ -18,6 +18,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::PerpenLine; }
     void OnCreateMove(ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     // The line copy; the caller takes it.
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override;

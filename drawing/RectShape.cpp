@@ -134,9 +134,15 @@ void RectShape::DrawCreating(Graphics* g, ViewPort* vp) {
         const auto [p3, p4] = FarCorners(Pos(corners_[0]), Pos(corners_[1]), vp->mouseWorld);
         Fill(g, vp, {Pos(corners_[0]), Pos(corners_[1]), p3, p4});
     }
+    DrawSnapMarks(g, vp, previewMarks);
+}
+
+void RectShape::RefreshCreatePreview(ViewPort* vp) {
+    previewMarks.clear();
+    if (!vp || step >= kStepDone) return;
     // The snap target is shown while the cursor moves; the click snaps again where it is.
     snapped = false;
-    SnapToNodeOrLineEnd(*this, g, vp, false);
+    PreviewSnapToNodeOrLineEnd(*this, vp, false);
 }
 
 bool RectShape::HitTest(Graphics*, ViewPort* vp) {

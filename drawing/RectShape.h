@@ -21,6 +21,8 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The snap target at the cursor, shown until the last click.
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override;

@@ -300,25 +300,40 @@ void Sline::Draw(Graphics* g, ViewPort* vp) {
 void Sline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
     if (points.size() == 1) DrawSegment(g, vp, End(0), vp->mouseWorld, LinePen(false));
-    // The snap target is shown while the cursor moves; the click snaps again where it is.
-    snapped = false;
-    SnapToNodeOrLineEnd(*this, g, vp, false);
+    DrawSnapMarks(g, vp, previewMarks);
 }
 
-void Sline::DrawDragPreview(Graphics* g, ViewPort* vp) {
+void Sline::RefreshCreatePreview(ViewPort* vp) {
+    if (!vp) return;
+    // The snap target is shown while the cursor moves; the click snaps again where it is.
+    snapped = false;
+    PreviewSnapToNodeOrLineEnd(*this, vp, false);
+}
+
+void Sline::RefreshEditPreview(ViewPort* vp) {
+    if (vp && editState == kEditDragEnd && points.size() >= 2) RefreshDragPreview(vp);
+}
+
+void Sline::RefreshDragPreview(ViewPort* vp) {
     const int moving = firstEndDragged ? 0 : 1;
     const Snap snap = SnapAt(vp);
     const bool shown = snap.found && !DropRefused(moving, snap, snap.point);
-    const PointD to = shown ? PointD(snap.point.x, snap.point.y) : vp->mouseWorld;
-    DrawSegment(g, vp, End(1 - moving), to, LinePen(true));
+    dragSnapTo_.reset();
+    previewMarks.clear();
     if (!shown) {
         // What the drop would refuse is not offered.
         snapped = false;
         nodeUnderCursor = nullptr;
         return;
     }
-    // The same search once more, now drawing the target's mark over the segment.
-    SnapToNodeOrLineEnd(*this, g, vp, false);
+    dragSnapTo_ = PointD(snap.point.x, snap.point.y);
+    previewMarks = snapMarks;
+}
+
+void Sline::DrawDragPreview(Graphics* g, ViewPort* vp) {
+    const int moving = firstEndDragged ? 0 : 1;
+    DrawSegment(g, vp, End(1 - moving), dragSnapTo_.value_or(vp->mouseWorld), LinePen(true));
+    DrawSnapMarks(g, vp, previewMarks);
 }
 
 // --- hit test ---

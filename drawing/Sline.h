@@ -40,6 +40,10 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The snap target at the cursor.
+    void RefreshCreatePreview(ViewPort* vp) override;
+    // While an end is dragged: where the drop would put it.
+    void RefreshEditPreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     bool AddPointByCoordinates(PointD p) override;
@@ -153,8 +157,11 @@ private:
     // An end drag does not drop the moving end (0 or 1) at `p` on the other end's place or
     // onto the node the other end follows.
     bool DropRefused(int moving, const Snap& snap, const DimPoint& p) const;
-    // Edit state 1: the segment from the fixed end to where the drop would put the moving
-    // end, with the snap target marked as the creation preview marks it.
+    // Edit state 1: where the drop at the cursor would put the moving end, and the mark of
+    // its snap target; nothing is marked where the drop would be refused.
+    void RefreshDragPreview(ViewPort* vp);
+    // Edit state 1: the segment from the fixed end to that place, with the snap target
+    // marked as the creation preview marks it.
     void DrawDragPreview(Graphics* g, ViewPort* vp);
     Shape*& Bound(int which) { return which == 0 ? boundNode1 : boundNode2; }
     // The node records of the two ends, which snapping tests as line ends: made when first
@@ -172,6 +179,9 @@ private:
     Brush brush;
     std::unique_ptr<Sline> editBackup;
     std::unique_ptr<EndMarkers> markers_;
+    // The snapped place of the dragged end, kept by the last input event; none while the
+    // end follows the cursor.
+    std::optional<PointD> dragSnapTo_;
     // The plan's marker size when the line was made (0 for a line off the plan, whose ends
     // are no snap targets).
     double markerSize_ = 0.0;

@@ -157,10 +157,15 @@ void Spline::Draw(Graphics* g, ViewPort* vp) {
     if (editState != kEditIdle) DrawHandles(*g, vp);
 }
 
+void Spline::RefreshCreatePreview(ViewPort* vp) {
+    if (!vp) return;
+    snapped = false;
+    PreviewSnapToNode(vp, false);
+}
+
 void Spline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    snapped = false;
-    SnapToNode(g, vp, true, false);
+    DrawSnapMarks(g, vp, previewMarks);
     if (points.empty()) return;
     std::vector<QPointF> pts = DrawnPoints();
     const std::vector<QPointF> placed = pts;

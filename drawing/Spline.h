@@ -37,6 +37,8 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The node the next point would take.
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     bool UndoPoint() override;

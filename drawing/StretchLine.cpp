@@ -22,6 +22,13 @@ void StretchLine::DrawCreating(Graphics* g, ViewPort* vp) {
     if (step == kPlace && !dropped_) DrawSnap(g, vp);
 }
 
+void StretchLine::RefreshCreatePreview(ViewPort* vp) {
+    if (step == kPlace && !dropped_)
+        RefreshSnap(vp);
+    else
+        previewMarks.clear();
+}
+
 void StretchLine::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
     if (step == kPick)

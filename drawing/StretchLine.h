@@ -19,6 +19,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::StretchLine; }
     void OnCreateMove(ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    void RefreshCreatePreview(ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     // A tool finished after its pick but before the drop gives the line its ends and ties
     // back: only the drop changes it.

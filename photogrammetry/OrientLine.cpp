@@ -135,7 +135,11 @@ void OrientLine::DrawCreating(Graphics* g, ViewPort* vp) {
         g->DrawLine(arrowPen, a, QPointF(vp->mouseClient.x, vp->mouseClient.y));
         vp->ApplyTransform(*g);
     }
-    SnapToNode(g, vp, true, false);
+    DrawSnapMarks(g, vp, previewMarks);
+}
+
+void OrientLine::RefreshCreatePreview(ViewPort* vp) {
+    if (vp) PreviewSnapToNode(vp, false);
 }
 
 bool OrientLine::HitTest(Graphics* g, ViewPort* vp) {
@@ -152,12 +156,16 @@ bool OrientLine::HitTest(Graphics* g, ViewPort* vp) {
     Graphics measure;
     if (vp->HasMatrix()) measure.SetTransform(vp->GetMatrix());
     const bool hit = path.IsOutlineVisible(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y), pen, &measure);
-    if (hit && g) {
-        vp->ApplyTransform(*g);
-        g->DrawLine(Pen(QColor::fromRgba(0xFFFF0000u), 2.0 * hitWidth), a, z);
-    }
     hover = hoverMark = hit;
+    DrawHitMark(g, vp);
     return hit;
+}
+
+void OrientLine::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (!hover || !g || !vp || points.size() < 2) return;
+    vp->ApplyTransform(*g);
+    const QPointF a(points[0].x, -points[0].y), z(points[1].x, -points[1].y);
+    g->DrawLine(Pen(QColor::fromRgba(0xFFFF0000u), 2.0 * hitWidth), a, z);
 }
 
 XmlDoc::Position OrientLine::WriteXml(XmlDoc& doc) {

@@ -24,7 +24,11 @@ public:
     Shape* Clone() const override { return new OrientLine(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The node the click would take.
+    void RefreshCreatePreview(ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    // The red line over a hovered link.
+    void DrawHitMark(Graphics* g, ViewPort* vp) override;
     // A click on a stereo node adds an end bound to it; any other click is refused with
     // the prompt for the point the line still needs.
     void OnCreateClick(ViewPort* vp) override;

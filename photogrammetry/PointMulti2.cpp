@@ -13,7 +13,14 @@ PointMulti2::PointMulti2(const PointMulti2& other)
 void PointMulti2::DrawCreating(Graphics* g, ViewPort* vp) {
     if (step != 0 || !vp) return;
     if (g) vp->ApplyTransform(*g);
-    if (SnapToNodeOrLineEnd(*this, g, vp, false) == SnapTarget::None) SnapToDimEnd(g, vp);
+    DrawSnapMarks(g, vp, previewMarks);
+}
+
+void PointMulti2::RefreshCreatePreview(ViewPort* vp) {
+    if (step != 0 || !vp) return;
+    if (PreviewSnapToNodeOrLineEnd(*this, vp, false) != SnapTarget::None) return;
+    SnapToDimEnd(nullptr, vp);
+    previewMarks = snapMarks;
 }
 
 void PointMulti2::OnCreateClick(ViewPort* vp) {

@@ -17,6 +17,8 @@ public:
     Shape* Clone() const override { return nullptr; }
     // Snapping is shown to nodes, else line ends, else dimension ends.
     void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // The node, line end or dimension end the click would take.
+    void RefreshCreatePreview(ViewPort* vp) override;
     // Takes the snapped point (with the node's reference) or the cursor point; complete.
     void OnCreateClick(ViewPort* vp) override;
     // Draws nothing and stores nothing once made.

@@ -291,6 +291,8 @@ void PhotoView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (focus_) {
         TakeMousePoint(at);
+        // The tool works out its preview before the repaint draws it.
+        if (Manag* m = ShownManag(); m && m->CurrentTool()) m->CurrentTool()->OnMouseMove(&viewPort_);
         RedrawSelf();
     }
     if (mode == ToolStereoNode) {
@@ -326,6 +328,7 @@ void PhotoView::mousePressEvent(QMouseEvent* event) {
     }
     TakeMousePoint(event->position());
     OnLeftClick();
+    RefreshToolPreview();
     RedrawSelf();
     firstClick_ = false;
 }
@@ -364,7 +367,13 @@ void PhotoView::wheelEvent(QWheelEvent* event) {
         wheelRest_ -= step;
         zoomed = true;
     }
-    if (zoomed) RedrawSelf();
+    if (!zoomed) return;
+    RefreshToolPreview();
+    RedrawSelf();
+}
+
+void PhotoView::RefreshToolPreview() {
+    if (Manag* m = ShownManag(); m && m->CurrentTool()) m->CurrentTool()->RefreshPreview(&viewPort_);
 }
 
 void PhotoView::focusInEvent(QFocusEvent* event) {

@@ -110,6 +110,8 @@ protected:
 private:
     void RedrawSelf();
     void TakeMousePoint(QPointF client);
+    // After a click or a zoom: the current tool works out its preview at the cursor again.
+    void RefreshToolPreview();
     void OnLeftClick();
     void ClickStereoNode(Manag& m);
     void ClickMonoNode(Manag& m);

@@ -91,6 +91,7 @@ PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
             lastMouse_ = PointD(at.x(), at.y());
             SetClientPoint(lastMouse_);
         }
+        text->RefreshCreatePreview(&vp_);
         Redraw();
     };
 }
@@ -344,6 +345,7 @@ void PlanView::AddTypedLinePoint(PointD p) {
         // A typed line is kept like a clicked one, with its undo snapshot; otherwise an
         // undo followed by a redo would lose it.
         if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(ToolLine, false);
+        RefreshToolPreview();
     }
     Redraw();
 }
@@ -543,7 +545,8 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (focus_ || PreviewFollowsCursor(*ShownPlan())) {
         SetClientPoint(p);
-        // The shape under construction works out its preview before the repaint draws it.
+        // The tool works out its preview (the shape under construction, or the one being
+        // dragged) before the repaint draws it: the paint searches nothing.
         if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
         Redraw();
     }
@@ -575,6 +578,8 @@ void PlanView::wheelEvent(QWheelEvent* event) {
     if (!zoomed) return;
     // The label or fragment stays under the cursor, not at the world point the cursor left.
     if (PreviewFollowsCursor(*ShownPlan())) SetClientPoint(lastMouse_);
+    // A snap's reach is in pixels: the zoom may bring a target within it or take it out.
+    RefreshToolPreview();
     Redraw();
 }
 
@@ -659,7 +664,12 @@ void PlanView::OnLButtonDown(PointD client) {
     if (frame.ToolMode == ToolCrater && NewShapePresent()) ToolClick();
     if (frame.ToolMode == ToolNone) plan->SelectNodeAt(&vp_);
     PlacementClick();
+    RefreshToolPreview();
     Redraw();
+}
+
+void PlanView::RefreshToolPreview() {
+    if (Draw* tool = ShownPlan()->CurrentTool()) tool->RefreshPreview(&vp_);
 }
 
 void PlanView::PlacementClick() {

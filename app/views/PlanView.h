@@ -174,6 +174,8 @@ private:
     // The clicks of the modes that place a plan on the general plan (34 to 38).
     void PlacementClick();
     void SetClientPoint(PointD client);
+    // After a click or a zoom: the current tool works out its preview at the cursor again.
+    void RefreshToolPreview();
     ManagPlan* PlanOfPhoto(const Manag& m) const;
     CommonData& Data() const;
 

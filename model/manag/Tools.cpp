@@ -15,6 +15,7 @@
 
 void Draw::DrawOverlay(Graphics*, ViewPort*) {}
 void Draw::OnMouseMove(ViewPort*) {}
+void Draw::RefreshPreview(ViewPort*) {}
 void Draw::OnClick(ViewPort*) {}
 bool Draw::OnPointByCoordinates(PointD) { return false; }
 bool Draw::DeleteSelection() { return false; }
@@ -35,7 +36,12 @@ void NewShape::SetShape(std::unique_ptr<Shape> shape) {
 
 void NewShape::DrawOverlay(Graphics* g, ViewPort* vp) { shape_->DrawCreating(g, vp); }
 void NewShape::OnMouseMove(ViewPort* vp) {
-    if (shape_) shape_->OnCreateMove(vp);
+    if (!shape_) return;
+    shape_->OnCreateMove(vp);
+    shape_->RefreshCreatePreview(vp);
+}
+void NewShape::RefreshPreview(ViewPort* vp) {
+    if (shape_) shape_->RefreshCreatePreview(vp);
 }
 void NewShape::OnClick(ViewPort* vp) { shape_->OnCreateClick(vp); }
 bool NewShape::OnPointByCoordinates(PointD p) { return shape_->AddPointByCoordinates(p); }
@@ -77,6 +83,14 @@ void EditShape::DrawOverlay(Graphics* g, ViewPort* vp) {
         return;
     }
     for (Shape* s : list_->Picks().Near(*vp)) s->HitTest(g, vp);
+}
+
+void EditShape::OnMouseMove(ViewPort* vp) { RefreshPreview(vp); }
+
+void EditShape::RefreshPreview(ViewPort* vp) {
+    for (Shape* s : *list_) {
+        if (s->editState != kEditIdle) s->RefreshEditPreview(vp);
+    }
 }
 
 void EditShape::OnClick(ViewPort* vp) {

@@ -23,6 +23,9 @@ public:
     virtual void DrawOverlay(Graphics* g, ViewPort* vp);
     // The cursor moved (the view's mouse point is already set); before the view repaints.
     virtual void OnMouseMove(ViewPort* vp);
+    // An input event other than a move (a click, a zoom) may have changed what the
+    // preview shows at the cursor: the snap is worked out again for the next paint.
+    virtual void RefreshPreview(ViewPort* vp);
     virtual void OnClick(ViewPort* vp);
     virtual bool OnPointByCoordinates(PointD p);
     // True when something was removed; the caller then pushes an undo snapshot.
@@ -56,6 +59,7 @@ public:
 
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
     void OnMouseMove(ViewPort* vp) override;
+    void RefreshPreview(ViewPort* vp) override;
     void OnClick(ViewPort* vp) override;
     bool OnPointByCoordinates(PointD p) override;
     // A complete shape (or the shapes a construction tool produced) goes to the end of the
@@ -75,6 +79,9 @@ class EditShape : public Draw {
 public:
     using Draw::Draw;
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
+    // The shapes being edited work out their drag previews.
+    void OnMouseMove(ViewPort* vp) override;
+    void RefreshPreview(ViewPort* vp) override;
     void OnClick(ViewPort* vp) override;
     // Ends every edit and turns the discrepancy labels off on both photo views.
     void Finish() override;

@@ -428,13 +428,11 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
         node = vp->GetMatrix().Map(node);
         cursor = QPointF(vp->mouseClient.x, vp->mouseClient.y);
     }
-    const double h = markerHalf;
     if (!drawMarks || !g) return hover;
 
     if (planFlag) g->SetTransform(vp->GetMatrix());
     else g->ResetTransform();
-    if (hover && editState == kEditIdle)
-        g->DrawEllipse(Pen(Argb(kNodeRed), 3.0 * markerSize), QRectF(node.x() - h, node.y() - h, 2 * h, 2 * h));
+    DrawHitMark(g, vp);
     if (editState == 1) {
         g->DrawLine(dragPen, node, cursor);
         g->ResetTransform();
@@ -444,6 +442,17 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
 }
 
 bool MapNode::HitTest(Graphics* g, ViewPort* vp) { return HitSquare(g, vp, true); }
+
+void MapNode::DrawHitMark(Graphics* g, ViewPort* vp) {
+    std::vector<SnapMark> ring;
+    AddSnapMarks(ring);
+    DrawSnapMarks(g, vp, ring);
+}
+
+void MapNode::AddSnapMarks(std::vector<SnapMark>& marks) const {
+    if (!hover || editState != kEditIdle || !Frame().Data().bShowNode) return;
+    marks.push_back(SnapMark{drawPoint, markerHalf, 3.0 * markerSize, planFlag});
+}
 
 bool MapNode::IsUnderCursor(ViewPort* vp) { return HitSquare(nullptr, vp, false); }
 

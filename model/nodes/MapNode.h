@@ -48,6 +48,9 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    // The red ring of a hovered node at rest, when nodes are shown.
+    void AddSnapMarks(std::vector<SnapMark>& marks) const override;
+    void DrawHitMark(Graphics* g, ViewPort* vp) override;
     void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     std::vector<PointD> GetPoints() const override;

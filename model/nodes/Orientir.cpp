@@ -272,6 +272,26 @@ bool Orientir::HitTest(Graphics* g, ViewPort* vp) {
     return hit;
 }
 
+void Orientir::AddSnapMarks(std::vector<SnapMark>& marks) const {
+    if (!Frame().Data().bShowOrient) return;
+    if (!OnPlan()) {
+        // Off a plan the hit test stops at the first vertex hit.
+        for (const auto& v : vertices) {
+            if (!v->hover) continue;
+            v->AddSnapMarks(marks);
+            return;
+        }
+        return;
+    }
+    if (InSideView()) {
+        for (int n : {-1, -2})
+            if (const MapNodeOrient* v = Vertex(n)) v->AddSnapMarks(marks);
+        sideMark.AddSnapMarks(marks);
+        return;
+    }
+    for (const auto& v : vertices) v->AddSnapMarks(marks);
+}
+
 void Orientir::OnEditClick(ViewPort* vp) {
     if (!vp || (!hover && editState == kEditIdle)) return;
     editState = 1;

@@ -30,6 +30,8 @@ public:
     void Draw(Graphics* g, ViewPort* vp) override;
     void DrawCreating(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    // The rings of the hovered vertices its hit test draws.
+    void AddSnapMarks(std::vector<SnapMark>& marks) const override;
     // A, B, then C with the counter-clockwise test; a clockwise triangle is refused and
     // every vertex removed.
     void OnCreateClick(ViewPort* vp) override;

@@ -26,6 +26,9 @@ enum class SnapTarget { None, Node, LineEnd };
 // nearer the cursor, the node on a tie (a line end on a node), and draws its mark on `g`
 // when given. A line end leaves nodeUnderCursor null.
 SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList);
+// The same snap for a preview, searched on input: nothing drawn, the rings kept as the
+// shape's previewMarks for the paint.
+SnapTarget PreviewSnapToNodeOrLineEnd(Shape& self, ViewPort* vp, bool usePlanList);
 
 // What a click takes from the snap at the cursor, the one rule of every tool that places
 // a point: a node (a line end lying on one, or following one, counts as the node) gives

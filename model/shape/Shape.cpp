@@ -13,6 +13,8 @@ void Shape::Draw(Graphics*, ViewPort*) {}
 bool Shape::HitTest(Graphics*, ViewPort*) { return false; }
 void Shape::DrawCreating(Graphics*, ViewPort*) {}
 void Shape::OnCreateMove(ViewPort*) {}
+void Shape::RefreshCreatePreview(ViewPort*) {}
+void Shape::RefreshEditPreview(ViewPort*) {}
 void Shape::OnCreateClick(ViewPort*) {}
 void Shape::OnEditClick(ViewPort*) {}
 bool Shape::AddPointByCoordinates(PointD) { return false; }

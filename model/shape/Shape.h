@@ -13,6 +13,7 @@
 #include "model/shape/DyingShapes.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/ShapeKind.h"
+#include "model/shape/SnapMark.h"
 #include "model/xml/XmlDoc.h"
 
 class Graphics;
@@ -40,11 +41,26 @@ public:
     virtual void Draw(Graphics* g, ViewPort* vp);
     // Is the view's mouse point on the shape; overrides set the hover flag to the answer.
     virtual bool HitTest(Graphics* g, ViewPort* vp);
+    // Appends the rings the hit test draws as the hover flags stand (a hovered node its
+    // ring), so that a snap found on input can be drawn by the next paint. The base has none.
+    virtual void AddSnapMarks(std::vector<SnapMark>& /*marks*/) const {}
+    // Draws what the hit test draws on a graphics, as the hover flag stands (a node's ring,
+    // a red outline), so that a pick made on input is shown by the next paint. The base
+    // draws nothing.
+    virtual void DrawHitMark(Graphics* /*g*/, ViewPort* /*vp*/) {}
     virtual void DrawCreating(Graphics* g, ViewPort* vp);
     // The mouse-move step of a shape under construction: what its preview shows (hover
     // picks, snaps, a moved end, the distance read-out) is worked out here, so that paint
     // only draws it. The base does nothing.
     virtual void OnCreateMove(ViewPort* vp);
+    // Works out what the construction preview shows of the snap and pick at the view's
+    // mouse point (the snapped point, the picked target, the rings) and keeps it for the
+    // paint, which searches nothing. Called on every input event that may change it: a
+    // mouse move, a click, a zoom. The base has nothing to work out.
+    virtual void RefreshCreatePreview(ViewPort* vp);
+    // The same for a shape being edited (its edit state not idle), whose drag preview
+    // follows the cursor.
+    virtual void RefreshEditPreview(ViewPort* vp);
     virtual void OnCreateClick(ViewPort* vp);
     virtual void OnEditClick(ViewPort* vp);
     virtual bool AddPointByCoordinates(PointD p);
@@ -171,6 +187,9 @@ public:
     bool SnapToLineEnd(Graphics* g, ViewPort* vp);
     bool SnapToDimEnd(Graphics* g, ViewPort* vp);
     Shape* FindShapeAt(Graphics* g, ViewPort* vp);
+    // The snap of a preview, searched on input: SnapToNode without drawing, its rings kept
+    // as the preview's.
+    bool PreviewSnapToNode(ViewPort* vp, bool usePlanList);
 
     // --- Base fields. ---
     int hitPriority = 0;            // plan picking tries higher first
@@ -178,6 +197,10 @@ public:
     bool snapped = false;           // the cursor is snapped to a node or an end point
     DimPoint snapPoint{0.0, 0.0, 0.0, -1, -1, -1, -1};
     Shape* nodeUnderCursor = nullptr;  // found by the last successful snap; not owned
+    std::vector<SnapMark> snapMarks;   // the rings of what the last snap search took
+    // The rings the preview draws, kept by the last input event from its snap; paint
+    // reads them and searches nothing.
+    std::vector<SnapMark> previewMarks;
     Shape* boundNode1 = nullptr;       // nodes the first and second point follow; not owned
     Shape* boundNode2 = nullptr;
     bool producesResults = false;   // a construction tool whose completion yields other shapes

@@ -121,17 +121,27 @@ std::optional<PointPick> NearestEnd(ShapeKind kind, ViewPort* vp, bool& anyEnd) 
     return best;
 }
 
-// Takes a node pick as the shape's snap; the node's own hit test draws its mark.
+// Keeps the rings of what a pick hit as the snap's marks, and draws them on `g` if given.
+void MarkPick(Shape& self, const PointPick& pick, Graphics* g, ViewPort* vp) {
+    pick.hit->AddSnapMarks(self.snapMarks);
+    DrawSnapMarks(g, vp, self.snapMarks);
+}
+
+// Takes a node pick as the shape's snap. What was hit is tested once more: a line end that
+// stands for its node was left unhovered by the search, and its ring shows the node.
 void TakeNodePick(Shape& self, const PointPick& pick, Graphics* g, ViewPort* vp) {
-    if (g) pick.hit->HitTest(g, vp);
+    pick.hit->HitTest(nullptr, vp);
+    MarkPick(self, pick, g, vp);
     self.snapped = true;
     self.snapPoint = pick.snap;
     self.nodeUnderCursor = pick.node;
 }
 
-// Takes an end pick: its position and number; the rest of the snap point stays.
+// Takes an end pick: its position and number; the rest of the snap point stays. The search
+// left the end unhovered: its hit test hovers it again.
 void TakeEndPick(Shape& self, const PointPick& pick, Graphics* g, ViewPort* vp) {
-    pick.hit->HitTest(g, vp);
+    pick.hit->HitTest(nullptr, vp);
+    MarkPick(self, pick, g, vp);
     self.snapped = true;
     self.snapPoint.x = pick.snap.x;
     self.snapPoint.y = pick.snap.y;
@@ -139,6 +149,7 @@ void TakeEndPick(Shape& self, const PointPick& pick, Graphics* g, ViewPort* vp) 
 }
 
 bool SnapToEnds(Shape& self, ShapeKind kind, Graphics* g, ViewPort* vp) {
+    self.snapMarks.clear();
     bool anyEnd = false;
     const std::optional<PointPick> pick = NearestEnd(kind, vp, anyEnd);
     if (anyEnd) self.snapped = false;
@@ -156,6 +167,7 @@ ShapeList* NodeListOf(const Shape& self, bool usePlanList) {
 }  // namespace
 
 bool Shape::SnapToNode(Graphics* g, ViewPort* vp, bool enabled, bool usePlanList) {
+    snapMarks.clear();
     if (!enabled) return false;
     ShapeList* list = NodeListOf(*this, usePlanList);
     if (!list) return false;
@@ -172,7 +184,20 @@ bool Shape::SnapToNode(Graphics* g, ViewPort* vp, bool enabled, bool usePlanList
     return true;
 }
 
+bool Shape::PreviewSnapToNode(ViewPort* vp, bool usePlanList) {
+    const bool taken = SnapToNode(nullptr, vp, true, usePlanList);
+    previewMarks = snapMarks;
+    return taken;
+}
+
+SnapTarget PreviewSnapToNodeOrLineEnd(Shape& self, ViewPort* vp, bool usePlanList) {
+    const SnapTarget taken = SnapToNodeOrLineEnd(self, nullptr, vp, usePlanList);
+    self.previewMarks = self.snapMarks;
+    return taken;
+}
+
 SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool usePlanList) {
+    self.snapMarks.clear();
     ShapeList* list = NodeListOf(self, usePlanList);
     bool anyTarget = false;
     const std::optional<PointPick> node = list ? NearestNode(*list, vp, anyTarget) : std::nullopt;

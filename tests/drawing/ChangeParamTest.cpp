@@ -75,9 +75,11 @@ protected:
         return s;
     }
 
-    // One paint of the plan with the cursor at `at`, then a click there.
+    // The cursor moves to `at` (the tool finds the shape there), the plan paints, and a
+    // click comes there.
     void ClickAt(PointD at) {
         vp.mouseWorld = at;
+        plan.CurrentTool()->OnMouseMove(&vp);
         QImage image(200, 200, QImage::Format_ARGB32);
         Graphics g(image);
         plan.Paint(&g, &vp);
@@ -174,6 +176,7 @@ TEST_F(ChangeParamTest, AShapeDeletedAfterThePreviewIsNotOpened) {
     PlanShape* rect = AddDrawing(ShapeKind::RectShape);
     rect->underCursor = true;
     vp.mouseWorld = {10, 10};
+    plan.CurrentTool()->OnMouseMove(&vp);
     QImage image(50, 50, QImage::Format_ARGB32);
     Graphics g(image);
     plan.Paint(&g, &vp);
@@ -183,6 +186,23 @@ TEST_F(ChangeParamTest, AShapeDeletedAfterThePreviewIsNotOpened) {
     plan.CurrentTool()->OnClick(&vp);
     EXPECT_TRUE(frame.edits.empty());
     EXPECT_EQ(host.LastMessage(), kPickObjectToEdit);
+}
+
+TEST_F(ChangeParamTest, OnlyTheMoveFindsTheShapeAndAPaintKeepsWhatItFound) {
+    PlanShape* rect = AddDrawing(ShapeKind::RectShape);
+    rect->underCursor = true;
+    vp.mouseWorld = {10, 10};
+    QImage image(50, 50, QImage::Format_ARGB32);
+    Graphics g(image);
+    plan.Paint(&g, &vp);
+    EXPECT_EQ(Tool()->ShapeUnderCursor(), nullptr) << "a paint searches nothing";
+    plan.CurrentTool()->OnMouseMove(&vp);
+    EXPECT_EQ(Tool()->ShapeUnderCursor(), rect);
+    rect->underCursor = false;
+    plan.Paint(&g, &vp);
+    EXPECT_EQ(Tool()->ShapeUnderCursor(), rect) << "the paint draws what the move found";
+    plan.CurrentTool()->OnMouseMove(&vp);
+    EXPECT_EQ(Tool()->ShapeUnderCursor(), nullptr);
 }
 
 TEST_F(ChangeParamTest, ARealLineAndCurveAreFoundAndTheirStyleEdited) {

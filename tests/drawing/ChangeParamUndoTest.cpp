@@ -51,10 +51,11 @@ struct ChangeParamUndo : ::testing::Test {
         plan.ResetUndoHistory();
         plan.StartNewShape(ToolChangeParam);
     }
-    // A paint with the cursor on the arc, then a click there.
+    // The cursor moves onto the arc, the plan paints, and a click comes there.
     void ClickOnTheArc() {
         vp.mouseWorld = PointD(3 * std::cos(M_PI / 4), 3 * std::sin(M_PI / 4));
         vp.mouseDraw = PointD(vp.mouseWorld.x, -vp.mouseWorld.y);
+        plan.CurrentTool()->OnMouseMove(&vp);
         QImage image(200, 200, QImage::Format_ARGB32);
         Graphics g(image);
         plan.Paint(&g, &vp);

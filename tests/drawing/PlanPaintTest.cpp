@@ -201,6 +201,7 @@ TEST_F(PlanPaintOrder, FollowsALayerChangeItsUndoAndItsRedo) {
     // The parameter tool on the blue line raises it over the green one.
     plan.StartNewShape(ToolChangeParam);
     Cursor({2, 0});
+    plan.CurrentTool()->OnMouseMove(&vp);
     {
         QImage image(200, 200, QImage::Format_RGB32);
         Graphics g(image);

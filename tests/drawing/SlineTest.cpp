@@ -2,6 +2,8 @@
 // predicates, creation and end drags with their node bindings, following nodes, moves.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "platform/graphics/Graphics.h"
 
 namespace {
 
@@ -403,4 +406,113 @@ TEST_F(PlanLines, MonoNodesBindTheirEnds) {
     EXPECT_EQ(line->points[0].page3, set.At(0)->photoNumber);
     MoveNode(planMono, 4, -3);
     EXPECT_NEAR(line->points[0].x, 4, kEps);
+}
+
+namespace {
+
+// Pure red pixels (the snap ring) within `radius` pixels of `centre`, and beyond it.
+struct RedPixels {
+    int near = 0, far = 0;
+};
+RedPixels RedAround(const QImage& image, QPoint centre, int radius) {
+    RedPixels red;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 200 || c.green() > 80 || c.blue() > 80) continue;
+            const bool near = std::abs(x - centre.x()) <= radius && std::abs(y - centre.y()) <= radius;
+            ++(near ? red.near : red.far);
+        }
+    }
+    return red;
+}
+
+// Anything drawn within a pixel of `at`.
+bool InkedAround(const QImage& image, QPoint at) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixel(at.x() + dx, at.y() + dy) != qRgb(255, 255, 255)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A paint draws what the last input event worked out and searches nothing: before any
+// move it leaves the new line unsnapped, after a move onto node 3 it rings that node, and
+// it keeps showing that ring, and the line keeps its snap, wherever the cursor stands
+// until the next move.
+TEST_F(PlanLines, TheNewLinePreviewShowsTheSnapOfTheLastMove) {
+    cursor.vp.SetMatrix(Matrix(40, 0, 0, 40, 0, 400));
+    const QPoint node3(40, 360);  // world (1, 1)
+    Sline* line = StartLine();
+    Draw* tool = plan->CurrentTool();
+    QImage image(400, 400, QImage::Format_ARGB32);
+    auto paint = [&](ViewPort* vp) {
+        image.fill(Qt::white);
+        Graphics g(image);
+        plan->PaintPlan(&g, vp);
+        image.fill(Qt::white);
+        tool->DrawOverlay(&g, vp);
+        return RedAround(image, node3, 30);
+    };
+    struct Step {
+        const char* what;
+        PointD cursorAt;
+        bool moved;       // an input event told the tool of the cursor
+        bool ringed;      // node 3 ringed, and the line snapped to it
+    };
+    const Step steps[] = {
+        {"a paint on the node before any move", {1.02, 1.0}, false, false},
+        {"after the move onto the node", {1.02, 1.0}, true, true},
+        {"the cursor left without a move event", {3.0, 4.0}, false, true},
+        {"after the move away", {3.0, 4.0}, true, false},
+    };
+    for (const Step& s : steps) {
+        ViewPort* vp = cursor.At(s.cursorAt);
+        if (s.moved) tool->OnMouseMove(vp);
+        for (int paints = 0; paints < 2; ++paints) {
+            const RedPixels red = paint(vp);
+            EXPECT_EQ(red.near > 0, s.ringed) << s.what;
+            EXPECT_EQ(red.far, 0) << s.what;
+            EXPECT_EQ(line->snapped, s.ringed) << s.what;
+            EXPECT_EQ(line->nodeUnderCursor, s.ringed ? n3.onPlan : nullptr) << s.what;
+        }
+    }
+}
+
+// The dragged end is drawn to the place the last move snapped it to, node 7, with its ring;
+// the paint neither searches again nor lets the segment follow a cursor that moved without
+// an event.
+TEST_F(PlanLines, ADraggedEndIsDrawnToTheSnapOfTheLastMove) {
+    cursor.vp.SetMatrix(Matrix(40, 0, 0, 40, 0, 400));
+    const QPoint node7(240, 320);  // world (6, 2)
+    Sline* line = DrawLine({1, 1}, {4, 0});
+    plan->SetCurrentTool(plan->EditShapePlanTool());
+    Draw* edit = plan->CurrentTool();
+    ViewPort* onLine = cursor.At({3.4, 0.2});
+    ASSERT_TRUE(line->HitTest(nullptr, onLine));
+    line->OnEditClick(onLine);
+    ASSERT_EQ(line->editState, kEditDragEnd);
+    ASSERT_FALSE(line->firstEndDragged);
+    QImage image(400, 400, QImage::Format_ARGB32);
+    auto paint = [&](ViewPort* vp) {
+        image.fill(Qt::white);
+        Graphics g(image);
+        line->Draw(&g, vp);
+    };
+
+    edit->OnMouseMove(cursor.At({6.02, 2.0}));
+    paint(cursor.At({3.0, 4.0}));  // the cursor moved on, no event yet
+    EXPECT_TRUE(line->snapped);
+    EXPECT_EQ(line->nodeUnderCursor, n7.onPlan);
+    EXPECT_TRUE(InkedAround(image, QPoint(140, 340))) << "the segment runs to node 7: world (3.5, 1.5)";
+    EXPECT_FALSE(InkedAround(image, QPoint(80, 300))) << "not to the cursor: world (2, 2.5)";
+    EXPECT_GT(RedAround(image, node7, 30).near, 0) << "node 7 ringed";
+
+    edit->OnMouseMove(cursor.At({3.0, 4.0}));
+    paint(cursor.At({3.0, 4.0}));
+    EXPECT_FALSE(line->snapped);
+    EXPECT_TRUE(InkedAround(image, QPoint(80, 300))) << "the end follows the cursor";
+    EXPECT_EQ(RedAround(image, node7, 30).near, 0);
+    line->CancelEdit();
 }
