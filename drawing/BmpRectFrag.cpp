@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/PictureKey.h"
 #include "model/settings/FrameState.h"
@@ -420,7 +420,7 @@ void BmpRectFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editBackup_.reset();
-    SaveUndoStateOfHoldingPlan(*this);
+    if (Manag* plan = PlanHolding(*this)) plan->PushUndoSnapshot();
     Frame().bDragFree = true;
 }
 

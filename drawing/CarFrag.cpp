@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
+#include "model/manag/DrawingHolder.h"
+#include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
@@ -373,7 +374,7 @@ void CarFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editStart_.reset();
-    SaveUndoStateOfHoldingPlan(*this);
+    if (Manag* plan = PlanHolding(*this)) plan->PushUndoSnapshot();
     Frame().bDragFree = true;
 }
 

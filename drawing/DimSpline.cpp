@@ -5,6 +5,7 @@
 #include "drawing/DimLeader.h"
 #include "drawing/Spline.h"
 #include "geometry/Geometry.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/Picking.h"
@@ -191,8 +192,7 @@ void DimSpline::OnEditClick(ViewPort* vp) {
     hover = false;
     editBackup_.reset();
     frame.bDragFree = true;
-    if (frame.ActiveView() == ViewSide::Plan)
-        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+    if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
 }
 
 void DimSpline::CancelEdit() {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "geometry/Geometry.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/CurveDrawing.h"
@@ -258,8 +259,7 @@ void Spline::OnEditClick(ViewPort* vp) {
     hover = false;
     RebuildHandles();
     frame.bDragFree = true;
-    if (frame.ActiveView() == ViewSide::Plan)
-        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+    if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
 }
 
 void Spline::CancelEdit() {
