@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
+#include "model/manag/Manag.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"
@@ -180,7 +181,7 @@ void Arc1::OnEditClick(ViewPort* vp) {
     } else if (editState == kEditDragRadius) {
         SetGeometry(centre, Distance2D(centre, vp->mouseWorld), startAng, endAng);
         editState = kEditIdle;
-        SaveUndoState();
+        if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
         frame.bDragFree = true;
     }
 }

@@ -7,6 +7,7 @@
 #include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/PictureKey.h"
 #include "model/shape/NodeRenumbering.h"
@@ -435,7 +436,7 @@ void BmpRectFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editBackup_.reset();
-    SaveUndoStateOfHoldingPlan(*this);
+    if (Manag* plan = PlanHolding(*this)) plan->PushUndoSnapshot();
     Frame().bDragFree = true;
 }
 

@@ -6,6 +6,8 @@
 #include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
+#include "model/manag/Manag.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
@@ -387,7 +389,7 @@ void CarFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editStart_.reset();
-    SaveUndoStateOfHoldingPlan(*this);
+    if (Manag* plan = PlanHolding(*this)) plan->PushUndoSnapshot();
     Frame().bDragFree = true;
 }
 

@@ -4,10 +4,11 @@
 #include <optional>
 #include <tuple>
 
-#include "drawing/PlanUndo.h"
 #include "drawing/PointRules.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
+#include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
@@ -249,7 +250,7 @@ void DimPlan::OnEditClick(ViewPort* vp) {
         points[2].y = vp->mouseWorld.y;
         editBackup.reset();
         editState = kEditIdle;
-        SaveUndoState();
+        if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
         frame.bDragFree = true;
     }
 }

@@ -6,6 +6,7 @@
 #include "drawing/Spline.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
@@ -186,8 +187,7 @@ void DimSpline::OnEditClick(ViewPort* vp) {
     hover = false;
     editBackup_.reset();
     frame.bDragFree = true;
-    if (frame.ActiveView() == ViewSide::Plan)
-        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+    if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
 }
 
 void DimSpline::CancelEdit() {

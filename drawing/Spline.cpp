@@ -8,6 +8,7 @@
 
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/CurveDrawing.h"
 #include "model/shape/ViewPort.h"
@@ -263,8 +264,7 @@ void Spline::OnEditClick(ViewPort* vp) {
     hover = false;
     RebuildHandles();
     frame.bDragFree = true;
-    if (frame.ActiveView() == ViewSide::Plan)
-        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+    if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
 }
 
 void Spline::CancelEdit() {

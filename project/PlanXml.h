@@ -1,6 +1,6 @@
 // PlanXml: the "Plan" stream (the drawings of the general plan and plans 1..6 in one
 // document), read through the plan readers of the shape-kind table. Stateless; the plan
-// view owns the plans.
+// document (ProjectPlans) owns the plans.
 #pragma once
 
 #include <array>

@@ -33,7 +33,7 @@ ProjectScene FrameProject::Scene() const {
     CMainFrame& frame = frame_;
     ProjectScene scene(frame.Data(), frame.Photos());
     if (PlanView* plans = frame.Plans()) {
-        for (int i = 0; i < PlanView::kPlanCount; ++i) scene.plans[i] = plans->Plan(i);
+        scene.plans = plans->Document().All();
         scene.viewHooks.selectPlan = [plans](int n) { plans->SelectPlan(n); };
     }
     scene.solver = &frame.Solver();
@@ -49,7 +49,8 @@ bool FrameProject::TextsMayBeSaved() { return UnsavableTextsAccepted(Scene()); }
 bool FrameProject::SaveProject(const std::filesystem::path& path) {
     ProjectScene scene = Scene();
     PlanView* plans = frame_.Plans();
-    const std::vector<const Manag*> subPlans = plans ? plans->General().PlacedCopies() : std::vector<const Manag*>();
+    const std::vector<const Manag*> subPlans =
+        plans ? plans->Document().General().PlacedCopies() : std::vector<const Manag*>();
     return ::SaveProject(scene, path.string(), subPlans);
 }
 
@@ -67,7 +68,7 @@ void FrameProject::AfterOpen() {
         plans->EnsurePlanTriangles();
         // Every plan's history starts at its loaded content, so an undo never brings
         // back the empty plan of the reset.
-        for (int i = 0; i < PlanView::kPlanCount; ++i) plans->Plan(i)->ResetUndoHistory();
+        for (ManagPlan* plan : plans->Document().All()) plan->ResetUndoHistory();
     }
     frame.Photos().UpdatePhotoNavButtons();
     frame.RedrawAllViews();
@@ -91,7 +92,7 @@ std::filesystem::path FrameProject::LastPhotoFolder() const {
 }
 
 int FrameProject::SubPlanCount() const {
-    return frame_.Plans() ? static_cast<int>(frame_.Plans()->General().SubPlanCount()) : 0;
+    return frame_.Plans() ? static_cast<int>(frame_.Plans()->Document().General().SubPlanCount()) : 0;
 }
 
 bool FrameProject::IsLoaded(const std::filesystem::path& path) const {

@@ -159,10 +159,6 @@ void FrameTools::RedoPlan() {
     if (PlanView* plans = frame_.Plans()) plans->RedoCurrentPlan();
 }
 
-void FrameTools::PushPlanUndo() {
-    if (ManagPlan* plan = Plan()) plan->PushUndoSnapshot();
-}
-
 void FrameTools::DeleteSelected() {
     frame_.Photos().CheckpointAll();
     ManagPlan* plan = Plan();

@@ -48,7 +48,6 @@ public:
 
     void UndoPlan() override;
     void RedoPlan() override;
-    void PushPlanUndo() override;
     void DeleteSelected() override;
 
 private:

@@ -127,7 +127,7 @@ void CMainFrame::BuildViews(const std::function<std::unique_ptr<ShellView>(ViewK
     std::unique_ptr<ShellView> made[] = {make(ViewKind::Bmp1View), make(ViewKind::Bmp2View), make(ViewKind::PlanView)};
     for (int i = 0; i < 3; ++i) views_[i] = made[i].get();
     planView_ = dynamic_cast<PlanView*>(views_[2]);
-    if (planView_) planView_->AttachPhotoSet(&photos_);
+    if (planView_) planView_->Document().AttachPhotoSet(&photos_);
     // The splitters take the views as their children.
     inner_->addWidget(made[0].release());
     inner_->addWidget(made[1].release());

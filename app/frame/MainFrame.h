@@ -191,7 +191,6 @@ public:
     void SwitchLineTool(int kind) override;
     void AddTypedLinePoint(PointD p) override;
     void SetNewShapeColor(int r, int g, int b) override;
-    void SaveUndoState();
     void DeleteSelected();
     void EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond) override;
     void PrintSelectedViews(bool left, bool right, bool plan);

@@ -473,10 +473,6 @@ void CMainFrame::SetNewShapeColor(int r, int g, int b) {
     if (PlanView* plan = Plans()) plan->SetNewShapeColor(r, g, b);
 }
 
-void CMainFrame::SaveUndoState() {
-    if (activeView_ == View(ViewKind::PlanView)) tools_->PushPlanUndo();
-}
-
 void CMainFrame::DeleteSelected() { tools_->DeleteSelected(); }
 
 void CMainFrame::EnableSidePanelButtons(bool leftFirst, bool leftSecond, bool rightFirst, bool rightSecond) {

@@ -85,7 +85,6 @@ public:
 
     virtual void UndoPlan() = 0;
     virtual void RedoPlan() = 0;
-    virtual void PushPlanUndo() = 0;
     // Checkpoints the photographs, deletes the plan tool's selection and pushes an undo
     // snapshot when something was deleted.
     virtual void DeleteSelected() = 0;
@@ -169,7 +168,6 @@ public:
     void RemoveAllStitchLines() override {}
     void UndoPlan() override {}
     void RedoPlan() override {}
-    void PushPlanUndo() override {}
     void DeleteSelected() override {}
 
 private:

@@ -72,8 +72,6 @@ double TextToDouble(const QString& text) { return StringToDouble(text.toStdStrin
 
 PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
     thePlanView = this;
-    plans_[0] = std::make_unique<ManagPlanSum>();
-    for (int i = 1; i < kPlanCount; ++i) plans_[i] = std::make_unique<ManagPlan>(i);
     vp_.CreateMatrix();
     setMouseTracking(true);
     // Every pixel is painted from the off-screen picture: no background erase.
@@ -98,9 +96,6 @@ PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
 
 PlanView::~PlanView() {
     if (thePlanView == this) thePlanView = nullptr;
-    // Plan nodes point at photograph nodes and at each other: each plan lets go of its
-    // shapes before any is deleted.
-    for (auto& plan : plans_) plan->ClearAll();
 }
 
 PlanView* PlanView::Instance() { return thePlanView; }
@@ -115,18 +110,11 @@ void PlanView::ShutDown() { ShownPlan()->ClearShapes(); }
 
 // --- plans ---
 
-ManagPlan* PlanView::Plan(int index) const {
-    if (index < 0 || index >= kPlanCount) return nullptr;
-    return plans_[index].get();
-}
-
 void PlanView::SelectPlan(int index) {
-    if (index < 0 || index >= kPlanCount) return;
+    if (index < 0 || index >= ProjectPlans::kPlanCount) return;
     shownNumber_ = index;
     Redraw();
 }
-
-ManagPlanSum& PlanView::General() const { return static_cast<ManagPlanSum&>(*plans_[0]); }
 
 ShapeList* PlanView::GetPointList() const {
     return IsGeneralPlanShown() ? &General().GatherPointLists() : &ShownPlan()->list1;
@@ -136,18 +124,9 @@ ShapeList* PlanView::GetDrawingList() const {
     return IsGeneralPlanShown() ? &General().GatherPlanLists() : &ShownPlan()->list2;
 }
 
-void PlanView::AddSubPlanToGeneral(PointD point, int index) {
-    if (index >= 1 && index < kPlanCount) General().AddSubPlan(*plans_[index], point);
-}
-
 void PlanView::GeneralPlanBeginRotate(PointD point) { General().BeginRotate(point); }
 
 void PlanView::GeneralPlanEndRotate(PointD point) { General().EndRotate(point); }
-
-void PlanView::ReplayPlacements(const std::vector<MultiObjectRecord>& records) {
-    for (const MultiObjectRecord& record : records)
-        if (record.number >= 1 && record.number < kPlanCount) General().ReplayPlacement(*plans_[record.number], record);
-}
 
 int PlanView::ExcludedWidth() const {
     const CMainFrame* frame = MainFrame();
@@ -169,118 +148,8 @@ void PlanView::FitPlan() {
 }
 
 void PlanView::EnsurePlanTriangles() {
-    if (photos_) {
-        for (int i = 1; i < kPlanCount; ++i)
-            plans_[i]->EnsureOrientir(*photos_, photos_->enteredSides, Data().zAngRot, Data().xAngRot, Data().yAngRot);
-    }
+    document_.EnsurePlanTriangles();
     Redraw();
-}
-
-void PlanView::BuildPlanTriangle() {
-    if (photos_) ShownPlan()->ComputeTriangle(photos_->enteredSides, Data().zAngRot, Data().xAngRot, Data().yAngRot);
-}
-
-// --- photograph events ---
-
-ManagPlan* PlanView::PlanOfPhoto(const Manag& m) const {
-    // A photograph's measuring object is 1..6 by construction; anything else has no plan.
-    if (m.orientNumber < 1 || m.orientNumber >= kPlanCount) return nullptr;
-    return plans_[m.orientNumber].get();
-}
-
-void PlanView::UpdateStationOfPhoto(Manag& m) {
-    if (ManagPlan* plan = PlanOfPhoto(m))
-        plan->UpdateCameraPoints(m, m.solution.camera, Frame().PhotoNumberOf(&m), Frame().StereoPlacement());
-}
-
-void PlanView::UpdateNodeOfPhoto(Manag& m, MapNode* mark, MapNode* twin, const Point3& p) {
-    if (ManagPlan* plan = PlanOfPhoto(m)) plan->UpdateMapNode(mark, twin, p);
-}
-
-void PlanView::UpdateMonoNodeOfPhoto(Manag& m, MapNodeMono* mark, const Point3& p) {
-    if (ManagPlan* plan = PlanOfPhoto(m)) plan->UpdateMapNodeMono(mark, p);
-}
-
-void PlanView::AddNodeOfPhoto(Manag& m, int number, int photoA, int photoB, MapNode* mark, MapNode* twin,
-                              const Point3& p) {
-    ManagPlan* plan = PlanOfPhoto(m);
-    if (!plan) return;
-    plan->AddMapNode(number, photoA, photoB, mark, twin, p);
-    RebuildGeneralCopy(*plan);
-}
-
-void PlanView::AddMonoNodeOfPhoto(Manag& m, int photoNumber, MapNodeMono* mark, const Point3& p) {
-    ManagPlan* plan = PlanOfPhoto(m);
-    if (!plan) return;
-    plan->AddMapNodeMono(photoNumber, mark, p);
-    RebuildGeneralCopy(*plan);
-}
-
-bool PlanView::HasNodeOfPhoto(Manag& m, const MapNode* mark) const {
-    const ManagPlan* plan = PlanOfPhoto(m);
-    return plan && plan->HasNodeOf(mark);
-}
-
-Shape* PlanView::FindPlanNode(int orientNumber, const Shape* photoNode) const {
-    const ManagPlan* plan = Plan(orientNumber);
-    auto* node = dynamic_cast<MapNode*>(const_cast<Shape*>(photoNode));
-    if (!plan || !node) return nullptr;
-    return plan->FindPlanNode(node);
-}
-
-void PlanView::DeletePlanNode(const Shape* photoNode) {
-    const auto* node = dynamic_cast<const MapNode*>(photoNode);
-    if (!node) return;
-    for (int i = 1; i < kPlanCount; ++i) {
-        if (!plans_[i]->HasNodeOf(node)) continue;
-        plans_[i]->DeleteMapNode(node);
-        RebuildGeneralCopy(*plans_[i]);
-        return;
-    }
-}
-
-void PlanView::DeletePlanNodeMono(const Shape* photoNode) {
-    auto* node = dynamic_cast<MapNodeMono*>(const_cast<Shape*>(photoNode));
-    if (!node) return;
-    for (int i = 1; i < kPlanCount; ++i) {
-        if (!plans_[i]->FindPlanNode(node)) continue;
-        plans_[i]->DeleteMapNodeMono(node);
-        RebuildGeneralCopy(*plans_[i]);
-        return;
-    }
-}
-
-void PlanView::RebuildGeneralCopy(ManagPlan& plan) {
-    // The general plan shows a copy of the plan: a node added to or taken from the plan
-    // reaches it only by a fresh copy, placed where the old one stood. The placement
-    // ends the tool mode, which the node tool keeps.
-    FrameState& frame = Frame();
-    const int mode = frame.ToolMode;
-    const SubPlan* sub = General().FindSubPlan(&plan);
-    if (!sub || !sub->copy->placed) return;
-    General().RebuildSubPlan(plan);
-    frame.ToolMode = mode;
-}
-
-void PlanView::RefreshAllPlans() {
-    for (auto& plan : plans_) plan->Recompute();
-}
-
-void PlanView::ApplyMarkerSizeAllPlans() {
-    for (auto& plan : plans_) plan->RefreshNodes();
-}
-
-void PlanView::LoadPlansXml(const std::string& text) {
-    if (!planXml.read) return;
-    for (int i = 0; i < kPlanCount; ++i) planXml.read(*plans_[i], text);
-}
-
-std::string PlanView::SavePlansXml() {
-    XmlDoc doc;
-    const XmlDoc::Position root = doc.AddRoot("name");
-    if (planXml.write)
-        for (int i = 0; i < kPlanCount; ++i) planXml.write(*plans_[i], doc, root);
-    return doc.ToString();
 }
 
 void PlanView::ShowNodeHeights(bool on) {
@@ -299,10 +168,7 @@ void PlanView::RedoCurrentPlan() {
 }
 
 void PlanView::ClearAllPlans() {
-    General().ClearSubPlans();
-    for (int i = 1; i < kPlanCount; ++i) plans_[i]->ClearAll();
-    // The general plan's own drawing belongs to the project as well.
-    plans_[0]->ClearAll();
+    document_.ClearAll();
     SelectPlan(1);
 }
 
@@ -684,7 +550,7 @@ void PlanView::PlacementClick() {
             FinishTool();
             frame.ToolMode = 35;
             const int source = shownNumber_;
-            AddSubPlanToGeneral(point, source);
+            document_.AddSubPlanToGeneral(point, source);
             // The copy follows the cursor on the general plan until two clicks place it.
             if (source != 0) SelectPlan(0);
         }

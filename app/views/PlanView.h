@@ -1,6 +1,6 @@
-// PlanView: the lower view of the main window. It owns the seven plan managers (the general
-// plan 0 and the plans of measuring objects 1..6), shows one of them, and routes what the
-// photographs and tools ask of the plans. The frame's splitter owns the widget.
+// PlanView: the lower view of the main window. It holds the plan document (the general
+// plan 0 and the plans of measuring objects 1..6), shows one of its plans and routes the
+// input of the plan tools to it. The frame's splitter owns the widget.
 #pragma once
 
 #include <QImage>
@@ -13,19 +13,14 @@
 #include <vector>
 
 #include "app/views/ShellView.h"
-#include "geometry/Point3.h"
 #include "geometry/PointD.h"
+#include "model/manag/ProjectPlans.h"
 #include "model/shape/ViewPort.h"
-#include "model/xml/XmlDoc.h"
 
 class Graphics;
 class Manag;
-class ManagList;
 class ManagPlan;
 class ManagPlanSum;
-struct MultiObjectRecord;
-class MapNode;
-class MapNodeMono;
 class PaintGate;
 class Shape;
 class ShapeList;
@@ -39,7 +34,6 @@ double TextToDouble(const QString& text);
 class PlanView final : public ShellView {
     Q_OBJECT
 public:
-    static constexpr int kPlanCount = 7;  // the general plan 0 and plans 1..6
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     explicit PlanView(QWidget* parent = nullptr);
@@ -60,54 +54,27 @@ public:
     bool Print(PrintSession& session) override;
     void EndPan() override;
 
-    // The photo set the plans mirror (not owned); EnsurePlanTriangles and the stations read it.
-    void AttachPhotoSet(ManagList* photos) { photos_ = photos; }
-
     // --- plans ---
-    ManagPlan* Plan(int index) const;  // 0..6, else nullptr
-    ManagPlan* ShownPlan() const { return plans_[shownNumber_].get(); }
+    // The plan document the view shows.
+    ProjectPlans& Document() { return document_; }
+    const ProjectPlans& Document() const { return document_; }
+    ManagPlan* ShownPlan() const { return document_.Plan(shownNumber_); }
     int ShownPlanNumber() const { return shownNumber_; }
     void SelectPlan(int index);
     bool IsGeneralPlanShown() const { return shownNumber_ == 0; }
     ShapeList* GetPointList() const;
     ShapeList* GetDrawingList() const;
     void FitPlan();
+    // The document's plans get their triangles; the view is redrawn.
     void EnsurePlanTriangles();
-    void BuildPlanTriangle();
-
-    // --- photograph events, each on the plan of the photograph's own measuring object ---
-    void UpdateStationOfPhoto(Manag& m);
-    void UpdateNodeOfPhoto(Manag& m, MapNode* mark, MapNode* twin, const Point3& p);
-    void UpdateMonoNodeOfPhoto(Manag& m, MapNodeMono* mark, const Point3& p);
-    // Adds the plan node of a pair to plans[orientNumber of m]; while the general plan is
-    // shown, its copy of that plan is rebuilt so the node appears there too.
-    void AddNodeOfPhoto(Manag& m, int number, int photoA, int photoB, MapNode* mark, MapNode* twin, const Point3& p);
-    void AddMonoNodeOfPhoto(Manag& m, int photoNumber, MapNodeMono* mark, const Point3& p);
-    bool HasNodeOfPhoto(Manag& m, const MapNode* mark) const;
-    // The plan node that stands for a photograph node on plan `orientNumber`, or null.
-    Shape* FindPlanNode(int orientNumber, const Shape* photoNode) const;
-    // Removes the plan counterpart of a photograph node from whichever of plans 1..6
-    // holds it (the plan of the node's measuring object, not the plan on show).
-    void DeletePlanNode(const Shape* photoNode);
-    void DeletePlanNodeMono(const Shape* photoNode);
-
-    void RefreshAllPlans();
-    void ApplyMarkerSizeAllPlans();
-    void LoadPlansXml(const std::string& text);
-    // The "Plan" stream: the root "name" with every plan, 0 to 6. An Err on the way is
-    // passed to the caller, so the save fails instead of writing an empty stream.
-    std::string SavePlansXml();
     void ShowNodeHeights(bool on);
     void UndoCurrentPlan();
     void RedoCurrentPlan();
+    // The document is emptied and plan 1 put on show.
     void ClearAllPlans();
-    // The general plan and the placing of plans on it.
-    ManagPlanSum& General() const;
-    void AddSubPlanToGeneral(PointD point, int index);
+    // The two clicks that place a copy on the general plan.
     void GeneralPlanBeginRotate(PointD point);
     void GeneralPlanEndRotate(PointD point);
-    // The stored placements of an opened project, in order.
-    void ReplayPlacements(const std::vector<MultiObjectRecord>& records);
 
     // --- plan tools ---
     void StartTextTool();
@@ -120,13 +87,6 @@ public:
     // plan takes it); a click on the plan places it once. Other shapes are ignored.
     void FocusForFragment(std::unique_ptr<Shape> shape);
     void CancelNewShape();
-    // How one plan reads its objects from the "Plan" text and writes itself under the
-    // root; given by the plan XML (empty: the plans are neither read nor written).
-    struct PlanXmlIo {
-        std::function<void(ManagPlan& plan, const std::string& text)> read;
-        std::function<void(ManagPlan& plan, XmlDoc& doc, XmlDoc::Position root)> write;
-    };
-    PlanXmlIo planXml;
     // Opens the text dialog for a text shape just started (MyText::AskNewText); the shape
     // is deleted when the dialog is cancelled.
     std::function<void(Shape& text)> askNewText;
@@ -176,12 +136,11 @@ private:
     void SetClientPoint(PointD client);
     // After a click or a zoom: the current tool works out its preview at the cursor again.
     void RefreshToolPreview();
-    ManagPlan* PlanOfPhoto(const Manag& m) const;
+    ManagPlanSum& General() const { return document_.General(); }
     CommonData& Data() const;
 
-    std::array<std::unique_ptr<ManagPlan>, kPlanCount> plans_;
+    ProjectPlans document_;
     int shownNumber_ = 1;
-    ManagList* photos_ = nullptr;
     ViewPort vp_;
     QImage buffer_;
     bool panning_ = false;

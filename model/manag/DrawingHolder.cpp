@@ -4,6 +4,8 @@
 
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
+#include "model/frame/FrameState.h"
+#include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
 namespace {
@@ -22,4 +24,15 @@ Manag* DrawingHolderOf(const Shape* s) {
     for (Manag* m : candidates)
         if (m && m->list2.Contains(s)) return m;
     return nullptr;
+}
+
+Manag* ActivePlanOnShow() {
+    FrameState& frame = Frame();
+    if (frame.ActiveView() != ViewSide::Plan) return nullptr;
+    return frame.ViewManag(ViewSide::Plan);
+}
+
+Manag* PlanHolding(const Shape& shape) {
+    Manag* plan = Frame().PlanOf(shape.orientNumber);
+    return plan && plan->list2.Contains(&shape) ? plan : nullptr;
 }

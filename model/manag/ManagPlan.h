@@ -1,6 +1,6 @@
 // ManagPlan: the manager of one plan (1..6 per measuring object): list 1 holds the
 // triangle, camera stations and plan nodes rebuilt from the photographs, list 2 the drawing
-// with its undo history. The plan view owns the plans.
+// with its undo history. The plan document (ProjectPlans) owns the plans.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
 // ManagPlanSum: the general plan (plan 0), which shows deep copies of the plans of several
-// measuring objects, each moved and turned into place by two clicks. The plan view owns it.
+// measuring objects, each moved and turned into place by two clicks. ProjectPlans owns it.
 #pragma once
 
 #include <map>

@@ -37,7 +37,7 @@ Voronka* FirstCrater(CMainFrame& frame) {
 
 // The general plan's copy of the stereo node numbered `number` of plan 1.
 MapNode* GeneralNode(PlanView& view, int number) {
-    const SubPlan* sub = view.General().FindSubPlan(view.Plan(1));
+    const SubPlan* sub = view.Document().General().FindSubPlan(view.Document().Plan(1));
     if (!sub) return nullptr;
     for (Shape* s : sub->copy->list1)
         if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
@@ -46,7 +46,7 @@ MapNode* GeneralNode(PlanView& view, int number) {
 
 // True when `node` is one of the nodes the general plan shows now.
 bool OnGeneralPlan(PlanView& view, const Shape* node) {
-    for (const Shape* s : view.General().GatherPointLists())
+    for (const Shape* s : view.Document().General().GatherPointLists())
         if (s == node) return true;
     return false;
 }
@@ -171,7 +171,7 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         // Plan 1 placed on the general plan where it stands, and the general plan shown.
         frame.Data().iMultiOrient = 2;
         PlanView& view = *frame.Plans();
-        view.AddSubPlanToGeneral({0.0, 0.0}, 1);
+        view.Document().AddSubPlanToGeneral({0.0, 0.0}, 1);
         view.GeneralPlanBeginRotate({0.0, 0.0});
         view.GeneralPlanEndRotate({1.0, 0.0});
         view.SelectPlan(0);
@@ -188,8 +188,8 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
             ASSERT_TRUE(node) << n;
             ClickPlanAfterPaint(view, node->drawPoint);
         }
-        ASSERT_EQ(CratersOf(view.General().list2).size(), 1u) << Joined(host.Messages());
-        Voronka* crater = CratersOf(view.General().list2).front();
+        ASSERT_EQ(CratersOf(view.Document().General().list2).size(), 1u) << Joined(host.Messages());
+        Voronka* crater = CratersOf(view.Document().General().list2).front();
         ASSERT_TRUE(crater->HasAllNodes());
         craterPoints = crater->GetNodePoints();
         wizard->close();
@@ -198,7 +198,7 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         ClickPlanAfterPaint(view, GeneralNode(view, 1)->drawPoint);
         ClickPlanAfterPaint(view, GeneralNode(view, 3)->drawPoint);
         Sline* line = nullptr;
-        for (Shape* s : view.General().list2)
+        for (Shape* s : view.Document().General().list2)
             if (auto* l = dynamic_cast<Sline*>(s)) line = l;
         ASSERT_TRUE(line) << Joined(host.Messages());
         ASSERT_TRUE(line->boundNode1 && line->boundNode2);
@@ -225,8 +225,8 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
     again.frame->OpenDocumentPath(projectFile);
     ProgramRig::Settle();
     PlanView& view = *again.frame->Plans();
-    ASSERT_EQ(view.General().SubPlanCount(), 1u);
-    const auto craters = CratersOf(view.General().list2);
+    ASSERT_EQ(view.Document().General().SubPlanCount(), 1u);
+    const auto craters = CratersOf(view.Document().General().list2);
     ASSERT_EQ(craters.size(), 1u) << Joined(host.Messages());
     ASSERT_TRUE(craters.front()->HasAllNodes());
     for (int i = 0; i < kCraterNodeCount; ++i) {
@@ -234,7 +234,7 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         EXPECT_EQ(craters.front()->nodeNumbers[i], i + 1) << i;
     }
     Sline* line = nullptr;
-    for (Shape* s : view.General().list2)
+    for (Shape* s : view.Document().General().list2)
         if (auto* l = dynamic_cast<Sline*>(s)) line = l;
     ASSERT_TRUE(line);
     EXPECT_EQ(line->boundNode1, GeneralNode(view, 1));

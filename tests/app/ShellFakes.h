@@ -141,7 +141,6 @@ public:
     void RemoveAllStitchLines() override {}
     void UndoPlan() override { log_.Add("UndoPlan"); }
     void RedoPlan() override { log_.Add("RedoPlan"); }
-    void PushPlanUndo() override { log_.Add("PushPlanUndo"); }
     void DeleteSelected() override { log_.Add("DeleteSelected"); }
 
 private:
