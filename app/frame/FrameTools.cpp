@@ -48,13 +48,13 @@ void FrameTools::EndPhotoTools() {
     for (Side side : {Side::Left, Side::Right}) Shown(side)->CancelTool();
 }
 
-void FrameTools::StartNewShapeAll(int code) { frame_.Photos().StartNewShapeAll(code); }
+void FrameTools::StartNewShapeAll(ToolCode code) { frame_.Photos().StartNewShapeAll(code); }
 
-void FrameTools::StartPlanShape(int code) {
+void FrameTools::StartPlanShape(ToolCode code) {
     if (ManagPlan* plan = Plan()) plan->StartNewShape(code);
 }
 
-void FrameTools::StartPhotoShape(Side side, int code) { Shown(side)->StartNewShapeOnPhoto(code); }
+void FrameTools::StartPhotoShape(Side side, ToolCode code) { Shown(side)->StartNewShapeOnPhoto(code); }
 
 void FrameTools::StartDeleteToolAll() { frame_.Photos().StartDeleteToolAll(); }
 

@@ -112,7 +112,7 @@ bool CMainFrame::CloseAllowed() {
 void CMainFrame::OnFileNew() {
     bPhotosAfterNew = true;
     CloseAllTools(false);
-    ToolMode = 0;
+    ToolMode = ToolNone;
     if (!project_->HasPhotos()) {
         ResetDocument();
     } else if (project_->FilePath().empty()) {

@@ -279,7 +279,7 @@ void PhotoView::TakeMousePoint(QPointF client) {
 void PhotoView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     lastMouse_ = PointD(at.x(), at.y());
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     if (panning_) {
         setCursor(Qt::ClosedHandCursor);
         viewPort_.Pan(lastMouse_);
@@ -447,7 +447,7 @@ void PhotoView::ClickMeasuringObject(Manag& m) {
     else Host().MessageBox(kLoadPhotoFirst);
 }
 
-void PhotoView::ClickDimensionLike(Manag& m, int mode) {
+void PhotoView::ClickDimensionLike(Manag& m, ToolCode mode) {
     NewShape* tool = m.NewShapeTool();
     if (!tool || !tool->GetShape()) return;
     ToolClick(m, viewPort_);

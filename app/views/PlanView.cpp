@@ -44,7 +44,7 @@ QColor Highlight(int alpha) {
 }
 
 // The line tools that restart with the current mode once a shape is complete.
-bool RestartsWithMode(int mode) {
+bool RestartsWithMode(ToolCode mode) {
     switch (mode) {
         case ToolParallel:
         case ToolPerpendicular:
@@ -62,7 +62,7 @@ bool RestartsWithMode(int mode) {
 // it came from may have kept it).
 bool PreviewFollowsCursor(ManagPlan& plan) {
     if (MovingText()) return true;
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     return (mode == ToolText || mode == ToolFragment) && plan.NewShapeTool()->GetShape() != nullptr;
 }
 
@@ -254,7 +254,7 @@ void PlanView::RebuildGeneralCopy(ManagPlan& plan) {
     // reaches it only by a fresh copy, placed where the old one stood. The placement
     // ends the tool mode, which the node tool keeps.
     FrameState& frame = Frame();
-    const int mode = frame.ToolMode;
+    const ToolCode mode = frame.ToolMode;
     const SubPlan* sub = General().FindSubPlan(&plan);
     if (!sub || !sub->copy->placed) return;
     General().RebuildSubPlan(plan);
@@ -313,7 +313,7 @@ void PlanView::ToolClick() { ShownPlan()->CurrentTool()->OnClick(&vp_); }
 
 void PlanView::FinishTool() { ShownPlan()->CancelTool(); }
 
-void PlanView::FinishAndRestart(int code, bool recompute) {
+void PlanView::FinishAndRestart(ToolCode code, bool recompute) {
     ManagPlan* plan = ShownPlan();
     FinishTool();
     if (recompute) RecomputeOrientation(false);
@@ -349,7 +349,7 @@ void PlanView::AddTypedLinePoint(PointD p) {
 }
 
 void PlanView::SetNewShapeColor(int r, int g, int b) {
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     Shape* shape = ShownPlan()->NewShapeTool()->GetShape();
     if (!shape) return;
     if (mode == ToolLine && shape->IsA(ShapeKind::Sline)) shape->SetColor(r, g, b);
@@ -547,7 +547,7 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
         if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
         Redraw();
     }
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     if (mode == ToolFragment) Redraw();
     if (mode == ToolText) setCursor(Qt::IBeamCursor);
     PointD world = p;
@@ -672,7 +672,7 @@ void PlanView::PlacementClick() {
             const auto* picked = dynamic_cast<const PointMulti2*>(pick);
             const PointD point = picked ? picked->point : vp_.mouseWorld;
             FinishTool();
-            frame.ToolMode = 35;
+            frame.ToolMode = ToolPlacePivot;
             const int source = shownNumber_;
             AddSubPlanToGeneral(point, source);
             // The copy follows the cursor on the general plan until two clicks place it.
@@ -680,12 +680,12 @@ void PlanView::PlacementClick() {
         }
         return;
     }
-    if (frame.ToolMode == 35) {
+    if (frame.ToolMode == ToolPlacePivot) {
         GeneralPlanBeginRotate(vp_.mouseWorld);
-        frame.ToolMode = 36;
-    } else if (frame.ToolMode == 36) {
+        frame.ToolMode = ToolPlaceTurn;
+    } else if (frame.ToolMode == ToolPlaceTurn) {
         GeneralPlanEndRotate(vp_.mouseWorld);
-    } else if ((frame.ToolMode == 37 || frame.ToolMode == 38) && IsGeneralPlanShown()) {
+    } else if ((frame.ToolMode == ToolPlaceSelectedPivot || frame.ToolMode == ToolPlaceSelectedTurn) && IsGeneralPlanShown()) {
         General().OnPlacementClick(vp_.mouseWorld);
     }
 }

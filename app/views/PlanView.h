@@ -16,6 +16,7 @@
 #include "geometry/Point3.h"
 #include "geometry/PointD.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/ToolCode.h"
 #include "model/xml/XmlDoc.h"
 
 class Graphics;
@@ -169,9 +170,9 @@ private:
     void FinishTool();
     bool NewShapePresent() const;
     // Ends the shape in hand and starts the next of the same kind.
-    void FinishAndRestart(int code, bool recompute);
+    void FinishAndRestart(ToolCode code, bool recompute);
     void RebuildGeneralCopy(ManagPlan& plan);
-    // The clicks of the modes that place a plan on the general plan (34 to 38).
+    // The clicks of the modes that place a plan on the general plan (ToolPlacePlan and on).
     void PlacementClick();
     void SetClientPoint(PointD client);
     ManagPlan* PlanOfPhoto(const Manag& m) const;

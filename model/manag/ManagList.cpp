@@ -428,7 +428,7 @@ void ManagList::StartDeleteToolAll() {
         if (HasOrientir(*p)) p->SetCurrentTool(p->EditShapePlanTool());
 }
 
-void ManagList::StartNewShapeAll(int typeCode) {
+void ManagList::StartNewShapeAll(ToolCode typeCode) {
     for (auto& p : photos)
         if (HasOrientir(*p)) p->StartNewShapeOnPhoto(typeCode);
 }

@@ -101,7 +101,7 @@ void ManagPlanSum::FinishTurn(ManagPlan& copy, PointD point) {
     copy.placed = true;
     copy.endPoint = point;
     state = Idle;
-    Frame().ToolMode = 0;
+    Frame().ToolMode = ToolNone;
 }
 
 void ManagPlanSum::EndRotate(PointD point) {
@@ -136,16 +136,16 @@ void ManagPlanSum::OnMouseMove(PointD world) {
 bool ManagPlanSum::OnPlacementClick(PointD world) {
     FrameState& frame = Frame();
     switch (frame.ToolMode) {
-        case 35:
+        case ToolPlacePivot:
             BeginRotate(world);
-            frame.ToolMode = 36;
+            frame.ToolMode = ToolPlaceTurn;
             return true;
-        case 36: EndRotate(world); return true;
-        case 37:
+        case ToolPlaceTurn: EndRotate(world); return true;
+        case ToolPlaceSelectedPivot:
             BeginRotateSelected(world);
-            if (selected) frame.ToolMode = 38;
+            if (selected) frame.ToolMode = ToolPlaceSelectedTurn;
             return true;
-        case 38: EndRotateSelected(world); return true;
+        case ToolPlaceSelectedTurn: EndRotateSelected(world); return true;
         default: return false;
     }
 }

@@ -155,8 +155,8 @@ void DeleteMonoMark(ViewSide view, int number) {
 void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
     FrameState& frame = Frame();
     if (!frame.bDragFree) return;
-    const bool moveMode = frame.ToolMode == 15;
-    const bool deleteMode = frame.ToolMode == 16;
+    const bool moveMode = frame.ToolMode == ToolMove;
+    const bool deleteMode = frame.ToolMode == ToolDelete;
 
     if (secondList_ && deleteMode && FirstHit(*secondList_, HoverStep::PointListInDeleteMode, g, vp)) return;
 
@@ -180,7 +180,7 @@ void EditShapePlan::OnClick(ViewPort* vp) {
 }
 
 bool EditShapePlan::DeleteSelection() {
-    if (secondList_ && Frame().ToolMode == 16 && DeleteHoveredPlanNode()) return true;
+    if (secondList_ && Frame().ToolMode == ToolDelete && DeleteHoveredPlanNode()) return true;
     return DeleteHoveredInMainList();
 }
 

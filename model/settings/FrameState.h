@@ -12,6 +12,7 @@
 #include "model/settings/HighlightList.h"
 #include "model/settings/ProgressWindow.h"
 #include "model/settings/SceneViews.h"
+#include "model/tools/ToolCode.h"
 
 class CameraBase;
 class Manag;
@@ -25,7 +26,7 @@ public:
     virtual ~FrameState() = default;
 
     // --- State the frame keeps and the model reads and writes. ---
-    int ToolMode = 0;             // current tool code
+    ToolCode ToolMode = ToolNone; // current tool
     bool bDragFree = true;        // no shape is being dragged
     bool bMultiSelect = false;    // Ctrl held
     bool twinPending = false;

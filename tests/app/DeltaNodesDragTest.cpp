@@ -62,7 +62,7 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {scene.points[0], scene.points[1], scene.points[2]}));
 
     frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, 15);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
     PhotoView& left = rig.View(ViewKind::Bmp1View);
     PhotoView& right = rig.View(ViewKind::Bmp2View);
     ASSERT_FALSE(left.HoldFit());
@@ -79,7 +79,7 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     QPointer<DeltaNodesDlg> dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg));
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(frame.ToolMode, 15) << "no tool was closed";
+    EXPECT_EQ(frame.ToolMode, ToolMove) << "no tool was closed";
     EXPECT_EQ(dlg->list->topLevelItemCount(), 3);
 
     // Dropping it refits every photograph and refills the list.
@@ -120,7 +120,7 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     EXPECT_TRUE(right.HoldFit());
     ASSERT_EQ(frame.ToolDialog(ToolDlg::DeltaNodesDlg), dlg.data());
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(frame.ToolMode, 15);
+    EXPECT_EQ(frame.ToolMode, ToolMove);
     ClickAt(Activate(frame, left), {at.x - 25, at.y - 15});
     EXPECT_EQ(again.editState, kEditIdle);
 
@@ -157,7 +157,7 @@ TEST(DeltaNodesDrag, TheListOpensAtItsPlaceAndOffTheVertexBeingDragged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame.RunCommand(CmdMoveObject);
-        ASSERT_EQ(frame.ToolMode, 15);
+        ASSERT_EQ(frame.ToolMode, ToolMove);
         // The view shifted so that vertex C shows at the case's point.
         MapNodeOrient& vertex = VertexC(left);
         const QPoint target = place + c.vertexFromPlace;

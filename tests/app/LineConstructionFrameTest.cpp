@@ -280,7 +280,7 @@ TEST(LineConstructionFrame, AParallelEndedBeforeItsPlacingClickLeavesNothing) {
         ExpectSameNumbers(Numbers(plan.list2), drawn, e.what);
         EXPECT_EQ(plan.SnapshotCount(), snapshots) << "no undo step";
         EXPECT_EQ(plan.CurrentSnapshot(), current);
-        if (frame.ToolMode != 0 && frame.ToolMode != ToolParallel && frame.ToolMode != ToolLine)
+        if (frame.ToolMode != ToolNone && frame.ToolMode != ToolParallel && frame.ToolMode != ToolLine)
             frame.CloseAllTools(false);
     }
 

@@ -110,7 +110,7 @@ TEST(MoveToolViews, AVertexDroppedOnThePhotographAViewWasSteppedToKeepsBothViews
 
     // Vertex A picked up in the move tool and dropped a few pixels aside.
     frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, 15);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
     auto* orientir = dynamic_cast<Orientir*>(onLeft->FindOrientir());
     ASSERT_NE(orientir, nullptr);
     MapNodeOrient& a = *orientir->vertices[0];

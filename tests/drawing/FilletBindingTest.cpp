@@ -83,7 +83,7 @@ struct FilletBinding : ::testing::Test {
 
     // Runs the tool of `code` with clicks at these points and keeps what it made, as the
     // plan view does: finish, then an undo snapshot.
-    void Run(int code, std::initializer_list<PointD> clicks, std::optional<double> typedRadius = {}) {
+    void Run(ToolCode code, std::initializer_list<PointD> clicks, std::optional<double> typedRadius = {}) {
         plan->StartNewShape(code);
         for (PointD p : clicks) plan->CurrentTool()->OnClick(At(p));
         if (typedRadius) {

@@ -99,7 +99,7 @@ struct LineTools : ::testing::Test {
     void ClickAt(PointD p) { plan->CurrentTool()->OnClick(At(p)); }
 
     template <class T>
-    T* Start(int code) {
+    T* Start(ToolCode code) {
         views.ToolMode = code;
         plan->StartNewShape(code);
         return dynamic_cast<T*>(plan->NewShapeTool()->GetShape());
@@ -196,7 +196,7 @@ TEST_F(LineTools, TypedDistanceWithoutAStraightLineDoesNothing) {
 TEST_F(LineTools, ClicksPlaceParallelSlideAndStretch) {
     struct Case {
         const char* what;
-        int code;
+        ToolCode code;
         double typedFirst;  // typed before the pick (0: slide mode), NaN: none
         PointD pick, drop;
         PointD wantA, wantB;  // the copy, or the stretched line
@@ -284,7 +284,7 @@ TEST_F(LineTools, EachToolTakesOnlyTheLinesItWorksOn) {
     curve->planFlag = true;
     plan->list2.PushBack(curve);
     struct Case {
-        int code;
+        ToolCode code;
         PointD at;
         const char* message;  // empty: the pick is taken
     };
@@ -295,7 +295,7 @@ TEST_F(LineTools, EachToolTakesOnlyTheLinesItWorksOn) {
         {ToolParallel, {9, 9}, kPickLineOrCurve},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " at " + FormatG(c.at.x) + "," + FormatG(c.at.y));
+        SCOPED_TRACE(std::to_string(ToolNumber(c.code)) + " at " + FormatG(c.at.x) + "," + FormatG(c.at.y));
         host.Clear();
         Shape* tool = Start<Shape>(c.code);
         ClickAt(c.at);

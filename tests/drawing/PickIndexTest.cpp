@@ -244,7 +244,7 @@ Answers Search(FakeFrame& frame, PlanUnderTest& t, ViewPort& vp) {
         }
         return at;
     };
-    for (int mode : {static_cast<int>(ToolMove), static_cast<int>(ToolDelete), 0}) {
+    for (ToolCode mode : {ToolMove, ToolDelete, ToolNone}) {
         frame.ToolMode = mode;
         frame.bDragFree = true;
         t.plan.EditShapePlanTool()->DrawOverlay(&probe, &vp);

@@ -22,7 +22,7 @@ namespace {
 
 // Runs the tool of `code` on the plan on show with clicks at these world points and
 // finishes it.
-void RunTool(ManagPlan& plan, int code, std::initializer_list<PointD> clicks) {
+void RunTool(ManagPlan& plan, ToolCode code, std::initializer_list<PointD> clicks) {
     ViewPort vp;
     vp.CreateMatrix();
     plan.StartNewShape(code);

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kToolOrientir = 6;
-
 struct CountingRecompute final : OrientRecompute {
     CountingRecompute() { SetOrientRecompute(this); }
     ~CountingRecompute() override { SetOrientRecompute(nullptr); }
@@ -69,7 +67,7 @@ public:
         actions.viewAll = [this] { ++viewAll; };
         actions.startOrientirTool = [this](ViewSide side) {
             started.push_back(side);
-            (side == ViewSide::Left ? photos.LeftManag() : photos.RightManag())->StartNewShapeOnPhoto(kToolOrientir);
+            (side == ViewSide::Left ? photos.LeftManag() : photos.RightManag())->StartNewShapeOnPhoto(ToolOrientir);
         };
         actions.activeView = [this] { return active; };
         actions.ensurePlanTriangles = [this] { ++planTriangles; };

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kCodeOfKind[] = {0, ToolParallel, ToolPerpendicular, ToolStretch, ToolLine, ToolFillet, ToolRect};
+constexpr ToolCode kCodeOfKind[] = {ToolNone, ToolParallel, ToolPerpendicular, ToolStretch, ToolLine, ToolFillet, ToolRect};
 
 // The frame as the window reaches it: the line kinds start their plan tools.
 class LineFrame : public ToolFrame {
@@ -51,7 +51,7 @@ public:
     void SwitchLineTool(int kind) override {
         ManagPlan& plan = Plan();
         plan.CancelTool();
-        views_.ToolMode = 0;
+        views_.ToolMode = ToolNone;
         if (kind >= 1 && kind <= 6) {
             views_.ToolMode = kCodeOfKind[kind];
             plan.StartNewShape(kCodeOfKind[kind]);
@@ -104,7 +104,7 @@ struct LineWindow : ::testing::Test {
     // The window opened as the frame's line command opens it: the tool of the stored kind.
     std::unique_ptr<ParallDlg> Open(int kind) {
         views.Data().lineToolKind = kind;
-        views.ToolMode = 0;
+        views.ToolMode = ToolNone;
         if (kind >= 1 && kind <= 6) {
             views.ToolMode = kCodeOfKind[kind];
             plan.StartNewShape(kCodeOfKind[kind]);
@@ -178,7 +178,7 @@ TEST_F(LineWindow, ARadioClickSetsItsControlsAndSwitchesTheTool) {
     struct Case {
         int opened, clicked;
         Enabled want;
-        int mode;
+        ToolCode mode;
     };
     const Case cases[] = {
         {4, 1, {false, true, false}, ToolParallel},
