@@ -17,8 +17,6 @@
 
 class Font;
 
-// Edit state while the leader end follows the cursor (after kEditMoveShape).
-inline constexpr int kEditMoveLeaderEnd = 2;
 // A text size is size x this in metres of em height (size 16 is 1 m).
 inline constexpr double kTextSizeToScale = 0.0625;
 

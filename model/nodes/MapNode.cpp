@@ -433,7 +433,7 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
     else g->ResetTransform();
     if (hover && editState == kEditIdle)
         g->DrawEllipse(Pen(Argb(kNodeRed), 3.0 * markerSize), QRectF(node.x() - h, node.y() - h, 2 * h, 2 * h));
-    if (editState == 1) {
+    if (editState == kEditMoveShape) {
         g->DrawLine(dragPen, node, cursor);
         g->ResetTransform();
         DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
@@ -448,7 +448,7 @@ bool MapNode::IsUnderCursor(ViewPort* vp) { return HitSquare(nullptr, vp, false)
 bool MapNode::StartOrDrop(ViewPort* vp, bool shown) {
     if (!vp || !shown || !Frame().bDragFree) return false;
     if (editState == kEditIdle) {
-        if (hover) editState = 1;
+        if (hover) editState = kEditMoveShape;
         return false;
     }
     editState = kEditIdle;
@@ -465,7 +465,7 @@ void MapNode::OnEditClick(ViewPort* vp) {
         frame.selectedNode = {number, pairPhoto, ownPhoto, -2};
         frame.highlightList.Add(number, pairPhoto, ownPhoto, frame.bMultiSelect);
         frame.RedrawAllViews();
-        editState = 1;
+        editState = kEditMoveShape;
         for (ViewSide side : {ViewSide::Left, ViewSide::Right})
             if (Manag* m = frame.ViewManag(side)) m->ShowNodeDeltas(true);
         return;

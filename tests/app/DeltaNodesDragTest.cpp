@@ -73,7 +73,7 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     MapNodeOrient& c = VertexC(left);
     const PointD from = c.drawPoint;
     ClickAt(Activate(frame, left), from);
-    ASSERT_EQ(c.editState, 1) << Joined(host.Messages());
+    ASSERT_EQ(c.editState, kEditMoveShape) << Joined(host.Messages());
     EXPECT_TRUE(left.HoldFit());
     EXPECT_TRUE(right.HoldFit());
     QPointer<DeltaNodesDlg> dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg));
@@ -115,7 +115,7 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     MapNodeOrient& again = VertexC(left);
     const PointD at = again.drawPoint;
     ClickAt(Activate(frame, left), at);
-    ASSERT_EQ(again.editState, 1);
+    ASSERT_EQ(again.editState, kEditMoveShape);
     EXPECT_TRUE(left.HoldFit());
     EXPECT_TRUE(right.HoldFit());
     ASSERT_EQ(frame.ToolDialog(ToolDlg::DeltaNodesDlg), dlg.data());
@@ -168,7 +168,7 @@ TEST(DeltaNodesDrag, TheListOpensAtItsPlaceAndOffTheVertexBeingDragged) {
 
         const PointD from = vertex.drawPoint;
         ClickAt(Activate(frame, left), from);
-        ASSERT_EQ(vertex.editState, 1) << Joined(host.Messages());
+        ASSERT_EQ(vertex.editState, kEditMoveShape) << Joined(host.Messages());
         auto* dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg));
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->isVisible());

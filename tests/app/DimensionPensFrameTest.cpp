@@ -109,5 +109,5 @@ TEST(DimensionPensInFrame, TheFontStepRebuildsThePensAndTheLengthLabelBox) {
     view.grab();
     EXPECT_TRUE(label->hover);
     ClickPlan(view, inside);
-    EXPECT_EQ(label->editState, 1) << "the label follows the cursor";
+    EXPECT_EQ(label->editState, kEditMoveLabel) << "the label follows the cursor";
 }

@@ -453,7 +453,7 @@ TEST_F(NodeScene, EveryDroppedNodeRefillsTheDiscrepancyList) {
         EXPECT_EQ(node.editState, kEditIdle);
         node.hover = true;
         node.OnEditClick(&vp);  // picks it up
-        EXPECT_EQ(node.editState, 1);
+        EXPECT_EQ(node.editState, kEditMoveShape);
         EXPECT_EQ(frame.deltaDlgRefreshes, 0);
         vp.mouseWorld = PointD(5, 6);
         node.OnEditClick(&vp);  // drops it
