@@ -5,9 +5,9 @@
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "drawing/CarFrag.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/Draw.h"
 #include "platform/Err.h"
 #include "platform/ErrDetailLog.h"
 #include "platform/host/HostServices.h"

@@ -7,9 +7,10 @@
 #include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "model/xml/XmlValue.h"
 #include "project/ui/FragSetDlg.h"
 

@@ -11,13 +11,13 @@
 #include "model/manag/OrientRecompute.h"
 #include "model/manag/PhotoSetOrder.h"
 #include "model/shape/PhotoRenumbering.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodePool.h"
 #include "model/settings/FrameState.h"
 #include "model/settings/SystemHelpers.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/host/HostServices.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "geometry/Geometry.h"
-#include "model/manag/Tools.h"
 #include "model/settings/FrameState.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"
 

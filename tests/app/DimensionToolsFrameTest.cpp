@@ -17,7 +17,7 @@
 #include "drawing/DimAngle.h"
 #include "drawing/DimPlan.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

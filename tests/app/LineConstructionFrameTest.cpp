@@ -31,9 +31,9 @@
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "drawing/MyText.h"
 #include "drawing/TextDialogRunner.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 

@@ -20,12 +20,12 @@
 #include "drawing/Spline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Graphics.h"
 #include "project/PlanXml.h"
 

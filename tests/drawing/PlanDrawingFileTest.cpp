@@ -11,10 +11,10 @@
 #include "drawing/Arc1.h"
 #include "drawing/DimPlan.h"
 #include "drawing/StraightLineDouble.h"
-#include "model/manag/Tools.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 

@@ -10,9 +10,9 @@
 #include "drawing/RectShape.h"
 #include "drawing/RectShapeXml.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "model/manag/Manag.h"
-#include "model/manag/Tools.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 
 namespace {
 

@@ -22,9 +22,10 @@
 #include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "model/ui/ToolFrame.h"
 
 namespace {
