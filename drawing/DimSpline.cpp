@@ -27,7 +27,7 @@ DimSpline::DimSpline() {
     SetColor(data.rDimLine, data.gDimLine, data.bDimLine);
     hitPriority = 100;
     layer = 90;
-    step = kStepPick;
+    GoTo(Step::Pick);
 }
 
 DimSpline::DimSpline(const DimSpline& other)
@@ -121,10 +121,10 @@ void DimSpline::Draw(Graphics* g, ViewPort* vp) {
 
 void DimSpline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    if (step == kStepPick) {
+    if (CurrentStep() == Step::Pick) {
         // The curve under the cursor shows its highlight; the click picks again where it is.
         FindSplineAt(g, vp);
-    } else if (step == kStepLabel && !points.empty()) {
+    } else if (CurrentStep() == Step::Label && !points.empty()) {
         DimSpline preview(*this);
         preview.points.resize(1);
         preview.points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
@@ -146,7 +146,7 @@ bool DimSpline::HitTest(Graphics*, ViewPort* vp) {
 
 void DimSpline::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
-    if (step == kStepPick) {
+    if (CurrentStep() == Step::Pick) {
         Graphics probe;
         vp->ApplyTransform(probe);
         auto* curve = dynamic_cast<Spline*>(FindSplineAt(&probe, vp));
@@ -157,20 +157,20 @@ void DimSpline::OnCreateClick(ViewPort* vp) {
         redoPoints.clear();
         points = {DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y)};
         UpdateLength(*curve);
-        step = kStepLabel;
+        GoTo(Step::Label);
         return;
     }
-    if (step != kStepLabel) return;
+    if (CurrentStep() != Step::Label) return;
     redoPoints.clear();
     points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
-    step = kStepDone;
+    GoTo(Step::Done);
     LayOut(vp->mouseWorld);
     UpdateComplete();
 }
 
 void DimSpline::UpdateComplete() {
     editState = kEditIdle;
-    complete = step == kStepDone;
+    complete = CurrentStep() == Step::Done;
 }
 
 void DimSpline::OnEditClick(ViewPort* vp) {

@@ -11,6 +11,7 @@
 #include <QColor>
 
 #include "geometry/PointD.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
@@ -44,6 +45,12 @@ int NextTextSize(int size, bool up);
 
 class MyText : public Shape {
 public:
+    // Construction steps: the click that places the label (and its leader's anchor), then,
+    // for a label with a leader, the click that places the leader's end.
+    enum class Step : int { PlaceLabel = 0, PlaceLeaderEnd = 1 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     MyText();
     // Copies take everything but the edit backup; a copy's text is not marked as given.
     MyText(const MyText& other);

@@ -10,7 +10,7 @@ PerpenLine::~PerpenLine() = default;
 
 void PerpenLine::OnCreateMove(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick) {
+    if (CurrentStep() == Step::Pick) {
         hovering_ = HoverLine(vp) != nullptr;
         return;
     }
@@ -19,7 +19,7 @@ void PerpenLine::OnCreateMove(ViewPort* vp) {
 
 void PerpenLine::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    if (step == kPick) {
+    if (CurrentStep() == Step::Pick) {
         // A pick near an end of the hovered line snaps to that end.
         snapped = false;
         if (hovering_) SnapToLineEnd(g, vp);
@@ -31,9 +31,9 @@ void PerpenLine::DrawCreating(Graphics* g, ViewPort* vp) {
 
 void PerpenLine::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick)
+    if (CurrentStep() == Step::Pick)
         Pick(vp);
-    else if (step == kPlace && !complete)
+    else if (CurrentStep() == Step::Place && !complete)
         Place(vp);
 }
 
@@ -51,7 +51,7 @@ void PerpenLine::Pick(ViewPort* vp) {
     lineCopy_->SetOwner(owner);
     lineCopy_->planFlag = true;
     lineCopy_->TurnPerpendicular(end);
-    step = kPlace;
+    GoTo(Step::Place);
     ClearLineHighlights();
     Enable(LinePanelControl::DistanceEdit, false);
     Enable(LinePanelControl::DistanceOk, false);

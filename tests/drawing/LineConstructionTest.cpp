@@ -149,7 +149,7 @@ TEST_F(LineTools, TypedDistancesPlaceTheParallelInOneStep) {
         if (c.picked) {
             MoveTo(c.pick);
             ClickAt(c.pick);
-            ASSERT_EQ(tool->step, ModifLine::kPlace);
+            ASSERT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
             EXPECT_FALSE(tool->IsComplete()) << "a pick does not complete the tool";
         }
         tool->ApplyTypedDistance(c.d, plan->LastShape());
@@ -186,7 +186,7 @@ TEST_F(LineTools, TypedDistanceWithoutAStraightLineDoesNothing) {
     auto* tool = Start<ParalLine>(ToolParallel);
     tool->ApplyTypedDistance(1.5, plan->LastShape());
     EXPECT_FALSE(tool->IsComplete());
-    EXPECT_EQ(tool->step, ModifLine::kPick);
+    EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Pick);
     tool->ApplyTypedDistance(1.5, nullptr);
     EXPECT_FALSE(tool->IsComplete());
     plan->CancelTool();
@@ -217,7 +217,7 @@ TEST_F(LineTools, ClicksPlaceParallelSlideAndStretch) {
         if (!std::isnan(c.typedFirst)) dynamic_cast<ParalLine*>(tool)->ApplyTypedDistance(c.typedFirst, nullptr);
         MoveTo(c.pick);
         ClickAt(c.pick);
-        ASSERT_EQ(tool->step, ModifLine::kPlace);
+        ASSERT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
         MoveTo(c.drop);
         ClickAt(c.drop);
         EXPECT_TRUE(tool->IsComplete());
@@ -301,9 +301,9 @@ TEST_F(LineTools, EachToolTakesOnlyTheLinesItWorksOn) {
         ClickAt(c.at);
         if (*c.message) {
             EXPECT_EQ(host.LastMessage(), c.message);
-            EXPECT_EQ(tool->step, ModifLine::kPick);
+            EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Pick);
         } else {
-            EXPECT_EQ(tool->step, ModifLine::kPlace);
+            EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
         }
         plan->CancelTool();
     }

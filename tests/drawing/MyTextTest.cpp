@@ -200,7 +200,7 @@ TEST_F(TextScene, OneClickPlacesALabelTwoWithTheLeader) {
 
     MyText* led = Place("b", true, {{1, 2}});
     EXPECT_FALSE(led->IsComplete()) << "the leader end is still awaited";
-    EXPECT_EQ(led->step, 1);
+    EXPECT_EQ(led->CurrentStep(), MyText::Step::PlaceLeaderEnd);
     PointAt(vp, PointD(8, 9));
     led->OnCreateClick(&vp);
     EXPECT_TRUE(led->IsComplete());

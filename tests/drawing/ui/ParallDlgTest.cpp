@@ -217,12 +217,12 @@ TEST_F(LineWindow, ClickingTheCheckedKindAgainRestartsItsTool) {
     vp.mouseDraw = PointD(2, 0);
     vp.mouseClient = PointD(480, 400);
     plan.CurrentTool()->OnClick(&vp);
-    ASSERT_EQ(Building()->step, ModifLine::kPlace);
+    ASSERT_EQ(StepOf<ModifLine::Step>(*Building()), ModifLine::Step::Place);
     EXPECT_TRUE(dlg->distanceOk->isEnabled()) << "the pick offers the typed distance";
     dlg->kindButtons[ParallDlg::kParallel]->click();
     EXPECT_EQ(frame.switches, 1);
     ASSERT_TRUE(dynamic_cast<ParalLine*>(Building()));
-    EXPECT_EQ(Building()->step, ModifLine::kPick) << "a fresh tool";
+    EXPECT_EQ(StepOf<ModifLine::Step>(*Building()), ModifLine::Step::Pick) << "a fresh tool";
     EXPECT_EQ(plan.list2.Size(), 1u) << "the unplaced copy of the first pick is dropped";
     plan.CancelTool();
 }
