@@ -602,7 +602,8 @@ void StepPlacedSize(CMainFrame& frame, bool up) {
     if (frame.ToolMode == ToolFragment) {
         if (!frame.ToolDialog(ToolDlg::FragSetDlg) || !tools.FragmentScalable()) return;
         tools.ScaleFragment(up);
-    } else if ((frame.ToolMode == ToolText && tools.PlanTextBeingWritten()) || (frame.ToolMode == ToolMove && tools.IsMovingText())) {
+    } else if ((frame.ToolMode == ToolText && tools.PlanTextBeingWritten()) ||
+               (frame.ToolMode == ToolMove && tools.IsMovingText())) {
         tools.StepTextSize(up);
     } else {
         return;

@@ -685,7 +685,8 @@ void PlanView::PlacementClick() {
         frame.ToolMode = ToolPlaceTurn;
     } else if (frame.ToolMode == ToolPlaceTurn) {
         GeneralPlanEndRotate(vp_.mouseWorld);
-    } else if ((frame.ToolMode == ToolPlaceSelectedPivot || frame.ToolMode == ToolPlaceSelectedTurn) && IsGeneralPlanShown()) {
+    } else if ((frame.ToolMode == ToolPlaceSelectedPivot || frame.ToolMode == ToolPlaceSelectedTurn) &&
+               IsGeneralPlanShown()) {
         General().OnPlacementClick(vp_.mouseWorld);
     }
 }
