@@ -20,10 +20,10 @@
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/CurveDrawing.h"
 #include "model/frame/FrameState.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -12,8 +12,6 @@
 
 class Pen;
 
-// Edit state while the radius follows the cursor.
-inline constexpr int kEditDragRadius = 1;
 // Drawing layers of the two kinds.
 inline constexpr int kAngleArcLayer = 90;
 inline constexpr int kPlainArcLayer = 50;

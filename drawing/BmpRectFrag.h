@@ -15,10 +15,6 @@ class ManagList;
 class ManagPlan;
 class StgFile;
 
-// Edit states of a fragment: idle, moving, turning about the new anchor.
-inline constexpr int kFragMoving = 1;
-inline constexpr int kFragTurning = 2;
-
 class BmpRectFrag : public BmpRectStream {
 public:
     // Layer 75, hit priority -1, no caption, length and width not set (1.0), anchor at

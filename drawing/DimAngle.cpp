@@ -53,7 +53,7 @@ DimAngle::~DimAngle() = default;
 
 void DimAngle::UpdateComplete() {
     Shape::UpdateComplete();
-    complete = step == kDone;
+    complete = CurrentStep() == Step::Done;
 }
 
 std::vector<std::unique_ptr<Shape>> DimAngle::GetResultShapes() { return std::exchange(produced_, {}); }
@@ -61,20 +61,20 @@ std::vector<std::unique_ptr<Shape>> DimAngle::GetResultShapes() { return std::ex
 void DimAngle::ForgetReferencesTo(const DyingShapes& gone) {
     Shape::ForgetReferencesTo(gone);
     // A picked line that is deleted takes the picking back to its start.
-    if (step < kDone && ((first_ && gone.Has(first_->shape)) || (second_ && gone.Has(second_->shape)))) {
+    if (CurrentStep() < Step::Done && ((first_ && gone.Has(first_->shape)) || (second_ && gone.Has(second_->shape)))) {
         first_.reset();
         second_.reset();
-        step = kPickFirst;
+        GoTo(Step::PickFirst);
     }
 }
 
 // --- clicks ---
 
 void DimAngle::OnCreateClick(ViewPort* vp) {
-    switch (step) {
-        case kPickFirst: PickFirst(vp); break;
-        case kPickSecond: PickSecond(vp); break;
-        case kPickRadius: MakeArc(vp); break;
+    switch (CurrentStep()) {
+        case Step::PickFirst: PickFirst(vp); break;
+        case Step::PickSecond: PickSecond(vp); break;
+        case Step::PickRadius: MakeArc(vp); break;
         default: break;
     }
 }
@@ -87,7 +87,7 @@ void DimAngle::PickFirst(ViewPort* vp) {
     }
     first_ = pick;
     pointA = pick->line.Project(vp->mouseWorld);
-    step = kPickSecond;
+    GoTo(Step::PickSecond);
 }
 
 void DimAngle::PickSecond(ViewPort* vp) {
@@ -104,7 +104,7 @@ void DimAngle::PickSecond(ViewPort* vp) {
     if (pointA == apex) pointA = first_->line.FartherEnd(apex);
     if (pointB == apex) pointB = second_->line.FartherEnd(apex);
     ComputeAngles();
-    step = kPickRadius;
+    GoTo(Step::PickRadius);
 }
 
 std::unique_ptr<Arc1> DimAngle::ArcThrough(PointD at) const {
@@ -121,7 +121,7 @@ std::unique_ptr<Arc1> DimAngle::ArcThrough(PointD at) const {
 void DimAngle::MakeArc(ViewPort* vp) {
     radiusPoint = vp->mouseWorld;
     produced_.push_back(ArcThrough(radiusPoint));
-    step = kDone;
+    GoTo(Step::Done);
     UpdateComplete();
 }
 
@@ -136,15 +136,15 @@ void DimAngle::ComputeAngles() {
 // --- preview ---
 
 void DimAngle::DrawCreating(Graphics* g_, ViewPort* vp) {
-    switch (step) {
-        case kPickSecond:
+    switch (CurrentStep()) {
+        case Step::PickSecond:
             if (first_) DrawPickedLine(g_, vp, *first_->shape);
             break;
-        case kPickRadius: ArcThrough(vp->mouseWorld)->DrawCreating(g_, vp); break;
+        case Step::PickRadius: ArcThrough(vp->mouseWorld)->DrawCreating(g_, vp); break;
         default: break;
     }
 }
 
 void DimAngle::RefreshCreatePreview(ViewPort* vp) {
-    if (step == kPickFirst || step == kPickSecond) HighlightLineUnderCursor(nullptr, vp);
+    if (CurrentStep() == Step::PickFirst || CurrentStep() == Step::PickSecond) HighlightLineUnderCursor(nullptr, vp);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing/PickedLine.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 
 class Arc1;
@@ -16,10 +17,9 @@ class Arc1;
 class DimAngle : public Shape {
 public:
     // Construction steps: nothing picked, first line picked, both lines picked, done.
-    static constexpr int kPickFirst = 0;
-    static constexpr int kPickSecond = 1;
-    static constexpr int kPickRadius = 2;
-    static constexpr int kDone = 3;
+    enum class Step : int { PickFirst = 0, PickSecond = 1, PickRadius = 2, Done = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
 
     // The photograph dimension colour of the settings; layer 90.
     DimAngle();

@@ -18,8 +18,6 @@ class ManagPlan;
 
 // Pen width of a photograph line in device pixels, from its first click and after loading.
 inline constexpr float kPhotoDimPenWidth = 0.05f;
-// Edit state while the leader follows the cursor.
-inline constexpr int kEditMoveLeader = 1;
 
 class DimLine : public Shape {
 public:

@@ -28,7 +28,7 @@ DimSpline::DimSpline() {
     SetColor(data.rDimLine, data.gDimLine, data.bDimLine);
     hitPriority = 100;
     layer = 90;
-    step = kStepPick;
+    GoTo(Step::Pick);
 }
 
 DimSpline::DimSpline(const DimSpline& other)
@@ -115,7 +115,7 @@ void DimSpline::Draw(Graphics* g, ViewPort* vp) {
 
 void DimSpline::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    if (step == kStepLabel && !points.empty()) {
+    if (CurrentStep() == Step::Label && !points.empty()) {
         DimSpline preview(*this);
         preview.points.resize(1);
         preview.points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
@@ -125,7 +125,7 @@ void DimSpline::DrawCreating(Graphics* g, ViewPort* vp) {
 
 void DimSpline::RefreshCreatePreview(ViewPort* vp) {
     // The curve under the cursor shows its highlight; the click picks again where it is.
-    if (vp && step == kStepPick) FindSplineAt(nullptr, vp);
+    if (vp && CurrentStep() == Step::Pick) FindSplineAt(nullptr, vp);
 }
 
 // --- hit test ---
@@ -142,7 +142,7 @@ bool DimSpline::HitTest(Graphics*, ViewPort* vp) {
 
 void DimSpline::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
-    if (step == kStepPick) {
+    if (CurrentStep() == Step::Pick) {
         Graphics probe;
         vp->ApplyTransform(probe);
         auto* curve = dynamic_cast<Spline*>(FindSplineAt(&probe, vp));
@@ -153,20 +153,20 @@ void DimSpline::OnCreateClick(ViewPort* vp) {
         redoPoints.clear();
         points = {DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y)};
         UpdateLength(*curve);
-        step = kStepLabel;
+        GoTo(Step::Label);
         return;
     }
-    if (step != kStepLabel) return;
+    if (CurrentStep() != Step::Label) return;
     redoPoints.clear();
     points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
-    step = kStepDone;
+    GoTo(Step::Done);
     LayOut(vp->mouseWorld);
     UpdateComplete();
 }
 
 void DimSpline::UpdateComplete() {
     editState = kEditIdle;
-    complete = step == kStepDone;
+    complete = CurrentStep() == Step::Done;
 }
 
 void DimSpline::OnEditClick(ViewPort* vp) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geometry/PointD.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 
 class Spline;
@@ -17,7 +18,9 @@ class Spline;
 class DimSpline : public Shape {
 public:
     // Steps: pick the curve, place the label, done.
-    static constexpr int kStepPick = 0, kStepLabel = 1, kStepDone = 2;
+    enum class Step : int { Pick = 0, Label = 1, Done = 2 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
 
     // The photograph dimension colour of the settings; hit priority 100, layer 90.
     DimSpline();

@@ -77,7 +77,7 @@ void FilletLine::ForgetReferencesTo(const DyingShapes& gone) {
     if (!filleted_ && (gone.Has(firstLine) || gone.Has(secondLine))) {
         firstLine = secondLine = nullptr;
         angle_.reset();
-        step = kPickFirst;
+        GoTo(Step::PickFirst);
     }
 }
 
@@ -90,10 +90,10 @@ std::optional<LinePick> FilletLine::PickAtCursor(ViewPort* vp) const {
 }
 
 void FilletLine::OnCreateClick(ViewPort* vp) {
-    switch (step) {
-        case kPickFirst: PickFirst(vp); break;
-        case kPickSecond: PickSecond(vp); break;
-        case kPickRadius: TakeCursorRadius(vp); break;
+    switch (CurrentStep()) {
+        case Step::PickFirst: PickFirst(vp); break;
+        case Step::PickSecond: PickSecond(vp); break;
+        case Step::PickRadius: TakeCursorRadius(vp); break;
         default: break;
     }
 }
@@ -106,7 +106,7 @@ void FilletLine::PickFirst(ViewPort* vp) {
     }
     firstLine = static_cast<Sline*>(pick->shape);
     firstFoot = pick->line.Project(vp->mouseWorld);
-    step = kPickSecond;
+    GoTo(Step::PickSecond);
 }
 
 void FilletLine::PickSecond(ViewPort* vp) {
@@ -133,7 +133,7 @@ void FilletLine::PickSecond(ViewPort* vp) {
     secondFoot = foot2;
     sectorPoint = PointD(firstFoot.x + secondFoot.x - corner.x, firstFoot.y + secondFoot.y - corner.y);
     angle_ = angle;
-    step = kPickRadius;
+    GoTo(Step::PickRadius);
 }
 
 void FilletLine::TakeCursorRadius(ViewPort* vp) {
@@ -144,9 +144,9 @@ void FilletLine::TakeCursorRadius(ViewPort* vp) {
 }
 
 void FilletLine::ApplyTypedRadius() {
-    switch (step) {
-        case kPickFirst: Host().MessageBox(kChooseFirst); break;
-        case kPickSecond: Host().MessageBox(kChooseSecond); break;
+    switch (CurrentStep()) {
+        case Step::PickFirst: Host().MessageBox(kChooseFirst); break;
+        case Step::PickSecond: Host().MessageBox(kChooseSecond); break;
         default: Finish(); break;
     }
 }
@@ -250,12 +250,12 @@ void FilletLine::AppendArc(const FilletCircle& circle, double r) {
 // --- preview ---
 
 void FilletLine::OnCreateMove(ViewPort* vp) {
-    if (step == kPickFirst || step == kPickSecond) {
+    if (CurrentStep() == Step::PickFirst || CurrentStep() == Step::PickSecond) {
         Graphics probe;
         HighlightLineUnderCursor(&probe, vp);
         return;
     }
-    if (step != kPickRadius || filleted_) return;
+    if (CurrentStep() != Step::PickRadius || filleted_) return;
     // Outside the picked angle the preview keeps the centre at the origin.
     previewCentre_ = PointD();
     previewRadius_ = ComputeRadiusFromCursor(vp->mouseWorld.x, vp->mouseWorld.y, &previewCentre_);
@@ -263,11 +263,11 @@ void FilletLine::OnCreateMove(ViewPort* vp) {
 }
 
 void FilletLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (step == kPickSecond && firstLine) {
+    if (CurrentStep() == Step::PickSecond && firstLine) {
         DrawPickedLine(g, vp, *firstLine);
         return;
     }
-    if (step != kPickRadius || filleted_ || !firstLine) return;
+    if (CurrentStep() != Step::PickRadius || filleted_ || !firstLine) return;
     Arc1 circle(previewCentre_, previewRadius_, 0.0f, 360.0f, false);
     circle.SetStyle(firstLine->r, firstLine->g, firstLine->b, firstLine->penWidth);
     circle.DrawCreating(g, vp);

@@ -13,6 +13,7 @@
 #include "drawing/FilletGeometry.h"
 #include "drawing/LineToolPanel.h"
 #include "drawing/PickedLine.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 
 class Sline;
@@ -20,9 +21,9 @@ class Sline;
 class FilletLine : public Shape, public TypedRadiusTarget {
 public:
     // Construction steps: pick the first line, pick the second line, the radius.
-    static constexpr int kPickFirst = 0;
-    static constexpr int kPickSecond = 1;
-    static constexpr int kPickRadius = 2;
+    enum class Step : int { PickFirst = 0, PickSecond = 1, PickRadius = 2 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
 
     // Registers itself as the fillet tool the typed radius addresses.
     FilletLine();

@@ -20,14 +20,14 @@ void ClearLineHighlights(const Shape* keep) {
 
 ModifLine::ModifLine() {
     producesResults = true;
-    step = kPick;
+    GoTo(Step::Pick);
 }
 
 void ModifLine::UpdateComplete() {
     Shape::UpdateComplete();
     complete = KeepsConstruction();
     ClearLineHighlights();
-    if (step == kPlace) {
+    if (CurrentStep() == Step::Place) {
         Enable(LinePanelControl::ParallelRadio, true);
         Enable(LinePanelControl::PerpendicularRadio, true);
         Enable(LinePanelControl::StretchRadio, true);

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "drawing/LineToolPanel.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 
 class ModifLine : public Shape {
 public:
     // Construction steps: nothing picked; a line picked, waiting for the placing click.
-    static constexpr int kPick = 0;
-    static constexpr int kPlace = 1;
+    enum class Step : int { Pick = 0, Place = 1 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
 
     ModifLine();
     ModifLine(const ModifLine&) = delete;

@@ -234,7 +234,7 @@ void MyText::Draw(Graphics* g, ViewPort* vp) {
 void MyText::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!textDefined_) return;
     DrawSnapMarks(g, vp, previewMarks);
-    if (step == 0) {
+    if (CurrentStep() == Step::PlaceLabel) {
         DrawLabel(g, vp, vp->mouseWorld, leader_);
     } else {
         const PointD anchor(anchorPoint.x, anchorPoint.y);
@@ -264,10 +264,10 @@ DimPoint MyText::PointOfClick(ViewPort* vp, Shape*& node) {
 void MyText::OnCreateClick(ViewPort* vp) {
     Shape* node = nullptr;
     const DimPoint p = PointOfClick(vp, node);
-    if (step == 0) {
+    if (CurrentStep() == Step::PlaceLabel) {
         anchorPoint = p;
         boundNode1 = node;
-        if (leader_) step = 1;
+        if (leader_) GoTo(Step::PlaceLeaderEnd);
         else complete = true;
         return;
     }

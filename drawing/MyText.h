@@ -11,14 +11,13 @@
 #include <QColor>
 
 #include "geometry/PointD.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 
 class Font;
 
-// Edit state while the leader end follows the cursor (after kEditMoveShape).
-inline constexpr int kEditMoveLeaderEnd = 2;
 // A text size is size x this in metres of em height (size 16 is 1 m).
 inline constexpr double kTextSizeToScale = 0.0625;
 
@@ -46,6 +45,12 @@ int NextTextSize(int size, bool up);
 
 class MyText : public Shape {
 public:
+    // Construction steps: the click that places the label (and its leader's anchor), then,
+    // for a label with a leader, the click that places the leader's end.
+    enum class Step : int { PlaceLabel = 0, PlaceLeaderEnd = 1 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     MyText();
     // Copies take everything but the edit backup; a copy's text is not marked as given.
     MyText(const MyText& other);

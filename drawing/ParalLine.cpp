@@ -16,7 +16,7 @@ ParalLine::~ParalLine() = default;
 
 void ParalLine::OnCreateMove(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick) {
+    if (CurrentStep() == Step::Pick) {
         HoverLine(vp);
         return;
     }
@@ -24,7 +24,7 @@ void ParalLine::OnCreateMove(ViewPort* vp) {
 }
 
 void ParalLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp || step != kPlace) return;
+    if (!g || !vp || CurrentStep() != Step::Place) return;
     if (lineCopy_) {
         if (slide)
             lineCopy_->DrawSlidePreview(g, vp);
@@ -45,9 +45,9 @@ void ParalLine::RefreshCreatePreview(ViewPort* vp) {
 
 void ParalLine::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick)
+    if (CurrentStep() == Step::Pick)
         Pick(vp);
-    else if (step == kPlace && !complete)
+    else if (CurrentStep() == Step::Place && !complete)
         Place(vp);
 }
 
@@ -65,7 +65,7 @@ void ParalLine::Pick(ViewPort* vp) {
     Shape* picked = PickAt(vp);
     if (auto* line = dynamic_cast<Sline*>(picked)) {
         TakeLineCopy(*line);
-        step = kPlace;
+        GoTo(Step::Place);
         Enable(LinePanelControl::DistanceEdit, true);
         Enable(LinePanelControl::DistanceOk, true);
         Enable(LinePanelControl::PerpendicularRadio, false);
@@ -77,7 +77,7 @@ void ParalLine::Pick(ViewPort* vp) {
         splineCopy_->refPoint = vp->mouseWorld;
         splineCopy_->SetOwner(owner);
         splineCopy_->planFlag = true;
-        step = kPlace;
+        GoTo(Step::Place);
         Enable(LinePanelControl::DistanceEdit, false);
         Enable(LinePanelControl::DistanceOk, false);
         Enable(LinePanelControl::PerpendicularRadio, false);
@@ -116,7 +116,7 @@ void ParalLine::ApplyTypedDistance(double d, const Shape* lastShape) {
         const auto* last = dynamic_cast<const Sline*>(lastShape);
         if (!last) return;
         TakeLineCopy(*last);
-        step = kPlace;
+        GoTo(Step::Place);
     }
     lineCopy_->OffsetParallel(d);
     placed_ = true;

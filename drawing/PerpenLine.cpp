@@ -10,7 +10,7 @@ PerpenLine::~PerpenLine() = default;
 
 void PerpenLine::OnCreateMove(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick) {
+    if (CurrentStep() == Step::Pick) {
         hovering_ = HoverLine(vp) != nullptr;
         return;
     }
@@ -19,12 +19,12 @@ void PerpenLine::OnCreateMove(ViewPort* vp) {
 
 void PerpenLine::DrawCreating(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
-    if (step != kPick && lineCopy_) lineCopy_->DrawParallelPreview(g, vp);
+    if (CurrentStep() != Step::Pick && lineCopy_) lineCopy_->DrawParallelPreview(g, vp);
     DrawSnap(g, vp);
 }
 
 void PerpenLine::RefreshCreatePreview(ViewPort* vp) {
-    if (step != kPick) {
+    if (CurrentStep() != Step::Pick) {
         RefreshSnap(vp);
         return;
     }
@@ -39,9 +39,9 @@ void PerpenLine::RefreshCreatePreview(ViewPort* vp) {
 
 void PerpenLine::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick)
+    if (CurrentStep() == Step::Pick)
         Pick(vp);
-    else if (step == kPlace && !complete)
+    else if (CurrentStep() == Step::Place && !complete)
         Place(vp);
 }
 
@@ -59,7 +59,7 @@ void PerpenLine::Pick(ViewPort* vp) {
     lineCopy_->SetOwner(owner);
     lineCopy_->planFlag = true;
     lineCopy_->TurnPerpendicular(end);
-    step = kPlace;
+    GoTo(Step::Place);
     ClearLineHighlights();
     Enable(LinePanelControl::DistanceEdit, false);
     Enable(LinePanelControl::DistanceOk, false);

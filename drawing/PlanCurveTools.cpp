@@ -6,8 +6,9 @@
 #include "drawing/Spline.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ RectShape::RectShape() {
     const CommonData& data = Frame().Data();
     SetColor(data.rectR, data.rectG, data.rectB);
     layer = 50;
-    step = kStepFirst;
+    GoTo(Step::First);
 }
 
 RectShape::RectShape(const RectShape& other) : Shape(), corners_(other.corners_), brush_(other.brush_) {
@@ -47,7 +47,7 @@ void RectShape::SetCorners(const DimPoint& p1, const DimPoint& p2, const DimPoin
 }
 
 std::vector<PointD> RectShape::GetPoints() const {
-    if (step < kStepDone) return {};
+    if (CurrentStep() < Step::Done) return {};
     return {Pos(corners_[0]), Pos(corners_[1]), Pos(corners_[2]), Pos(corners_[3])};
 }
 
@@ -70,21 +70,21 @@ DimPoint RectShape::CornerAt(ViewPort* vp) {
 }
 
 void RectShape::OnCreateClick(ViewPort* vp) {
-    if (!vp || step >= kStepDone) return;
+    if (!vp || CurrentStep() >= Step::Done) return;
     const DimPoint p = CornerAt(vp);
-    if (step == kStepFirst) {
+    if (CurrentStep() == Step::First) {
         corners_[0] = p;
-        step = kStepSecond;
+        GoTo(Step::Second);
         return;
     }
-    if (step == kStepSecond) {
+    if (CurrentStep() == Step::Second) {
         // A side without length would make a rectangle that cannot be seen or picked.
         if (p.x == corners_[0].x && p.y == corners_[0].y) {
             Host().MessageBox(kOtherCoordinateMessage);
             return;
         }
         corners_[1] = p;
-        step = kStepWidth;
+        GoTo(Step::Width);
         return;
     }
     const auto [p3, p4] = FarCorners(Pos(corners_[0]), Pos(corners_[1]), Pos(p));
@@ -96,13 +96,13 @@ void RectShape::OnCreateClick(ViewPort* vp) {
     }
     corners_[2] = DimPoint::DimPointXY(p3.x, p3.y);
     corners_[3] = DimPoint::DimPointXY(p4.x, p4.y);
-    step = kStepDone;
+    GoTo(Step::Done);
     UpdateComplete();
 }
 
 void RectShape::UpdateComplete() {
     editState = kEditIdle;
-    complete = step == kStepDone;
+    complete = CurrentStep() == Step::Done;
 }
 
 // --- drawing and hit test ---
@@ -114,7 +114,7 @@ void RectShape::Fill(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& at)
 }
 
 void RectShape::Draw(Graphics* g, ViewPort* vp) {
-    if (!g || !vp || step < kStepDone) return;
+    if (!g || !vp || CurrentStep() < Step::Done) return;
     const std::array<PointD, 4> at = {Pos(corners_[0]), Pos(corners_[1]), Pos(corners_[2]), Pos(corners_[3])};
     const std::array<QPointF, 4> drawn = {Drawn(at[0]), Drawn(at[1]), Drawn(at[2]), Drawn(at[3])};
     if (OutsideView(*vp, BoundsOf(drawn), 2.0 * Frame().Data().dimWid * DeviceScale(*vp) + 2.0)) return;
@@ -126,11 +126,11 @@ void RectShape::Draw(Graphics* g, ViewPort* vp) {
 }
 
 void RectShape::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp || step >= kStepDone) return;
-    if (step == kStepSecond) {
+    if (!g || !vp || CurrentStep() >= Step::Done) return;
+    if (CurrentStep() == Step::Second) {
         vp->ApplyTransform(*g);
         g->DrawLine(Pen(brush_, 0.01), Drawn(Pos(corners_[0])), Drawn(vp->mouseWorld));
-    } else if (step == kStepWidth) {
+    } else if (CurrentStep() == Step::Width) {
         const auto [p3, p4] = FarCorners(Pos(corners_[0]), Pos(corners_[1]), vp->mouseWorld);
         Fill(g, vp, {Pos(corners_[0]), Pos(corners_[1]), p3, p4});
     }
@@ -147,8 +147,8 @@ void RectShape::RefreshCreatePreview(ViewPort* vp) {
 
 bool RectShape::HitTest(Graphics*, ViewPort* vp) {
     if (editState != kEditIdle || !vp) return false;
-    hover = step >= kStepDone && PointInQuad(vp->mouseWorld, Pos(corners_[0]), Pos(corners_[1]), Pos(corners_[2]),
-                                             Pos(corners_[3]));
+    hover = CurrentStep() >= Step::Done &&
+            PointInQuad(vp->mouseWorld, Pos(corners_[0]), Pos(corners_[1]), Pos(corners_[2]), Pos(corners_[3]));
     return hover;
 }
 
@@ -178,7 +178,7 @@ void RectShape::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) 
 // --- XML ---
 
 XmlDoc::Position RectShape::WriteXml(XmlDoc& doc) {
-    if (step < kStepDone) return XmlDoc::Position();
+    if (CurrentStep() < Step::Done) return XmlDoc::Position();
     XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
     doc.AddAttr(end, "type", "RectShape");
     XmlAddValue<int>(doc, end, "orientNumber", orientNumber);

@@ -4,13 +4,16 @@
 
 #include <array>
 
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 
 class RectShape : public Shape {
 public:
     // Construction steps: p1, p2, the width, complete.
-    static constexpr int kStepFirst = 0, kStepSecond = 1, kStepWidth = 2, kStepDone = 3;
+    enum class Step : int { First = 0, Second = 1, Width = 2, Done = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
 
     // The rectangle colour of the settings, step 0, layer 50.
     RectShape();

@@ -72,7 +72,7 @@ std::unique_ptr<RectShape> ReadRectShape(const XmlDoc& doc, const XmlDoc::LineRa
     const auto r = IntNumberOf(doc, e, "r"), g = IntNumberOf(doc, e, "g"), b = IntNumberOf(doc, e, "b");
     if (r && g && b) rect->SetColor(*r, *g, *b);
     rect->SetCorners(c[0], c[1], c[2], c[3]);
-    rect->step = RectShape::kStepDone;
+    rect->GoTo(RectShape::Step::Done);
     rect->UpdateComplete();
     rect->planFlag = true;
     return rect;

@@ -15,8 +15,6 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 
-// Edit state of a line while one of its ends follows the cursor.
-inline constexpr int kEditDragEnd = 1;
 // Drawing layer of every plan line.
 inline constexpr int kLineLayer = 50;
 // Strip width of a plain line.

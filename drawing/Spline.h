@@ -12,10 +12,6 @@
 #include "model/shape/Shape.h"
 #include "platform/graphics/Pen.h"
 
-// Edit states of a curve: its handles are shown; one handle follows the cursor.
-inline constexpr int kEditHandlesShown = 1;
-inline constexpr int kEditDragHandle = 2;
-
 // The round marker of one control point, laid out for a pen width.
 struct CurveHandle {
     float left = 0, top = 0, size = 0;  // box in drawing coordinates (y negated)

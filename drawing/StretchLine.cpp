@@ -11,7 +11,7 @@ StretchLine::~StretchLine() = default;
 
 void StretchLine::OnCreateMove(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick) {
+    if (CurrentStep() == Step::Pick) {
         HoverLine(vp);
         return;
     }
@@ -19,7 +19,7 @@ void StretchLine::OnCreateMove(ViewPort* vp) {
 }
 
 void StretchLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (step == kPlace && !dropped_) DrawSnap(g, vp);
+    if (CurrentStep() == Step::Place && !dropped_) DrawSnap(g, vp);
 }
 
 void StretchLine::RefreshCreatePreview(ViewPort* vp) {
@@ -31,9 +31,9 @@ void StretchLine::RefreshCreatePreview(ViewPort* vp) {
 
 void StretchLine::OnCreateClick(ViewPort* vp) {
     if (!vp) return;
-    if (step == kPick)
+    if (CurrentStep() == Step::Pick)
         Pick(vp);
-    else if (step == kPlace && !dropped_)
+    else if (CurrentStep() == Step::Place && !dropped_)
         Drop(vp);
 }
 
@@ -46,7 +46,7 @@ void StretchLine::Pick(ViewPort* vp) {
     picked_ = line;
     before_ = std::make_unique<Sline>(*line);
     picked_->Stretch(vp->mouseWorld, 0, std::nullopt);
-    step = kPlace;
+    GoTo(Step::Place);
     ClearLineHighlights();
     Enable(LinePanelControl::DistanceEdit, false);
     Enable(LinePanelControl::DistanceOk, false);
@@ -63,7 +63,7 @@ void StretchLine::Drop(ViewPort* vp) {
 }
 
 void StretchLine::UpdateComplete() {
-    if (step == kPlace && picked_ && before_ && !dropped_) picked_->RestoreEndsFrom(*before_);
+    if (CurrentStep() == Step::Place && picked_ && before_ && !dropped_) picked_->RestoreEndsFrom(*before_);
     ModifLine::UpdateComplete();
 }
 
@@ -74,6 +74,6 @@ void StretchLine::ForgetReferencesTo(const DyingShapes& gone) {
         picked_ = nullptr;
         before_.reset();
         dropped_ = false;
-        step = kPick;
+        GoTo(Step::Pick);
     }
 }

@@ -7,9 +7,10 @@
 #include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "model/xml/XmlValue.h"
 #include "project/ui/FragSetDlg.h"
 
@@ -48,13 +49,13 @@ void FrameTools::EndPhotoTools() {
     for (Side side : {Side::Left, Side::Right}) Shown(side)->CancelTool();
 }
 
-void FrameTools::StartNewShapeAll(int code) { frame_.Photos().StartNewShapeAll(code); }
+void FrameTools::StartNewShapeAll(ToolCode code) { frame_.Photos().StartNewShapeAll(code); }
 
-void FrameTools::StartPlanShape(int code) {
+void FrameTools::StartPlanShape(ToolCode code) {
     if (ManagPlan* plan = Plan()) plan->StartNewShape(code);
 }
 
-void FrameTools::StartPhotoShape(Side side, int code) { Shown(side)->StartNewShapeOnPhoto(code); }
+void FrameTools::StartPhotoShape(Side side, ToolCode code) { Shown(side)->StartNewShapeOnPhoto(code); }
 
 void FrameTools::StartDeleteToolAll() { frame_.Photos().StartDeleteToolAll(); }
 

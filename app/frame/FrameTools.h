@@ -15,9 +15,9 @@ public:
     void ResetToolAll() override;
     void EndPlanTool() override;
     void EndPhotoTools() override;
-    void StartNewShapeAll(int code) override;
-    void StartPlanShape(int code) override;
-    void StartPhotoShape(Side side, int code) override;
+    void StartNewShapeAll(ToolCode code) override;
+    void StartPlanShape(ToolCode code) override;
+    void StartPhotoShape(Side side, ToolCode code) override;
     void StartDeleteToolAll() override;
     void SetPlanEditTool() override;
     void SetPhotoEditTools() override;

@@ -184,10 +184,10 @@ public:
     void OnCreateFragment() override;
     void ToggleCraterDialog();
     void OpenDeltaNodesDlg();
-    void StartOrientirToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, 6); }
-    void StartOrientirToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, 6); }
-    void StartOrientLineToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, 30); }
-    void StartOrientLineToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, 30); }
+    void StartOrientirToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, ToolOrientir); }
+    void StartOrientirToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, ToolOrientir); }
+    void StartOrientLineToolOnLeft() override { StartPhotoTool(ToolModel::Side::Left, ToolStitchLine); }
+    void StartOrientLineToolOnRight() override { StartPhotoTool(ToolModel::Side::Right, ToolStitchLine); }
     void SwitchLineTool(int kind) override;
     void AddTypedLinePoint(PointD p) override;
     void SetNewShapeColor(int r, int g, int b) override;
@@ -253,8 +253,8 @@ private:
     // Opens the dialog (true) or closes the open one (false) through CloseAllTools.
     bool ToggleDialog(ToolDlg dlg, const std::function<void()>& beforeOpen = {});
     bool OpenDialog(ToolDlg dlg, const std::function<void()>& beforeOpen = {});
-    void ModeToggle(int id, int mode);
-    void StartPhotoTool(ToolModel::Side side, int code);
+    void ModeToggle(int id, ToolCode mode);
+    void StartPhotoTool(ToolModel::Side side, ToolCode code);
     void OnStereoStation();
     void OnMeasuringObject();
     void OnLoadPhotos();

@@ -41,10 +41,10 @@ bool HidesWindowFirst(ToolDlg dlg) {
            dlg == ToolDlg::RotAxisDlg;
 }
 
-// Shape code of a line-construction kind 1..6; 0 for the others.
-int LineKindCode(int kind) {
-    constexpr int codes[] = {22, 23, 24, 1, 25, 11};
-    return kind >= 1 && kind <= 6 ? codes[kind - 1] : 0;
+// Shape code of a line-construction kind 1..6; ToolNone for the others.
+ToolCode LineKindCode(int kind) {
+    constexpr ToolCode codes[] = {ToolParallel, ToolPerpendicular, ToolStretch, ToolLine, ToolFillet, ToolRect};
+    return kind >= 1 && kind <= 6 ? codes[kind - 1] : ToolNone;
 }
 
 }  // namespace
@@ -106,14 +106,14 @@ void CMainFrame::BuildHandlers() {
     on(CmdMeasuringObject, [this] { OnMeasuringObject(); });
     on(CmdLoadPhotos, [this] { OnLoadPhotos(); });
     on(CmdMonoStation, [this] { ToggleDialog(ToolDlg::MapNodeMonoDlg); });
-    on(CmdDimensions, [this] { ModeToggle(CmdDimensions, 12); });
+    on(CmdDimensions, [this] { ModeToggle(CmdDimensions, ToolDimLine); });
     on(CmdFileNew, [this] { OnFileNew(); });
     on(CmdFileOpen, [this] { OnFileOpen(); });
     on(CmdFileSave, [this] { OnFileSave(); });
     on(CmdFileSaveAs, [this] { OnFileSaveAs(); });
     on(CmdFitActiveView, [this] { FitActiveView(); });
     on(CmdProperties, [this] {
-        if (ToggleDialog(ToolDlg::PropDlg)) ToolMode = 21;
+        if (ToggleDialog(ToolDlg::PropDlg)) ToolMode = ToolProperties;
     });
     on(CmdPrint, [this] { OnPrint(); });
     on(CmdFragment, [this] { panelSource_->FragmentButton(); });
@@ -121,8 +121,8 @@ void CMainFrame::BuildHandlers() {
     on(CmdNotes, [this] { ToggleDialog(ToolDlg::TextDlg); });
     on(CmdLine, [this] { OnLine(); });
     on(CmdSpline, [this] { OnSpline(); });
-    on(CmdText, [this] { ModeToggle(CmdText, 17); });
-    on(CmdPlanDimensionXY, [this] { ModeToggle(CmdPlanDimensionXY, 13); });
+    on(CmdText, [this] { ModeToggle(CmdText, ToolText); });
+    on(CmdPlanDimensionXY, [this] { ModeToggle(CmdPlanDimensionXY, ToolDimPlan); });
     on(CmdCraterButton, [this] { panelSource_->CraterButton(); });
     on(CmdPlanStitching, [this] {
         prompts_->Message(
@@ -132,13 +132,13 @@ void CMainFrame::BuildHandlers() {
     on(CmdAddMeasuringObject, [this] { OnAddMeasuringObject(); });
     on(CmdMatchingPoints, [this] { OnMatchingPoints(); });
     on(CmdParametricCar, [this] {
-        if (ToggleDialog(ToolDlg::CarSetDlg)) ToolMode = 29;
+        if (ToggleDialog(ToolDlg::CarSetDlg)) ToolMode = ToolVehicle;
     });
-    on(CmdAngleDimension, [this] { ModeToggle(CmdAngleDimension, 14); });
-    on(CmdSplineLength, [this] { ModeToggle(CmdSplineLength, 28); });
-    on(CmdDeleteObject, [this] { ModeToggle(CmdDeleteObject, 16); });
-    on(CmdMoveObject, [this] { ModeToggle(CmdMoveObject, 15); });
-    on(CmdChangeParams, [this] { ModeToggle(CmdChangeParams, 26); });
+    on(CmdAngleDimension, [this] { ModeToggle(CmdAngleDimension, ToolDimAngle); });
+    on(CmdSplineLength, [this] { ModeToggle(CmdSplineLength, ToolCurveDim); });
+    on(CmdDeleteObject, [this] { ModeToggle(CmdDeleteObject, ToolDelete); });
+    on(CmdMoveObject, [this] { ModeToggle(CmdMoveObject, ToolMove); });
+    on(CmdChangeParams, [this] { ModeToggle(CmdChangeParams, ToolChangeParam); });
     on(CmdCrater, [this] { ToggleCraterDialog(); });
     on(CmdAbout, [this] {
         if (onAbout) onAbout();
@@ -176,7 +176,7 @@ void CMainFrame::SyncCheckMarks() {
         {CmdLoadPhotos, ToolDialog(ToolDlg::BmpPathDlg) != nullptr},
         {CmdMeasuringObject, ToolDialog(ToolDlg::OrientDlg) != nullptr},
         {CmdStereoStation, ToolDialog(ToolDlg::MapNodeDlg) != nullptr},
-        {CmdDimensions, ToolMode == 12},
+        {CmdDimensions, ToolMode == ToolDimLine},
         {CmdProperties, ToolDialog(ToolDlg::PropDlg) != nullptr},
         {CmdNotes, ToolDialog(ToolDlg::TextDlg) != nullptr},
         {CmdPrint, ToolDialog(ToolDlg::MyPrintDlg) != nullptr},
@@ -243,7 +243,7 @@ void CMainFrame::ResetToolState() {
     tools_->SetMarkerAspect(1.0f);
     tools_->ResetToolAll();
     tools_->EndPlanTool();
-    ToolMode = 0;
+    ToolMode = ToolNone;
     RedrawAllViews();
 }
 
@@ -252,13 +252,13 @@ bool CMainFrame::CloseAllTools(bool hideFlyOuts) {
     View(ViewKind::Bmp1View)->ClearHoldFit();
     View(ViewKind::Bmp2View)->ClearHoldFit();
 
-    if (ToolMode != 0) {
+    if (ToolMode != ToolNone) {
         panelSource_->ResetFlyOuts(hideFlyOuts);
     } else if (!bKeepFlyOuts) {
         panelSource_->ResetFlyOuts(true);
         panelSource_->ResetGroups();
     }
-    if (ToolMode == 16) bModified = true;
+    if (ToolMode == ToolDelete) bModified = true;
     ResetToolState();
 
     for (int i = 0; i < kToolDlgCount; ++i) {
@@ -274,19 +274,19 @@ bool CMainFrame::CloseAllTools(bool hideFlyOuts) {
             dialog->hide();
             dialog->deleteLater();
         }
-        ToolMode = 0;
+        ToolMode = ToolNone;
         if (!LeavesModified(dlg)) bModified = true;
     }
 
     panelSource_->ReleaseAll();
     bDragFree = true;
-    ToolMode = 0;
+    ToolMode = ToolNone;
     bKeepFlyOuts = false;
     SyncCheckMarks();
     return true;
 }
 
-void CMainFrame::ModeToggle(int id, int mode) {
+void CMainFrame::ModeToggle(int id, ToolCode mode) {
     if (id != CmdDeleteObject) bModified = true;
     if (ToolMode == mode) {
         if (id == CmdDeleteObject) {
@@ -295,30 +295,30 @@ void CMainFrame::ModeToggle(int id, int mode) {
         }
         if (id != CmdText && id != CmdSplineLength) tools_->ResetToolAll();
         tools_->EndPlanTool();
-        ToolMode = 0;
+        ToolMode = ToolNone;
         if (id == CmdText) panelSource_->ReleaseAll();
         return;
     }
     CloseAllTools(false);
     ToolMode = mode;
     switch (mode) {
-        case 12:
-        case 26:
+        case ToolDimLine:
+        case ToolChangeParam:
             tools_->StartNewShapeAll(mode);
             tools_->StartPlanShape(mode);
             break;
-        case 13:
-        case 14: tools_->StartPlanShape(mode); break;
-        case 28:
+        case ToolDimPlan:
+        case ToolDimAngle: tools_->StartPlanShape(mode); break;
+        case ToolCurveDim:
             tools_->StartPlanShape(mode);
             View(ViewKind::PlanView)->setFocus(Qt::OtherFocusReason);
             break;
-        case 17: tools_->StartTextTool(); break;
-        case 16:
+        case ToolText: tools_->StartTextTool(); break;
+        case ToolDelete:
             tools_->StartDeleteToolAll();
             tools_->SetPlanEditTool();
             break;
-        case 15:
+        case ToolMove:
             tools_->SetPhotoEditTools();
             tools_->SetPlanEditTool();
             break;
@@ -326,7 +326,7 @@ void CMainFrame::ModeToggle(int id, int mode) {
     }
 }
 
-void CMainFrame::StartPhotoTool(ToolModel::Side side, int code) {
+void CMainFrame::StartPhotoTool(ToolModel::Side side, ToolCode code) {
     tools_->StartPhotoShape(side, code);
     ToolMode = code;
 }
@@ -370,15 +370,15 @@ void CMainFrame::OnPrint() {
 
 void CMainFrame::OnLine() {
     if (!ToggleDialog(ToolDlg::ParallDlg)) return;
-    const int code = LineKindCode(tools_->LineToolKind());
+    const ToolCode code = LineKindCode(tools_->LineToolKind());
     ToolMode = code;
-    if (code != 0) tools_->StartPlanShape(code);
+    if (code != ToolNone) tools_->StartPlanShape(code);
 }
 
 void CMainFrame::OnSpline() {
     if (!ToggleDialog(ToolDlg::SplineDlg)) return;
-    ToolMode = 27;
-    tools_->StartPlanShape(27);
+    ToolMode = ToolCurve;
+    tools_->StartPlanShape(ToolCurve);
     bModified = true;
 }
 
@@ -407,10 +407,10 @@ void CMainFrame::OnDeleteMultiObjects() {
 
 void CMainFrame::ToggleCalibration() {
     if (ToolDialog(ToolDlg::CalibDlg)) {
-        ToolMode = 0;
+        ToolMode = ToolNone;
         return;
     }
-    if (OpenDialog(ToolDlg::CalibDlg)) ToolMode = 7;
+    if (OpenDialog(ToolDlg::CalibDlg)) ToolMode = ToolCalibration;
 }
 
 void CMainFrame::ToggleFocusRefinement() {
@@ -443,7 +443,7 @@ void CMainFrame::CancelNewShape() {
 void CMainFrame::OnCreateFragment() { RunCommand(CmdCreateFragment); }
 
 void CMainFrame::ToggleCraterDialog() {
-    if (ToggleDialog(ToolDlg::VoronkaDlg)) ToolMode = 19;
+    if (ToggleDialog(ToolDlg::VoronkaDlg)) ToolMode = ToolCrater;
 }
 
 void CMainFrame::OpenDeltaNodesDlg() {
@@ -456,11 +456,11 @@ void CMainFrame::OpenDeltaNodesDlg() {
 
 void CMainFrame::SwitchLineTool(int kind) {
     tools_->EndPlanTool();
-    if (const int code = LineKindCode(kind); code != 0) {
+    if (const ToolCode code = LineKindCode(kind); code != ToolNone) {
         ToolMode = code;
         tools_->StartPlanShape(code);
     } else if (kind == 7 || kind == 8) {
-        ToolMode = kind == 7 ? 16 : 15;
+        ToolMode = kind == 7 ? ToolDelete : ToolMove;
         tools_->SetPlanEditTool();
     }
 }
@@ -542,7 +542,7 @@ void CMainFrame::TabToNextView() {
 
 void CMainFrame::ShowHelpForState() {
     const std::pair<bool, const char*> topics[] = {
-        {ToolMode == 12, "::/Dimens.htm"},
+        {ToolMode == ToolDimLine, "::/Dimens.htm"},
         {ToolDialog(ToolDlg::BmpPathDlg) != nullptr, "::/begin.htm"},
         {ToolDialog(ToolDlg::OrientDlg) != nullptr, "::/begin.htm"},
         {ToolDialog(ToolDlg::MapNodeDlg) != nullptr, "::/begin.htm"},
@@ -577,7 +577,7 @@ void RedrawPhotoViews(CMainFrame& frame) {
 // Q, W, 1 and 2 size the node markers while nodes or the measuring object are marked or
 // moved: Q and W their radius (never below 20), 1 and 2 their aspect.
 void StepMarkers(CMainFrame& frame, FrameKey key) {
-    if (!frame.ToolDialog(ToolDlg::OrientDlg) && frame.ToolMode != 15 && frame.ToolMode != 3) return;
+    if (!frame.ToolDialog(ToolDlg::OrientDlg) && frame.ToolMode != ToolMove && frame.ToolMode != ToolStereoNode) return;
     ToolModel& tools = frame.Tools();
     switch (key) {
         case FrameKey::Q:
@@ -595,10 +595,11 @@ void StepMarkers(CMainFrame& frame, FrameKey key) {
 // written or moved.
 void StepPlacedSize(CMainFrame& frame, bool up) {
     ToolModel& tools = frame.Tools();
-    if (frame.ToolMode == 10) {
+    if (frame.ToolMode == ToolFragment) {
         if (!frame.ToolDialog(ToolDlg::FragSetDlg) || !tools.FragmentScalable()) return;
         tools.ScaleFragment(up);
-    } else if ((frame.ToolMode == 17 && tools.PlanTextBeingWritten()) || (frame.ToolMode == 15 && tools.IsMovingText())) {
+    } else if ((frame.ToolMode == ToolText && tools.PlanTextBeingWritten()) ||
+               (frame.ToolMode == ToolMove && tools.IsMovingText())) {
         tools.StepTextSize(up);
     } else {
         return;

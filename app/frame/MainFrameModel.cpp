@@ -103,8 +103,8 @@ void CMainFrame::ShowPhotoPair(int photoA, int photoB) { photos_.ShowPhotoPair(p
 
 bool CMainFrame::SightChecked() {
     // The sight box of the node dialog that belongs to the current node tool.
-    if (ToolMode != 3 && ToolMode != 4) return false;
-    const QWidget* dialog = ToolDialog(ToolMode == 3 ? ToolDlg::MapNodeDlg : ToolDlg::MapNodeMonoDlg);
+    if (ToolMode != ToolStereoNode && ToolMode != ToolMonoNode) return false;
+    const QWidget* dialog = ToolDialog(ToolMode == ToolStereoNode ? ToolDlg::MapNodeDlg : ToolDlg::MapNodeMonoDlg);
     if (!dialog) return false;
     for (const QAbstractButton* box : dialog->findChildren<QAbstractButton*>())
         if (box->isCheckable() && box->text() == QString::fromUtf8(kSightBox)) return box->isChecked();

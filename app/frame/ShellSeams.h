@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "model/tools/ToolCode.h"
+
 class QWidget;
 
 // The project in memory: project settings, photograph set and plans, as the project
@@ -50,9 +52,9 @@ public:
     virtual void ResetToolAll() = 0;             // every photograph back to its idle tool
     virtual void EndPlanTool() = 0;              // the plan manager's tool finishes
     virtual void EndPhotoTools() = 0;            // both shown photographs' tools finish
-    virtual void StartNewShapeAll(int code) = 0; // on the photographs
-    virtual void StartPlanShape(int code) = 0;   // on the plan manager
-    virtual void StartPhotoShape(Side side, int code) = 0;
+    virtual void StartNewShapeAll(ToolCode code) = 0; // on the photographs
+    virtual void StartPlanShape(ToolCode code) = 0;   // on the plan manager
+    virtual void StartPhotoShape(Side side, ToolCode code) = 0;
     virtual void StartDeleteToolAll() = 0;
     virtual void SetPlanEditTool() = 0;          // EditShapePlan on the plan manager
     virtual void SetPhotoEditTools() = 0;        // EditShape on both photograph managers
@@ -139,9 +141,9 @@ public:
     void ResetToolAll() override {}
     void EndPlanTool() override {}
     void EndPhotoTools() override {}
-    void StartNewShapeAll(int) override {}
-    void StartPlanShape(int) override {}
-    void StartPhotoShape(Side, int) override {}
+    void StartNewShapeAll(ToolCode) override {}
+    void StartPlanShape(ToolCode) override {}
+    void StartPhotoShape(Side, ToolCode) override {}
     void StartDeleteToolAll() override {}
     void SetPlanEditTool() override {}
     void SetPhotoEditTools() override {}

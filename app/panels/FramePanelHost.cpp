@@ -20,7 +20,7 @@ void FramePanelHost::CloseAllTools(bool hideFlyOuts) { frame_.CloseAllTools(hide
 void FramePanelHost::SetKeepFlyOuts(bool keep) { frame_.bKeepFlyOuts = keep; }
 
 bool FramePanelHost::ToolOn() const {
-    if (frame_.ToolMode != 0) return true;
+    if (frame_.ToolMode != ToolNone) return true;
     for (int i = 0; i < kToolDlgCount; ++i)
         if (frame_.ToolDialog(static_cast<ToolDlg>(i))) return true;
     return false;

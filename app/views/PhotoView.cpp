@@ -18,12 +18,13 @@
 #include "model/frame/OrientRecompute.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/system/SystemHelpers.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"
@@ -279,7 +280,7 @@ void PhotoView::TakeMousePoint(QPointF client) {
 void PhotoView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     lastMouse_ = PointD(at.x(), at.y());
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     if (panning_) {
         setCursor(Qt::ClosedHandCursor);
         viewPort_.Pan(lastMouse_);
@@ -456,7 +457,7 @@ void PhotoView::ClickMeasuringObject(Manag& m) {
     else Host().MessageBox(kLoadPhotoFirst);
 }
 
-void PhotoView::ClickDimensionLike(Manag& m, int mode) {
+void PhotoView::ClickDimensionLike(Manag& m, ToolCode mode) {
     NewShape* tool = m.NewShapeTool();
     if (!tool || !tool->GetShape()) return;
     ToolClick(m, viewPort_);

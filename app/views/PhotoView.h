@@ -13,6 +13,7 @@
 #include "geometry/PointD.h"
 #include "model/frame/SceneViews.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/ToolCode.h"
 
 class Graphics;
 class Manag;
@@ -116,7 +117,7 @@ private:
     void ClickStereoNode(Manag& m);
     void ClickMonoNode(Manag& m);
     void ClickMeasuringObject(Manag& m);
-    void ClickDimensionLike(Manag& m, int mode);
+    void ClickDimensionLike(Manag& m, ToolCode mode);
     void ClickChangeParameters(Manag& m);
     static void ToolClick(Manag& m, ViewPort& vp);
     static void FinishTool(Manag& m);

@@ -18,10 +18,11 @@
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
-#include "model/manag/Tools.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/nodes/MapNode.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 #include "model/xml/XmlValue.h"
 #include "photogrammetry/PointMulti2.h"
 #include "platform/Err.h"
@@ -44,7 +45,7 @@ QColor Highlight(int alpha) {
 }
 
 // The line tools that restart with the current mode once a shape is complete.
-bool RestartsWithMode(int mode) {
+bool RestartsWithMode(ToolCode mode) {
     switch (mode) {
         case ToolParallel:
         case ToolPerpendicular:
@@ -62,7 +63,7 @@ bool RestartsWithMode(int mode) {
 // it came from may have kept it).
 bool PreviewFollowsCursor(ManagPlan& plan) {
     if (MovingText()) return true;
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     return (mode == ToolText || mode == ToolFragment) && plan.NewShapeTool()->GetShape() != nullptr;
 }
 
@@ -152,6 +153,7 @@ void PlanView::EnsurePlanTriangles() {
     Redraw();
 }
 
+
 void PlanView::ShowNodeHeights(bool on) {
     ShownPlan()->SetCoordLabels(on ? 1 : 0);
     Redraw();
@@ -180,7 +182,7 @@ void PlanView::ToolClick() { ShownPlan()->CurrentTool()->OnClick(&vp_); }
 
 void PlanView::FinishTool() { ShownPlan()->CancelTool(); }
 
-void PlanView::FinishAndRestart(int code, bool recompute) {
+void PlanView::FinishAndRestart(ToolCode code, bool recompute) {
     ManagPlan* plan = ShownPlan();
     FinishTool();
     if (recompute) RecomputeOrientation(false);
@@ -217,7 +219,7 @@ void PlanView::AddTypedLinePoint(PointD p) {
 }
 
 void PlanView::SetNewShapeColor(int r, int g, int b) {
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     Shape* shape = ShownPlan()->NewShapeTool()->GetShape();
     if (!shape) return;
     if (mode == ToolLine && shape->IsA(ShapeKind::Sline)) shape->SetColor(r, g, b);
@@ -416,7 +418,7 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
         if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
         Redraw();
     }
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     if (mode == ToolFragment) Redraw();
     if (mode == ToolText) setCursor(Qt::IBeamCursor);
     PointD world = p;
@@ -548,7 +550,7 @@ void PlanView::PlacementClick() {
             const auto* picked = dynamic_cast<const PointMulti2*>(pick);
             const PointD point = picked ? picked->point : vp_.mouseWorld;
             FinishTool();
-            frame.ToolMode = 35;
+            frame.ToolMode = ToolPlacePivot;
             const int source = shownNumber_;
             document_.AddSubPlanToGeneral(point, source);
             // The copy follows the cursor on the general plan until two clicks place it.
@@ -556,12 +558,13 @@ void PlanView::PlacementClick() {
         }
         return;
     }
-    if (frame.ToolMode == 35) {
+    if (frame.ToolMode == ToolPlacePivot) {
         GeneralPlanBeginRotate(vp_.mouseWorld);
-        frame.ToolMode = 36;
-    } else if (frame.ToolMode == 36) {
+        frame.ToolMode = ToolPlaceTurn;
+    } else if (frame.ToolMode == ToolPlaceTurn) {
         GeneralPlanEndRotate(vp_.mouseWorld);
-    } else if ((frame.ToolMode == 37 || frame.ToolMode == 38) && IsGeneralPlanShown()) {
+    } else if ((frame.ToolMode == ToolPlaceSelectedPivot || frame.ToolMode == ToolPlaceSelectedTurn) &&
+               IsGeneralPlanShown()) {
         General().OnPlacementClick(vp_.mouseWorld);
     }
 }

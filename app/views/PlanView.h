@@ -16,6 +16,8 @@
 #include "geometry/PointD.h"
 #include "model/manag/ProjectPlans.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/ToolCode.h"
+#include "model/xml/XmlDoc.h"
 
 class Graphics;
 class Manag;
@@ -129,9 +131,9 @@ private:
     void FinishTool();
     bool NewShapePresent() const;
     // Ends the shape in hand and starts the next of the same kind.
-    void FinishAndRestart(int code, bool recompute);
+    void FinishAndRestart(ToolCode code, bool recompute);
     void RebuildGeneralCopy(ManagPlan& plan);
-    // The clicks of the modes that place a plan on the general plan (34 to 38).
+    // The clicks of the modes that place a plan on the general plan (ToolPlacePlan and on).
     void PlacementClick();
     void SetClientPoint(PointD client);
     // After a click or a zoom: the current tool works out its preview at the cursor again.

@@ -11,8 +11,9 @@
 #include "crater/ui/NumberEdit.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/manag/Tools.h"
+#include "model/frame/FrameState.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/edit/EditVoronka.h"
 #include "model/xml/XmlValue.h"
 #include "platform/host/HostServices.h"
 

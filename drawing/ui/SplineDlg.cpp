@@ -17,7 +17,9 @@
 #include "model/frame/FrameState.h"
 #include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
+#include "model/frame/FrameState.h"
+#include "model/tools/create/NewShape.h"
+#include "model/frame/ToolFrame.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

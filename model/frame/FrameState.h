@@ -12,6 +12,10 @@
 #include "model/frame/ProgressWindow.h"
 #include "model/frame/SceneViews.h"
 #include "model/settings/CommonData.h"
+#include "model/frame/HighlightList.h"
+#include "model/frame/ProgressWindow.h"
+#include "model/frame/SceneViews.h"
+#include "model/tools/ToolCode.h"
 
 class CameraBase;
 class Manag;
@@ -25,7 +29,7 @@ public:
     virtual ~FrameState() = default;
 
     // --- State the frame keeps and the model reads and writes. ---
-    int ToolMode = 0;             // current tool code
+    ToolCode ToolMode = ToolNone; // current tool
     bool bDragFree = true;        // no shape is being dragged
     bool bMultiSelect = false;    // Ctrl held
     bool markAwaitsTwin = false;  // a stereo mark is placed on one photograph, its twin not yet

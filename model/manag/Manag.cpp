@@ -10,7 +10,6 @@
 #include "geometry/StereoMono.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
-#include "model/manag/Tools.h"
 #include "model/picture/BmpRect.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/NodePoint.h"
@@ -19,6 +18,9 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
+#include "model/tools/edit/EditVoronka.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/text/Numbers.h"
@@ -74,7 +76,7 @@ void Manag::Paint(Graphics* g, ViewPort* vp, PaintGate* gate) {
     currentTool_->DrawOverlay(g, vp);
     for (Shape* s : list1) PaintThrough(gate, *s, g, vp);
     // The aiming sight of the node tools follows the cursor in client pixels.
-    const int mode = Frame().ToolMode;
+    const ToolCode mode = Frame().ToolMode;
     if ((mode == ToolStereoNode || mode == ToolMonoNode) && Frame().SightChecked() && g && vp) {
         g->ResetTransform();
         DrawMarkerEllipse(*g, Pen(QColor(0, 255, 0, 255), 2.0), vp->mouseClient);
@@ -83,7 +85,7 @@ void Manag::Paint(Graphics* g, ViewPort* vp, PaintGate* gate) {
 
 // --- Tools ---
 
-void Manag::StartNewShapeOnPhoto(int typeCode) {
+void Manag::StartNewShapeOnPhoto(ToolCode typeCode) {
     creating = true;
     std::unique_ptr<Shape> shape = CreateShape(typeCode);
     if (!shape) {
@@ -97,7 +99,7 @@ void Manag::StartNewShapeOnPhoto(int typeCode) {
     currentTool_ = newShapeTool_.get();
 }
 
-void Manag::StartNewShape(int typeCode) {
+void Manag::StartNewShape(ToolCode typeCode) {
     StartNewShapeOnPhoto(typeCode);
     if (creating && shapeUnderConstruction) shapeUnderConstruction->planFlag = true;
 }

@@ -15,6 +15,7 @@
 #include "geometry/PhotoCam.h"
 #include "geometry/PointD.h"
 #include "model/shape/ShapeList.h"
+#include "model/tools/ToolCode.h"
 #include "model/xml/UnreadableNumbers.h"
 #include "model/xml/XmlDoc.h"
 
@@ -49,8 +50,8 @@ public:
     void MakeTools(ShapeList* list, ShapeList* secondList);
     // Starts a new shape of the given tool code for the NewShape tool; the plan form also
     // sets the shape's plan flag. A code that makes no shape changes nothing.
-    void StartNewShapeOnPhoto(int typeCode);
-    void StartNewShape(int typeCode);
+    void StartNewShapeOnPhoto(ToolCode typeCode);
+    void StartNewShape(ToolCode typeCode);
     // Ends the current tool (Finish) and returns to Draw.
     void CancelTool();
     void NumberNewMapNode(int number, ShapeList* pairList);

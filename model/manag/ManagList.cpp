@@ -12,13 +12,13 @@
 #include "model/manag/ManagPlanSum.h"
 #include "model/manag/PhotoSetOrder.h"
 #include "model/shape/PhotoRenumbering.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecodePool.h"
 #include "model/frame/FrameState.h"
 #include "model/system/SystemHelpers.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/host/HostServices.h"
 
 namespace {
@@ -429,7 +429,7 @@ void ManagList::StartDeleteToolAll() {
         if (HasOrientir(*p)) p->SetCurrentTool(p->EditShapePlanTool());
 }
 
-void ManagList::StartNewShapeAll(int typeCode) {
+void ManagList::StartNewShapeAll(ToolCode typeCode) {
     for (auto& p : photos)
         if (HasOrientir(*p)) p->StartNewShapeOnPhoto(typeCode);
 }

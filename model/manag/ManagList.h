@@ -132,7 +132,7 @@ public:
     // --- broadcasts to the photographs with a measuring object ---
     void ResetToolAll();
     void StartDeleteToolAll();
-    void StartNewShapeAll(int typeCode);
+    void StartNewShapeAll(ToolCode typeCode);
     // Each current tool deletes its selection; a manager that lost shapes takes a snapshot.
     void CheckpointAll();
     void SetMarkerSizeAll(float size);

@@ -12,7 +12,6 @@
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlanSum.h"
 #include "model/frame/OrientRecompute.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
@@ -23,6 +22,7 @@
 #include "model/shape/PhotoRenumbering.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/host/HostServices.h"
 
@@ -103,7 +103,7 @@ void ManagPlanSum::FinishTurn(ManagPlan& copy, PointD point) {
     copy.placed = true;
     copy.endPoint = point;
     state = Idle;
-    Frame().ToolMode = 0;
+    Frame().ToolMode = ToolNone;
 }
 
 void ManagPlanSum::EndRotate(PointD point) {
@@ -138,16 +138,16 @@ void ManagPlanSum::OnMouseMove(PointD world) {
 bool ManagPlanSum::OnPlacementClick(PointD world) {
     FrameState& frame = Frame();
     switch (frame.ToolMode) {
-        case 35:
+        case ToolPlacePivot:
             BeginRotate(world);
-            frame.ToolMode = 36;
+            frame.ToolMode = ToolPlaceTurn;
             return true;
-        case 36: EndRotate(world); return true;
-        case 37:
+        case ToolPlaceTurn: EndRotate(world); return true;
+        case ToolPlaceSelectedPivot:
             BeginRotateSelected(world);
-            if (selected) frame.ToolMode = 38;
+            if (selected) frame.ToolMode = ToolPlaceSelectedTurn;
             return true;
-        case 38: EndRotateSelected(world); return true;
+        case ToolPlaceSelectedTurn: EndRotateSelected(world); return true;
         default: return false;
     }
 }

@@ -49,8 +49,9 @@ public:
     // The cursor moved to `world` (y up) on the general plan: the copy being placed
     // follows it (steps 1, 3) or turns towards it (steps 2, 4).
     void OnMouseMove(PointD world);
-    // A click of the placement modes 35 to 38 at `world`: fixes the pivot (35, 37; the
-    // mode goes on to 36, 38) or the direction (36, 38). False for the other modes.
+    // A click of the placement modes at `world`: fixes the pivot (ToolPlacePivot,
+    // ToolPlaceSelectedPivot; the mode goes on to the turn that follows each) or the
+    // direction (ToolPlaceTurn, ToolPlaceSelectedTurn). False for the other modes.
     bool OnPlacementClick(PointD world);
     // Replays a stored placement: the three points of the record, as the two clicks made them.
     void ReplayPlacement(ManagPlan& source, const MultiObjectRecord& record);
@@ -90,7 +91,7 @@ public:
     double lastAngle = 0.0;
     ShapeList pointList;
     ShapeList planList;
-    SubPlan* selected = nullptr;  // the copy the modes 37 and 38 act on
+    SubPlan* selected = nullptr;  // the copy ToolPlaceSelectedPivot and -Turn act on
 
 protected:
     // The general plan's own point list, then every copy's.

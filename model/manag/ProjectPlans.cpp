@@ -113,7 +113,7 @@ void ProjectPlans::RebuildGeneralCopy(ManagPlan& plan) {
     // reaches it only by a fresh copy, placed where the old one stood. The placement
     // ends the tool mode, which the node tool keeps.
     FrameState& frame = Frame();
-    const int mode = frame.ToolMode;
+    const ToolCode mode = frame.ToolMode;
     const SubPlan* sub = General().FindSubPlan(&plan);
     if (!sub || !sub->copy->placed) return;
     General().RebuildSubPlan(plan);

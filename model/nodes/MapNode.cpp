@@ -433,7 +433,7 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
     if (planFlag) g->SetTransform(vp->GetMatrix());
     else g->ResetTransform();
     DrawHitMark(g, vp);
-    if (editState == 1) {
+    if (editState == kEditMoveShape) {
         g->DrawLine(dragPen, node, cursor);
         g->ResetTransform();
         DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
@@ -459,7 +459,7 @@ bool MapNode::IsUnderCursor(ViewPort* vp) { return HitSquare(nullptr, vp, false)
 bool MapNode::StartOrDrop(ViewPort* vp, bool shown) {
     if (!vp || !shown || !Frame().bDragFree) return false;
     if (editState == kEditIdle) {
-        if (hover) editState = 1;
+        if (hover) editState = kEditMoveShape;
         return false;
     }
     editState = kEditIdle;
@@ -476,7 +476,7 @@ void MapNode::OnEditClick(ViewPort* vp) {
         frame.selectedNode = {number, pairPhoto, ownPhoto, -2};
         frame.highlightList.Add(number, pairPhoto, ownPhoto, frame.bMultiSelect);
         frame.RedrawAllViews();
-        editState = 1;
+        editState = kEditMoveShape;
         for (ViewSide side : {ViewSide::Left, ViewSide::Right})
             if (Manag* m = frame.ViewManag(side)) m->ShowNodeDeltas(true);
         return;

@@ -294,7 +294,7 @@ void Orientir::AddSnapMarks(std::vector<SnapMark>& marks) const {
 
 void Orientir::OnEditClick(ViewPort* vp) {
     if (!vp || (!hover && editState == kEditIdle)) return;
-    editState = 1;
+    editState = kEditMoveShape;
     // The views keep their place while every drop refits the photographs, and the
     // discrepancy list shows what each drop changes.
     FrameState& frame = Frame();
@@ -304,7 +304,7 @@ void Orientir::OnEditClick(ViewPort* vp) {
     }
     if (frame.Data().bShowOrient) {
         for (size_t k = 0; k < vertices.size(); ++k) {
-            if (vertices[k]->editState != 1) continue;
+            if (vertices[k]->editState != kEditMoveShape) continue;
             std::vector<PointD> moved = DrawnPoints();
             moved[k] = vp->mouseWorld;
             if (!CheckCounterClockwise(moved)) {

@@ -11,6 +11,7 @@
 #include "geometry/PointD.h"
 #include "model/shape/DimPoint.h"
 #include "model/shape/DyingShapes.h"
+#include "model/shape/EditState.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/ShapeKind.h"
 #include "model/shape/SnapMark.h"
@@ -25,12 +26,6 @@ struct DxfDrawing;
 class ShapeList;
 class ViewPort;
 struct PictureTurn;
-
-// Edit states the shape classes share; each class may use further values of its own.
-inline constexpr int kEditIdle = 0;       // not being edited
-inline constexpr int kEditMoveShape = 1;  // the whole shape follows the mouse
-inline constexpr int kEditDragPoint = 2;  // one of its points is dragged
-inline constexpr int kEditMoveLabel = 1;  // a dimension's label follows the cursor
 
 class Shape {
 public:
@@ -209,7 +204,7 @@ public:
     std::vector<DimPoint> redoPoints;  // taken back by UndoPoint, last taken back last
     unsigned fixedCount = 0;        // leading points UndoPoint may not take back
     ShapeList* owner = nullptr;     // not owned
-    int editState = kEditIdle;
+    EditState editState = kEditIdle;
     bool planFlag = false;          // created on a plan
     bool complete = false;
     int layer = 0;                  // drawing order on the plan, lowest first

@@ -5,7 +5,7 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeKindTable.h"
 
-std::optional<ShapeKind> ShapeKindOfCode(int code) {
+std::optional<ShapeKind> ShapeKindOfCode(ToolCode code) {
     switch (code) {
         case ToolLine: return ShapeKind::Sline;
         case ToolStereoNode: return ShapeKind::MapNode;
@@ -36,7 +36,7 @@ std::optional<ShapeKind> ShapeKindOfCode(int code) {
     }
 }
 
-std::unique_ptr<Shape> CreateShape(int code) {
+std::unique_ptr<Shape> CreateShape(ToolCode code) {
     const ShapeKindEntry* entry = ShapeKindTable::Program().ByCode(code);
     return entry && entry->create ? entry->create() : nullptr;
 }

@@ -26,16 +26,16 @@ void Claim(std::map<Key, std::size_t>& index, const Key& key, std::size_t entry,
 ShapeKindTable::ShapeKindTable(std::vector<ShapeKindEntry> entries) : entries_(std::move(entries)) { Index(); }
 
 void ShapeKindTable::Index() {
-    std::map<int, std::size_t> byCode;
+    std::map<ToolCode, std::size_t> byCode;
     std::map<ShapeKind, std::size_t> byKind;
     std::map<std::string, std::size_t> photoTypes, planTypes;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const ShapeKindEntry& e = entries_[i];
         Claim(byKind, e.kind, i, KindName(e.kind));
-        for (int code : e.codes) {
-            Claim(byCode, code, i, "code " + std::to_string(code));
+        for (ToolCode code : e.codes) {
+            Claim(byCode, code, i, "code " + std::to_string(ToolNumber(code)));
             if (ShapeKindOfCode(code) != e.kind)
-                throw ShapeKindTableError("shape kind table: code " + std::to_string(code) + " does not name " +
+                throw ShapeKindTableError("shape kind table: code " + std::to_string(ToolNumber(code)) + " does not name " +
                                           KindName(e.kind));
         }
         if (e.photoReader) Claim(photoTypes, e.xmlType, i, "photograph reader \"" + e.xmlType + "\"");
@@ -62,7 +62,7 @@ const ShapeKindEntry* Find(const std::vector<ShapeKindEntry>& entries, const std
 }
 }  // namespace
 
-const ShapeKindEntry* ShapeKindTable::ByCode(int code) const { return Find(entries_, byCode_, code); }
+const ShapeKindEntry* ShapeKindTable::ByCode(ToolCode code) const { return Find(entries_, byCode_, code); }
 const ShapeKindEntry* ShapeKindTable::ByKind(ShapeKind kind) const { return Find(entries_, byKind_, kind); }
 const ShapeKindEntry* ShapeKindTable::PhotoReaderOf(const std::string& type) const {
     return Find(entries_, photoTypes_, type);

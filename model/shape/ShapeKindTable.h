@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/shape/ShapeKind.h"
+#include "model/tools/ToolCode.h"
 #include "model/xml/XmlDoc.h"
 
 class Manag;
@@ -48,7 +49,7 @@ enum class PhotoReadPass { None, Nodes, Lines };
 
 struct ShapeKindEntry {
     ShapeKind kind = ShapeKind::Shape;
-    std::vector<int> codes;  // tool-mode codes that make the class; may be empty
+    std::vector<ToolCode> codes;  // tool-mode codes that make the class; may be empty
     std::function<std::unique_ptr<Shape>()> create;
     // A copy through the class's copy constructor; empty for a class that is not copied.
     // Null when `from` only reports the kind without being of the class.
@@ -90,7 +91,7 @@ public:
     // The program's table, built from every registered entry on first use.
     static ShapeKindTable& Program();
 
-    const ShapeKindEntry* ByCode(int code) const;
+    const ShapeKindEntry* ByCode(ToolCode code) const;
     const ShapeKindEntry* ByKind(ShapeKind kind) const;
     const ShapeKindEntry* PhotoReaderOf(const std::string& type) const;
     const ShapeKindEntry* PlanReaderOf(const std::string& type) const;
@@ -105,7 +106,7 @@ private:
     void Index();
 
     std::vector<ShapeKindEntry> entries_;
-    std::map<int, std::size_t> byCode_;
+    std::map<ToolCode, std::size_t> byCode_;
     std::map<ShapeKind, std::size_t> byKind_;
     std::map<std::string, std::size_t> photoTypes_, planTypes_;
 };

@@ -26,10 +26,10 @@
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 #include "photogrammetry/ui/NodeInfoDlg.h"
 #include "platform/graphics/Graphics.h"
 

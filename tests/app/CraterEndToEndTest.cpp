@@ -106,7 +106,7 @@ TEST(CraterEndToEnd, CraterOnMeasuredNodesToReportAndBackFromTheProject) {
         ProgramRig::Settle();
         VoronkaDlg* wizard = VoronkaDlg::Instance();
         ASSERT_TRUE(wizard);
-        EXPECT_EQ(frame.ToolMode, 19);
+        EXPECT_EQ(frame.ToolMode, ToolCrater);
         wizard->Page1().CreateButton()->click();
         PlanView& plan = *frame.Plans();
         for (int n = 1; n <= 5; ++n) {

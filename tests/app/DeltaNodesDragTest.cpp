@@ -60,7 +60,7 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {scene.points[0], scene.points[1], scene.points[2]}));
 
     frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, 15);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
     PhotoView& left = rig.View(ViewKind::Bmp1View);
     PhotoView& right = rig.View(ViewKind::Bmp2View);
     ASSERT_FALSE(left.HoldFit());
@@ -71,13 +71,13 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     MapNodeOrient& c = VertexC(left);
     const PointD from = c.drawPoint;
     ClickAt(Activate(frame, left), from);
-    ASSERT_EQ(c.editState, 1) << Joined(host.Messages());
+    ASSERT_EQ(c.editState, kEditMoveShape) << Joined(host.Messages());
     EXPECT_TRUE(left.HoldFit());
     EXPECT_TRUE(right.HoldFit());
     QPointer<DeltaNodesDlg> dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg));
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(frame.ToolMode, 15) << "no tool was closed";
+    EXPECT_EQ(frame.ToolMode, ToolMove) << "no tool was closed";
     EXPECT_EQ(dlg->list->topLevelItemCount(), 3);
 
     // Dropping it refits every photograph and refills the list.
@@ -113,12 +113,12 @@ TEST(DeltaNodesDrag, VertexDragOpensTheListHoldsTheViewsAndEveryDropRefillsIt) {
     MapNodeOrient& again = VertexC(left);
     const PointD at = again.drawPoint;
     ClickAt(Activate(frame, left), at);
-    ASSERT_EQ(again.editState, 1);
+    ASSERT_EQ(again.editState, kEditMoveShape);
     EXPECT_TRUE(left.HoldFit());
     EXPECT_TRUE(right.HoldFit());
     ASSERT_EQ(frame.ToolDialog(ToolDlg::DeltaNodesDlg), dlg.data());
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(frame.ToolMode, 15);
+    EXPECT_EQ(frame.ToolMode, ToolMove);
     ClickAt(Activate(frame, left), {at.x - 25, at.y - 15});
     EXPECT_EQ(again.editState, kEditIdle);
 
@@ -155,7 +155,7 @@ TEST(DeltaNodesDrag, TheListOpensAtItsPlaceAndOffTheVertexBeingDragged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame.RunCommand(CmdMoveObject);
-        ASSERT_EQ(frame.ToolMode, 15);
+        ASSERT_EQ(frame.ToolMode, ToolMove);
         // The view shifted so that vertex C shows at the case's point.
         MapNodeOrient& vertex = VertexC(left);
         const QPoint target = place + c.vertexFromPlace;
@@ -166,7 +166,7 @@ TEST(DeltaNodesDrag, TheListOpensAtItsPlaceAndOffTheVertexBeingDragged) {
 
         const PointD from = vertex.drawPoint;
         ClickAt(Activate(frame, left), from);
-        ASSERT_EQ(vertex.editState, 1) << Joined(host.Messages());
+        ASSERT_EQ(vertex.editState, kEditMoveShape) << Joined(host.Messages());
         auto* dlg = qobject_cast<DeltaNodesDlg*>(frame.ToolDialog(ToolDlg::DeltaNodesDlg));
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->isVisible());

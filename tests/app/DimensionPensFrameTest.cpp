@@ -91,7 +91,7 @@ TEST(DimensionPensInFrame, TheFontStepRebuildsThePensAndTheLengthLabelBox) {
     EXPECT_NEAR(planDim->DimensionPen().GetWidth(), 1.66 * 0.03, 1e-6) << "the plan dimension drawn before it";
     frame.RunCommand(CmdProperties);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(frame.ToolMode, 0);
+    ASSERT_EQ(frame.ToolMode, ToolNone);
 
     // The next drawing lays the label out at its new size.
     view.grab();
@@ -103,11 +103,11 @@ TEST(DimensionPensInFrame, TheFontStepRebuildsThePensAndTheLengthLabelBox) {
     const PointD inside(anchor.x + 0.8 * box.width(), anchor.y + 0.5 * box.height());
     ASSERT_GT(inside.x, anchor.x + oldBox.width());
     frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, 15);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
     FocusPlan(frame, view);
     MoveOverPlan(view, ClientAt(view, inside));
     view.grab();
     EXPECT_TRUE(label->hover);
     ClickPlan(view, inside);
-    EXPECT_EQ(label->editState, 1) << "the label follows the cursor";
+    EXPECT_EQ(label->editState, kEditMoveLabel) << "the label follows the cursor";
 }

@@ -17,7 +17,7 @@
 #include "drawing/DimAngle.h"
 #include "drawing/DimPlan.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(DimensionToolsInFrame, PlanDimensionFromTheMenu) {
     ASSERT_NE(view, nullptr);
     ManagPlan* plan = view->ShownPlan();
     frame.RunCommand(CmdPlanDimensionXY);
-    EXPECT_EQ(frame.ToolMode, 13);
+    EXPECT_EQ(frame.ToolMode, ToolDimPlan);
     ASSERT_NE(dynamic_cast<DimPlan*>(plan->NewShapeTool()->GetShape()), nullptr);
     FocusPlan(frame, *view);
     const std::size_t snapshots = plan->SnapshotCount();
@@ -61,7 +61,7 @@ TEST(DimensionToolsInFrame, PlanDimensionFromTheMenu) {
     EXPECT_TRUE(host.Messages().empty());
 
     frame.RunCommand(CmdPlanDimensionXY);
-    EXPECT_EQ(frame.ToolMode, 0);
+    EXPECT_EQ(frame.ToolMode, ToolNone);
     EXPECT_EQ(plan->NewShapeTool()->GetShape(), nullptr);
     EXPECT_EQ(plan->list2.Size(), 1u) << "an unfinished dimension is dropped";
 }
@@ -74,7 +74,7 @@ TEST(DimensionToolsInFrame, AngleDimensionFromTheMenuAsksForALine) {
     PlanView* view = frame.Plans();
     ASSERT_NE(view, nullptr);
     frame.RunCommand(CmdAngleDimension);
-    EXPECT_EQ(frame.ToolMode, 14);
+    EXPECT_EQ(frame.ToolMode, ToolDimAngle);
     ManagPlan* plan = view->ShownPlan();
     ASSERT_NE(dynamic_cast<DimAngle*>(plan->NewShapeTool()->GetShape()), nullptr);
     FocusPlan(frame, *view);

@@ -24,10 +24,10 @@
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
         ClickPlan(view, Between(n[3]->drawPoint, n[4]->drawPoint, 0.75));
         auto* tool = dynamic_cast<FilletLine*>(plan.NewShapeTool()->GetShape());
         ASSERT_NE(tool, nullptr);
-        ASSERT_EQ(tool->step, FilletLine::kPickRadius) << Joined(host.Messages());
+        ASSERT_EQ(StepOf<FilletLine::Step>(*tool), FilletLine::Step::PickRadius) << Joined(host.Messages());
         const auto angle = MakeFilletAngle(tool->corner, tool->firstFoot, tool->secondFoot);
         ASSERT_TRUE(angle);
         const double r = 0.4, along = r / angle->s - r;  // the circle's near point on the bisector
@@ -124,7 +124,7 @@ TEST(FilletInFrame, AFilletOfNodeBoundLinesSurvivesUndoRedoReopeningAndARefit) {
         EXPECT_TRUE(host.Messages().empty()) << Joined(host.Messages());
         EXPECT_EQ(frame.ToolMode, ToolFillet);
         ASSERT_NE(dynamic_cast<FilletLine*>(plan.NewShapeTool()->GetShape()), nullptr) << "a new fillet tool waits";
-        EXPECT_EQ(plan.NewShapeTool()->GetShape()->step, FilletLine::kPickFirst);
+        EXPECT_EQ(StepOf<FilletLine::Step>(*plan.NewShapeTool()->GetShape()), FilletLine::Step::PickFirst);
 
         filleted = DrawingOf(plan);
         ASSERT_EQ(filleted.size(), 5u);  // two cut lines, two pieces beyond the corner, the arc
@@ -213,7 +213,7 @@ TEST(FilletInFrame, TheLineWindowsTypedRadiusRoundsTheCornerAsOneUndoStep) {
     EXPECT_TRUE(dlg->radiusOk->isEnabled());
     ClickPlan(view, Between(n[1]->drawPoint, n[2]->drawPoint, 0.75));
     ClickPlan(view, Between(n[3]->drawPoint, n[4]->drawPoint, 0.75));
-    ASSERT_EQ(plan.NewShapeTool()->GetShape()->step, FilletLine::kPickRadius) << Joined(host.Messages());
+    ASSERT_EQ(StepOf<FilletLine::Step>(*plan.NewShapeTool()->GetShape()), FilletLine::Step::PickRadius) << Joined(host.Messages());
     dlg->radiusEdit->setText(QStringLiteral("0,5"));
     dlg->radiusOk->click();
     ProgramRig::Settle();
@@ -226,7 +226,7 @@ TEST(FilletInFrame, TheLineWindowsTypedRadiusRoundsTheCornerAsOneUndoStep) {
     EXPECT_DOUBLE_EQ(filleted[4].values[2], 0.5);
     auto* next = dynamic_cast<FilletLine*>(plan.NewShapeTool()->GetShape());
     ASSERT_NE(next, nullptr) << "a new fillet tool waits";
-    EXPECT_EQ(next->step, FilletLine::kPickFirst);
+    EXPECT_EQ(StepOf<FilletLine::Step>(*next), FilletLine::Step::PickFirst);
 
     frame.UndoPlan();
     ExpectSame(DrawingOf(plan), uncut, "after undo");

@@ -28,11 +28,11 @@
 #include "common/TempFolder.h"
 #include "drawing/CarFrag.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/FrameKeys.h"
 #include "project/ui/CarSetDlg.h"
@@ -125,7 +125,7 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
         EXPECT_EQ(library->LengthLabel()->text().toStdString(), "Длина: 700 мм");
         library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
         library->OnSetFragment();
-        ASSERT_EQ(frame.ToolMode, 10);
+        ASSERT_EQ(frame.ToolMode, ToolFragment);
         frame.SetActiveView(&view);
         ClickPlanAt(view, {1.0, 1.0});
         ClickPlanAt(view, {4.0, 3.0});
@@ -140,13 +140,13 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
 
         // The vehicle dialog opens on the sedan seen from above.
         frame.RunCommand(CmdParametricCar);
-        EXPECT_EQ(frame.ToolMode, 29);
+        EXPECT_EQ(frame.ToolMode, ToolVehicle);
         auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
         ASSERT_TRUE(cars);
         ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << host.LastMessage();
         cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
         cars->OnSetFragment();
-        ASSERT_EQ(frame.ToolMode, 10);
+        ASSERT_EQ(frame.ToolMode, ToolFragment);
         ClickPlanAt(view, {6.0, 1.0});
         ClickPlanAt(view, {6.0, 5.0});
         ASSERT_EQ(plan.list2.Size(), 2u);

@@ -65,7 +65,7 @@ TEST(FrameKeys, PhysicalKeysWinOverTheLayout) {
 TEST(FrameKeys, MarkerKeysActOnlyWithTheirTools) {
     struct MarkerCase {
         const char* name;
-        int mode;
+        ToolCode mode;
         bool orientOpen;
         int key;
         float radiusBefore;
@@ -73,13 +73,13 @@ TEST(FrameKeys, MarkerKeysActOnlyWithTheirTools) {
         float aspectAfter;
     };
     const MarkerCase cases[] = {
-        {"Q 25 -> 15", 15, false, Qt::Key_Q, 25, 15, 1.0f},
-        {"Q stops above 20", 3, false, Qt::Key_Q, 20, 20, 1.0f},
-        {"W has no limit", 0, true, Qt::Key_W, 1000, 1010, 1.0f},
-        {"1 narrows", 0, true, Qt::Key_1, 200, 200, 0.98f},
-        {"2 widens", 15, false, Qt::Key_2, 200, 200, 1.02f},
-        {"no tool: nothing", 0, false, Qt::Key_W, 200, 200, 1.0f},
-        {"no tool: 1 does nothing", 12, false, Qt::Key_1, 200, 200, 1.0f},
+        {"Q 25 -> 15", ToolMove, false, Qt::Key_Q, 25, 15, 1.0f},
+        {"Q stops above 20", ToolStereoNode, false, Qt::Key_Q, 20, 20, 1.0f},
+        {"W has no limit", ToolNone, true, Qt::Key_W, 1000, 1010, 1.0f},
+        {"1 narrows", ToolNone, true, Qt::Key_1, 200, 200, 0.98f},
+        {"2 widens", ToolMove, false, Qt::Key_2, 200, 200, 1.02f},
+        {"no tool: nothing", ToolNone, false, Qt::Key_W, 200, 200, 1.0f},
+        {"no tool: 1 does nothing", ToolDimLine, false, Qt::Key_1, 200, 200, 1.0f},
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +93,7 @@ TEST(FrameKeys, MarkerKeysActOnlyWithTheirTools) {
         Send(rig.frame->View(ViewKind::PlanView), c.key);
         EXPECT_FLOAT_EQ(rig.tools->radius, c.radiusAfter);
         EXPECT_FLOAT_EQ(rig.tools->aspect, c.aspectAfter);
-        const bool acted = c.mode == 15 || c.mode == 3 || c.orientOpen;
+        const bool acted = c.mode == ToolMove || c.mode == ToolStereoNode || c.orientOpen;
         EXPECT_EQ(left->redraws > redraws, acted);
     }
 }
@@ -192,17 +192,17 @@ TEST(FrameKeys, AKeyAViewLeavesToTheFrameActsOnce) {
 TEST(FrameKeys, PlusAndMinusNeedTheirTool) {
     struct PlusCase {
         const char* name;
-        int mode;
+        ToolCode mode;
         bool fragDialog, scalable, textWritten;
         const char* expected;  // nullptr: nothing happens
     };
     const PlusCase cases[] = {
-        {"fragment, scaling on", 10, true, true, false, "fragment up"},
-        {"fragment, scaling off", 10, true, false, false, nullptr},
-        {"fragment, library closed", 10, false, true, false, nullptr},
-        {"text being written", 17, false, false, true, "text up"},
-        {"text mode, no text", 17, false, false, false, nullptr},
-        {"no tool", 0, true, true, true, nullptr},
+        {"fragment, scaling on", ToolFragment, true, true, false, "fragment up"},
+        {"fragment, scaling off", ToolFragment, true, false, false, nullptr},
+        {"fragment, library closed", ToolFragment, false, true, false, nullptr},
+        {"text being written", ToolText, false, false, true, "text up"},
+        {"text mode, no text", ToolText, false, false, false, nullptr},
+        {"no tool", ToolNone, true, true, true, nullptr},
     };
     for (const PlusCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,8 +224,8 @@ TEST(FrameKeys, EscClosesEveryTool) {
     FrameRig rig;
     rig.RegisterAllDialogs();
     rig.frame->RunCommand(32782);
-    rig.frame->ToolMode = 12;
+    rig.frame->ToolMode = ToolDimLine;
     Send(rig.frame->View(ViewKind::Bmp1View), Qt::Key_Escape, 9);
     EXPECT_FALSE(rig.AnyDialogOpen());
-    EXPECT_EQ(rig.frame->ToolMode, 0);
+    EXPECT_EQ(rig.frame->ToolMode, ToolNone);
 }

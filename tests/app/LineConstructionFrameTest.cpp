@@ -31,9 +31,9 @@
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 
@@ -274,7 +274,7 @@ TEST(LineConstructionFrame, AParallelEndedBeforeItsPlacingClickLeavesNothing) {
         ExpectSameNumbers(Numbers(plan.list2), drawn, e.what);
         EXPECT_EQ(plan.SnapshotCount(), snapshots) << "no undo step";
         EXPECT_EQ(plan.CurrentSnapshot(), current);
-        if (frame.ToolMode != 0 && frame.ToolMode != ToolParallel && frame.ToolMode != ToolLine)
+        if (frame.ToolMode != ToolNone && frame.ToolMode != ToolParallel && frame.ToolMode != ToolLine)
             frame.CloseAllTools(false);
     }
 

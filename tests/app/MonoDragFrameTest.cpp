@@ -61,7 +61,7 @@ TEST(MonoDragFrame, AMonoNodeDroppedWhereItsRayMeetsNoGroundGoesBackAndIsKept) {
     // Picked up and dropped above the horizon.
     frame.RunCommand(CmdMoveObject);
     ClickAt(Activate(frame, left), mark);
-    ASSERT_EQ(node.mark->editState, 1) << "the mark is picked up";
+    ASSERT_EQ(node.mark->editState, kEditMoveShape) << "the mark is picked up";
     const PointD sky = PixelIn(scene, left, AboveTheHorizon(StationOf(scene, left)));
     program.host.Clear();
     ClickAt(Activate(frame, left), sky);

@@ -110,16 +110,16 @@ TEST(MoveToolViews, AVertexDroppedOnThePhotographAViewWasSteppedToKeepsBothViews
 
     // Vertex A picked up in the move tool and dropped a few pixels aside.
     frame.RunCommand(CmdMoveObject);
-    ASSERT_EQ(frame.ToolMode, 15);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
     auto* orientir = dynamic_cast<Orientir*>(onLeft->FindOrientir());
     ASSERT_NE(orientir, nullptr);
     MapNodeOrient& a = *orientir->vertices[0];
     const PointD from = a.drawPoint;
     const PointD to{from.x + 6.0, from.y - 4.0};
     ClickAt(Activate(frame, left), from);
-    ASSERT_EQ(a.editState, 1) << "vertex A picked up";
+    ASSERT_EQ(a.editState, kEditMoveShape) << "vertex A picked up";
     ClickAt(Activate(frame, left), to);
-    ASSERT_EQ(a.editState, 0) << "vertex A dropped";
+    ASSERT_EQ(a.editState, kEditIdle) << "vertex A dropped";
     EXPECT_GT(std::hypot(a.drawPoint.x - from.x, a.drawPoint.y - from.y), 3.0) << "the vertex moved";
     EXPECT_TRUE(onLeft->solution.found) << Joined(host.Messages());
 
@@ -137,9 +137,9 @@ TEST(MoveToolViews, AVertexDroppedOnThePhotographAViewWasSteppedToKeepsBothViews
     MapNodeOrient& b = *rightOrientir->vertices[1];
     const PointD bFrom = b.drawPoint;
     ClickAt(Activate(frame, right), bFrom);
-    ASSERT_EQ(b.editState, 1) << "vertex B picked up";
+    ASSERT_EQ(b.editState, kEditMoveShape) << "vertex B picked up";
     ClickAt(Activate(frame, right), {bFrom.x - 5.0, bFrom.y + 3.0});
-    ASSERT_EQ(b.editState, 0) << "vertex B dropped";
+    ASSERT_EQ(b.editState, kEditIdle) << "vertex B dropped";
     EXPECT_EQ(left.ShownManag(), onLeft);
     EXPECT_EQ(right.ShownManag(), onRight);
     frame.CloseAllTools(false);

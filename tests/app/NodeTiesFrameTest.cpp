@@ -272,7 +272,7 @@ TEST_F(NodeTiesFrame, MonoNodeDeletedOnThePlanKeepsEveryOtherTie) {
     ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
     // Three mono nodes on the left photograph, on ground points of the scene.
     frame.RunCommand(CmdMonoStation);
-    ASSERT_EQ(frame.ToolMode, 4);
+    ASSERT_EQ(frame.ToolMode, ToolMonoNode);
     PhotoView& left = program.rig.View(ViewKind::Bmp1View);
     for (std::size_t k : {0u, 1u, 2u}) ClickAt(Activate(frame, left), PixelIn(program.scene, left, program.scene.points[k]));
     frame.CloseAllTools(false);

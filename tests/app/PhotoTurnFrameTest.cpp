@@ -333,7 +333,7 @@ void DrawPhotoDimension(SceneProgram& program, int a, int b) {
 void MarkMonoNodes(SceneProgram& program, const std::vector<Point3>& ground) {
     CMainFrame& frame = program.frame;
     frame.RunCommand(CmdMonoStation);
-    ASSERT_EQ(frame.ToolMode, 4);
+    ASSERT_EQ(frame.ToolMode, ToolMonoNode);
     PhotoView& view = Activate(frame, program.rig.View(ViewKind::Bmp1View));
     for (const Point3& p : ground) ClickAt(view, PixelIn(program.scene, view, p));
     frame.CloseAllTools(false);

@@ -185,7 +185,7 @@ TEST(PhotoView, WheelZoomsOneStepPerNotchAboutTheLastMousePoint) {
 TEST(PhotoView, StereoClicksNumberByPairingAndADoubleClickPlacesOneNode) {
     ViewRig rig;
     rig.frame.Data().bCalib = true;  // calibration mode stands in for a measuring object
-    rig.frame.ToolMode = 3;
+    rig.frame.ToolMode = ToolStereoNode;
     for (int i = 0; i < 3; ++i) Click(rig.v1, {50.0 + 10 * i, 100});
     ASSERT_EQ(CountNodes(rig.left), 3);
     EXPECT_EQ(rig.v1->NextNodeNumber(), 4);
@@ -214,7 +214,7 @@ TEST(PhotoView, StereoMarksReachTheOpenNodeList) {
     rig.frame.Data().bCalib = true;
     MapNodeDlgHooks hooks{[] {}, [] {}};
     auto dialog = std::make_unique<MapNodeDlg>(&rig.window, hooks);
-    rig.frame.ToolMode = 3;
+    rig.frame.ToolMode = ToolStereoNode;
     Click(rig.v1, {50, 60});
     CMyListCtrl& list = dialog->List();
     ASSERT_EQ(list.rowCount(), 1);
@@ -228,8 +228,8 @@ TEST(PhotoView, StereoMarksReachTheOpenNodeList) {
 }
 
 TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
-    for (int mode : {3, 4}) {
-        SCOPED_TRACE(mode);
+    for (ToolCode mode : {ToolStereoNode, ToolMonoNode}) {
+        SCOPED_TRACE(ToolNumber(mode));
         ViewRig rig;
         rig.frame.ToolMode = mode;
         rig.Focus(rig.v2);
@@ -238,7 +238,7 @@ TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
         EXPECT_TRUE(rig.right.list1.Empty());
     }
     ViewRig rig;
-    rig.frame.ToolMode = 6;
+    rig.frame.ToolMode = ToolOrientir;
     Click(rig.v1, {40, 40});
     EXPECT_EQ(rig.host.LastMessage(), kLoadPhotoFirst);
     EXPECT_TRUE(rig.left.list1.Empty());
@@ -247,7 +247,7 @@ TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
 TEST(PhotoView, FirstClickAfterFocusOnlyClearsTheFlag) {
     ViewRig rig;
     rig.frame.Data().bCalib = true;
-    rig.frame.ToolMode = 3;
+    rig.frame.ToolMode = ToolStereoNode;
     SendFocus(rig.v1, QEvent::FocusIn);
     EXPECT_TRUE(rig.v1->FirstClickPending());
     Click(rig.v1, {60, 60});
@@ -316,15 +316,15 @@ TEST(PhotoView, CaptionShowsPhotographAndMeasuringObject) {
 TEST(PhotoView, LiveReadOutOnlyInStereoModeWhilePendingActiveAndFocused) {
     const struct {
         const char* name;
-        int mode;
+        ToolCode mode;
         bool pending;
         bool focused;
         bool live;
     } cases[] = {
-        {"all conditions", 3, true, true, true},
-        {"other mode", 0, true, true, false},
-        {"nothing pending", 3, false, true, false},
-        {"no focus", 3, true, false, false},
+        {"all conditions", ToolStereoNode, true, true, true},
+        {"other mode", ToolNone, true, true, false},
+        {"nothing pending", ToolStereoNode, false, true, false},
+        {"no focus", ToolStereoNode, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +477,7 @@ TEST(PhotoViewInFrame, HighlightFrameOnlyWhileActiveAndFocused) {
 TEST(PhotoViewInFrame, ClickIntoAnotherViewActivatesItAndTabLetsTheNextClickAct) {
     FrameViewRig rig;
     rig.frame->Data().bCalib = true;
-    rig.frame->ToolMode = 3;
+    rig.frame->ToolMode = ToolStereoNode;
     rig.frame->SetActiveView(rig.frame->View(ViewKind::PlanView));
     // The frame's filter focuses the view before the press reaches it: swallowed.
     Click(rig.v1, {80, 80});

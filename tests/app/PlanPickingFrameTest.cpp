@@ -24,8 +24,8 @@
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

@@ -112,7 +112,7 @@ void StepSheet(CMainFrame& frame, const char* control, int steps) {
     for (int i = 0; i < std::abs(steps); ++i) edit->stepBy(steps > 0 ? 1 : -1);
     frame.RunCommand(CmdProperties);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(frame.ToolMode, 0);
+    ASSERT_EQ(frame.ToolMode, ToolNone);
 }
 
 // Ctrl+Z or Ctrl+Y on the plan view, as typed.

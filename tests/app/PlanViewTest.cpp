@@ -245,7 +245,7 @@ TEST(PlanViewWheel, OneStepPerNotchAndZeroIgnored) {
 
 TEST(PlanViewClicks, NodeToolsAreRefusedOnThePlan) {
     RealFrame rig;
-    for (int mode : {3, 4}) {
+    for (ToolCode mode : {ToolStereoNode, ToolMonoNode}) {
         rig.host.Clear();
         rig.frame->ToolMode = mode;
         SendPress(rig.Plan(), {100, 100});
@@ -259,7 +259,7 @@ TEST(PlanViewClicks, FragmentClickWaitsOneSecondAfterTheFocus) {
     PlanView& plan = rig.Plan();
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     plan.SetClock([&now] { return now; });
-    rig.frame->ToolMode = 10;
+    rig.frame->ToolMode = ToolFragment;
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(&plan, &in);
     EXPECT_FALSE(plan.ClicksAccepted());
@@ -347,12 +347,12 @@ TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
     auto nodesOnGeneral = [&] { return nodesOf(*Frame().PlanPointList()); };
     EXPECT_EQ(nodesOnGeneral(), 0);
 
-    frame.ToolMode = 3;
+    frame.ToolMode = ToolStereoNode;
     auto [a, b] = MarkPair(left, right, 1);
     Frame().AddNodeOfPhoto(&left, 1, 1, 2, a, b, Point3(3, 4, 5));
     EXPECT_EQ(nodesOf(plans.Document().Plan(2)->list1), 1);
     EXPECT_EQ(nodesOnGeneral(), 1) << "the copy on the general plan is rebuilt";
-    EXPECT_EQ(frame.ToolMode, 3) << "the node tool stays on";
+    EXPECT_EQ(frame.ToolMode, ToolStereoNode) << "the node tool stays on";
     const ManagPlan& copy = *plans.Document().General().FindSubPlan(plans.Document().Plan(2))->copy;
     EXPECT_EQ(copy.rotPoint, PointD(10, 10)) << "the copy stands where it was placed";
     EXPECT_EQ(copy.endPoint, PointD(20, 10));

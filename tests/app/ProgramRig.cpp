@@ -146,7 +146,7 @@ void MarkSceneTriangle(ProgramRig& rig, const SceneShots& scene, FakeHost& host)
     frame.RunCommand(CmdMeasuringObject);
     auto* orient = dynamic_cast<OrientDlg*>(frame.ToolDialog(ToolDlg::OrientDlg));
     ASSERT_NE(orient, nullptr);
-    ASSERT_EQ(frame.ToolMode, 6);
+    ASSERT_EQ(frame.ToolMode, ToolOrientir);
     for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View}) {
         PhotoView& view = Activate(frame, rig.View(kind));
         for (const Point3& vertex : {scene.triangle.A, scene.triangle.B, scene.triangle.C})
@@ -157,14 +157,14 @@ void MarkSceneTriangle(ProgramRig& rig, const SceneShots& scene, FakeHost& host)
     orient->ApplyAndFinish();
     ProgramRig::Settle();
     frame.CloseAllTools(false);
-    ASSERT_TRUE(frame.Photos().LeftManag()->FindOrientir()) << frame.ToolMode << " " << Joined(host.Messages());
+    ASSERT_TRUE(frame.Photos().LeftManag()->FindOrientir()) << ToolNumber(frame.ToolMode) << " " << Joined(host.Messages());
     ASSERT_TRUE(frame.Photos().RightManag()->FindOrientir());
 }
 
 void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<Point3>& points) {
     CMainFrame& frame = *rig.frame;
     frame.RunCommand(CmdStereoStation);
-    ASSERT_EQ(frame.ToolMode, 3);
+    ASSERT_EQ(frame.ToolMode, ToolStereoNode);
     for (const Point3& p : points) {
         for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View}) {
             PhotoView& view = Activate(frame, rig.View(kind));

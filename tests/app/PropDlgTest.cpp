@@ -56,7 +56,7 @@ void SendKey(QWidget& target, int key) {
 TEST(PropDlg, TabsPagesAndModeWhileOpen) {
     SheetRig r;
     PropDlg& sheet = r.Open();
-    EXPECT_EQ(r.frame.ToolMode, 21);
+    EXPECT_EQ(r.frame.ToolMode, ToolProperties);
     EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("Свойства"));
     const char* texts[] = {"Св-ва", "Видим.объктов", "Верт.ориентир", "DXF", "Цвет"};
     ASSERT_EQ(sheet.Tabs()->count(), 5);
@@ -182,7 +182,7 @@ TEST(PropDlg, EscapeStoresTheTabTheFrameCommandDoesNot) {
     FrameRig::DeleteLaterNow();
     EXPECT_EQ(r.frame.ToolDialog(ToolDlg::PropDlg), nullptr);
     EXPECT_EQ(r.frame.Data().iPageTab1, 3);
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
 
     PropDlg& again = r.Open();
     EXPECT_EQ(again.Tabs()->currentIndex(), 3);

@@ -15,7 +15,7 @@
 #include "drawing/DimLine.h"
 #include "drawing/RectShape.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

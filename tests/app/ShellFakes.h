@@ -110,10 +110,11 @@ public:
     void ResetToolAll() override { log_.Add("ResetToolAll"); }
     void EndPlanTool() override { log_.Add("EndPlanTool"); }
     void EndPhotoTools() override { log_.Add("EndPhotoTools"); }
-    void StartNewShapeAll(int code) override { log_.Add("StartNewShapeAll " + std::to_string(code)); }
-    void StartPlanShape(int code) override { log_.Add("StartPlanShape " + std::to_string(code)); }
-    void StartPhotoShape(Side side, int code) override {
-        log_.Add(std::string("StartPhotoShape ") + (side == Side::Left ? "left " : "right ") + std::to_string(code));
+    void StartNewShapeAll(ToolCode code) override { log_.Add("StartNewShapeAll " + std::to_string(ToolNumber(code))); }
+    void StartPlanShape(ToolCode code) override { log_.Add("StartPlanShape " + std::to_string(ToolNumber(code))); }
+    void StartPhotoShape(Side side, ToolCode code) override {
+        log_.Add(std::string("StartPhotoShape ") + (side == Side::Left ? "left " : "right ") +
+                 std::to_string(ToolNumber(code)));
     }
     void StartDeleteToolAll() override { log_.Add("StartDeleteToolAll"); }
     void SetPlanEditTool() override { log_.Add("SetPlanEditTool"); }

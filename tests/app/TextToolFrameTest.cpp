@@ -31,10 +31,10 @@
 #include "drawing/MyText.h"
 #include "drawing/ui/TextInsDlg.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST(TextToolInFrame, CancelInTheFirstDialogLeavesNoLabelAndNoTool) {
     auto watch = AnswerText("", false, false);
     frame.RunCommand(CmdText);
     EXPECT_TRUE(watch->Fired());
-    EXPECT_EQ(frame.ToolMode, 0);
+    EXPECT_EQ(frame.ToolMode, ToolNone);
     ManagPlan* plan = frame.Plans()->ShownPlan();
     EXPECT_EQ(plan->NewShapeTool()->GetShape(), nullptr);
     EXPECT_TRUE(plan->list2.Empty());
@@ -154,7 +154,7 @@ TEST(TextToolInFrame, ALabelWithALeaderOnANodeComesBackInTheSameBox) {
         auto next = AnswerText("", false, false);
         ClickPlan(view, PointD(nodeAt.x + 0.5, nodeAt.y - 0.5));
         EXPECT_TRUE(next->Fired()) << "the next label is asked for at once";
-        EXPECT_EQ(frame.ToolMode, 0);
+        EXPECT_EQ(frame.ToolMode, ToolNone);
 
         MyText* label = OnlyLabel(*plan);
         ASSERT_NE(label, nullptr);
@@ -316,7 +316,7 @@ TEST(TextToolInFrame, ATextButtonStaysReleasedWhenItsDialogIsCancelled) {
         auto cancelled = AnswerText("", false, false);
         press();
         ASSERT_TRUE(cancelled->Fired());
-        EXPECT_EQ(frame.ToolMode, 0);
+        EXPECT_EQ(frame.ToolMode, ToolNone);
         EXPECT_FALSE(button.Pushed()) << "released after Cancel";
         EXPECT_EQ(panel->Pressed(index), 0);
         if (flyOut) {
@@ -331,7 +331,7 @@ TEST(TextToolInFrame, ATextButtonStaysReleasedWhenItsDialogIsCancelled) {
         EXPECT_TRUE(button.Pushed());
         EXPECT_EQ(panel->Pressed(index), 1);
         press();
-        EXPECT_EQ(frame.ToolMode, 0);
+        EXPECT_EQ(frame.ToolMode, ToolNone);
         EXPECT_FALSE(button.Pushed());
     }
 }

@@ -117,7 +117,7 @@ void PlaceFragment(SceneProgram& program, const TieNodes& at) {
     ASSERT_TRUE(library);
     library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
     library->OnSetFragment();
-    ASSERT_EQ(frame.ToolMode, 10);
+    ASSERT_EQ(frame.ToolMode, ToolFragment);
     frame.SetActiveView(&view);
     ClickPlanAt(view, at.a);
     ClickPlanAt(view, at.b);
@@ -136,7 +136,7 @@ void PlaceVehicle(SceneProgram& program, const TieNodes& at) {
     ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << Joined(program.host.Messages());
     cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
     cars->OnSetFragment();
-    ASSERT_EQ(frame.ToolMode, 10);
+    ASSERT_EQ(frame.ToolMode, ToolFragment);
     ClickPlanAt(view, at.a);
     ClickPlanAt(view, at.b);
     frame.CloseAllTools(false);
@@ -250,7 +250,7 @@ void ClickRow(CMyListCtrl& list, int row) {
 void DeleteOnPlanAt(CMainFrame& frame, PointD world) {
     PlanView& view = *frame.Plans();
     frame.RunCommand(CmdDeleteObject);
-    ASSERT_EQ(frame.ToolMode, 16);
+    ASSERT_EQ(frame.ToolMode, ToolDelete);
     FocusPlan(frame, view);
     const QPointF at = ClientOfWorld(view, world);
     MoveOverPlan(view, at);

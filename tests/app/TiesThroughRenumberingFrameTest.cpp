@@ -493,7 +493,7 @@ TEST_F(TiesThroughRenumbering, MonoTiesHoldWhenTheMonoDialogDeletesTheLastNode) 
     ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
     ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
     frame.RunCommand(CmdMonoStation);
-    ASSERT_EQ(frame.ToolMode, 4);
+    ASSERT_EQ(frame.ToolMode, ToolMonoNode);
     PhotoView& left = program.rig.View(ViewKind::Bmp1View);
     for (const Point3& p : program.scene.points) ClickAt(Activate(frame, left), PixelIn(program.scene, left, p));
     frame.CloseAllTools(false);

@@ -103,7 +103,7 @@ TEST(ToolPanels, FlyOutToggleRule) {
     r.Tool(3, kLine).click();
     EXPECT_TRUE(r.Tool(3, kLine).Pushed());
     EXPECT_EQ(r.Flag(3, kLine), 1);
-    EXPECT_EQ(r.frame.ToolMode, 1);
+    EXPECT_EQ(r.frame.ToolMode, ToolLine);
     EXPECT_NE(r.frame.ToolDialog(ToolDlg::ParallDlg), nullptr);
     EXPECT_FALSE(r.frame.bKeepFlyOuts);  // CloseAllTools cleared it again
 
@@ -112,14 +112,14 @@ TEST(ToolPanels, FlyOutToggleRule) {
     EXPECT_FALSE(r.Tool(3, kLine).Pushed());
     EXPECT_EQ(r.Flag(3, kLine), 0);
     EXPECT_TRUE(r.Tool(3, kText).Pushed());
-    EXPECT_EQ(r.frame.ToolMode, 17);
+    EXPECT_EQ(r.frame.ToolMode, ToolText);
     EXPECT_FALSE(r.FlyOut(3).isHidden());
 
     // Off again: released, no mode, the fly-out stays.
     r.Tool(3, kText).click();
     EXPECT_FALSE(r.Tool(3, kText).Pushed());
     EXPECT_EQ(r.Flag(3, kText), 0);
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
     EXPECT_FALSE(r.FlyOut(3).isHidden());
     EXPECT_TRUE(r.Palette().GroupButton(1)->Pushed());
 }
@@ -127,11 +127,11 @@ TEST(ToolPanels, FlyOutToggleRule) {
 TEST(ToolPanels, PushWithNoToolOpenKeepsTheFlyOutShown) {
     PanelRig r;
     r.Palette().GroupButton(4)->click();
-    ASSERT_EQ(r.frame.ToolMode, 0);
+    ASSERT_EQ(r.frame.ToolMode, ToolNone);
     r.Tool(6, kDelete).click();
     EXPECT_FALSE(r.FlyOut(6).isHidden());
     EXPECT_EQ(r.Palette().GroupFlag(4), 1);
-    EXPECT_EQ(r.frame.ToolMode, 16);
+    EXPECT_EQ(r.frame.ToolMode, ToolDelete);
     EXPECT_TRUE(r.Tool(6, kDelete).Pushed());
 }
 
@@ -140,13 +140,13 @@ TEST(ToolPanels, PaletteGroups) {
     r.Palette().GroupButton(3)->click();
     EXPECT_FALSE(r.FlyOut(5).isHidden());
     r.Tool(5, kPlanXY).click();
-    ASSERT_EQ(r.frame.ToolMode, 13);
+    ASSERT_EQ(r.frame.ToolMode, ToolDimPlan);
 
     // Another group: the first fly-out goes, the tool is closed, the new one shows.
     r.Palette().GroupButton(1)->click();
     EXPECT_TRUE(r.FlyOut(5).isHidden());
     EXPECT_FALSE(r.FlyOut(3).isHidden());
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
     EXPECT_FALSE(r.Tool(5, kPlanXY).Pushed());
     EXPECT_EQ(r.Palette().GroupFlag(1), 1);
     EXPECT_EQ(r.Palette().GroupFlag(3), 0);
@@ -154,10 +154,10 @@ TEST(ToolPanels, PaletteGroups) {
 
     // The checked group again: its fly-out hides and any tool closes.
     r.Tool(3, kLine).click();
-    ASSERT_EQ(r.frame.ToolMode, 1);
+    ASSERT_EQ(r.frame.ToolMode, ToolLine);
     r.Palette().GroupButton(1)->click();
     EXPECT_TRUE(r.FlyOut(3).isHidden());
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
     EXPECT_FALSE(r.Palette().AnyGroup());
     EXPECT_FALSE(r.Palette().GroupButton(1)->Pushed());
     EXPECT_EQ(r.frame.ToolDialog(ToolDlg::ParallDlg), nullptr);
@@ -166,7 +166,7 @@ TEST(ToolPanels, PaletteGroups) {
 TEST(ToolPanels, SinglePanelToggleAndTheMenuFragmentCommand) {
     PanelRig r;
     r.SingleTool(1125).click();
-    EXPECT_EQ(r.frame.ToolMode, 13);
+    EXPECT_EQ(r.frame.ToolMode, ToolDimPlan);
     EXPECT_TRUE(r.SingleTool(1125).Pushed());
 
     // The menu's "Фрагмент" runs the panel's fragment button: same result, same look.
@@ -174,7 +174,7 @@ TEST(ToolPanels, SinglePanelToggleAndTheMenuFragmentCommand) {
     EXPECT_NE(r.frame.ToolDialog(ToolDlg::FragSetDlg), nullptr);
     EXPECT_TRUE(r.SingleTool(1035).Pushed());
     EXPECT_FALSE(r.SingleTool(1125).Pushed());
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
     r.frame.RunCommand(CmdFragment);
     EXPECT_EQ(r.frame.ToolDialog(ToolDlg::FragSetDlg), nullptr);
     EXPECT_FALSE(r.SingleTool(1035).Pushed());
@@ -183,7 +183,7 @@ TEST(ToolPanels, SinglePanelToggleAndTheMenuFragmentCommand) {
     EXPECT_EQ(r.SingleTool(1127).text(), QString::fromUtf8("Воронка"));
     r.frame.RunCommand(CmdCraterButton);
     EXPECT_NE(r.frame.ToolDialog(ToolDlg::VoronkaDlg), nullptr);
-    EXPECT_EQ(r.frame.ToolMode, 19);
+    EXPECT_EQ(r.frame.ToolMode, ToolCrater);
     EXPECT_TRUE(r.SingleTool(1127).Pushed());
     // Hidden print button.
     EXPECT_TRUE(r.SingleTool(1011).isHidden());
@@ -193,7 +193,7 @@ TEST(ToolPanels, InactivePanelOnlyRestoresTheLookAndAPressMakesItActive) {
     PanelRig r;
     r.Single().SetActive(false);
     r.SingleTool(1125).click();
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
     EXPECT_FALSE(r.SingleTool(1125).Pushed());
 
     // A real click presses first: the panel is active and the first click acts.
@@ -201,7 +201,7 @@ TEST(ToolPanels, InactivePanelOnlyRestoresTheLookAndAPressMakesItActive) {
     r.Single().SetActive(false);
     MouseClick(r.SingleTool(1125));
     EXPECT_TRUE(r.Single().Active());
-    EXPECT_EQ(r.frame.ToolMode, 13);
+    EXPECT_EQ(r.frame.ToolMode, ToolDimPlan);
     EXPECT_TRUE(r.SingleTool(1125).Pushed());
 }
 
@@ -209,12 +209,12 @@ TEST(ToolPanels, PanelKeysNeverReachTheFrameKeyTable) {
     PanelRig r;
     r.Palette().GroupButton(2)->click();
     r.frame.RunCommand(CmdText);
-    ASSERT_EQ(r.frame.ToolMode, 17);
+    ASSERT_EQ(r.frame.ToolMode, ToolText);
 
     Press(r.Palette(), Qt::Key_Escape);
     Press(r.Single(), Qt::Key_Escape);
     Press(*r.panels->Stepper(true), Qt::Key_Escape);
-    EXPECT_EQ(r.frame.ToolMode, 17);
+    EXPECT_EQ(r.frame.ToolMode, ToolText);
     // A letter on the palette does not switch the panels as the frame's A would.
     Press(r.Palette(), Qt::Key_A);
     EXPECT_TRUE(r.Single().isHidden());
@@ -222,7 +222,7 @@ TEST(ToolPanels, PanelKeysNeverReachTheFrameKeyTable) {
 
     // Esc on a fly-out closes the tool.
     Press(r.FlyOut(4), Qt::Key_Escape);
-    EXPECT_EQ(r.frame.ToolMode, 0);
+    EXPECT_EQ(r.frame.ToolMode, ToolNone);
 }
 
 TEST(ToolPanels, PaletteUndoLeavesTheModifiedFlagSinglePanelUndoSetsIt) {

@@ -15,7 +15,7 @@ struct ToggleCase {
     const char* name;
     int command;
     std::optional<ToolDlg> dialog;  // none: a mode toggle
-    int modeWhileOpen;
+    ToolCode modeWhileOpen;
     bool modifiedAfterwards;
 };
 
@@ -29,27 +29,27 @@ bool AnyCheckMark(CMainFrame& frame) {
 
 TEST(ToolToggle, EachCommandTwiceLeavesNoDialogModeZeroAndNoCheckMark) {
     const ToggleCase cases[] = {
-        {"stereo station", CmdStereoStation, ToolDlg::MapNodeDlg, 0, true},
-        {"measuring object", CmdMeasuringObject, ToolDlg::OrientDlg, 0, true},
-        {"load photos", CmdLoadPhotos, ToolDlg::BmpPathDlg, 0, true},
-        {"mono station", CmdMonoStation, ToolDlg::MapNodeMonoDlg, 0, true},
-        {"properties", CmdProperties, ToolDlg::PropDlg, 21, true},
-        {"print", CmdPrint, ToolDlg::MyPrintDlg, 0, false},
-        {"create fragment", CmdCreateFragment, ToolDlg::FragSheetDlg, 0, false},
-        {"notes", CmdNotes, ToolDlg::TextDlg, 0, true},
-        {"line, kind 4", CmdLine, ToolDlg::ParallDlg, 1, true},
-        {"spline", CmdSpline, ToolDlg::SplineDlg, 27, true},
-        {"matching points", CmdMatchingPoints, ToolDlg::MultiSetDlg, 0, true},
-        {"vehicle", CmdParametricCar, ToolDlg::CarSetDlg, 29, true},
-        {"crater", CmdCrater, ToolDlg::VoronkaDlg, 19, true},
-        {"dimensions", CmdDimensions, std::nullopt, 12, true},
-        {"text", CmdText, std::nullopt, 17, true},
-        {"plan dimension", CmdPlanDimensionXY, std::nullopt, 13, true},
-        {"angle", CmdAngleDimension, std::nullopt, 14, true},
-        {"spline length", CmdSplineLength, std::nullopt, 28, true},
-        {"delete", CmdDeleteObject, std::nullopt, 16, true},
-        {"move", CmdMoveObject, std::nullopt, 15, true},
-        {"change parameters", CmdChangeParams, std::nullopt, 26, true},
+        {"stereo station", CmdStereoStation, ToolDlg::MapNodeDlg, ToolNone, true},
+        {"measuring object", CmdMeasuringObject, ToolDlg::OrientDlg, ToolNone, true},
+        {"load photos", CmdLoadPhotos, ToolDlg::BmpPathDlg, ToolNone, true},
+        {"mono station", CmdMonoStation, ToolDlg::MapNodeMonoDlg, ToolNone, true},
+        {"properties", CmdProperties, ToolDlg::PropDlg, ToolProperties, true},
+        {"print", CmdPrint, ToolDlg::MyPrintDlg, ToolNone, false},
+        {"create fragment", CmdCreateFragment, ToolDlg::FragSheetDlg, ToolNone, false},
+        {"notes", CmdNotes, ToolDlg::TextDlg, ToolNone, true},
+        {"line, kind 4", CmdLine, ToolDlg::ParallDlg, ToolLine, true},
+        {"spline", CmdSpline, ToolDlg::SplineDlg, ToolCurve, true},
+        {"matching points", CmdMatchingPoints, ToolDlg::MultiSetDlg, ToolNone, true},
+        {"vehicle", CmdParametricCar, ToolDlg::CarSetDlg, ToolVehicle, true},
+        {"crater", CmdCrater, ToolDlg::VoronkaDlg, ToolCrater, true},
+        {"dimensions", CmdDimensions, std::nullopt, ToolDimLine, true},
+        {"text", CmdText, std::nullopt, ToolText, true},
+        {"plan dimension", CmdPlanDimensionXY, std::nullopt, ToolDimPlan, true},
+        {"angle", CmdAngleDimension, std::nullopt, ToolDimAngle, true},
+        {"spline length", CmdSplineLength, std::nullopt, ToolCurveDim, true},
+        {"delete", CmdDeleteObject, std::nullopt, ToolDelete, true},
+        {"move", CmdMoveObject, std::nullopt, ToolMove, true},
+        {"change parameters", CmdChangeParams, std::nullopt, ToolChangeParam, true},
     };
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +69,7 @@ TEST(ToolToggle, EachCommandTwiceLeavesNoDialogModeZeroAndNoCheckMark) {
         FrameRig::DeleteLaterNow();
         EXPECT_FALSE(rig.AnyDialogOpen());
         EXPECT_TRUE(opened.isNull());  // the dialog object is gone, not only hidden
-        EXPECT_EQ(frame.ToolMode, 0);
+        EXPECT_EQ(frame.ToolMode, ToolNone);
         EXPECT_FALSE(AnyCheckMark(frame));
         EXPECT_EQ(frame.bModified, c.modifiedAfterwards);
     }
@@ -126,17 +126,18 @@ TEST(ToolToggle, ModeTogglesStartTheirToolsAndEndThem) {
 }
 
 TEST(ToolToggle, LineKindChoosesTheTool) {
-    const std::pair<int, int> kinds[] = {{1, 22}, {2, 23}, {3, 24}, {4, 1}, {5, 25}, {6, 11}, {7, 0}, {8, 0}};
+    const std::pair<int, ToolCode> kinds[] = {{1, ToolParallel}, {2, ToolPerpendicular}, {3, ToolStretch}, {4, ToolLine},
+                                              {5, ToolFillet},   {6, ToolRect},          {7, ToolNone},    {8, ToolNone}};
     for (const auto& [kind, mode] : kinds) {
         FrameRig rig;
         rig.RegisterAllDialogs();
         rig.tools->lineKind = kind;
         rig.frame->RunCommand(CmdLine);
         EXPECT_EQ(rig.frame->ToolMode, mode) << kind;
-        EXPECT_EQ(rig.log.Has("StartPlanShape " + std::to_string(mode)), mode != 0) << kind;
+        EXPECT_EQ(rig.log.Has("StartPlanShape " + std::to_string(ToolNumber(mode))), mode != ToolNone) << kind;
     }
     // Switching the kind later picks delete or move on the plan only.
-    const std::pair<int, int> switches[] = {{7, 16}, {8, 15}, {5, 25}};
+    const std::pair<int, ToolCode> switches[] = {{7, ToolDelete}, {8, ToolMove}, {5, ToolFillet}};
     for (const auto& [kind, mode] : switches) {
         FrameRig rig;
         rig.frame->SwitchLineTool(kind);
@@ -150,10 +151,10 @@ TEST(ToolToggle, CalibrationSecondPressOnlyEndsTheMode) {
     rig.RegisterAllDialogs();
     rig.frame->ToggleCalibration();
     ASSERT_NE(rig.frame->ToolDialog(ToolDlg::CalibDlg), nullptr);
-    EXPECT_EQ(rig.frame->ToolMode, 7);
+    EXPECT_EQ(rig.frame->ToolMode, ToolCalibration);
     rig.frame->ToggleCalibration();
     EXPECT_NE(rig.frame->ToolDialog(ToolDlg::CalibDlg), nullptr);
-    EXPECT_EQ(rig.frame->ToolMode, 0);
+    EXPECT_EQ(rig.frame->ToolMode, ToolNone);
 }
 
 TEST(ToolToggle, StereoStationChecksMeasuringObjects) {
@@ -185,7 +186,7 @@ TEST(ToolToggle, StereoStationChecksMeasuringObjects) {
         if (c.message) {
             EXPECT_TRUE(rig.log.Has(std::string("message ") + c.message));
             EXPECT_EQ(rig.frame->ToolDialog(ToolDlg::MapNodeDlg), nullptr);
-            EXPECT_EQ(rig.frame->ToolMode, 12);
+            EXPECT_EQ(rig.frame->ToolMode, ToolDimLine);
         } else {
             EXPECT_NE(rig.frame->ToolDialog(ToolDlg::MapNodeDlg), nullptr);
         }
@@ -207,7 +208,7 @@ TEST(CloseAllTools, ClosesEveryDialogOnceInItsOrder) {
     rig.RegisterAllDialogs();
     rig.frame->show();
     for (int i = 0; i < kToolDlgCount; ++i) ASSERT_TRUE(rig.frame->CreateToolDialog(static_cast<ToolDlg>(i)));
-    rig.frame->ToolMode = 12;
+    rig.frame->ToolMode = ToolDimLine;
     rig.log.lines.clear();
 
     rig.frame->CloseAllTools(false);
@@ -223,7 +224,7 @@ TEST(CloseAllTools, ClosesEveryDialogOnceInItsOrder) {
     // The manager tools end before the first dialog closes.
     EXPECT_EQ(rig.log.lines.front(), "ResetToolAll");
     EXPECT_FALSE(rig.AnyDialogOpen());
-    EXPECT_EQ(rig.frame->ToolMode, 0);
+    EXPECT_EQ(rig.frame->ToolMode, ToolNone);
     EXPECT_TRUE(rig.frame->bModified);
 }
 
@@ -309,11 +310,11 @@ TEST(CloseAllTools, TheFrameIsTheModelsFrameStateWhileItLives) {
         EXPECT_EQ(&Frame(), static_cast<FrameState*>(rig.frame.get()));
         Frame().MarkModified();  // undo, redo and merge in the model
         EXPECT_TRUE(rig.frame->bModified);
-        Frame().ToolMode = 12;
+        Frame().ToolMode = ToolDimLine;
         rig.frame->SyncCheckMarks();
         EXPECT_TRUE(rig.frame->Action(CmdDimensions)->isChecked());
     }
-    EXPECT_EQ(Frame().ToolMode, 0);  // back to the frame without views
+    EXPECT_EQ(Frame().ToolMode, ToolNone);  // back to the frame without views
 }
 
 // A second window (a project read beside the open one) comes and goes: the older window

@@ -11,9 +11,10 @@
 #include "common/PlanScene.h"
 #include "crater/CraterWizard.h"
 #include "crater/Voronka.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditVoronka.h"
 
 // Records what the crater asks of the wizard.
 class RecordingWizard : public CraterWizard {

@@ -14,11 +14,11 @@
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "model/manag/Manag.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

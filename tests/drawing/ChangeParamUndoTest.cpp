@@ -12,9 +12,9 @@
 #include "drawing/Arc1.h"
 #include "drawing/ChangeParam.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "drawing/DimAngle.h"
 #include "drawing/StraightLineDouble.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(DimAngleFixture, TheArcSpansTheAngleBetweenTheClickedParts) {
         StartTool();
         ClickAt(c.click1);
         ClickAt(c.click2);
-        ASSERT_EQ(Tool()->step, DimAngle::kPickRadius);
+        ASSERT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickRadius);
         EXPECT_NEAR(Tool()->apex.x, c.apex.x, 1e-9);
         EXPECT_NEAR(Tool()->apex.y, c.apex.y, 1e-9);
         EXPECT_FALSE(Tool()->IsComplete()) << "picking does not complete the tool";
@@ -167,10 +167,10 @@ TEST_F(DimAngleFixture, ClicksBesideLinesRepeatedOrParallelLinesAreRefused) {
     EXPECT_EQ(host.LastMessage(), kPickLine);
     ClickAt({0, 3.5});  // only the curve lies there
     EXPECT_EQ(host.LastMessage(), kPickLine);
-    EXPECT_EQ(Tool()->step, DimAngle::kPickFirst);
+    EXPECT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickFirst);
 
     ClickAt({2, 0});
-    ASSERT_EQ(Tool()->step, DimAngle::kPickSecond);
+    ASSERT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickSecond);
     EXPECT_EQ(Tool()->FirstLine(), h);
     const struct {
         PointD at;
@@ -185,11 +185,11 @@ TEST_F(DimAngleFixture, ClicksBesideLinesRepeatedOrParallelLinesAreRefused) {
         host.Clear();
         ClickAt(r.at);
         EXPECT_EQ(host.Messages(), std::vector<std::string>{r.message});
-        EXPECT_EQ(Tool()->step, DimAngle::kPickSecond);
+        EXPECT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickSecond);
     }
     ClickAt({0, 2});
     EXPECT_EQ(Tool()->SecondLine(), v);
-    EXPECT_EQ(Tool()->step, DimAngle::kPickRadius);
+    EXPECT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickRadius);
 }
 
 TEST_F(DimAngleFixture, APickOnTheApexTakesTheLinesFarEnd) {
@@ -198,7 +198,7 @@ TEST_F(DimAngleFixture, APickOnTheApexTakesTheLinesFarEnd) {
     StartTool();
     ClickAt({0, 0.01});  // projects onto the apex itself
     ClickAt({0.01, 2});
-    ASSERT_EQ(Tool()->step, DimAngle::kPickRadius);
+    ASSERT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickRadius);
     EXPECT_EQ(Tool()->pointA, PointD(-5, 0));
     EXPECT_TRUE(std::isfinite(Tool()->startAngle));
     EXPECT_NEAR(Tool()->sweepAngle, 90.0, 1e-9);
@@ -217,7 +217,7 @@ TEST_F(DimAngleFixture, AbandonedToolMakesNothingAndADeletedLineRestartsThePicki
     StartTool();
     ClickAt({2, 0});
     plan.DiscardShape(h);
-    EXPECT_EQ(Tool()->step, DimAngle::kPickFirst);
+    EXPECT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickFirst);
     EXPECT_EQ(Tool()->FirstLine(), nullptr);
 }
 
@@ -265,5 +265,5 @@ TEST_F(DimAngleFixture, PreviewMarksTheFirstLineAndDrawsTheArcAtTheCursor) {
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) inked |= image.pixelColor(mx + dx, my + dy) != QColor(Qt::white);
     EXPECT_TRUE(inked);
-    EXPECT_EQ(Tool()->step, DimAngle::kPickRadius) << "painting changes no step";
+    EXPECT_EQ(StepOf<DimAngle::Step>(*Tool()), DimAngle::Step::PickRadius) << "painting changes no step";
 }

@@ -18,9 +18,9 @@
 #include "drawing/StraightLineDouble.h"
 #include "geometry/Geometry.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/text/Numbers.h"
 

@@ -65,11 +65,11 @@ struct DimOnPlan : ::testing::Test {
 TEST_F(DimOnPlan, ANewDimensionShowsTheCurvesLength) {
     DimSpline miss;
     miss.OnCreateClick(At({10, 10}));
-    EXPECT_EQ(miss.step, DimSpline::kStepPick);
+    EXPECT_EQ(miss.CurrentStep(), DimSpline::Step::Pick);
     EXPECT_EQ(host.Messages().back(), "Укажите сплайн");
     DimSpline dim = Make({5, 5});
     EXPECT_TRUE(dim.IsComplete());
-    EXPECT_EQ(dim.step, DimSpline::kStepDone);
+    EXPECT_EQ(dim.CurrentStep(), DimSpline::Step::Done);
     EXPECT_EQ(dim.Label(), "L=13.2") << "the closed curve as drawn, 13.16 m";
     EXPECT_EQ(dim.SplineNumber(), 2);
     curve->points[2].y = 40;
@@ -110,7 +110,7 @@ TEST_F(DimOnPlan, ReadBackItShowsTheStoredLengthInMetres) {
         auto back = Reread(text);
         ASSERT_TRUE(back) << locale;
         EXPECT_EQ(back->Label(), "L=13.16м");
-        EXPECT_EQ(back->step, DimSpline::kStepPick) << "a read dimension keeps step 0";
+        EXPECT_EQ(back->CurrentStep(), DimSpline::Step::Pick) << "a read dimension keeps step 0";
         EXPECT_TRUE(back->IsComplete());
         EXPECT_TRUE(back->HitTest(nullptr, At({5 + back->LabelBox().width() / 2, 5.05})));
         EXPECT_EQ(Text(*back), text);

@@ -16,9 +16,9 @@
 #include "drawing/FilletLine.h"
 #include "drawing/LineToolPanel.h"
 #include "drawing/Sline.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/text/Numbers.h"
 #include "project/PlanDxf.h"
 #include "project/PlanXml.h"
@@ -83,7 +83,7 @@ struct FilletBinding : ::testing::Test {
 
     // Runs the tool of `code` with clicks at these points and keeps what it made, as the
     // plan view does: finish, then an undo snapshot.
-    void Run(int code, std::initializer_list<PointD> clicks, std::optional<double> typedRadius = {}) {
+    void Run(ToolCode code, std::initializer_list<PointD> clicks, std::optional<double> typedRadius = {}) {
         plan->StartNewShape(code);
         for (PointD p : clicks) plan->CurrentTool()->OnClick(At(p));
         if (typedRadius) {

@@ -21,9 +21,9 @@
 #include "drawing/Sline.h"
 #include "drawing/StraightLineDouble.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -70,7 +70,7 @@ struct FilletFixture : PlanToolFixture {
         StartTool();
         ClickAt(pick1);
         ClickAt(pick2);
-        EXPECT_EQ(Tool()->step, FilletLine::kPickRadius);
+        EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickRadius);
         frame.Data().filletValue = r;
         RegisteredFilletTool()->ApplyTypedRadius();
         EXPECT_TRUE(Tool()->IsComplete());
@@ -216,7 +216,7 @@ TEST_F(FilletFixture, TheRadiusFollowsTheCursorAndTheThirdClickTakesIt) {
         EXPECT_NEAR(panel.radii.back(), c.radius, 1e-6) << "the window shows the radius";
         EXPECT_TRUE(std::isfinite(Tool()->PreviewRadius()));
     }
-    EXPECT_EQ(Tool()->step, FilletLine::kPickRadius);
+    EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickRadius);
     EXPECT_FALSE(Tool()->IsComplete());
 
     // Painting the preview draws the circle and changes nothing.
@@ -264,7 +264,7 @@ TEST_F(FilletFixture, TheTypedRadiusActsOnlyWithBothLinesPicked) {
     host.Clear();
     RegisteredFilletTool()->ApplyTypedRadius();
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"Choose second line."});
-    EXPECT_EQ(Tool()->step, FilletLine::kPickSecond);
+    EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickSecond);
     EXPECT_FALSE(Tool()->IsComplete());
     ExpectEnds(*h, {-5, 0}, {5, 0}, "nothing changed");
     EXPECT_TRUE(panel.enabled.empty());
@@ -291,10 +291,10 @@ TEST_F(FilletFixture, RefusedPicksKeepTheStep) {
     EXPECT_EQ(host.LastMessage(), kPickLine);
     ClickAt({3.5, 3.85});  // only the curve lies there
     EXPECT_EQ(host.LastMessage(), kPickLine);
-    EXPECT_EQ(Tool()->step, FilletLine::kPickFirst);
+    EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickFirst);
 
     ClickAt({2, 0});
-    ASSERT_EQ(Tool()->step, FilletLine::kPickSecond);
+    ASSERT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickSecond);
     EXPECT_EQ(Tool()->firstLine, h);
     const struct {
         PointD at;
@@ -310,12 +310,12 @@ TEST_F(FilletFixture, RefusedPicksKeepTheStep) {
         host.Clear();
         ClickAt(r.at);
         EXPECT_EQ(host.Messages(), std::vector<std::string>{r.message});
-        EXPECT_EQ(Tool()->step, FilletLine::kPickSecond);
+        EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickSecond);
         EXPECT_FALSE(Tool()->IsComplete());
     }
     ClickAt({0, 2});
     EXPECT_EQ(Tool()->secondLine, v);
-    EXPECT_EQ(Tool()->step, FilletLine::kPickRadius);
+    EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickRadius);
     EXPECT_FALSE(Tool()->IsComplete()) << "picking never completes the tool";
 }
 
@@ -325,7 +325,7 @@ TEST_F(FilletFixture, APickOnTheCornerTakesTheLinesFarEnd) {
     StartTool();
     ClickAt({0, 0});  // on the corner itself
     ClickAt({0, 2});
-    ASSERT_EQ(Tool()->step, FilletLine::kPickRadius);
+    ASSERT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickRadius);
     EXPECT_EQ(Tool()->firstFoot, PointD(-5, 0));
     MoveTo({-1, 1});
     EXPECT_NEAR(Tool()->PreviewRadius(), 1 / (1 - std::sqrt(0.5)) * std::sqrt(0.5) * std::sqrt(2.0), 1e-9);
@@ -376,6 +376,6 @@ TEST_F(FilletFixture, AnAbandonedToolChangesNothingAndADeletedLineRestartsThePic
     StartTool();
     ClickAt({2, 0});
     plan.DiscardShape(h);
-    EXPECT_EQ(Tool()->step, FilletLine::kPickFirst);
+    EXPECT_EQ(StepOf<FilletLine::Step>(*Tool()), FilletLine::Step::PickFirst);
     EXPECT_EQ(Tool()->firstLine, nullptr);
 }

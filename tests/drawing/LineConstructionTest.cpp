@@ -20,10 +20,10 @@
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "drawing/StretchLine.h"
-#include "model/manag/Tools.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/text/Numbers.h"
 #include "project/ProjectFile.h"
@@ -99,7 +99,7 @@ struct LineTools : ::testing::Test {
     void ClickAt(PointD p) { plan->CurrentTool()->OnClick(At(p)); }
 
     template <class T>
-    T* Start(int code) {
+    T* Start(ToolCode code) {
         views.ToolMode = code;
         plan->StartNewShape(code);
         return dynamic_cast<T*>(plan->NewShapeTool()->GetShape());
@@ -149,7 +149,7 @@ TEST_F(LineTools, TypedDistancesPlaceTheParallelInOneStep) {
         if (c.picked) {
             MoveTo(c.pick);
             ClickAt(c.pick);
-            ASSERT_EQ(tool->step, ModifLine::kPlace);
+            ASSERT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
             EXPECT_FALSE(tool->IsComplete()) << "a pick does not complete the tool";
         }
         tool->ApplyTypedDistance(c.d, plan->LastShape());
@@ -186,7 +186,7 @@ TEST_F(LineTools, TypedDistanceWithoutAStraightLineDoesNothing) {
     auto* tool = Start<ParalLine>(ToolParallel);
     tool->ApplyTypedDistance(1.5, plan->LastShape());
     EXPECT_FALSE(tool->IsComplete());
-    EXPECT_EQ(tool->step, ModifLine::kPick);
+    EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Pick);
     tool->ApplyTypedDistance(1.5, nullptr);
     EXPECT_FALSE(tool->IsComplete());
     plan->CancelTool();
@@ -196,7 +196,7 @@ TEST_F(LineTools, TypedDistanceWithoutAStraightLineDoesNothing) {
 TEST_F(LineTools, ClicksPlaceParallelSlideAndStretch) {
     struct Case {
         const char* what;
-        int code;
+        ToolCode code;
         double typedFirst;  // typed before the pick (0: slide mode), NaN: none
         PointD pick, drop;
         PointD wantA, wantB;  // the copy, or the stretched line
@@ -217,7 +217,7 @@ TEST_F(LineTools, ClicksPlaceParallelSlideAndStretch) {
         if (!std::isnan(c.typedFirst)) dynamic_cast<ParalLine*>(tool)->ApplyTypedDistance(c.typedFirst, nullptr);
         MoveTo(c.pick);
         ClickAt(c.pick);
-        ASSERT_EQ(tool->step, ModifLine::kPlace);
+        ASSERT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
         MoveTo(c.drop);
         ClickAt(c.drop);
         EXPECT_TRUE(tool->IsComplete());
@@ -284,7 +284,7 @@ TEST_F(LineTools, EachToolTakesOnlyTheLinesItWorksOn) {
     curve->planFlag = true;
     plan->list2.PushBack(curve);
     struct Case {
-        int code;
+        ToolCode code;
         PointD at;
         const char* message;  // empty: the pick is taken
     };
@@ -295,15 +295,15 @@ TEST_F(LineTools, EachToolTakesOnlyTheLinesItWorksOn) {
         {ToolParallel, {9, 9}, kPickLineOrCurve},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " at " + FormatG(c.at.x) + "," + FormatG(c.at.y));
+        SCOPED_TRACE(std::to_string(ToolNumber(c.code)) + " at " + FormatG(c.at.x) + "," + FormatG(c.at.y));
         host.Clear();
         Shape* tool = Start<Shape>(c.code);
         ClickAt(c.at);
         if (*c.message) {
             EXPECT_EQ(host.LastMessage(), c.message);
-            EXPECT_EQ(tool->step, ModifLine::kPick);
+            EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Pick);
         } else {
-            EXPECT_EQ(tool->step, ModifLine::kPlace);
+            EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
         }
         plan->CancelTool();
     }

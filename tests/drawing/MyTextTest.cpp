@@ -10,9 +10,10 @@
 #include "drawing/MyText.h"
 #include "drawing/TextDialogRunner.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
 
@@ -199,7 +200,7 @@ TEST_F(TextScene, OneClickPlacesALabelTwoWithTheLeader) {
 
     MyText* led = Place("b", true, {{1, 2}});
     EXPECT_FALSE(led->IsComplete()) << "the leader end is still awaited";
-    EXPECT_EQ(led->step, 1);
+    EXPECT_EQ(led->CurrentStep(), MyText::Step::PlaceLeaderEnd);
     PointAt(vp, PointD(8, 9));
     led->OnCreateClick(&vp);
     EXPECT_TRUE(led->IsComplete());

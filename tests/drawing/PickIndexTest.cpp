@@ -20,12 +20,12 @@
 #include "drawing/Spline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Graphics.h"
 #include "project/PlanXml.h"
 
@@ -244,7 +244,7 @@ Answers Search(FakeFrame& frame, PlanUnderTest& t, ViewPort& vp) {
         }
         return at;
     };
-    for (int mode : {static_cast<int>(ToolMove), static_cast<int>(ToolDelete), 0}) {
+    for (ToolCode mode : {ToolMove, ToolDelete, ToolNone}) {
         frame.ToolMode = mode;
         frame.bDragFree = true;
         t.plan.EditShapePlanTool()->DrawOverlay(&probe, &vp);

@@ -11,10 +11,10 @@
 #include "drawing/Arc1.h"
 #include "drawing/DimPlan.h"
 #include "drawing/StraightLineDouble.h"
-#include "model/manag/Tools.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 // Runs the tool of `code` on the plan on show with clicks at these world points and
 // finishes it.
-void RunTool(ManagPlan& plan, int code, std::initializer_list<PointD> clicks) {
+void RunTool(ManagPlan& plan, ToolCode code, std::initializer_list<PointD> clicks) {
     ViewPort vp;
     vp.CreateMatrix();
     plan.StartNewShape(code);

@@ -16,9 +16,9 @@
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {

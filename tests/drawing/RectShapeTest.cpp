@@ -10,9 +10,9 @@
 #include "drawing/RectShape.h"
 #include "drawing/RectShapeXml.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -62,14 +62,14 @@ TEST_F(Clicks, TheThirdClickSetsTheFarSide) {
     RectShape twice;
     twice.OnCreateClick(At({1, 1}));
     twice.OnCreateClick(At({1, 1}));
-    EXPECT_EQ(twice.step, RectShape::kStepSecond) << "a side without length is refused";
+    EXPECT_EQ(twice.CurrentStep(), RectShape::Step::Second) << "a side without length is refused";
     EXPECT_EQ(host.Messages().size(), 1u);
     // A third click on the first side's line gives no width: refused the same way.
     RectShape flat;
     flat.OnCreateClick(At({0, 0}));
     flat.OnCreateClick(At({4, 0}));
     flat.OnCreateClick(At({2, 0}));
-    EXPECT_EQ(flat.step, RectShape::kStepWidth) << "a rectangle without area is refused";
+    EXPECT_EQ(flat.CurrentStep(), RectShape::Step::Width) << "a rectangle without area is refused";
     EXPECT_FALSE(flat.IsComplete());
     EXPECT_EQ(host.Messages().size(), 2u);
 }
@@ -138,7 +138,7 @@ struct RectReader : ::testing::Test {
 
 TEST_F(RectReader, ACornerOnANodeReadsBackThereAndStaysARectangle) {
     RectShape rect;
-    rect.step = RectShape::kStepDone;
+    rect.GoTo(RectShape::Step::Done);
     rect.orientNumber = 1;
     rect.SetColor(9, 8, 7);
     // p1 on node 5, stored where the node stood before: (0, 0); width 3 to the left.

@@ -13,10 +13,10 @@
 #include "common/PlanScene.h"
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

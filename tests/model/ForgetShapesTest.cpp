@@ -12,8 +12,8 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "model/manag/Manag.h"
-#include "model/manag/Tools.h"
 #include "model/shape/DyingShapes.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

@@ -67,14 +67,14 @@ TEST_F(GeneralPlan, TheCopyFollowsTheCursorAndTurnsAboutThePivot) {
     EXPECT_NEAR(NodePoints(copy)[0].x, 12.0, 1e-12);
     EXPECT_NEAR(NodePoints(copy)[0].y, 10.0, 1e-12);
 
-    views.ToolMode = 36;
+    views.ToolMode = ToolPlaceTurn;
     sum.EndRotate({10.0, 11.0});
     EXPECT_NEAR(copy.rotAngle, kPi / 2, 1e-12);
     EXPECT_TRUE(copy.placed);
     EXPECT_EQ(copy.rotPoint, PointD(10.0, 10.0));
     EXPECT_EQ(copy.endPoint, PointD(10.0, 11.0));
     EXPECT_EQ(sum.state, ManagPlanSum::Idle);
-    EXPECT_EQ(views.ToolMode, 0);
+    EXPECT_EQ(views.ToolMode, ToolNone);
     // (2, 0) from the pivot, a quarter turn: (0, 2) from it; height untouched.
     const Point3 p = NodePoints(copy)[0];
     EXPECT_NEAR(p.x, 10.0, 1e-9);
@@ -94,14 +94,14 @@ TEST_F(GeneralPlan, APlanPlacedTwiceIsRefusedWithAMessage) {
 
 TEST_F(GeneralPlan, AStoredPlacementReplaysTheInteractiveOne) {
     // Interactive: many cursor moves while following and while turning.
-    views.ToolMode = 35;
+    views.ToolMode = ToolPlacePivot;
     sum.AddSubPlan(source, {0.5, -1.0});
     for (int i = 0; i < 20; ++i) sum.OnMouseMove({i * 0.7, 3.0 - i * 0.2});
     EXPECT_TRUE(sum.OnPlacementClick({4.0, 2.0}));
-    EXPECT_EQ(views.ToolMode, 36);
+    EXPECT_EQ(views.ToolMode, ToolPlaceTurn);
     for (int i = 0; i < 20; ++i) sum.OnMouseMove({4.0 + std::cos(i * 0.4), 2.0 + std::sin(i * 0.4)});
     EXPECT_TRUE(sum.OnPlacementClick({3.0, 5.0}));
-    EXPECT_EQ(views.ToolMode, 0);
+    EXPECT_EQ(views.ToolMode, ToolNone);
     const ManagPlan& placed = *sum.subPlans.front()->copy;
 
     // Through the settings stream, as a save and an open carry it, then replayed on a
@@ -191,14 +191,14 @@ TEST_F(GeneralPlan, TheSelectedStepsChangeNothingWithoutASelection) {
     sum.AddSubPlan(source, {0.0, 0.0});
     sum.EndRotate({1.0, 0.0});
     const auto before = NodePoints(*sum.subPlans.front()->copy);
-    views.ToolMode = 37;
+    views.ToolMode = ToolPlaceSelectedPivot;
     EXPECT_TRUE(sum.OnPlacementClick({5.0, 5.0}));
-    views.ToolMode = 38;
+    views.ToolMode = ToolPlaceSelectedTurn;
     EXPECT_TRUE(sum.OnPlacementClick({5.0, 6.0}));
     sum.OnMouseMove({9.0, 9.0});
     const auto after = NodePoints(*sum.subPlans.front()->copy);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].x, after[i].x);
-    views.ToolMode = 3;
+    views.ToolMode = ToolStereoNode;
     EXPECT_FALSE(sum.OnPlacementClick({5.0, 5.0}));
 }
 

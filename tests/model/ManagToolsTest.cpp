@@ -7,7 +7,8 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "model/manag/Manag.h"
-#include "model/manag/Tools.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(ManagTools, StartingWithACodeWithoutAShapeChangesNothing) {
     for (int code : {0, 2, 5, 7, 15, 16, 20, 21, 29, 33, 35, -1}) {
-        m.StartNewShapeOnPhoto(code);
+        m.StartNewShapeOnPhoto(static_cast<ToolCode>(code));
         EXPECT_FALSE(m.creating) << code;
         EXPECT_EQ(m.CurrentTool(), m.DrawTool()) << code;
         EXPECT_EQ(m.shapeUnderConstruction, nullptr) << code;
@@ -141,17 +142,17 @@ protected:
 TEST_F(PlanEditing, HoverOrderByToolMode) {
     struct Case {
         const char* what;
-        int mode;
+        ToolCode mode;
         bool lineUnder, arcUnder;
         Shape* expected;
     };
     const Case cases[] = {
-        {"move: a line wins over a picture", 15, true, true, line},
-        {"move without a line: the arc before the picture", 15, false, true, arc},
-        {"move with only the picture", 15, false, false, picture},
-        {"delete without a line: craters and arcs in list order", 16, false, true, arc},
-        {"delete with only crater and picture: the crater", 16, false, false, crater},
-        {"plain editing: pictures, arcs and craters are not hovered", 0, false, true, nullptr},
+        {"move: a line wins over a picture", ToolMove, true, true, line},
+        {"move without a line: the arc before the picture", ToolMove, false, true, arc},
+        {"move with only the picture", ToolMove, false, false, picture},
+        {"delete without a line: craters and arcs in list order", ToolDelete, false, true, arc},
+        {"delete with only crater and picture: the crater", ToolDelete, false, false, crater},
+        {"plain editing: pictures, arcs and craters are not hovered", ToolNone, false, true, nullptr},
     };
     for (const Case& c : cases) {
         for (Shape* s : m.list2) s->hover = false;
@@ -163,14 +164,14 @@ TEST_F(PlanEditing, HoverOrderByToolMode) {
 }
 
 TEST_F(PlanEditing, WhileDraggingNothingChangesItsHover) {
-    frame.ToolMode = 15;
+    frame.ToolMode = ToolMove;
     frame.bDragFree = false;
     EXPECT_EQ(Hovered(), nullptr);
     EXPECT_EQ(line->hitTests, 0);
 }
 
 TEST_F(PlanEditing, DeleteModeFindsANodeBeforeAnyDrawingShape) {
-    frame.ToolMode = 16;
+    frame.ToolMode = ToolDelete;
     node->underCursor = true;
     m.EditShapePlanTool()->DrawOverlay(nullptr, nullptr);
     EXPECT_TRUE(node->hover);
@@ -178,7 +179,7 @@ TEST_F(PlanEditing, DeleteModeFindsANodeBeforeAnyDrawingShape) {
 }
 
 TEST_F(PlanEditing, DeletingTheHoveredShapeRemovesOnlyIt) {
-    frame.ToolMode = 15;
+    frame.ToolMode = ToolMove;
     EXPECT_FALSE(m.EditShapePlanTool()->DeleteSelection()) << "nothing hovered";
     EXPECT_EQ(m.list2.Size(), 4u);
 
@@ -206,7 +207,7 @@ TEST_F(PlanEditing, DeletingAPlanNodeRemovesBothMarksOfItsPair) {
     b->pairList = &left.list1;
     right.list1.Append(b);
 
-    frame.ToolMode = 16;
+    frame.ToolMode = ToolDelete;
     node->hover = true;
     EXPECT_TRUE(m.EditShapePlanTool()->DeleteSelection());
     EXPECT_EQ(frame.shownPairs, (std::vector<std::pair<int, int>>{{1, 2}}));

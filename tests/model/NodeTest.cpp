@@ -272,8 +272,8 @@ TEST_F(NodeScene, CopiesFollowTheirClassRules) {
     EXPECT_EQ(b.origPoint3d, Point3(1, 2, 3)) << "Assign leaves the unturned point";
     EXPECT_EQ(MapNode(a).origPoint3d, Point3(7, 8, 9));
 
-    for (int code : {ToolStereoNode, ToolMonoNode, ToolOrientir, ToolStation})
-        EXPECT_EQ(CreateShape(code)->Kind(), *ShapeKindOfCode(code)) << code;
+    for (ToolCode code : {ToolStereoNode, ToolMonoNode, ToolOrientir, ToolStation})
+        EXPECT_EQ(CreateShape(code)->Kind(), *ShapeKindOfCode(code)) << ToolNumber(code);
 }
 
 TEST_F(NodeScene, PositionsAndTurns) {
@@ -453,7 +453,7 @@ TEST_F(NodeScene, EveryDroppedNodeRefillsTheDiscrepancyList) {
         EXPECT_EQ(node.editState, kEditIdle);
         node.hover = true;
         node.OnEditClick(&vp);  // picks it up
-        EXPECT_EQ(node.editState, 1);
+        EXPECT_EQ(node.editState, kEditMoveShape);
         EXPECT_EQ(frame.deltaDlgRefreshes, 0);
         vp.mouseWorld = PointD(5, 6);
         node.OnEditClick(&vp);  // drops it

@@ -100,12 +100,12 @@ TEST_F(OrientirScene, RefusedMoveKeepsTheVertexMoving) {
     c.hover = true;
     vp.mouseWorld = PointD(5, 8);
     o.OnEditClick(&vp);  // picks C up
-    ASSERT_EQ(c.editState, 1);
+    ASSERT_EQ(c.editState, kEditMoveShape);
 
     vp.mouseWorld = PointD(5, -8);
     o.OnEditClick(&vp);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kClockwiseMessage});
-    EXPECT_EQ(c.editState, 1);
+    EXPECT_EQ(c.editState, kEditMoveShape);
     EXPECT_EQ(c.drawPoint, PointD(5, 8));
     EXPECT_EQ(frame.deltaDlgRefreshes, 0) << "a refused move drops nothing";
 
@@ -132,7 +132,7 @@ TEST_F(OrientirScene, VertexDragHoldsTheViewsAndOpensTheDiscrepancyListOnce) {
     auto drag = [&](PointD to) {
         vp.mouseWorld = c.drawPoint;
         o.OnEditClick(&vp);
-        EXPECT_EQ(c.editState, 1);
+        EXPECT_EQ(c.editState, kEditMoveShape);
         vp.mouseWorld = to;
         o.OnEditClick(&vp);
         EXPECT_EQ(c.editState, kEditIdle);

@@ -8,8 +8,8 @@
 #include "common/CountingRecompute.h"
 #include "common/PlanScene.h"
 #include "model/frame/OrientRecompute.h"
-#include "model/manag/Tools.h"
 #include "model/settings/CommonData.h"
+#include "model/tools/edit/EditShape.h"
 
 namespace {
 

@@ -23,10 +23,10 @@ TEST(ShapeFactory, CodeTable) {
     ASSERT_EQ(makers.size(), 25u);
     for (int code = -5; code <= 45; ++code) {
         auto it = makers.find(code);
-        std::optional<ShapeKind> kind = ShapeKindOfCode(code);
+        std::optional<ShapeKind> kind = ShapeKindOfCode(static_cast<ToolCode>(code));
         if (it == makers.end()) {
             EXPECT_FALSE(kind.has_value()) << "code " << code;
-            EXPECT_EQ(CreateShape(code), nullptr) << "code " << code;
+            EXPECT_EQ(CreateShape(static_cast<ToolCode>(code)), nullptr) << "code " << code;
         } else {
             ASSERT_TRUE(kind.has_value()) << "code " << code;
             EXPECT_EQ(*kind, it->second) << "code " << code;

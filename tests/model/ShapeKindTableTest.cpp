@@ -36,7 +36,7 @@
 namespace {
 
 struct KindCase {
-    int code;
+    ToolCode code;
     ShapeKind kind;
     std::type_index made;
     bool copied;  // CloneShape gives a copy of the same class
@@ -74,7 +74,7 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
     const ShapeKindTable& table = ShapeKindTable::Program();
     std::set<ShapeKind> expected;
     for (const KindCase& c : kProgramKinds) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(ToolNumber(c.code));
         expected.insert(c.kind);
         const ShapeKindEntry* entry = table.ByCode(c.code);
         ASSERT_NE(entry, nullptr);
@@ -157,7 +157,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     EXPECT_EQ(table.PhotoReaderOf("Unknown"), nullptr);
 }
 
-ShapeKindEntry Entry(ShapeKind kind, std::vector<int> codes, const char* xmlType = "") {
+ShapeKindEntry Entry(ShapeKind kind, std::vector<ToolCode> codes, const char* xmlType = "") {
     ShapeKindEntry e;
     e.kind = kind;
     e.codes = std::move(codes);

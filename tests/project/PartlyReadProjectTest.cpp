@@ -14,11 +14,11 @@
 #include "drawing/Sline.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
-#include "model/manag/Tools.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOpen.h"
 

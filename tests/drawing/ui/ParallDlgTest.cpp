@@ -23,13 +23,14 @@
 #include "drawing/Sline.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/frame/ToolFrame.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 
 namespace {
 
-constexpr int kCodeOfKind[] = {0, ToolParallel, ToolPerpendicular, ToolStretch, ToolLine, ToolFillet, ToolRect};
+constexpr ToolCode kCodeOfKind[] = {ToolNone, ToolParallel, ToolPerpendicular, ToolStretch, ToolLine, ToolFillet, ToolRect};
 
 // The frame as the window reaches it: the line kinds start their plan tools.
 class LineFrame : public ToolFrame {
@@ -51,7 +52,7 @@ public:
     void SwitchLineTool(int kind) override {
         ManagPlan& plan = Plan();
         plan.CancelTool();
-        views_.ToolMode = 0;
+        views_.ToolMode = ToolNone;
         if (kind >= 1 && kind <= 6) {
             views_.ToolMode = kCodeOfKind[kind];
             plan.StartNewShape(kCodeOfKind[kind]);
@@ -104,7 +105,7 @@ struct LineWindow : ::testing::Test {
     // The window opened as the frame's line command opens it: the tool of the stored kind.
     std::unique_ptr<ParallDlg> Open(int kind) {
         views.Data().lineToolKind = kind;
-        views.ToolMode = 0;
+        views.ToolMode = ToolNone;
         if (kind >= 1 && kind <= 6) {
             views.ToolMode = kCodeOfKind[kind];
             plan.StartNewShape(kCodeOfKind[kind]);
@@ -178,7 +179,7 @@ TEST_F(LineWindow, ARadioClickSetsItsControlsAndSwitchesTheTool) {
     struct Case {
         int opened, clicked;
         Enabled want;
-        int mode;
+        ToolCode mode;
     };
     const Case cases[] = {
         {4, 1, {false, true, false}, ToolParallel},
@@ -216,12 +217,12 @@ TEST_F(LineWindow, ClickingTheCheckedKindAgainRestartsItsTool) {
     vp.mouseDraw = PointD(2, 0);
     vp.mouseClient = PointD(480, 400);
     plan.CurrentTool()->OnClick(&vp);
-    ASSERT_EQ(Building()->step, ModifLine::kPlace);
+    ASSERT_EQ(StepOf<ModifLine::Step>(*Building()), ModifLine::Step::Place);
     EXPECT_TRUE(dlg->distanceOk->isEnabled()) << "the pick offers the typed distance";
     dlg->kindButtons[ParallDlg::kParallel]->click();
     EXPECT_EQ(frame.switches, 1);
     ASSERT_TRUE(dynamic_cast<ParalLine*>(Building()));
-    EXPECT_EQ(Building()->step, ModifLine::kPick) << "a fresh tool";
+    EXPECT_EQ(StepOf<ModifLine::Step>(*Building()), ModifLine::Step::Pick) << "a fresh tool";
     EXPECT_EQ(plan.list2.Size(), 1u) << "the unplaced copy of the first pick is dropped";
     plan.CancelTool();
 }

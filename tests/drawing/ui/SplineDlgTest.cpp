@@ -13,9 +13,9 @@
 #include "drawing/Spline.h"
 #include "drawing/ui/SplineDlg.h"
 #include "model/manag/ManagPlan.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 
 namespace {
 

@@ -314,7 +314,7 @@ TEST(CalibDlgRegistration, TheFrameOpensBothWindowsAsItsToolDialogs) {
     CMainFrame frame;
     frame.ToggleCalibration();
     EXPECT_NE(dynamic_cast<CalibDlg*>(frame.ToolDialog(ToolDlg::CalibDlg)), nullptr);
-    EXPECT_EQ(frame.ToolMode, 7);
+    EXPECT_EQ(frame.ToolMode, ToolCalibration);
     frame.CloseAllTools(false);
     EXPECT_EQ(frame.ToolDialog(ToolDlg::CalibDlg), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -82,7 +82,7 @@ TEST(MapNodeDlg, OpensWithARowPerNumberAndTheUnpairedValuesInBlack) {
     CMyListCtrl& list = dlg->List();
 
     EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("Установка точек"));
-    EXPECT_EQ(scene.frame.ToolMode, 3);
+    EXPECT_EQ(scene.frame.ToolMode, ToolStereoNode);
     EXPECT_EQ(scene.disabled, 1);
     EXPECT_FALSE(dlg->DeleteButton().isEnabled());
     EXPECT_EQ(TheMapNodeDlg(), dlg.get());

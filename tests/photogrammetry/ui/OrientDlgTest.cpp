@@ -21,17 +21,16 @@
 #include "common/TempHome.h"
 #include "model/frame/OrientRecompute.h"
 #include "model/manag/ManagList.h"
-#include "model/manag/Tools.h"
+#include "model/frame/OrientRecompute.h"
 #include "model/nodes/Orientir.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/NewShape.h"
 #include "photogrammetry/ui/OrientDlg.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/TypedNumberField.h"
 
 namespace {
-
-constexpr int kToolOrientir = 6;
 
 struct CountingRecompute final : OrientRecompute {
     CountingRecompute() { SetOrientRecompute(this); }
@@ -69,7 +68,7 @@ public:
         actions.viewAll = [this] { ++viewAll; };
         actions.startOrientirTool = [this](ViewSide side) {
             started.push_back(side);
-            (side == ViewSide::Left ? photos.LeftManag() : photos.RightManag())->StartNewShapeOnPhoto(kToolOrientir);
+            (side == ViewSide::Left ? photos.LeftManag() : photos.RightManag())->StartNewShapeOnPhoto(ToolOrientir);
         };
         actions.activeView = [this] { return active; };
         actions.ensurePlanTriangles = [this] { ++planTriangles; };

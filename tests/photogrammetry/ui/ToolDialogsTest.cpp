@@ -17,8 +17,8 @@
 #include "geometry/Geometry3D.h"
 #include "geometry/StereoMono.h"
 #include "model/frame/OrientRecompute.h"
-#include "model/manag/Tools.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "model/xml/XmlValue.h"
 #include "photogrammetry/OrientLine.h"
 #include "photogrammetry/ui/MapNodeMonoDlg.h"
@@ -58,7 +58,7 @@ TEST_F(ToolWindows, MonoDialogRemovesTheLastMonoNodeFromItsPhotographAndItsOwnPl
     views.left = &photo;
     for (int k = 1; k <= 3; ++k) AddMono(photo, k, &Plan(2), {double(k), 1.0, 0.0});
     MapNodeMonoDlg dlg(nullptr);
-    EXPECT_EQ(views.ToolMode, 4);
+    EXPECT_EQ(views.ToolMode, ToolMonoNode);
 
     views.active = ViewSide::Plan;
     dlg.deleteButton->click();
@@ -216,7 +216,7 @@ protected:
     void DrawLine(ViewSide side, Shape* first, Shape* second) {
         views.active = side;
         Manag& photo = *views.ViewManag(side);
-        photo.StartNewShapeOnPhoto(30);
+        photo.StartNewShapeOnPhoto(ToolStitchLine);
         for (Shape* target : {first, second}) {
             const auto* n = static_cast<MapNode*>(target);
             ViewPort vp;
@@ -258,7 +258,7 @@ TEST_F(Stitching, AClickOffAStereoNodeIsRefusedWithThePromptForThatPoint) {
     MapNodeMono* mono = AddMono(photo, 1, nullptr);
     mono->drawPoint = {40.0, 40.0};
     views.active = ViewSide::Left;
-    photo.StartNewShapeOnPhoto(30);
+    photo.StartNewShapeOnPhoto(ToolStitchLine);
     ViewPort away;
     away.mouseClient = {500.0, -500.0};
     photo.CurrentTool()->OnClick(&away);

@@ -1,7 +1,7 @@
-#include "model/manag/Tools.h"
+#include "model/tools/edit/EditShapePlan.h"
 
+#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "model/frame/FrameState.h"
@@ -11,100 +11,6 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
-// --- Draw: the idle tool ---
-
-void Draw::DrawOverlay(Graphics*, ViewPort*) {}
-void Draw::OnMouseMove(ViewPort*) {}
-void Draw::RefreshPreview(ViewPort*) {}
-void Draw::OnClick(ViewPort*) {}
-bool Draw::OnPointByCoordinates(PointD) { return false; }
-bool Draw::DeleteSelection() { return false; }
-void Draw::Finish() {}
-bool Draw::UndoPoint() { return false; }
-bool Draw::RedoPoint() { return false; }
-bool Draw::IsBaseDrawTool() const { return false; }
-bool Draw::IsLineTool() const { return false; }
-
-// --- NewShape ---
-
-NewShape::~NewShape() = default;
-
-void NewShape::SetShape(std::unique_ptr<Shape> shape) {
-    if (shape_) manag_.ForgetShapes({shape_.get()});
-    shape_ = std::move(shape);
-}
-
-void NewShape::DrawOverlay(Graphics* g, ViewPort* vp) { shape_->DrawCreating(g, vp); }
-void NewShape::OnMouseMove(ViewPort* vp) {
-    if (!shape_) return;
-    shape_->OnCreateMove(vp);
-    shape_->RefreshCreatePreview(vp);
-}
-void NewShape::RefreshPreview(ViewPort* vp) {
-    if (shape_) shape_->RefreshCreatePreview(vp);
-}
-void NewShape::OnClick(ViewPort* vp) { shape_->OnCreateClick(vp); }
-bool NewShape::OnPointByCoordinates(PointD p) { return shape_->AddPointByCoordinates(p); }
-bool NewShape::UndoPoint() { return shape_->UndoPoint(); }
-bool NewShape::RedoPoint() { return shape_->RedoPoint(); }
-
-void NewShape::Finish() {
-    if (!shape_) return;
-    shape_->UpdateComplete();
-    if (shape_->IsComplete() && !shape_->producesResults) {
-        // The owner set when the shape was started stays: a plan shape stored in list 2
-        // keeps the point list as its owner, which is where its snapping searches.
-        list_->PushBack(std::move(shape_));
-        return;
-    }
-    if (shape_->IsComplete()) {
-        for (auto& result : shape_->GetResultShapes()) list_->PushBack(std::move(result));
-    }
-    manag_.ForgetShapes({shape_.get()});
-    shape_.reset();
-}
-
-bool NewShape::IsBaseDrawTool() const { return shape_ && shape_->IsA(ShapeKind::BaseDraw); }
-
-bool NewShape::IsLineTool() const {
-    if (!shape_) return false;
-    constexpr int kLineSubMode = 3;
-    if (shape_->IsA(ShapeKind::Sline)) return shape_->step == kLineSubMode;
-    return shape_->IsA(ShapeKind::DimAngle) || shape_->IsA(ShapeKind::ModifLine) ||
-           shape_->IsA(ShapeKind::ChangeParam);
-}
-
-// --- EditShape ---
-
-void EditShape::DrawOverlay(Graphics* g, ViewPort* vp) {
-    // The shapes the index leaves out miss the cursor with their flags already lowered.
-    if (!vp) {
-        for (Shape* s : *list_) s->HitTest(g, vp);
-        return;
-    }
-    for (Shape* s : list_->Picks().Near(*vp)) s->HitTest(g, vp);
-}
-
-void EditShape::OnMouseMove(ViewPort* vp) { RefreshPreview(vp); }
-
-void EditShape::RefreshPreview(ViewPort* vp) {
-    for (Shape* s : *list_) {
-        if (s->editState != kEditIdle) s->RefreshEditPreview(vp);
-    }
-}
-
-void EditShape::OnClick(ViewPort* vp) {
-    for (Shape* s : *list_) s->OnEditClick(vp);
-}
-
-void EditShape::Finish() {
-    for (Shape* s : *list_) s->CancelEdit();
-    for (ViewSide view : {ViewSide::Left, ViewSide::Right}) {
-        if (Manag* m = Frame().ViewManag(view)) m->ShowNodeDeltas(false);
-    }
-}
-
-// --- EditShapePlan ---
 
 namespace {
 
@@ -169,8 +75,8 @@ void DeleteMonoMark(ViewSide view, int number) {
 void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
     FrameState& frame = Frame();
     if (!frame.bDragFree) return;
-    const bool moveMode = frame.ToolMode == 15;
-    const bool deleteMode = frame.ToolMode == 16;
+    const bool moveMode = frame.ToolMode == ToolMove;
+    const bool deleteMode = frame.ToolMode == ToolDelete;
 
     if (secondList_ && deleteMode && FirstHit(*secondList_, HoverStep::PointListInDeleteMode, g, vp)) return;
 
@@ -194,7 +100,7 @@ void EditShapePlan::OnClick(ViewPort* vp) {
 }
 
 bool EditShapePlan::DeleteSelection() {
-    if (secondList_ && Frame().ToolMode == 16 && DeleteHoveredPlanNode()) return true;
+    if (secondList_ && Frame().ToolMode == ToolDelete && DeleteHoveredPlanNode()) return true;
     return DeleteHoveredInMainList();
 }
 
@@ -241,18 +147,4 @@ bool EditShapePlan::DeleteHoveredInMainList() {
         return true;
     }
     return false;
-}
-
-// --- EditVoronka ---
-
-void EditVoronka::DrawOverlay(Graphics* g, ViewPort* vp) {
-    for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Voronka)) s->HitTest(g, vp);
-    }
-}
-
-void EditVoronka::OnClick(ViewPort* vp) {
-    for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Voronka)) s->OnEditClick(vp);
-    }
 }

@@ -1,0 +1,42 @@
+// Draw: the idle tool a view hands its paints and clicks to while no other tool works, and
+// the base of the other tools. A manager owns its tools; each works on one of its lists.
+#pragma once
+
+#include "geometry/PointD.h"
+
+class Graphics;
+class Manag;
+class ShapeList;
+class ViewPort;
+
+// The idle tool: does nothing. Base of the others.
+class Draw {
+public:
+    Draw(Manag& manag, ShapeList* list) : manag_(manag), list_(list) {}
+    virtual ~Draw() = default;
+    Draw(const Draw&) = delete;
+    Draw& operator=(const Draw&) = delete;
+
+    virtual void DrawOverlay(Graphics* g, ViewPort* vp);
+    // The cursor moved (the view's mouse point is already set); before the view repaints.
+    virtual void OnMouseMove(ViewPort* vp);
+    // An input event other than a move (a click, a zoom) may have changed what the
+    // preview shows at the cursor: the snap is worked out again for the next paint.
+    virtual void RefreshPreview(ViewPort* vp);
+    virtual void OnClick(ViewPort* vp);
+    virtual bool OnPointByCoordinates(PointD p);
+    // True when something was removed; the caller then pushes an undo snapshot.
+    virtual bool DeleteSelection();
+    virtual void Finish();
+    virtual bool UndoPoint();
+    virtual bool RedoPoint();
+    // Queries about the shape under construction: a line-family shape; a line tool.
+    virtual bool IsBaseDrawTool() const;
+    virtual bool IsLineTool() const;
+
+    ShapeList* List() const { return list_; }
+
+protected:
+    Manag& manag_;
+    ShapeList* list_;  // not owned
+};
