@@ -332,8 +332,8 @@ TEST(CloseAllTools, AnOlderFrameIsCurrentAgainWhenANewerOneGoes) {
         isCurrent(newer.frame.get());
     }
     isCurrent(older.frame.get());
-    Frame().ToolMode = 12;
-    EXPECT_EQ(older.frame->ToolMode, 12);
+    Frame().ToolMode = ToolDimLine;
+    EXPECT_EQ(older.frame->ToolMode, ToolDimLine);
 
     ToolDialogKind kind;
     kind.create = [](QWidget* frame) { return new ToolWindow(frame, "Описание снимков"); };
@@ -351,5 +351,5 @@ TEST(CloseAllTools, AnOlderFrameIsCurrentAgainWhenANewerOneGoes) {
     newer.reset();
     EXPECT_EQ(MainFrame(), nullptr);
     EXPECT_EQ(MainToolFrame(), nullptr);
-    EXPECT_EQ(Frame().ToolMode, 0);  // the frame without views
+    EXPECT_EQ(Frame().ToolMode, ToolNone);  // the frame without views
 }
