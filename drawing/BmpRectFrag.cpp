@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "drawing/PlanObjectXml.h"
-#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/DrawingHolder.h"

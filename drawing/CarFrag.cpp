@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "drawing/PlanObjectXml.h"
-#include "drawing/PlanUndo.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/DrawingHolder.h"
