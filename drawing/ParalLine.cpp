@@ -37,7 +37,7 @@ void ParalLine::DrawCreating(Graphics* g, ViewPort* vp) {
 }
 
 void ParalLine::RefreshCreatePreview(ViewPort* vp) {
-    if (step == kPlace)
+    if (CurrentStep() == Step::Place)
         RefreshSnap(vp);
     else
         previewMarks.clear();

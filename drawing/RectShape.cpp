@@ -139,7 +139,7 @@ void RectShape::DrawCreating(Graphics* g, ViewPort* vp) {
 
 void RectShape::RefreshCreatePreview(ViewPort* vp) {
     previewMarks.clear();
-    if (!vp || step >= kStepDone) return;
+    if (!vp || CurrentStep() >= Step::Done) return;
     // The snap target is shown while the cursor moves; the click snaps again where it is.
     snapped = false;
     PreviewSnapToNodeOrLineEnd(*this, vp, false);

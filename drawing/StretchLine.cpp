@@ -23,7 +23,7 @@ void StretchLine::DrawCreating(Graphics* g, ViewPort* vp) {
 }
 
 void StretchLine::RefreshCreatePreview(ViewPort* vp) {
-    if (step == kPlace && !dropped_)
+    if (CurrentStep() == Step::Place && !dropped_)
         RefreshSnap(vp);
     else
         previewMarks.clear();
