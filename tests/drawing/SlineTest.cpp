@@ -17,6 +17,7 @@
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 #include "model/tools/create/NewShape.h"
+#include "model/tools/edit/EditShapePlan.h"
 
 namespace {
 

@@ -48,7 +48,7 @@ const std::vector<KindCase>& Cases() {
          [](const DimPoint& tied, const DimPoint& free) {
              auto rect = std::make_unique<RectShape>();
              rect->SetCorners(tied, free, DimPoint::DimPointXY(free.x, free.y + 2), DimPoint::DimPointXY(tied.x, tied.y + 2));
-             rect->step = RectShape::kStepDone;
+             rect->GoTo(RectShape::Step::Done);
              return std::unique_ptr<Shape>(std::move(rect));
          },
          [](const Shape& s) {
