@@ -3,19 +3,24 @@
 // move tool on. Each case also reports its time over the same case at 10^3 lines
 // (x_smallest), so the growth shows whatever the machine.
 //  - hover: the move tool's hover search at a new cursor position (goal: under 1 ms at
-//    10^5 lines; counter cpu_ms, the thread's processor time); the ...EveryShape cases make the same searches over every shape of the
-//    drawing, as they were made without the pick index;
-//  - repaint after a move: the cursor moves, the tool hears of it and the plan is painted
-//    again as the plan view paints it, at the fit zoom and at a working zoom of 40 pixels a
-//    metre (goal: under 50 ms at 10^5 lines);
+//    10^5 lines; counter cpu_ms, the thread's processor time); the ...EveryShape cases make
+//    the same searches over every shape of the drawing, as they were made without the pick
+//    index;
+//  - repaint after a move: a mouse move reaches the plan view (a widget offscreen), its tool
+//    hears of it, and the view draws again what the move changed, at the fit zoom and at a
+//    working zoom of 40 pixels a metre (goal: under 50 ms at 10^5 lines);
+//  - whole repaint: the cursor moves and the whole plan is painted again, as a pan or a zoom
+//    has it painted;
 //  - memory per line: the heap a plain line takes, made as the line tool makes it and kept
 //    by the plan with its undo history, and the heap per line an opened project keeps
 //    (counter bytes_per_line; goal: a small factor over what the line's fields need).
 #include <malloc.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
@@ -26,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views/PlanView.h"
 #include "drawing/Sline.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
@@ -140,17 +146,15 @@ void Hover(benchmark::State& state, const char* name) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.plan.list2.Picks().SetLinear(!Indexed);
     scene.FitZoom();
-    Graphics probe;
-    scene.vp.ApplyTransform(probe);
     Draw* tool = scene.plan.CurrentTool();
     // The first search after a change of the drawing may prepare what the next ones use.
     scene.MoveCursor();
-    tool->DrawOverlay(&probe, &scene.vp);
+    tool->OnMouseMove(&scene.vp);
     double total = 0;
     for (auto _ : state) {
         scene.MoveCursor();
         const double start = ThreadSeconds();
-        tool->DrawOverlay(&probe, &scene.vp);
+        tool->OnMouseMove(&scene.vp);
         total += ThreadSeconds() - start;
         benchmark::ClobberMemory();
     }
@@ -162,7 +166,7 @@ void BM_Hover(benchmark::State& state) { Hover<true>(state, "hover"); }
 void BM_HoverEveryShape(benchmark::State& state) { Hover<false>(state, "hover every shape"); }
 
 template <void (Scene::*Zoom)(), bool Indexed = true>
-void RepaintAfterMove(benchmark::State& state, const char* name) {
+void WholeRepaint(benchmark::State& state, const char* name) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.plan.list2.Picks().SetLinear(!Indexed);
     (scene.*Zoom)();
@@ -188,14 +192,75 @@ void RepaintAfterMove(benchmark::State& state, const char* name) {
     ReportRatio(state, name, total / static_cast<double>(state.iterations()));
 }
 
+void BM_WholeRepaintAtFitZoom(benchmark::State& state) { WholeRepaint<&Scene::FitZoom>(state, "whole fit"); }
+void BM_WholeRepaintAtWorkingZoom(benchmark::State& state) {
+    WholeRepaint<&Scene::WorkingZoom>(state, "whole working");
+}
+void BM_WholeRepaintAtFitZoomEveryShape(benchmark::State& state) {
+    WholeRepaint<&Scene::FitZoom, false>(state, "whole fit every shape");
+}
+
+// The plan view itself, offscreen, showing a plan of `count` lines with the move tool on
+// and the focus in it, at the zoom of `zoom` on a scene of the same size.
+struct ViewScene {
+    ViewScene(int count, void (Scene::*zoom)()) : model(count) {
+        view.resize(kWidth, kHeight);
+        view.show();
+        QCoreApplication::processEvents();
+        ManagPlan& plan = *view.ShownPlan();
+        AddLines(plan, count);
+        plan.ResetUndoHistory();
+        Frame().ToolMode = ToolMove;
+        Frame().bDragFree = true;
+        plan.SetCurrentTool(plan.EditShapePlanTool());
+        (model.*zoom)();
+        view.Port().SetMatrix(model.vp.GetMatrix());
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(&view, &in);
+        view.repaint();
+    }
+    ~ViewScene() { view.ShownPlan()->CancelTool(); }
+
+    // A mouse move to the next cursor position, and the paint the view asks for.
+    void MoveAndPaint() {
+        const PointD world = model.cursors[next++ % model.cursors.size()];
+        const QPointF client = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
+        QMouseEvent move(QEvent::MouseMove, client, view.mapToGlobal(client), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &move);
+        QCoreApplication::processEvents();
+    }
+
+    Scene model;  // the cursor positions and the zoom of the model cases
+    PlanView view;
+    std::size_t next = 0;
+};
+
+template <void (Scene::*Zoom)()>
+void RepaintAfterMove(benchmark::State& state, const char* name) {
+    ViewScene scene(static_cast<int>(state.range(0)), Zoom);
+    scene.MoveAndPaint();  // builds the pick index, as in the other cases
+    double total = 0, drawn = 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        scene.MoveAndPaint();
+        total += ThreadSeconds() - start;
+        const QRect area = scene.view.LastPaintArea();
+        drawn += static_cast<double>(area.width()) * area.height() / (kWidth * kHeight);
+        benchmark::ClobberMemory();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * total / runs;
+    // How much of the view the paints drew again, on average.
+    state.counters["drawn_share"] = drawn / runs;
+    ReportRatio(state, name, total / runs);
+}
+
 void BM_RepaintAfterMoveAtFitZoom(benchmark::State& state) {
     RepaintAfterMove<&Scene::FitZoom>(state, "repaint fit");
 }
 void BM_RepaintAfterMoveAtWorkingZoom(benchmark::State& state) {
     RepaintAfterMove<&Scene::WorkingZoom>(state, "repaint working");
-}
-void BM_RepaintAfterMoveAtFitZoomEveryShape(benchmark::State& state) {
-    RepaintAfterMove<&Scene::FitZoom, false>(state, "repaint fit every shape");
 }
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
@@ -274,7 +339,9 @@ BENCHMARK(BM_Hover)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_HoverEveryShape)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintAfterMoveAtFitZoom)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAfterMoveAtWorkingZoom)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintAfterMoveAtFitZoomEveryShape)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRepaintAtFitZoom)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRepaintAtWorkingZoom)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRepaintAtFitZoomEveryShape)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerLine)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerOpenedLine)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -282,7 +349,7 @@ BENCHMARK(BM_MemoryPerOpenedLine)->Arg(kSmallest)->Arg(10000)->Arg(100000)->Iter
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -281,6 +281,21 @@ void Sline::DrawPickHighlight(Graphics* g, ViewPort* vp) const {
     DrawSegment(g, vp, End(0), End(1), HighlightPen(*vp));
 }
 
+// What Draw grows the ends' box by when it culls: the highlight, which may be wider than
+// the line, and two pixels.
+double Sline::DrawMargin(const QTransform& view) const {
+    return HighlightPenWidth(penWidth, view) * LengthScale(view) + 2.0;
+}
+
+std::optional<QRectF> Sline::InkBounds(const ViewPort& vp) const {
+    // The kinds built on the line draw more than the segment; markers and drags are drawn
+    // elsewhere or otherwise.
+    if (Kind() != ShapeKind::Sline || points.size() < 2 || markers_ || editState != kEditIdle) return std::nullopt;
+    const QTransform view = vp.GetMatrix().ToQTransform();
+    // One pixel more for the antialiased edge.
+    return DeviceBox(view, QRectF(Drawn(End(0)), Drawn(End(1))), DrawMargin(view) + 1.0);
+}
+
 void Sline::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
     if (editState == kEditDragEnd && points.size() >= 2) {
@@ -292,7 +307,7 @@ void Sline::Draw(Graphics* g, ViewPort* vp) {
     // The margin holds the highlight, which may be wider than the line. A large plan draws
     // many lines per paint: the view is read once, and no pen is made for a line not drawn.
     const QTransform view = vp->GetMatrix().ToQTransform();
-    if (OutsideView(*vp, view, bounds, HighlightPenWidth(penWidth, view) * LengthScale(view) + 2.0)) return;
+    if (OutsideView(*vp, view, bounds, DrawMargin(view))) return;
     if (hover || highlighted) DrawSegment(g, vp, End(0), End(1), HighlightPen(*vp));
     DrawSegment(g, vp, End(0), End(1), LinePen(false));
 }

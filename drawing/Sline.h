@@ -3,6 +3,7 @@
 // to copies of it. Owned by a plan's drawing list (or by the tool that builds it).
 #pragma once
 
+#include <QTransform>
 #include <array>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
     void ApplyLineWidthSetting() override;
     // The ends' box, reached by half the pen width or an end marker's half size.
     std::optional<PickExtent> PickExtentOf() const override;
+    unsigned HoverLook() const override { return (hover ? 1u : 0u) | (highlighted ? 2u : 0u); }
+    // A plain line at rest: its ends' box grown by the highlight's width, as Draw culls it.
+    std::optional<QRectF> InkBounds(const ViewPort& vp) const override;
     double LineWidth() const override { return penWidth; }
     int LineDashType() const override { return dashType; }
     void SetLineWidth(double w) override;
@@ -137,6 +141,7 @@ protected:
     Pen LinePen(bool patternAboveFive) const;
     // The red hover and pick highlight, drawn under the line and showing on both sides.
     Pen HighlightPen(const ViewPort& vp) const;
+    double DrawMargin(const QTransform& view) const;
     void DrawSegment(Graphics* g, ViewPort* vp, PointD a, PointD b, const Pen& pen) const;
     void RecomputeFromEnds();
     bool HasSegment() const;

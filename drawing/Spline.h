@@ -48,6 +48,7 @@ public:
 
     Shape* HitTestHighlight(Graphics* g, ViewPort* vp) override;
     Shape* GetIfHighlighted() override { return highlighted ? this : nullptr; }
+    unsigned HoverLook() const override { return (hover ? 1u : 0u) | (highlighted ? 2u : 0u); }
     void ApplyLineWidthSetting() override;
     double LineWidth() const override { return picsPlan; }
     int LineDashType() const override { return dashType; }

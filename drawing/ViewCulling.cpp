@@ -30,11 +30,20 @@ bool OutsideView(const ViewPort& vp, const QRectF& drawingBounds, double marginP
     return OutsideView(vp, vp.GetMatrix().ToQTransform(), drawingBounds, marginPixels);
 }
 
+std::optional<QRectF> DeviceBox(const QTransform& view, const QRectF& drawingBounds, double marginPixels) {
+    const QRectF device = view.mapRect(drawingBounds.normalized());
+    if (!std::isfinite(device.left()) || !std::isfinite(device.right()) || !std::isfinite(device.top()) ||
+        !std::isfinite(device.bottom()))
+        return std::nullopt;
+    return Grown(device, marginPixels);
+}
+
 bool OutsideView(const ViewPort& vp, const QTransform& view, const QRectF& drawingBounds, double marginPixels) {
     if (vp.clientWidth <= 0.0 || vp.clientHeight <= 0.0) return false;
     const QRectF device = view.mapRect(drawingBounds.normalized());
     if (!std::isfinite(device.left()) || !std::isfinite(device.right())) return false;
-    return !Grown(device, marginPixels).intersects(QRectF(0, 0, vp.clientWidth, vp.clientHeight));
+    const QRectF area = vp.paintArea.value_or(QRectF(0, 0, vp.clientWidth, vp.clientHeight));
+    return !Grown(device, marginPixels).intersects(area);
 }
 
 bool CursorAwayFrom(const ViewPort& vp, const QRectF& drawingBounds, QPointF cursorDrawing, double marginPixels) {

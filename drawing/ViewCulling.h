@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <optional>
 #include <span>
 
 class ViewPort;
@@ -13,8 +14,12 @@ class ViewPort;
 // The bounds (drawing coordinates, y negated) grown by `marginPixels` miss the client
 // area; false while the view has no size.
 bool OutsideView(const ViewPort& vp, const QRectF& drawingBounds, double marginPixels);
-// The same with the view's transform already at hand.
+// The same with the view's transform already at hand. While the view repaints only part
+// of itself (ViewPort::paintArea), bounds that miss that part count as outside.
 bool OutsideView(const ViewPort& vp, const QTransform& view, const QRectF& drawingBounds, double marginPixels);
+// The bounds (drawing coordinates) in the view's device pixels grown by `marginPixels`;
+// none when they are not finite there.
+std::optional<QRectF> DeviceBox(const QTransform& view, const QRectF& drawingBounds, double marginPixels);
 // The cursor lies farther than `marginPixels` from the bounds, in device pixels.
 bool CursorAwayFrom(const ViewPort& vp, const QRectF& drawingBounds, QPointF cursorDrawing, double marginPixels);
 // The smallest upright box holding the points (empty for none).

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
 
 #include "app/frame/MainFrame.h"
 #include "app/panels/ButtDlg.h"
@@ -267,6 +268,22 @@ QString PlanView::PlanNameText() const {
     return QString::fromUtf8("Мерн.объект №") + QString::number(shownNumber_);
 }
 
+namespace {
+
+// The read-out and the plan name are written in it.
+Font ReadoutFont() { return Font("Arial", 13); }
+
+}  // namespace
+
+bool PlanView::ReadoutShown() const {
+    return MainFrame() && MainFrame()->ActiveShellView() == this && focus_;
+}
+
+QRectF PlanView::ReadoutBox() const {
+    if (!ReadoutShown()) return {};
+    return Graphics().MeasureString(ReadoutText(), ReadoutFont(), QPointF(ExcludedWidth(), 0));
+}
+
 void PlanView::DrawContent(Graphics& g, PaintGate* gate) {
     ManagPlan* plan = ShownPlan();
     g.Clear(Qt::white);
@@ -276,9 +293,9 @@ void PlanView::DrawContent(Graphics& g, PaintGate* gate) {
     if (frame.ToolMode == ToolNone) plan->DrawSelectionMarks(&g, &vp_);
 
     const double w = vp_.clientWidth, h = vp_.clientHeight;
-    const bool active = MainFrame() && MainFrame()->ActiveShellView() == this;
-    const Font font("Arial", 13);
-    if (active && focus_) {
+    const Font font = ReadoutFont();
+    readoutDrawn_ = QRectF();
+    if (ReadoutShown()) {
         g.ResetTransform();
         const double w2 = ExcludedWidth();
         const Pen pen(Highlight(190), 2);
@@ -287,6 +304,7 @@ void PlanView::DrawContent(Graphics& g, PaintGate* gate) {
         g.DrawLine(pen, {w2 + 1, 1}, {w2 + 1, h - 1});
         g.DrawLine(pen, {w - 1, 1}, {w - 1, h - 1});
         g.DrawString(ReadoutText(), font, Brush(Highlight(255)), {w2, 0});
+        readoutDrawn_ = ReadoutBox();
     }
     if (Data().iMultiOrient > 1) {
         g.ResetTransform();
@@ -324,23 +342,50 @@ bool PlanView::Print(PrintSession& session) {
     return PrintViewSheet(session, steps);
 }
 
-void PlanView::paintEvent(QPaintEvent*) {
+void PlanView::paintEvent(QPaintEvent* event) {
     painting_ = true;
+    bool whole = event->rect().contains(rect());
     // The fit armed at start-up happens before anything is drawn, so one frame shows one
     // matrix.
     if (fitArmed_ && !fitDone_) {
         fitDone_ = true;
         fitArmed_ = false;
         FitPlan();
+        whole = true;
     }
-    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    if (!buffer_.isNull()) {
+    if (buffer_.size() != size()) {
+        buffer_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        whole = true;
+    }
+    // The buffer holds the last picture drawn: a part asked for alone is drawn again over
+    // it, and the rest stays as the screen shows it.
+    const QRect area = whole ? buffer_.rect() : event->rect() & buffer_.rect();
+    if (!buffer_.isNull() && !area.isEmpty()) PaintBuffer(area);
+    lastPaintArea_ = area;
+    QPainter painter(this);
+    painter.drawImage(area.topLeft(), buffer_, area);
+    painting_ = false;
+}
+
+void PlanView::PaintBuffer(const QRect& area) {
+    if (area == buffer_.rect()) {
         Graphics g(buffer_);
         DrawContent(g);
+        return;
     }
-    QPainter painter(this);
-    painter.drawImage(0, 0, buffer_);
-    painting_ = false;
+    // A part is drawn on a surface of the view's size without a clip, with only the shapes
+    // that reach it, and copied over: a line clipped to a part would be stepped from
+    // another start and could light other pixels than the whole paint lights.
+    if (partBuffer_.size() != buffer_.size()) partBuffer_ = QImage(buffer_.size(), buffer_.format());
+    vp_.paintArea = QRectF(area);
+    {
+        Graphics g(partBuffer_);
+        DrawContent(g);
+    }
+    vp_.paintArea.reset();
+    QPainter back(&buffer_);
+    back.setCompositionMode(QPainter::CompositionMode_Source);
+    back.drawImage(area.topLeft(), partBuffer_, area);
 }
 
 void PlanView::resizeEvent(QResizeEvent* event) {
@@ -411,12 +456,14 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
         vp_.Pan(p);
         Redraw();
     }
+    std::optional<RepaintArea> change;
     if (focus_ || PreviewFollowsCursor(*ShownPlan())) {
         SetClientPoint(p);
         // The tool works out its preview (the shape under construction, or the one being
-        // dragged) before the repaint draws it: the paint searches nothing.
-        if (Draw* tool = ShownPlan()->CurrentTool()) tool->OnMouseMove(&vp_);
-        Redraw();
+        // dragged) and its hover marks before the repaint draws them: the paint tests nothing.
+        Draw* tool = ShownPlan()->CurrentTool();
+        if (tool) tool->OnMouseMove(&vp_);
+        change = tool ? tool->LastChange() : RepaintArea{};
     }
     const ToolCode mode = Frame().ToolMode;
     if (mode == ToolFragment) Redraw();
@@ -424,6 +471,8 @@ void PlanView::mouseMoveEvent(QMouseEvent* event) {
     PointD world = p;
     vp_.ScreenToWorld(world);
     cursorPoint_ = world;
+    // The read-out shows the new cursor point.
+    if (change) RedrawAfterMove(*change);
     ShowPlanCoordinates(world.x, world.y);
     // A copy being placed on the general plan follows the cursor or turns towards it.
     if (IsGeneralPlanShown() && General().state != ManagPlanSum::Idle) General().OnMouseMove(world);
@@ -534,6 +583,19 @@ void PlanView::OnLButtonDown(PointD client) {
     PlacementClick();
     RefreshToolPreview();
     Redraw();
+}
+
+void PlanView::RedrawAfterMove(const RepaintArea& change) {
+    if (change.whole) {
+        Redraw();
+        return;
+    }
+    QRectF box = change.box;
+    for (const QRectF& text : {readoutDrawn_, ReadoutBox()})
+        if (!text.isEmpty()) box = box.isEmpty() ? text : box.united(text);
+    if (box.isEmpty() || !Frame().redrawEnabled || painting_) return;
+    // A pixel more on each side for the text's and the lines' antialiased edges.
+    update(box.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void PlanView::RefreshToolPreview() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "geometry/PointD.h"
 #include "model/manag/ProjectPlans.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/Draw.h"
 #include "model/tools/ToolCode.h"
 #include "model/xml/XmlDoc.h"
 
@@ -99,6 +101,9 @@ public:
     // plan's shapes through `gate` when one is given (a printed sheet).
     void DrawContent(Graphics& g, PaintGate* gate = nullptr);
     ViewPort& Port() { return vp_; }
+    // The picture the view last showed, and the part of it its last paint drew again.
+    const QImage& Picture() const { return buffer_; }
+    QRect LastPaintArea() const { return lastPaintArea_; }
     // The width the palette panel covers at the left of the view (0 without one).
     int ExcludedWidth() const;
     // Texts of the read-out and the plan name, as drawn.
@@ -138,6 +143,14 @@ private:
     void SetClientPoint(PointD client);
     // After a click or a zoom: the current tool works out its preview at the cursor again.
     void RefreshToolPreview();
+    // After a move: the part of the view the tool's hover tests and the read-out changed
+    // is drawn again, or the whole view when the tool cannot tell.
+    void RedrawAfterMove(const RepaintArea& change);
+    // Where the read-out's text lies in client pixels (empty while it is not shown).
+    QRectF ReadoutBox() const;
+    bool ReadoutShown() const;
+    // Draws `area` of the buffer again (the whole buffer draws everything).
+    void PaintBuffer(const QRect& area);
     ManagPlanSum& General() const { return document_.General(); }
     CommonData& Data() const;
 
@@ -145,6 +158,9 @@ private:
     int shownNumber_ = 1;
     ViewPort vp_;
     QImage buffer_;
+    QImage partBuffer_;    // where a part of the view is drawn before it goes to the buffer
+    QRectF readoutDrawn_;  // where the buffer holds the read-out's text
+    QRect lastPaintArea_;
     bool panning_ = false;
     bool fitDone_ = false;
     bool fitArmed_ = false;

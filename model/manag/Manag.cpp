@@ -301,9 +301,15 @@ void Manag::SetMarkerSize(float size) {
     Frame().Data().dimFontView = static_cast<double>(size);
 }
 
+void Manag::HitTestSelectionMarks(ViewPort* vp) {
+    for (Shape* s : list1) {
+        if (s->IsA(ShapeKind::MapNode)) s->HitTest(nullptr, vp);
+    }
+}
+
 void Manag::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
     for (Shape* s : list1) {
-        if (s->IsA(ShapeKind::MapNode)) s->HitTest(g, vp);
+        if (s->IsA(ShapeKind::MapNode)) s->DrawHitMark(g, vp);
     }
 }
 

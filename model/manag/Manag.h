@@ -105,7 +105,10 @@ public:
     void SetPrintColorsAll(bool mono);
     void SetCoordLabels(int mode);
     void ShowNodeDeltas(bool on);
-    void DrawSelectionMarks(Graphics* g, ViewPort* vp);
+    // The selection marks of the nodes while no tool is chosen: the hit test on input
+    // raises the hover flag of the node under the cursor, and the paint draws its mark.
+    virtual void HitTestSelectionMarks(ViewPort* vp);
+    virtual void DrawSelectionMarks(Graphics* g, ViewPort* vp);
     void UpdateDimsOfNode(const Shape* node);
     // Intersects every stereo mark with its twins (relabelling both and storing error and
     // base in both) and cuts every mono mark with the ground; unless quiet, the plan nodes

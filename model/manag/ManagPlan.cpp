@@ -169,12 +169,20 @@ void ManagPlan::RefreshNodes() {
     }
 }
 
-void ManagPlan::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
+ShapeList& ManagPlan::SelectionMarkList() {
     FrameState& frame = Frame();
     ShapeList* list = frame.IsGeneralPlanShown() ? frame.PlanPointList() : &list1;
-    if (!list) list = &list1;
-    for (Shape* s : *list)
-        if (s->IsA(ShapeKind::MapNode)) s->HitTest(g, vp);
+    return list ? *list : list1;
+}
+
+void ManagPlan::HitTestSelectionMarks(ViewPort* vp) {
+    for (Shape* s : SelectionMarkList())
+        if (s->IsA(ShapeKind::MapNode)) s->HitTest(nullptr, vp);
+}
+
+void ManagPlan::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
+    for (Shape* s : SelectionMarkList())
+        if (s->IsA(ShapeKind::MapNode)) s->DrawHitMark(g, vp);
 }
 
 // --- the measuring object ---

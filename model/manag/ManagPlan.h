@@ -55,8 +55,9 @@ public:
     void RecomputeDims();
     void SetMarkerSize(float size) override;
     void RefreshNodes();
-    // Hit tests every node of the shown point list, which updates their hover marks.
-    void DrawSelectionMarks(Graphics* g, ViewPort* vp);
+    // The same on the shown point list (the general plan's gathered one when it is shown).
+    void HitTestSelectionMarks(ViewPort* vp) override;
+    void DrawSelectionMarks(Graphics* g, ViewPort* vp) override;
 
     // --- the measuring object on the plan ---
     // Moves the vertices of the plan's first Orientir onto the triangle of the sides,
@@ -180,6 +181,8 @@ protected:
     virtual std::vector<const ShapeList*> NodeSearchLists() const { return {&list1}; }
 
 private:
+    // The point list whose nodes show selection marks.
+    ShapeList& SelectionMarkList();
     const int planNumber_;  // the measuring object (0 the general plan) this plan stands for
 
     void DeleteFromPointList(Shape* node);

@@ -421,32 +421,31 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
     // Of the nodes of one list within reach of the cursor only the nearest is hit.
     const std::optional<double> distance = NodePickDistance(*this, *vp);
     hover = distance && !NearerNodeInList(*this, *vp, *distance);
-    if (!Frame().Data().bShowNode) return hover;
-    QPointF node(drawPoint.x, -drawPoint.y);
-    QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
-    if (!planFlag) {
-        node = vp->GetMatrix().Map(node);
-        cursor = QPointF(vp->mouseClient.x, vp->mouseClient.y);
-    }
-    if (!drawMarks || !g) return hover;
-
-    if (planFlag) g->SetTransform(vp->GetMatrix());
-    else g->ResetTransform();
-    DrawHitMark(g, vp);
-    if (editState == kEditMoveShape) {
-        g->DrawLine(dragPen, node, cursor);
-        g->ResetTransform();
-        DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
-    }
+    if (drawMarks && g) DrawHitMark(g, vp);
     return hover;
 }
 
 bool MapNode::HitTest(Graphics* g, ViewPort* vp) { return HitSquare(g, vp, true); }
 
 void MapNode::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (!g || !vp || !Frame().Data().bShowNode) return;
     std::vector<SnapMark> ring;
     AddSnapMarks(ring);
     DrawSnapMarks(g, vp, ring);
+    if (editState != kEditMoveShape) return;
+    // A node being dragged is tied to the cursor by a line, with the sight at its end.
+    QPointF node(drawPoint.x, -drawPoint.y);
+    QPointF cursor(vp->mouseWorld.x, -vp->mouseWorld.y);
+    if (planFlag) {
+        g->SetTransform(vp->GetMatrix());
+    } else {
+        node = vp->GetMatrix().Map(node);
+        cursor = QPointF(vp->mouseClient.x, vp->mouseClient.y);
+        g->ResetTransform();
+    }
+    g->DrawLine(dragPen, node, cursor);
+    g->ResetTransform();
+    DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
 }
 
 void MapNode::AddSnapMarks(std::vector<SnapMark>& marks) const {

@@ -292,6 +292,36 @@ void Orientir::AddSnapMarks(std::vector<SnapMark>& marks) const {
     for (const auto& v : vertices) v->AddSnapMarks(marks);
 }
 
+void Orientir::DrawHitMark(Graphics* g, ViewPort* vp) {
+    if (!Frame().Data().bShowOrient) return;
+    if (!OnPlan()) {
+        // Off a plan the hit test stops at the first vertex hit.
+        for (const auto& v : vertices) {
+            v->DrawHitMark(g, vp);
+            if (v->hover) return;
+        }
+        return;
+    }
+    if (InSideView()) {
+        for (int n : {-1, -2})
+            if (MapNodeOrient* v = Vertex(n)) v->DrawHitMark(g, vp);
+        sideMark.DrawHitMark(g, vp);
+        return;
+    }
+    for (auto& v : vertices) v->DrawHitMark(g, vp);
+}
+
+unsigned Orientir::HoverLook() const {
+    unsigned look = hover ? 1u : 0u;
+    unsigned bit = 2u;
+    for (const auto& v : vertices) {
+        if (v->hover) look |= bit;
+        bit <<= 1;
+    }
+    if (sideMark.hover) look |= bit;
+    return look;
+}
+
 void Orientir::OnEditClick(ViewPort* vp) {
     if (!vp || (!hover && editState == kEditIdle)) return;
     editState = kEditMoveShape;

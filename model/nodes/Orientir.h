@@ -32,6 +32,10 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The rings of the hovered vertices its hit test draws.
     void AddSnapMarks(std::vector<SnapMark>& marks) const override;
+    // What the vertices' hit tests draw, for the vertices the hit test tests.
+    void DrawHitMark(Graphics* g, ViewPort* vp) override;
+    // Its own hover flag with its vertices' and the side-view vertex's.
+    unsigned HoverLook() const override;
     // A, B, then C with the counter-clockwise test; a clockwise triangle is refused and
     // every vertex removed.
     void OnCreateClick(ViewPort* vp) override;

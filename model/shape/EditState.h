@@ -18,3 +18,37 @@ enum class EditState : int {
     kFragTurning = 11,       // a fragment or vehicle turns about its new anchor
 };
 using enum EditState;
+
+// Shape::editState: an edit state that keeps count, over every shape alive, of the shapes
+// not at rest, so that a tool can tell in one read that no shape is being edited. It reads
+// and compares as the EditState it holds.
+class EditStateField {
+public:
+    EditStateField() = default;
+    EditStateField(EditState state) { Set(state); }  // NOLINT(google-explicit-constructor)
+    EditStateField(const EditStateField& other) { Set(other.state_); }
+    EditStateField& operator=(const EditStateField& other) {
+        Set(other.state_);
+        return *this;
+    }
+    EditStateField& operator=(EditState state) {
+        Set(state);
+        return *this;
+    }
+    ~EditStateField() { Set(kEditIdle); }
+
+    operator EditState() const { return state_; }  // NOLINT(google-explicit-constructor)
+
+    // How many shapes alive are being edited (copies of them too).
+    static int Busy() { return busy_; }
+
+private:
+    void Set(EditState state) {
+        // A shape made or dropped at rest leaves the count alone.
+        if ((state != kEditIdle) != (state_ != kEditIdle)) busy_ += state != kEditIdle ? 1 : -1;
+        state_ = state;
+    }
+
+    EditState state_ = kEditIdle;
+    static inline int busy_ = 0;
+};

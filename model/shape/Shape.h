@@ -3,6 +3,7 @@
 // owned by whoever holds it (a manager's list, a snapshot, a tool), never by its owner list.
 #pragma once
 
+#include <QRectF>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,13 @@ public:
     // a red outline), so that a pick made on input is shown by the next paint. The base
     // draws nothing.
     virtual void DrawHitMark(Graphics* /*g*/, ViewPort* /*vp*/) {}
+    // The flags a hover test may change that alter how the shape is drawn, packed: two
+    // equal answers draw alike. The base has its hover flag only.
+    virtual unsigned HoverLook() const { return hover ? 1u : 0u; }
+    // The box in device pixels of the view that holds everything the shape draws there,
+    // hovered or not; none when the class cannot tell, and then a change of its look
+    // repaints the whole view.
+    virtual std::optional<QRectF> InkBounds(const ViewPort& /*vp*/) const { return std::nullopt; }
     virtual void DrawCreating(Graphics* g, ViewPort* vp);
     // The mouse-move step of a shape under construction: what its preview shows (hover
     // picks, snaps, a moved end, the distance read-out) is worked out here, so that paint
@@ -204,7 +212,7 @@ public:
     std::vector<DimPoint> redoPoints;  // taken back by UndoPoint, last taken back last
     unsigned fixedCount = 0;        // leading points UndoPoint may not take back
     ShapeList* owner = nullptr;     // not owned
-    EditState editState = kEditIdle;
+    EditStateField editState = kEditIdle;
     bool planFlag = false;          // created on a plan
     bool complete = false;
     int layer = 0;                  // drawing order on the plan, lowest first

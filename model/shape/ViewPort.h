@@ -6,6 +6,7 @@
 #include "geometry/PointD.h"
 #include "platform/graphics/Matrix.h"
 
+#include <QRectF>
 #include <optional>
 
 class Graphics;
@@ -53,6 +54,9 @@ public:
     PointD lastPan;      // client point of the previous pan step
     double zoomStep = kZoomStep;
     PointD zoomCentre;   // client point of the last zoom
+    // While a paint redraws only part of the view: that part, in client pixels. Shapes
+    // that skip drawing outside the view skip drawing outside it.
+    std::optional<QRectF> paintArea;
 
 private:
     PointD ClientOf(PointD drawing) const;

@@ -1,8 +1,15 @@
 #include "model/tools/Draw.h"
 
+#include "model/frame/FrameState.h"
+#include "model/manag/Manag.h"
+
 void Draw::DrawOverlay(Graphics*, ViewPort*) {}
-void Draw::OnMouseMove(ViewPort*) {}
-void Draw::RefreshPreview(ViewPort*) {}
+void Draw::OnMouseMove(ViewPort* vp) { RefreshPreview(vp); }
+
+void Draw::RefreshPreview(ViewPort* vp) {
+    // With no tool chosen the node under the cursor shows its selection mark.
+    if (Frame().ToolMode == ToolNone) manag_.HitTestSelectionMarks(vp);
+}
 void Draw::OnClick(ViewPort*) {}
 bool Draw::OnPointByCoordinates(PointD) { return false; }
 bool Draw::DeleteSelection() { return false; }

@@ -2,6 +2,8 @@
 // the base of the other tools. A manager owns its tools; each works on one of its lists.
 #pragma once
 
+#include <QRectF>
+
 #include "geometry/PointD.h"
 
 class Graphics;
@@ -9,7 +11,15 @@ class Manag;
 class ShapeList;
 class ViewPort;
 
-// The idle tool: does nothing. Base of the others.
+// What the last input a tool heard (a move, a refresh of its preview) changed on the view:
+// the whole view, or a box in device pixels (empty when nothing changed).
+struct RepaintArea {
+    bool whole = true;
+    QRectF box;
+};
+
+// The idle tool: hit-tests the nodes for their selection marks while no tool is chosen.
+// Base of the others.
 class Draw {
 public:
     Draw(Manag& manag, ShapeList* list) : manag_(manag), list_(list) {}
@@ -17,12 +27,17 @@ public:
     Draw(const Draw&) = delete;
     Draw& operator=(const Draw&) = delete;
 
+    // Draws what the tool shows under the shapes; it tests nothing (the hit tests and
+    // snaps are made on input and kept).
     virtual void DrawOverlay(Graphics* g, ViewPort* vp);
     // The cursor moved (the view's mouse point is already set); before the view repaints.
     virtual void OnMouseMove(ViewPort* vp);
     // An input event other than a move (a click, a zoom) may have changed what the
     // preview shows at the cursor: the snap is worked out again for the next paint.
     virtual void RefreshPreview(ViewPort* vp);
+    // What the last OnMouseMove or RefreshPreview changed on the view. A tool that cannot
+    // tell answers the whole view.
+    virtual RepaintArea LastChange() const { return {}; }
     virtual void OnClick(ViewPort* vp);
     virtual bool OnPointByCoordinates(PointD p);
     // True when something was removed; the caller then pushes an undo snapshot.

@@ -247,7 +247,7 @@ Answers Search(FakeFrame& frame, PlanUnderTest& t, ViewPort& vp) {
     for (ToolCode mode : {ToolMove, ToolDelete, ToolNone}) {
         frame.ToolMode = mode;
         frame.bDragFree = true;
-        t.plan.EditShapePlanTool()->DrawOverlay(&probe, &vp);
+        t.plan.EditShapePlanTool()->OnMouseMove(&vp);
         a.found.push_back(hovered());
     }
     a.found.push_back(PositionIn(drawing, FindFreeSlineAt(&probe, &vp)));

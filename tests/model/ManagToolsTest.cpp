@@ -124,7 +124,7 @@ protected:
         return s;
     }
     Shape* Hovered() {
-        m.EditShapePlanTool()->DrawOverlay(nullptr, nullptr);
+        m.EditShapePlanTool()->OnMouseMove(nullptr);
         Shape* found = nullptr;
         for (Shape* s : m.list2) {
             if (s->hover) {
@@ -173,7 +173,7 @@ TEST_F(PlanEditing, WhileDraggingNothingChangesItsHover) {
 TEST_F(PlanEditing, DeleteModeFindsANodeBeforeAnyDrawingShape) {
     frame.ToolMode = ToolDelete;
     node->underCursor = true;
-    m.EditShapePlanTool()->DrawOverlay(nullptr, nullptr);
+    m.EditShapePlanTool()->OnMouseMove(nullptr);
     EXPECT_TRUE(node->hover);
     EXPECT_EQ(line->hitTests, 0);
 }

@@ -1,25 +1,61 @@
 #include "model/tools/edit/EditShape.h"
 
-#include "model/manag/Manag.h"
+#include <optional>
+
 #include "model/frame/FrameState.h"
+#include "model/manag/Manag.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
-void EditShape::DrawOverlay(Graphics* g, ViewPort* vp) {
+void EditShape::HoverLooks::Take(std::span<Shape* const> shapes) {
+    for (Shape* s : shapes) before_.emplace_back(s, s->HoverLook());
+}
+
+RepaintArea EditShape::HoverLooks::Changes(const ViewPort* vp) const {
+    if (!vp) return {};
+    RepaintArea area{false, {}};
+    for (const auto& [shape, look] : before_) {
+        if (shape->HoverLook() == look) continue;
+        const std::optional<QRectF> ink = shape->InkBounds(*vp);
+        if (!ink) return {};
+        area.box = area.box.isEmpty() ? *ink : area.box.united(*ink);
+    }
+    return area;
+}
+
+RepaintArea EditShape::UpdateHover(ViewPort* vp) {
     // The shapes the index leaves out miss the cursor with their flags already lowered.
     if (!vp) {
-        for (Shape* s : *list_) s->HitTest(g, vp);
+        for (Shape* s : *list_) s->HitTest(nullptr, vp);
+        return {};
+    }
+    const std::vector<Shape*> near = list_->Picks().Near(*vp);
+    HoverLooks looks;
+    looks.Take(near);
+    for (Shape* s : near) s->HitTest(nullptr, vp);
+    return looks.Changes(vp);
+}
+
+void EditShape::DrawOverlay(Graphics* g, ViewPort* vp) {
+    // Only the shapes near the cursor can carry a raised hover flag.
+    if (!vp) {
+        for (Shape* s : *list_) s->DrawHitMark(g, vp);
         return;
     }
-    for (Shape* s : list_->Picks().Near(*vp)) s->HitTest(g, vp);
+    for (Shape* s : list_->Picks().Near(*vp)) s->DrawHitMark(g, vp);
 }
 
 void EditShape::OnMouseMove(ViewPort* vp) { RefreshPreview(vp); }
 
 void EditShape::RefreshPreview(ViewPort* vp) {
+    lastChange_ = UpdateHover(vp);
+    // Most moves edit nothing: the list is not walked then.
+    if (EditStateField::Busy() == 0) return;
     for (Shape* s : *list_) {
-        if (s->editState != kEditIdle) s->RefreshEditPreview(vp);
+        if (s->editState == kEditIdle) continue;
+        s->RefreshEditPreview(vp);
+        lastChange_ = {};  // a drag moves what it drags: the whole view is drawn again
     }
 }
 

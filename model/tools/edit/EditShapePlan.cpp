@@ -33,9 +33,9 @@ bool TakesPartIn(EditShapePlan::HoverStep step, const Shape* s) {
 
 // Tests the shapes of `shapes` that take part in `step`, in order, until one is hit.
 template <class Shapes>
-Shape* FirstHit(const Shapes& shapes, EditShapePlan::HoverStep step, Graphics* g, ViewPort* vp) {
+Shape* FirstHit(const Shapes& shapes, EditShapePlan::HoverStep step, ViewPort* vp) {
     for (Shape* s : shapes) {
-        if (TakesPartIn(step, s) && s->HitTest(g, vp)) return s;
+        if (TakesPartIn(step, s) && s->HitTest(nullptr, vp)) return s;
     }
     return nullptr;
 }
@@ -72,24 +72,46 @@ void DeleteMonoMark(ViewSide view, int number) {
 
 }  // namespace
 
-void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
+RepaintArea EditShapePlan::UpdateHover(ViewPort* vp) {
     FrameState& frame = Frame();
-    if (!frame.bDragFree) return;
+    if (!frame.bDragFree) return {};
     const bool moveMode = frame.ToolMode == ToolMove;
     const bool deleteMode = frame.ToolMode == ToolDelete;
+    HoverLooks looks;
 
-    if (secondList_ && deleteMode && FirstHit(*secondList_, HoverStep::PointListInDeleteMode, g, vp)) return;
+    if (secondList_ && deleteMode) {
+        const std::vector<Shape*> nodes(secondList_->begin(), secondList_->end());
+        looks.Take(nodes);
+        if (Shape* node = FirstHit(nodes, HoverStep::PointListInDeleteMode, vp)) {
+            // The nodes after it were not tested: the one hit is the only one hovered.
+            for (Shape* s : nodes)
+                if (TakesPartIn(HoverStep::PointListInDeleteMode, s)) s->hover = (s == node);
+            return looks.Changes(vp);
+        }
+    }
 
     // Only the shapes near the cursor can be hit or carry a raised hover flag: the others
     // would miss and keep their flags lowered.
     const std::vector<Shape*> near =
         vp ? list_->Picks().Near(*vp) : std::vector<Shape*>(list_->begin(), list_->end());
-    Shape* hit = FirstHit(near, HoverStep::OrdinaryShapes, g, vp);
-    if (!hit && deleteMode) hit = FirstHit(near, HoverStep::CratersAndArcs, g, vp);
-    if (!hit && moveMode) hit = FirstHit(near, HoverStep::ArcsInMoveMode, g, vp);
-    if (!hit && (moveMode || deleteMode)) hit = FirstHit(near, HoverStep::Pictures, g, vp);
-    if (!hit) return;
-    for (Shape* s : near) s->hover = (s == hit);
+    looks.Take(near);
+    Shape* hit = FirstHit(near, HoverStep::OrdinaryShapes, vp);
+    if (!hit && deleteMode) hit = FirstHit(near, HoverStep::CratersAndArcs, vp);
+    if (!hit && moveMode) hit = FirstHit(near, HoverStep::ArcsInMoveMode, vp);
+    if (!hit && (moveMode || deleteMode)) hit = FirstHit(near, HoverStep::Pictures, vp);
+    if (hit) {
+        for (Shape* s : near) s->hover = (s == hit);
+    }
+    return looks.Changes(vp);
+}
+
+void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
+    if (!Frame().bDragFree) return;
+    if (secondList_ && Frame().ToolMode == ToolDelete) {
+        for (Shape* s : *secondList_)
+            if (TakesPartIn(HoverStep::PointListInDeleteMode, s)) s->DrawHitMark(g, vp);
+    }
+    EditShape::DrawOverlay(g, vp);
 }
 
 void EditShapePlan::OnClick(ViewPort* vp) {

@@ -20,11 +20,15 @@ public:
     EditShapePlan(Manag& manag, ShapeList* list, ShapeList* secondList)
         : EditShape(manag, list), secondList_(secondList) {}
 
+    // Draws the marks of the hovered shapes, the point list's nodes too in delete mode.
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
     void OnClick(ViewPort* vp) override;
     bool DeleteSelection() override;
 
     ShapeList* SecondList() const { return secondList_; }
+
+protected:
+    RepaintArea UpdateHover(ViewPort* vp) override;
 
 private:
     bool DeleteHoveredPlanNode();

@@ -3,9 +3,17 @@
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
+RepaintArea EditVoronka::UpdateHover(ViewPort* vp) {
+    for (Shape* s : *list_) {
+        if (s->IsA(ShapeKind::Voronka)) s->HitTest(nullptr, vp);
+    }
+    // A crater cannot tell its ink: the whole view is drawn again.
+    return {};
+}
+
 void EditVoronka::DrawOverlay(Graphics* g, ViewPort* vp) {
     for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Voronka)) s->HitTest(g, vp);
+        if (s->IsA(ShapeKind::Voronka)) s->DrawHitMark(g, vp);
     }
 }
 

@@ -9,4 +9,7 @@ public:
     using EditShape::EditShape;
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
     void OnClick(ViewPort* vp) override;
+
+protected:
+    RepaintArea UpdateHover(ViewPort* vp) override;
 };

@@ -1,0 +1,144 @@
+// What the plan view shows while the move tool hovers over a plan of many lines, through the
+// real main window offscreen: each mouse move draws again only the part its hover change
+// and the read-out touched, and the picture then shown is, pixel for pixel, the one a paint
+// of the whole view draws. A hover change the tool cannot bound (a node in delete mode)
+// draws the whole view again.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointF>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramRig.h"
+#include "app/frame/CommandTable.h"
+#include "app/views/PlanView.h"
+#include "drawing/Sline.h"
+#include "model/manag/ManagPlan.h"
+#include "model/shape/ShapeList.h"
+#include "platform/graphics/Graphics.h"
+
+namespace {
+
+// A repeatable scatter in [0, 1).
+double Unit(unsigned& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / 16777216.0;
+}
+
+QPointF ClientOfWorld(PlanView& view, PointD world) {
+    return view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
+}
+
+// The whole view drawn afresh, as a paint of all of it draws it.
+QImage WholePaint(PlanView& view) {
+    QImage image(view.Picture().size(), QImage::Format_ARGB32_Premultiplied);
+    Graphics g(image);
+    view.DrawContent(g);
+    return image;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+}  // namespace
+
+class PlanHoverRepaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
+        const auto& p = program.scene.points;
+        ASSERT_GE(p.size(), 3u);
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(program.rig, program.scene, {p[0], p[1], p[2]}));
+        view = frame.Plans();
+        plan = view->ShownPlan();
+        node = PlanStereoNode(frame, 1);
+        ASSERT_NE(node, nullptr);
+        AddLinesAround(node->drawPoint);
+        view->FitPlan();
+        ProgramRig::Settle();
+    }
+
+    // Lines crossing one another about `centre`, some through it, of the widths a plan has.
+    void AddLinesAround(PointD centre) {
+        unsigned seed = 4242;
+        for (int i = 0; i < 300; ++i) {
+            auto line = std::make_unique<Sline>();
+            const double ax = centre.x + (Unit(seed) - 0.5) * 16, ay = centre.y + (Unit(seed) - 0.5) * 10;
+            const double bx = ax + (Unit(seed) - 0.5) * 6, by = ay + (Unit(seed) - 0.5) * 6;
+            line->SetEnds(DimPoint::DimPointXY(ax, ay), DimPoint::DimPointXY(bx, by));
+            line->planFlag = true;
+            line->penWidth = i % 3 == 0 ? 0.1 : 0.02;
+            line->SetOwner(&plan->list1);
+            lines.push_back(line.get());
+            plan->list2.PushBack(line.release());
+        }
+    }
+
+    // Cursor points on the lines (their middles and near their ends) and between them.
+    std::vector<QPointF> CursorPoints() {
+        std::vector<QPointF> points;
+        unsigned seed = 99;
+        for (int i = 0; i < 40; ++i) {
+            const Sline& line = *lines[static_cast<std::size_t>(Unit(seed) * lines.size())];
+            const PointD a = line.End(0), b = line.End(1);
+            const double t = i % 2 == 0 ? 0.5 : 0.1;
+            points.push_back(ClientOfWorld(*view, PointD(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))));
+            points.push_back(points.back() + QPointF(7, 5));
+        }
+        return points;
+    }
+
+    SceneProgram program{"zkv-hover-repaint"};
+    CMainFrame& frame = program.frame;
+    PlanView* view = nullptr;
+    ManagPlan* plan = nullptr;
+    MapNode* node = nullptr;
+    std::vector<Sline*> lines;
+};
+
+TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWholePaintDraws) {
+    frame.RunCommand(CmdMoveObject);
+    ASSERT_EQ(frame.ToolMode, ToolMove);
+    FocusPlan(frame, *view);
+    view->repaint();
+    const QRect whole = view->Picture().rect();
+    int partial = 0, hoverChanges = 0;
+    const Shape* hoveredBefore = nullptr;
+    for (const QPointF& at : CursorPoints()) {
+        MoveOverPlan(*view, at);
+        const Shape* hovered = nullptr;
+        for (const Shape* s : plan->list2)
+            if (s->hover) hovered = s;
+        if (hovered != hoveredBefore) ++hoverChanges;
+        hoveredBefore = hovered;
+        const QRect painted = view->LastPaintArea();
+        if (!painted.isEmpty() && painted != whole) ++partial;
+        ASSERT_EQ(DifferingPixels(view->Picture(), WholePaint(*view)), 0)
+            << "after the move to (" << at.x() << ", " << at.y() << "), painted " << painted.x() << ","
+            << painted.y() << " " << painted.width() << "x" << painted.height();
+    }
+    // The moves went onto lines and off them, and drew parts of the view, not all of it.
+    EXPECT_GE(hoverChanges, 20);
+    EXPECT_GE(partial, 20);
+}
+
+TEST_F(PlanHoverRepaint, ANodeHoveredInDeleteModeDrawsTheWholeViewAgain) {
+    frame.RunCommand(CmdDeleteObject);
+    ASSERT_EQ(frame.ToolMode, ToolDelete);
+    FocusPlan(frame, *view);
+    view->repaint();
+    const QPointF onNode = ClientOfWorld(*view, PointD(node->drawPoint.x, node->drawPoint.y));
+    MoveOverPlan(*view, onNode + QPointF(40, 40));
+    MoveOverPlan(*view, onNode);
+    ASSERT_TRUE(node->hover);
+    EXPECT_EQ(view->LastPaintArea(), view->Picture().rect());
+    EXPECT_EQ(DifferingPixels(view->Picture(), WholePaint(*view)), 0);
+}
