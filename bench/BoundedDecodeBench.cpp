@@ -10,17 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include <jpeglib.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include "BenchPhoto.h"
+#include "DecodePeak.h"
 #include "RatioReporter.h"
+#include "common/LibjpegWriter.h"
+#include "common/TiffDirectoryBytes.h"
 #include "model/picture/PictureDecoder.h"
 
 namespace {
@@ -36,54 +35,6 @@ QImage SmoothPicture(int width, int height) {
         for (int x = 0; x < width; ++x) row[x] = static_cast<uchar>(100 + (x / 500 + y / 500) % 2 * 40);
     }
     return image;
-}
-
-std::string GreyProgressiveJpeg(const QImage& picture) {
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &memory, &size);
-    c.image_width = static_cast<JDIMENSION>(grey.width());
-    c.image_height = static_cast<JDIMENSION>(grey.height());
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    for (int y = 0; y < grey.height(); ++y) {
-        JSAMPROW rows[] = {const_cast<JSAMPROW>(grey.constScanLine(y))};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<const char*>(memory), size);
-    std::free(memory);
-    return bytes;
-}
-
-std::vector<std::size_t> ScanHeaders(const std::string& jpeg) {
-    std::vector<std::size_t> scans;
-    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2))
-        scans.push_back(at);
-    return scans;
-}
-
-// The file with its last scan repeated until it holds `scans`.
-std::string WithScans(const std::string& jpeg, std::size_t scans) {
-    const std::vector<std::size_t> headers = ScanHeaders(jpeg);
-    const std::size_t last = headers.back(), end = jpeg.size() - 2;
-    std::string b = jpeg.substr(0, end);
-    for (std::size_t i = headers.size(); i < scans; ++i) b += jpeg.substr(last, end - last);
-    return b + "\xFF\xD9";
-}
-
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // The picture's rows deflated by libtiff as one strip (written to a file and read back raw).
@@ -116,54 +67,25 @@ std::string DeflatedStrip(const QImage& rgb, const std::string& file) {
 std::string OneStripTiff(int width, int height, const std::string& strip) {
     constexpr int kEntries = 10;
     const std::size_t bitsAt = 8 + 2 + kEntries * 12 + 4, dataAt = bitsAt + 6;
-    std::string b(dataAt, '\0');
-    b.replace(0, 4, "II*\0", 4);
-    PutLe(b, 4, 8, 4);
-    PutLe(b, 8, kEntries, 2);
-    std::size_t at = 10;
-    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
-        PutLe(b, at, tag, 2);
-        PutLe(b, at + 2, type, 2);
-        PutLe(b, at + 4, count, 4);
-        PutLe(b, at + 8, value, 4);
-        at += 12;
-    };
-    entry(256, 4, 1, static_cast<std::uint32_t>(width));
-    entry(257, 4, 1, static_cast<std::uint32_t>(height));
-    entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
-    entry(259, 3, 1, COMPRESSION_ADOBE_DEFLATE);
-    entry(262, 3, 1, PHOTOMETRIC_RGB);
-    entry(273, 4, 1, static_cast<std::uint32_t>(dataAt));
-    entry(277, 3, 1, 3);
-    entry(278, 4, 1, static_cast<std::uint32_t>(height));
-    entry(279, 4, 1, static_cast<std::uint32_t>(strip.size()));
-    entry(284, 3, 1, PLANARCONFIG_CONTIG);
-    for (int i = 0; i < 3; ++i) PutLe(b, bitsAt + 2 * i, 8, 2);
-    return b + strip;
+    TiffDirectoryBytes tiff(dataAt, kEntries);
+    tiff.Entry(256, 4, 1, static_cast<std::uint32_t>(width));
+    tiff.Entry(257, 4, 1, static_cast<std::uint32_t>(height));
+    tiff.Entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
+    tiff.Entry(259, 3, 1, COMPRESSION_ADOBE_DEFLATE);
+    tiff.Entry(262, 3, 1, PHOTOMETRIC_RGB);
+    tiff.Entry(273, 4, 1, static_cast<std::uint32_t>(dataAt));
+    tiff.Entry(277, 3, 1, 3);
+    tiff.Entry(278, 4, 1, static_cast<std::uint32_t>(height));
+    tiff.Entry(279, 4, 1, static_cast<std::uint32_t>(strip.size()));
+    tiff.Entry(284, 3, 1, PLANARCONFIG_CONTIG);
+    for (int i = 0; i < 3; ++i) PutLe(tiff.Bytes(), bitsAt + 2 * i, 8, 2);
+    return tiff.Bytes() + strip;
 }
-
-double StatusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string name = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size())) * 1024;
-    return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void Decode(benchmark::State& state, const std::string& bytes, PictureRead expected) {
-    double peak = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        const double before = StatusBytes("VmRSS");
-        const DecodedPicture decoded = DecodePicture(bytes);
-        peak = std::max(peak, StatusBytes("VmHWM") - before);
-        if (decoded.read != expected) state.SkipWithError("the picture did not decode as expected");
-        benchmark::DoNotOptimize(decoded.bitmap.constBits());
-    }
-    state.counters["peak_MB"] = peak / 1e6;
+    DecodeMeasuringPeak(
+        state, bytes, [expected](const DecodedPicture& decoded) { return decoded.read == expected; },
+        "the picture did not decode as expected");
 }
 
 void BM_JpegSixScans(benchmark::State& state) { Decode(state, g_sixScans, PictureRead::Whole); }
@@ -193,8 +115,12 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    g_sixScans = GreyProgressiveJpeg(SmoothPicture(4000, 4000));
-    g_twoThousandScans = WithScans(g_sixScans, 2000);
+    g_sixScans = GreyJpeg(SmoothPicture(4000, 4000), [](jpeg_compress_struct& c) {
+        jpeg_set_quality(&c, 90, TRUE);
+        jpeg_simple_progression(&c);
+    });
+    // The last scan repeated until the file holds 2,000.
+    g_twoThousandScans = WithLastScanRepeated(g_sixScans, 2000 - static_cast<int>(ScanHeaders(g_sixScans).size()));
     const QImage rgb = MakeTestPhoto(8000, 6000).convertToFormat(QImage::Format_RGB888);
     const std::string scratch = "/tmp/zkv-bounded-bench-" + std::to_string(::getpid()) + ".tif";
     const std::string strip = DeflatedStrip(rgb, scratch);

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "common/LibjpegWriter.h"
 #include "model/manag/ManagList.h"
 #include "model/settings/CommonData.h"
 #include "model/xml/StgFile.h"
@@ -30,39 +29,20 @@ const std::string kKey = "BIG.JPG*1700000000";
 
 // A detailed picture encoded one row at a time.
 std::string EncodeLargeJpeg() {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(kWidth) * 3);
     unsigned noise = 12345;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int n = static_cast<int>((noise >> 16) % 32);
-            row[3 * x] = static_cast<unsigned char>((x * 200 / kWidth + n) & 255);
-            row[3 * x + 1] = static_cast<unsigned char>((y * 220 / kHeight + n) & 255);
-            row[3 * x + 2] = static_cast<unsigned char>(((x + y) / 50 + n) & 255);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    return LibjpegWritten(
+        kWidth, kHeight, 3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 85, TRUE); },
+        [&](int y) {
+            for (int x = 0; x < kWidth; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const int n = static_cast<int>((noise >> 16) % 32);
+                row[3 * x] = static_cast<unsigned char>((x * 200 / kWidth + n) & 255);
+                row[3 * x + 1] = static_cast<unsigned char>((y * 220 / kHeight + n) & 255);
+                row[3 * x + 2] = static_cast<unsigned char>(((x + y) / 50 + n) & 255);
+            }
+            return row.data();
+        });
 }
 
 std::string PhotoXml(int n) {

@@ -17,11 +17,13 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchPhoto.h"
+#include "DecodePeak.h"
 #include "RatioReporter.h"
-#include "model/picture/PictureDecoder.h"
+#include "common/TiffDirectoryBytes.h"
 
 namespace {
 
@@ -36,10 +38,6 @@ std::string ReadAll(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // A classic TIFF whose one directory holds `entries` entries: that many less ten repeated
 // NewSubfileType entries, then a 100 x 400,000 grey picture in 400,000 JPEG-compressed
 // one-row strips, every one of them past the end of the file.
@@ -47,60 +45,30 @@ std::string CraftedDirectory(std::uint32_t entries) {
     constexpr std::uint32_t kStrips = 400'000;
     const std::size_t directoryEnd = 8 + 2 + std::size_t{entries} * 12 + 4;
     const std::size_t offsetsAt = directoryEnd, countsAt = offsetsAt + 4 * kStrips, size = countsAt + 4 * kStrips;
-    std::string b(size, '\0');
-    b.replace(0, 4, "II*\0", 4);
-    PutLe(b, 4, 8, 4);
-    PutLe(b, 8, entries, 2);
-    std::size_t at = 10;
-    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
-        PutLe(b, at, tag, 2);
-        PutLe(b, at + 2, type, 2);
-        PutLe(b, at + 4, count, 4);
-        PutLe(b, at + 8, value, type == 3 && count == 1 ? 2 : 4);
-        at += 12;
-    };
-    for (std::uint32_t i = 0; i + 10 < entries; ++i) entry(254, 4, 1, 0);
-    entry(256, 4, 1, 100);
-    entry(257, 4, 1, kStrips);
-    entry(258, 3, 1, 8);
-    entry(259, 3, 1, 7);  // JPEG
-    entry(262, 3, 1, 1);  // grey
-    entry(273, 4, kStrips, static_cast<std::uint32_t>(offsetsAt));
-    entry(277, 3, 1, 1);
-    entry(278, 4, 1, 1);
-    entry(279, 4, kStrips, static_cast<std::uint32_t>(countsAt));
-    entry(284, 3, 1, 1);
+    TiffDirectoryBytes tiff(size, entries);
+    for (std::uint32_t i = 0; i + 10 < entries; ++i) tiff.Entry(254, 4, 1, 0);
+    tiff.Entry(256, 4, 1, 100);
+    tiff.Entry(257, 4, 1, kStrips);
+    tiff.Entry(258, 3, 1, 8);
+    tiff.Entry(259, 3, 1, 7);  // JPEG
+    tiff.Entry(262, 3, 1, 1);  // grey
+    tiff.Entry(273, 4, kStrips, static_cast<std::uint32_t>(offsetsAt));
+    tiff.Entry(277, 3, 1, 1);
+    tiff.Entry(278, 4, 1, 1);
+    tiff.Entry(279, 4, kStrips, static_cast<std::uint32_t>(countsAt));
+    tiff.Entry(284, 3, 1, 1);
+    std::string& b = tiff.Bytes();
     for (std::uint32_t s = 0; s < kStrips; ++s) {
         PutLe(b, offsetsAt + 4 * s, static_cast<std::uint32_t>(size + 100 * s), 4);
         PutLe(b, countsAt + 4 * s, 100, 4);
     }
-    return b;
+    return std::move(b);
 }
-
-// The process's resident size and its peak since the last reset, in bytes (/proc/self/status).
-double StatusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string name = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size())) * 1024;
-    return 0;
-}
-
-// Resets the peak resident size to the current one.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void Decode(benchmark::State& state, const std::string& bytes, bool loads) {
-    double peak = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        const double before = StatusBytes("VmRSS");
-        const DecodedPicture decoded = DecodePicture(bytes);
-        peak = std::max(peak, StatusBytes("VmHWM") - before);
-        if (decoded.Loaded() != loads) state.SkipWithError(loads ? "the healthy TIFF did not load" : "the crafted file loaded");
-        benchmark::DoNotOptimize(decoded.bitmap.constBits());
-    }
-    state.counters["peak_MB"] = peak / 1e6;
+    DecodeMeasuringPeak(
+        state, bytes, [loads](const DecodedPicture& decoded) { return decoded.Loaded() == loads; },
+        loads ? "the healthy TIFF did not load" : "the crafted file loaded");
 }
 
 void BM_CraftedBitsPerSample(benchmark::State& state) { Decode(state, g_crafted321, false); }

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "ProgramRig.h"
+#include "app/frame/CommandTable.h"
+#include "project/ui/CarSetDlg.h"
+#include "project/ui/FragShowDlg.h"
 
 void ClickPlanAt(PlanView& view, PointD world) {
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
@@ -35,4 +38,22 @@ FragSetDlg* OpenLibraryOnStop(CMainFrame& frame) {
     }
     library->Tree()->setCurrentItem(found.front());
     return library;
+}
+
+void TakeUpStopFragment(CMainFrame& frame) {
+    FragSetDlg* library = OpenLibraryOnStop(frame);
+    ASSERT_TRUE(library);
+    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
+    library->OnSetFragment();
+    ASSERT_EQ(frame.ToolMode, ToolFragment);
+}
+
+void TakeUpSedan(CMainFrame& frame, const FakeHost& host) {
+    frame.RunCommand(CmdParametricCar);
+    auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
+    ASSERT_TRUE(cars);
+    ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << Joined(host.Messages());
+    cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
+    cars->OnSetFragment();
+    ASSERT_EQ(frame.ToolMode, ToolFragment);
 }

@@ -92,11 +92,7 @@ TEST(FurtherPlanFragments, AFragmentAndAVehicleOnPlanTwoStayThereAndUndoTakesBac
         FastClock(view);
 
         // The library fragment, placed by two clicks on open ground.
-        FragSetDlg* library = OpenLibraryOnStop(frame);
-        ASSERT_TRUE(library);
-        library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
-        library->OnSetFragment();
-        ASSERT_EQ(frame.ToolMode, ToolFragment);
+        ASSERT_NO_FATAL_FAILURE(TakeUpStopFragment(frame));
         frame.SetActiveView(&view);
         ClickPlanAt(view, {3.5, -3.0});
         ClickPlanAt(view, {4.5, -3.0});
@@ -104,13 +100,7 @@ TEST(FurtherPlanFragments, AFragmentAndAVehicleOnPlanTwoStayThereAndUndoTakesBac
         ASSERT_NE(frag, nullptr) << Joined(program.host.Messages());
 
         // The sedan of the vehicle dialog, placed the same way.
-        frame.RunCommand(CmdParametricCar);
-        auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
-        ASSERT_TRUE(cars);
-        ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << Joined(program.host.Messages());
-        cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
-        cars->OnSetFragment();
-        ASSERT_EQ(frame.ToolMode, ToolFragment);
+        ASSERT_NO_FATAL_FAILURE(TakeUpSedan(frame, program.host));
         ClickPlanAt(view, {-4.0, -6.0});
         ClickPlanAt(view, {-4.0, -2.0});
         frame.CloseAllTools(false);

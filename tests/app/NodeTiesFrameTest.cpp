@@ -52,60 +52,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each object of the "Plan" stream as one line: its type and the node ids of its first two
-// stored points ("4" for stereo node 4, "2@1" for mono node 2 of photograph 1, "-" unbound).
-constexpr const char* kTiesScript = R"PY(import re, sys, olefile
-text = olefile.OleFileIO(sys.argv[1]).openstream('Plan').read().decode('cp1251')
-depth, kind, points, point = 0, None, [], None
-for line in text.split('\n'):
-    s = line.strip()
-    if s.startswith('<Object'):
-        if depth == 0:
-            kind, points = re.search(r'type="([^"]*)"', s).group(1), []
-        depth += 1
-        continue
-    if not depth:
-        continue
-    if s == '<DimPoint>':
-        point = {}
-    elif s == '</DimPoint>':
-        points.append(point)
-        point = None
-    elif point is not None:
-        m = re.match(r'<(\w+)>(-?\d+)</\w+>', s)
-        if m:
-            point[m.group(1)] = int(m.group(2))
-    if s.startswith('</Object'):
-        depth -= 1
-        if depth == 0:
-            def name(p):
-                n = p.get('nodeNumber', -1000)
-                if n == -1000:
-                    return '-'
-                return '%d@%d' % (n, p['page3']) if 'page3' in p else str(n)
-            print(kind, ' '.join(name(p) for p in points[:2]))
-)PY";
-
-std::string StoredTies(const fs::path& script, const fs::path& project) {
-    std::string out;
-    const int code = RunCommand(std::string(ZKV_PYTHON) + " '" + script.string() + "' '" + project.string() + "'", out);
-    EXPECT_EQ(code, 0) << out;
-    return out;
-}
-
 // The two points by which an object of the tests is tied, as the object keeps them.
 std::array<DimPoint, 2> TiedPoints(const Shape& s) {
     const std::vector<TiedEnd> ends = TiedEnds(s);
     if (ends.size() < 2) return {};
     return {ends[0].point, ends[1].point};
-}
-
-// The node `number` of plan 1: stereo, or mono of photograph `photo` when it is given.
-MapNode* PlanNode(CMainFrame& frame, int number, int photo = kNotSet) {
-    if (photo == kNotSet) return PlanStereoNode(frame, number);
-    for (Shape* s : frame.PlanOf(1)->list1)
-        if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->number == number && m->photoNumber == photo) return m;
-    return nullptr;
 }
 
 // What each object must be tied to: the two nodes (by their current numbers) and where
@@ -168,15 +119,10 @@ void PlaceTiedObjects(SceneProgram& program, PointD a, PointD b) {
 
 // Opens the project in a fresh program, refits every photograph, and checks the ties.
 void ReopenAndCheck(const fs::path& file, const Expected& e) {
-    FakeHost host;
-    ProgramRig rig;
-    CMainFrame& frame = *rig.frame;
-    frame.OpenDocumentPath(file);
-    ProgramRig::Settle();
-    ASSERT_EQ(frame.PlanOf(1)->list2.Size(), 6u) << Joined(host.Messages());
-    frame.Solver().Recompute(true);
-    ProgramRig::Settle();
-    ExpectTied(frame, e, 1e-4, "reopened and refitted");
+    ReopenedProgram reopened(file);
+    ASSERT_EQ(reopened.frame.PlanOf(1)->list2.Size(), 6u) << Joined(reopened.host.Messages());
+    reopened.Refit();
+    ExpectTied(reopened.frame, e, 1e-4, "reopened and refitted");
 }
 
 // Paints the three views; a node drawn highlighted takes the layer above the others.
@@ -204,8 +150,6 @@ void ExpectNotHighlighted(ProgramRig& rig, int number, const std::string& when) 
 
 class NodeTiesFrame : public ::testing::Test {
 protected:
-    void SetUp() override { WriteFileBytes(script, kTiesScript); }
-
     // After the delete: the ties as renumbered; `steps` undos take the vehicle back and
     // what the history gives back is tied as renumbered, as after the redos; then the save,
     // read back, and the reopened project after a refit.
@@ -220,12 +164,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ExpectTied(frame, e, 1e-9, "redone"));
         const fs::path file = program.folder / name;
         ASSERT_NO_FATAL_FAILURE(SaveAs(program, file));
-        EXPECT_EQ(StoredTies(script, file), ExpectedStream(e));
+        EXPECT_EQ(StoredTies(program.folder.Path(), file, false), ExpectedStream(e));
         ReopenAndCheck(file, e);
     }
 
     SceneProgram program{"zkv-node-ties"};
-    fs::path script = program.folder / "ties.py";
 };
 
 }  // namespace
@@ -242,11 +185,8 @@ TEST_F(NodeTiesFrame, StereoNodeDeletedInTheNodeListKeepsEveryOtherTie) {
     ASSERT_NO_FATAL_FAILURE(ExpectTied(frame, e, 1e-9, "placed"));
 
     // Node 3 deleted in the node list: nodes 4 and 5 become 3 and 4, and so do the ties.
-    frame.RunCommand(CmdStereoStation);
-    auto* list = qobject_cast<MapNodeDlg*>(frame.ToolDialog(ToolDlg::MapNodeDlg));
-    ASSERT_NE(list, nullptr);
-    ClickRow(list->List(), 2);
-    ASSERT_EQ(frame.selectedNode.number, 3);
+    MapNodeDlg* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SelectInNodeList(frame, 3, list));
     ASSERT_NE(PlanStereoNode(frame, 3), nullptr);
     PaintViews(program.rig);
     EXPECT_TRUE(DrawnHighlighted(*PlanStereoNode(frame, 3))) << "the row's node is drawn highlighted";
@@ -268,15 +208,10 @@ TEST_F(NodeTiesFrame, StereoNodeDeletedInTheNodeListKeepsEveryOtherTie) {
 
 TEST_F(NodeTiesFrame, MonoNodeDeletedOnThePlanKeepsEveryOtherTie) {
     CMainFrame& frame = program.frame;
-    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
-    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
     // Three mono nodes on the left photograph, on ground points of the scene.
-    frame.RunCommand(CmdMonoStation);
-    ASSERT_EQ(frame.ToolMode, ToolMonoNode);
-    PhotoView& left = program.rig.View(ViewKind::Bmp1View);
-    for (std::size_t k : {0u, 1u, 2u}) ClickAt(Activate(frame, left), PixelIn(program.scene, left, program.scene.points[k]));
-    frame.CloseAllTools(false);
-    const int photo = left.ShownManag()->photoNumber;
+    const std::vector<Point3>& points = program.scene.points;
+    ASSERT_NO_FATAL_FAILURE(MarkMonoNodes(program, {points[0], points[1], points[2]}));
+    const int photo = program.rig.View(ViewKind::Bmp1View).ShownManag()->photoNumber;
     PlanView& view = *frame.Plans();
     view.FitPlan();
     MapNode* one = PlanNode(frame, 1, photo);
@@ -314,11 +249,8 @@ TEST_F(NodeTiesFrame, ClicksAboutANodeWhereAnUnboundLineEndLiesTieToTheNode) {
         ASSERT_EQ(frame.PlanOf(1)->list2.Size(), 1u);
         ASSERT_NO_FATAL_FAILURE(SaveAs(program, file));
     }
-    FakeHost host;
-    ProgramRig rig;
-    CMainFrame& frame = *rig.frame;
-    frame.OpenDocumentPath(file);
-    ProgramRig::Settle();
+    ReopenedProgram reopened(file);
+    auto& [host, rig, frame] = reopened;
     ManagPlan& plan = *frame.Plans()->ShownPlan();
     ASSERT_EQ(plan.list2.Size(), 1u) << Joined(host.Messages());
     PlanView& view = *frame.Plans();

@@ -8,11 +8,13 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "FragmentPlacing.h"
 #include "TextAnswers.h"
 #include "app/frame/CommandTable.h"
 #include "common/ModalWatch.h"
+#include "common/PictureFixtures.h"
 #include "crater/Voronka.h"
 #include "crater/ui/VoronkaDlg.h"
 #include "crater/ui/Vor2Page1.h"
@@ -20,14 +22,70 @@
 #include "drawing/RectShape.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
+#include "model/nodes/MapNode.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
+#include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
 #include "project/ui/CarSetDlg.h"
 #include "project/ui/FragSetDlg.h"
 #include "project/ui/FragShowDlg.h"
 
 namespace {
+
+// Each object of the "Plan" stream of measuring object 1 as one line: its type and the ids
+// of its stored points ("4/1/2" stereo node 4 of photographs 1 and 2, or "4" without the
+// photographs, "2@1" mono node 2 of photograph 1, "-" untied); a 3-D dimension names its
+// ends by its own numbers. The line before it sets with_pages.
+constexpr const char* kStoredTiesScript = R"PY(import re, sys, olefile
+text = olefile.OleFileIO(sys.argv[1]).openstream('Plan').read().decode('cp1251')
+def ids(p):
+    n = p.get('nodeNumber', -1000)
+    if n == -1000:
+        return '-'
+    if 0 < p.get('page3', -1000) < 150:
+        return '%d@%d' % (n, p['page3'])
+    if not with_pages:
+        return str(n)
+    return '%d/%d/%d' % (n, p.get('page1', -1000), p.get('page2', -1000))
+depth, kind, points, point, values = 0, None, [], None, {}
+for line in text.split('\n'):
+    s = line.strip()
+    if s.startswith('<Object'):
+        if depth == 0:
+            kind, points, values = re.search(r'type="([^"]*)"', s).group(1), [], {}
+        depth += 1
+        continue
+    if not depth:
+        continue
+    if s == '<DimPoint>':
+        point = {}
+    elif s == '</DimPoint>':
+        points.append(point)
+        point = None
+    else:
+        m = re.match(r'<(\w+)>(-?[0-9.e+-]+)</\w+>', s)
+        if m and point is not None:
+            point[m.group(1)] = int(float(m.group(2)))
+        elif m and depth == 1:
+            values[m.group(1)] = int(float(m.group(2)))
+    if s.startswith('</Object'):
+        depth -= 1
+        if depth == 0 and values.get('orientNumber', 1) == 1:
+            if kind == 'DimLine':
+                names = []
+                for e in 'ab':
+                    p = {'nodeNumber': values.get('number' + e, -1000), 'page1': values.get('page1' + e, -1000),
+                         'page2': values.get('page2' + e, -1000)}
+                    if 'managNumber' + e in values:
+                        p['page3'] = values['managNumber' + e]
+                    names.append(ids(p))
+            elif kind == 'Voronka':
+                names = [ids(p) for p in points[:5]]
+            else:
+                names = [ids(p) for p in points[:2]]
+            print(kind, ' '.join(names))
+)PY";
 
 PointD Along(PointD a, PointD b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
 
@@ -40,47 +98,47 @@ void ExpectOneMore(SceneProgram& program, std::size_t before, ShapeKind kind) {
 
 std::size_t DrawingSize(SceneProgram& program) { return program.frame.Plans()->ShownPlan()->list2.Size(); }
 
-void PlaceLine(SceneProgram& program, const TieNodes& at) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
+// The steps of a tool, then the tools closed: the drawing of the plan on show has grown by
+// one object of the kind.
+void PlaceWith(SceneProgram& program, ShapeKind kind, const std::function<void(CMainFrame&, PlanView&)>& steps) {
     const std::size_t before = DrawingSize(program);
-    frame.RunCommand(CmdLine);
-    FocusPlan(frame, view);
-    ClickPlan(view, at.a);
-    ClickPlan(view, at.b);
-    frame.CloseAllTools(false);
-    ExpectOneMore(program, before, ShapeKind::Sline);
+    ASSERT_NO_FATAL_FAILURE(steps(program.frame, *program.frame.Plans()));
+    program.frame.CloseAllTools(false);
+    ExpectOneMore(program, before, kind);
+}
+
+void PlaceLine(SceneProgram& program, const TieNodes& at) {
+    PlaceWith(program, ShapeKind::Sline, [&](CMainFrame& frame, PlanView& view) {
+        frame.RunCommand(CmdLine);
+        FocusPlan(frame, view);
+        ClickPlan(view, at.a);
+        ClickPlan(view, at.b);
+    });
 }
 
 void PlaceRectangle(SceneProgram& program, const TieNodes& at) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    const std::size_t before = DrawingSize(program);
-    frame.RunCommand(CmdLine);
-    ParallDlg* lines = ParallDlg::Instance();
-    ASSERT_NE(lines, nullptr);
-    lines->kindButtons[ParallDlg::kRectangle]->click();
-    ASSERT_EQ(frame.ToolMode, ToolRect);
-    FocusPlan(frame, view);
-    ClickPlan(view, at.a);
-    ClickPlan(view, at.b);
-    ClickPlan(view, Beside(at.a, at.b, 0.6));
-    frame.CloseAllTools(false);
-    ExpectOneMore(program, before, ShapeKind::RectShape);
+    PlaceWith(program, ShapeKind::RectShape, [&](CMainFrame& frame, PlanView& view) {
+        frame.RunCommand(CmdLine);
+        ParallDlg* lines = ParallDlg::Instance();
+        ASSERT_NE(lines, nullptr);
+        lines->kindButtons[ParallDlg::kRectangle]->click();
+        ASSERT_EQ(frame.ToolMode, ToolRect);
+        FocusPlan(frame, view);
+        ClickPlan(view, at.a);
+        ClickPlan(view, at.b);
+        ClickPlan(view, Beside(at.a, at.b, 0.6));
+    });
 }
 
 // A dimension tool's three clicks: the two nodes, then the leader `side` metres beside.
 void PlaceDimensionWith(SceneProgram& program, const TieNodes& at, int command, ShapeKind kind, double side) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    const std::size_t before = DrawingSize(program);
-    frame.RunCommand(command);
-    FocusPlan(frame, view);
-    ClickPlan(view, at.a);
-    ClickPlan(view, at.b);
-    ClickPlan(view, Beside(at.a, at.b, side));
-    frame.CloseAllTools(false);
-    ExpectOneMore(program, before, kind);
+    PlaceWith(program, kind, [&](CMainFrame& frame, PlanView& view) {
+        frame.RunCommand(command);
+        FocusPlan(frame, view);
+        ClickPlan(view, at.a);
+        ClickPlan(view, at.b);
+        ClickPlan(view, Beside(at.a, at.b, side));
+    });
 }
 
 void PlacePlanDimension(SceneProgram& program, const TieNodes& at) {
@@ -92,55 +150,36 @@ void PlaceDimension(SceneProgram& program, const TieNodes& at) {
 }
 
 void PlaceLabel(SceneProgram& program, const TieNodes& at) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    const std::size_t before = DrawingSize(program);
-    FocusPlan(frame, view);
-    auto label = AnswerText(QString::fromUtf8("След"), true);
-    frame.RunCommand(CmdText);
-    ASSERT_TRUE(label->Fired());
-    FocusPlan(frame, view);
-    ClickPlan(view, at.a);
-    auto next = AnswerText("", false, false);
-    ClickPlan(view, at.b);
-    ASSERT_TRUE(next->Fired());
-    frame.CloseAllTools(false);
-    ExpectOneMore(program, before, ShapeKind::MyText);
+    PlaceWith(program, ShapeKind::MyText, [&](CMainFrame& frame, PlanView& view) {
+        FocusPlan(frame, view);
+        auto label = AnswerText(QString::fromUtf8("След"), true);
+        frame.RunCommand(CmdText);
+        ASSERT_TRUE(label->Fired());
+        FocusPlan(frame, view);
+        ClickPlan(view, at.a);
+        auto next = AnswerText("", false, false);
+        ClickPlan(view, at.b);
+        ASSERT_TRUE(next->Fired());
+    });
 }
 
 void PlaceFragment(SceneProgram& program, const TieNodes& at) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    FastClock(view);
-    const std::size_t before = DrawingSize(program);
-    FragSetDlg* library = OpenLibraryOnStop(frame);
-    ASSERT_TRUE(library);
-    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
-    library->OnSetFragment();
-    ASSERT_EQ(frame.ToolMode, ToolFragment);
-    frame.SetActiveView(&view);
-    ClickPlanAt(view, at.a);
-    ClickPlanAt(view, at.b);
-    frame.CloseAllTools(false);
-    ExpectOneMore(program, before, ShapeKind::BmpRectFrag);
+    FastClock(*program.frame.Plans());
+    PlaceWith(program, ShapeKind::BmpRectFrag, [&](CMainFrame& frame, PlanView& view) {
+        ASSERT_NO_FATAL_FAILURE(TakeUpStopFragment(frame));
+        frame.SetActiveView(&view);
+        ClickPlanAt(view, at.a);
+        ClickPlanAt(view, at.b);
+    });
 }
 
 void PlaceVehicle(SceneProgram& program, const TieNodes& at) {
-    CMainFrame& frame = program.frame;
-    PlanView& view = *frame.Plans();
-    FastClock(view);
-    const std::size_t before = DrawingSize(program);
-    frame.RunCommand(CmdParametricCar);
-    auto* cars = qobject_cast<CarSetDlg*>(frame.ToolDialog(ToolDlg::CarSetDlg));
-    ASSERT_TRUE(cars);
-    ASSERT_TRUE(cars->Preview()->Fragments().GetCarFrag()) << Joined(program.host.Messages());
-    cars->Preview()->SetAnchorAt(cars->Preview()->View().GetMatrix().Map(QPointF(0.1, -0.1)));
-    cars->OnSetFragment();
-    ASSERT_EQ(frame.ToolMode, ToolFragment);
-    ClickPlanAt(view, at.a);
-    ClickPlanAt(view, at.b);
-    frame.CloseAllTools(false);
-    ExpectOneMore(program, before, ShapeKind::CarFrag);
+    FastClock(*program.frame.Plans());
+    PlaceWith(program, ShapeKind::CarFrag, [&](CMainFrame& frame, PlanView& view) {
+        ASSERT_NO_FATAL_FAILURE(TakeUpSedan(frame, program.host));
+        ClickPlanAt(view, at.a);
+        ClickPlanAt(view, at.b);
+    });
 }
 
 // "Создать воронку" of the wizard, then the five nodes in turn.
@@ -198,6 +237,20 @@ std::string Ids(const DimPoint& p, bool withPages) {
     return n + "/" + std::to_string(p.page1) + "/" + std::to_string(p.page2);
 }
 
+MapNode* PlanNode(CMainFrame& frame, int number, int monoPhoto) {
+    if (monoPhoto == kNotSet) return PlanStereoNode(frame, number);
+    for (Shape* s : frame.PlanOf(1)->list1)
+        if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->number == number && m->photoNumber == monoPhoto) return m;
+    return nullptr;
+}
+
+std::string StoredTies(const std::filesystem::path& folder, const std::filesystem::path& project, bool withPages) {
+    const std::string script = std::string("with_pages = ") + (withPages ? "True" : "False") + "\n" + kStoredTiesScript;
+    std::string out;
+    EXPECT_EQ(RunPythonScript(folder, script, project.string(), out), 0) << out;
+    return out;
+}
+
 const std::vector<TieTool>& TieTools() {
     static const std::vector<TieTool> tools = {
         {ShapeKind::Sline, PlaceLine},          {ShapeKind::RectShape, PlaceRectangle},
@@ -230,10 +283,48 @@ PointD Beside(PointD a, PointD b, double d) {
     return {m.x - d * (b.y - a.y) / len, m.y + d * (b.x - a.x) / len};
 }
 
+void MarkMonoNodes(SceneProgram& program, const std::vector<Point3>& points) {
+    CMainFrame& frame = program.frame;
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
+    frame.RunCommand(CmdMonoStation);
+    ASSERT_EQ(frame.ToolMode, ToolMonoNode);
+    PhotoView& left = program.rig.View(ViewKind::Bmp1View);
+    for (const Point3& p : points) ClickAt(Activate(frame, left), PixelIn(program.scene, left, p));
+    frame.CloseAllTools(false);
+}
+
+void SelectInNodeList(CMainFrame& frame, int number, MapNodeDlg*& list) {
+    frame.RunCommand(CmdStereoStation);
+    list = qobject_cast<MapNodeDlg*>(frame.ToolDialog(ToolDlg::MapNodeDlg));
+    ASSERT_NE(list, nullptr);
+    ClickRow(list->List(), number - 1);
+    ASSERT_EQ(frame.selectedNode.number, number);
+}
+
+void DeleteInNodeList(CMainFrame& frame, int number) {
+    MapNodeDlg* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SelectInNodeList(frame, number, list));
+    list->DeleteButton().click();
+    ProgramRig::Settle();
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+}
+
 void SaveAs(SceneProgram& program, const std::filesystem::path& file) {
     program.rig.prompts->saveChoice = file;
     program.frame.RunCommand(CmdFileSaveAs);
     ASSERT_TRUE(std::filesystem::exists(file)) << Joined(program.host.Messages());
+}
+
+ReopenedProgram::ReopenedProgram(const std::filesystem::path& file) : frame(*rig.frame) {
+    frame.OpenDocumentPath(file);
+    ProgramRig::Settle();
+}
+
+void ReopenedProgram::Refit() {
+    frame.Solver().Recompute(true);
+    ProgramRig::Settle();
 }
 
 void ClickRow(CMyListCtrl& list, int row) {

@@ -1,7 +1,7 @@
 // Objects tied to plan nodes in the whole-program tests: where each kind of the program's
 // shape-kind table keeps its tied ends, how the window's own tool places one between two
-// nodes, the ids a stored point names a node by, and the steps around them (save, a row
-// of the node list clicked).
+// nodes, the ids a stored point names a node by (in the program and as the saved file
+// stores them), and the steps around them (nodes made and deleted, save, reopen).
 #pragma once
 
 #include <QPointF>
@@ -15,6 +15,7 @@
 #include "model/shape/ShapeKind.h"
 
 class CMyListCtrl;
+class MapNodeDlg;
 class Shape;
 
 // One tied end of an object: the point it stores and the node it follows (null for kinds
@@ -34,6 +35,14 @@ std::string StoredType(const Shape& s);
 // A stored point's ids: "4" a stereo node, "4/1/2" with its photographs, "2@1" mono node 2
 // of photograph 1, "-" unbound.
 std::string Ids(const DimPoint& p, bool withPages = false);
+// The plan node `number` of measuring object 1: stereo, or mono of photograph `monoPhoto`
+// when it is given.
+MapNode* PlanNode(CMainFrame& frame, int number, int monoPhoto = kNotSet);
+// Each object the saved project's "Plan" stream holds for measuring object 1, a line each:
+// its type and the ids of its tied points, as Ids() gives them (a 3-D dimension's by its
+// own numbers, a crater's five), read by an independent compound-file reader run in
+// `folder`.
+std::string StoredTies(const std::filesystem::path& folder, const std::filesystem::path& project, bool withPages);
 
 // The places of the plan nodes an object is placed on: `a` and `b` its two ends, `all`
 // every node in order (a crater stands on five).
@@ -58,7 +67,25 @@ QPointF ClientOfWorld(PlanView& view, PointD world);
 // The point `d` metres to the left of a -> b, beside its middle.
 PointD Beside(PointD a, PointD b, double d);
 
+// The scene's photographs loaded and fitted, then a mono node on each point, clicked on the
+// left photograph with the mono tool.
+void MarkMonoNodes(SceneProgram& program, const std::vector<Point3>& points);
+// The node list opened and the row of stereo node `number` clicked; `list` is the dialog.
+void SelectInNodeList(CMainFrame& frame, int number, MapNodeDlg*& list);
+// The same, then its delete button, and the node list closed.
+void DeleteInNodeList(CMainFrame& frame, int number);
+
 void SaveAs(SceneProgram& program, const std::filesystem::path& file);
+// A saved project opened in a fresh program of its own.
+struct ReopenedProgram {
+    explicit ReopenedProgram(const std::filesystem::path& file);
+    // Every photograph fitted again.
+    void Refit();
+
+    FakeHost host;
+    ProgramRig rig;
+    CMainFrame& frame;
+};
 void ClickRow(CMyListCtrl& list, int row);
 // The plan's delete tool takes what lies at the world point with a double click.
 void DeleteOnPlanAt(CMainFrame& frame, PointD world);

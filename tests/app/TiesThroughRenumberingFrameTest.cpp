@@ -42,61 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each object of the "Plan" stream of measuring object 1 as one line: its type and the ids
-// of its stored points ("4/1/2" stereo node 4 of photographs 1 and 2, "2@1" mono node 2 of
-// photograph 1, "-" untied); a 3-D dimension names its ends by its own numbers.
-constexpr const char* kStoredIdsScript = R"PY(import re, sys, olefile
-text = olefile.OleFileIO(sys.argv[1]).openstream('Plan').read().decode('cp1251')
-def ids(p):
-    n = p.get('nodeNumber', -1000)
-    if n == -1000:
-        return '-'
-    if 0 < p.get('page3', -1000) < 150:
-        return '%d@%d' % (n, p['page3'])
-    return '%d/%d/%d' % (n, p.get('page1', -1000), p.get('page2', -1000))
-depth, kind, points, point, values = 0, None, [], None, {}
-for line in text.split('\n'):
-    s = line.strip()
-    if s.startswith('<Object'):
-        if depth == 0:
-            kind, points, values = re.search(r'type="([^"]*)"', s).group(1), [], {}
-        depth += 1
-        continue
-    if not depth:
-        continue
-    if s == '<DimPoint>':
-        point = {}
-    elif s == '</DimPoint>':
-        points.append(point)
-        point = None
-    else:
-        m = re.match(r'<(\w+)>(-?[0-9.e+-]+)</\w+>', s)
-        if m and point is not None:
-            point[m.group(1)] = int(float(m.group(2)))
-        elif m and depth == 1:
-            values[m.group(1)] = int(float(m.group(2)))
-    if s.startswith('</Object'):
-        depth -= 1
-        if depth == 0 and values.get('orientNumber', 1) == 1:
-            if kind == 'DimLine':
-                names = []
-                for e in 'ab':
-                    p = {'nodeNumber': values.get('number' + e, -1000), 'page1': values.get('page1' + e, -1000),
-                         'page2': values.get('page2' + e, -1000)}
-                    if 'managNumber' + e in values:
-                        p['page3'] = values['managNumber' + e]
-                    names.append(ids(p))
-            elif kind == 'RectShape':
-                names = [ids(p) for p in points[:2]]
-            elif kind == 'MyText':
-                names = [ids(p) for p in points[:2]]
-            elif kind == 'Voronka':
-                names = [ids(p) for p in points[:5]]
-            else:
-                names = [ids(p) for p in points[:2]]
-            print(kind, ' '.join(names))
-)PY";
-
 // What one end of a placed object must be: on node `node` (its number before the route),
 // or untied at `place` once its node went.
 struct EndTruth {
@@ -135,14 +80,6 @@ SceneRecord Record(CMainFrame& frame) {
 
 // The node numbered `number` before the route, as numbered after it (kNotSet: deleted).
 using Renumber = std::function<int(int)>;
-
-// The plan node of an id, stereo or mono.
-MapNode* NodeOfIds(CMainFrame& frame, int number, int monoPhoto) {
-    if (monoPhoto == kNotSet) return PlanStereoNode(frame, number);
-    for (Shape* s : frame.PlanOf(1)->list1)
-        if (auto* m = dynamic_cast<MapNodeMono*>(s); m && m->number == number && m->photoNumber == monoPhoto) return m;
-    return nullptr;
-}
 
 // The test's view of a route's outcome: how node numbers map, which mono photograph the
 // objects' nodes are of (by file), and what the objects were made on.
@@ -183,7 +120,7 @@ void ExpectObjects(CMainFrame& frame, const Outcome& o, std::size_t count, doubl
                 EXPECT_NEAR(p.y, truth[k].place.y, tolerance) << what;
                 continue;
             }
-            MapNode* node = NodeOfIds(frame, now, mono);
+            MapNode* node = PlanNode(frame, now, mono);
             ASSERT_NE(node, nullptr) << what << ": node " << now;
             EXPECT_EQ(Ids(p, true), Ids(node->GetDimPoint(), true)) << what;
             if (FollowsBoundNodes(*s)) EXPECT_EQ(ends[k].node, node) << what;
@@ -202,7 +139,7 @@ std::string ExpectedStream(CMainFrame& frame, const Outcome& o) {
         out += StoredType(*s);
         for (const EndTruth& end : o.objects.at(i)) {
             const int now = end.node == kNotSet ? kNotSet : o.renumber(end.node);
-            const MapNode* node = now == kNotSet ? nullptr : NodeOfIds(frame, now, mono);
+            const MapNode* node = now == kNotSet ? nullptr : PlanNode(frame, now, mono);
             out += " " + (node ? Ids(node->GetDimPoint(), true) : std::string("-"));
         }
         out += "\n";
@@ -315,18 +252,6 @@ void RemovePhoto(SceneProgram& program, const std::string& file) {
     ProgramRig::Settle();
 }
 
-void DeleteInNodeList(CMainFrame& frame, int number) {
-    frame.RunCommand(CmdStereoStation);
-    auto* list = qobject_cast<MapNodeDlg*>(frame.ToolDialog(ToolDlg::MapNodeDlg));
-    ASSERT_NE(list, nullptr);
-    ClickRow(list->List(), number - 1);
-    ASSERT_EQ(frame.selectedNode.number, number);
-    list->DeleteButton().click();
-    ProgramRig::Settle();
-    frame.CloseAllTools(false);
-    ProgramRig::Settle();
-}
-
 // A project of the same scene taken from two stations that sort before the project's.
 fs::path MergedProject(const SceneShots& scene, const fs::path& folder) {
     SceneShots other = scene;
@@ -367,15 +292,7 @@ struct Route {
 class TiesThroughRenumbering : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteFileBytes(script, kStoredIdsScript);
         ASSERT_TRUE(KindsWithoutTieTool().empty()) << "a plan kind of the shape-kind table has no tool in TiedObjects";
-    }
-
-    std::string StoredIds(const fs::path& file) {
-        std::string out;
-        const int code = RunCommand(std::string(ZKV_PYTHON) + " '" + script.string() + "' '" + file.string() + "'", out);
-        EXPECT_EQ(code, 0) << out;
-        return out;
     }
 
     // Places one object of every kind that ties to nodes: each from node `a` to node `b`,
@@ -419,23 +336,15 @@ protected:
 
         const fs::path file = program.folder / (name + ".zkv");
         ASSERT_NO_FATAL_FAILURE(SaveAs(program, file));
-        EXPECT_EQ(StoredIds(file), ExpectedStream(frame, o)) << name;
+        EXPECT_EQ(StoredTies(program.folder.Path(), file, true), ExpectedStream(frame, o)) << name;
         if (!reopen) return;
 
-        FakeHost host;
-        ProgramRig rig;
-        CMainFrame& reopened = *rig.frame;
-        reopened.OpenDocumentPath(file);
-        ProgramRig::Settle();
-        EXPECT_TRUE(host.Messages().empty()) << name << ": " << Joined(host.Messages());
-        reopened.Solver().Recompute(true);
-        ProgramRig::Settle();
-        ASSERT_NO_FATAL_FAILURE(ExpectObjects(reopened, o, count, 1e-4, name + ", reopened and refitted"));
-        ASSERT_NO_FATAL_FAILURE(ExpectOtherNodes(reopened, o, 1e-4, 1e-2, name + ", reopened and refitted"));
+        ReopenedProgram reopened(file);
+        EXPECT_TRUE(reopened.host.Messages().empty()) << name << ": " << Joined(reopened.host.Messages());
+        reopened.Refit();
+        ASSERT_NO_FATAL_FAILURE(ExpectObjects(reopened.frame, o, count, 1e-4, name + ", reopened and refitted"));
+        ASSERT_NO_FATAL_FAILURE(ExpectOtherNodes(reopened.frame, o, 1e-4, 1e-2, name + ", reopened and refitted"));
     }
-
-    TempFolder scripts{"zkv-ties-script"};
-    fs::path script = scripts / "ids.py";
 };
 
 }  // namespace
@@ -490,17 +399,12 @@ TEST_F(TiesThroughRenumbering, StereoTiesHoldOnEveryRoute) {
 TEST_F(TiesThroughRenumbering, MonoTiesHoldWhenTheMonoDialogDeletesTheLastNode) {
     SceneProgram program{"zkv-ties-mono"};
     CMainFrame& frame = program.frame;
-    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
-    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
-    frame.RunCommand(CmdMonoStation);
-    ASSERT_EQ(frame.ToolMode, ToolMonoNode);
+    ASSERT_NO_FATAL_FAILURE(MarkMonoNodes(program, program.scene.points));
     PhotoView& left = program.rig.View(ViewKind::Bmp1View);
-    for (const Point3& p : program.scene.points) ClickAt(Activate(frame, left), PixelIn(program.scene, left, p));
-    frame.CloseAllTools(false);
     Manag& photo = *left.ShownManag();
     frame.Plans()->FitPlan();
     std::vector<MapNode*> nodes;
-    for (int n = 1; n <= 5; ++n) nodes.push_back(NodeOfIds(frame, n, photo.photoNumber));
+    for (int n = 1; n <= 5; ++n) nodes.push_back(PlanNode(frame, n, photo.photoNumber));
     ASSERT_TRUE(std::all_of(nodes.begin(), nodes.end(), [](MapNode* n) { return n != nullptr; }))
         << Joined(program.host.Messages());
     Outcome o{Deleted(5), FileOf(photo), {}, {}};
@@ -515,7 +419,7 @@ TEST_F(TiesThroughRenumbering, MonoTiesHoldWhenTheMonoDialogDeletesTheLastNode) 
     ProgramRig::Settle();
     frame.CloseAllTools(false);
     ProgramRig::Settle();
-    ASSERT_EQ(NodeOfIds(frame, 5, photo.photoNumber), nullptr);
+    ASSERT_EQ(PlanNode(frame, 5, photo.photoNumber), nullptr);
     ASSERT_EQ(photo.CountMapNodeMonos(), 4);
     CheckThroughHistoryAndFile(program, o, "mono-dialog");
 }

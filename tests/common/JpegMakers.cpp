@@ -1,14 +1,11 @@
 #include "common/JpegMakers.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include <gtest/gtest.h>
 
+#include "common/LibjpegWriter.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 
@@ -47,38 +44,23 @@ QImage DjpegPicture(const TempFolder& dir, const std::string& jpeg, bool damaged
 
 std::string YcckJpeg(const QImage& picture) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &memory, &size);
-    c.image_width = static_cast<JDIMENSION>(rgb.width());
-    c.image_height = static_cast<JDIMENSION>(rgb.height());
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_colorspace(&c, JCS_YCCK);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(rgb.width()) * 4);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uchar* in = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            row[4 * x] = in[3 * x];
-            row[4 * x + 1] = in[3 * x + 1];
-            row[4 * x + 2] = in[3 * x + 2];
-            row[4 * x + 3] = 255;
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<const char*>(memory), size);
-    std::free(memory);
-    return bytes;
+    return LibjpegWritten(
+        rgb.width(), rgb.height(), 4, JCS_CMYK,
+        [](jpeg_compress_struct& c) {
+            jpeg_set_colorspace(&c, JCS_YCCK);
+            jpeg_set_quality(&c, 90, TRUE);
+        },
+        [&](int y) {
+            const uchar* in = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width(); ++x) {
+                row[4 * x] = in[3 * x];
+                row[4 * x + 1] = in[3 * x + 1];
+                row[4 * x + 2] = in[3 * x + 2];
+                row[4 * x + 3] = 255;
+            }
+            return row.data();
+        });
 }
 
 std::string WithFirstScanEnd(const std::string& jpeg, int se) {

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TiffDirectoryBytes.h"
 #include "model/picture/PictureRead.h"
 
 namespace {
@@ -70,10 +72,6 @@ void WriteTiles(TIFF* tiff, const TiffKind& k, const std::vector<std::string>& r
             }
             EXPECT_GT(TIFFWriteTile(tiff, tile.data(), x, y, 0, 0), 0);
         }
-}
-
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -228,10 +226,9 @@ std::string TiffWithDirectoryFirst(const TiffKind& k, const std::vector<std::str
         entries[5].values[s] = static_cast<std::uint32_t>(dataAt);
         dataAt += strips[s].size();
     }
-    std::string b(valuesEnd, '\0');
-    b.replace(0, 4, "II*\0", 4);
-    PutLe(b, 4, 8, 4);
-    PutLe(b, 8, static_cast<std::uint32_t>(entries.size()), 2);
+    // The entries' values do not all fit in an entry: they are written here, not by Entry().
+    TiffDirectoryBytes tiff(valuesEnd, static_cast<std::uint32_t>(entries.size()));
+    std::string& b = tiff.Bytes();
     std::size_t entryAt = 10, valueAt = directoryEnd;
     for (const Entry& e : entries) {
         PutLe(b, entryAt, static_cast<std::uint32_t>(e.tag), 2);
@@ -250,7 +247,7 @@ std::string TiffWithDirectoryFirst(const TiffKind& k, const std::vector<std::str
         entryAt += 12;
     }
     for (const std::size_t s : order) b += strips[s];
-    return b;
+    return std::move(b);
 }
 
 std::vector<std::string> ScanlineRows(const TempFolder& dir, const std::string& bytes, std::uint16_t plane) {

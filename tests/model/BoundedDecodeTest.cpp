@@ -10,17 +10,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "common/JpegMakers.h"
+#include "common/LibjpegWriter.h"
 #include "common/PictureFixtures.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TiffDirectoryBytes.h"
 #include "model/picture/DecodeMemoryBudget.h"
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/MemoryTiff.h"
@@ -38,51 +37,13 @@ unsigned Byte(const std::string& b, std::size_t at) { return static_cast<unsigne
 // coefficient first, then one AC coefficient a scan, in order (a valid file of up to 64
 // scans).
 std::string OneCoefficientAScanJpeg(const QImage& picture, int scans) {
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &memory, &size);
-    c.image_width = static_cast<JDIMENSION>(grey.width());
-    c.image_height = static_cast<JDIMENSION>(grey.height());
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
     std::vector<jpeg_scan_info> script(static_cast<std::size_t>(scans));
     for (int k = 0; k < scans; ++k) script[k] = {1, {0, 0, 0, 0}, k, k, 0, 0};
-    c.scan_info = script.data();
-    c.num_scans = scans;
-    jpeg_start_compress(&c, TRUE);
-    for (int y = 0; y < grey.height(); ++y) {
-        JSAMPROW rows[] = {const_cast<JSAMPROW>(grey.constScanLine(y))};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<const char*>(memory), size);
-    std::free(memory);
-    return bytes;
-}
-
-// Where each scan header (SOS) of a JPEG begins. Compressed data holds 0xFF only before a
-// zero byte or a restart marker, so every 0xFF 0xDA is one.
-std::vector<std::size_t> ScanHeaders(const std::string& jpeg) {
-    std::vector<std::size_t> scans;
-    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2))
-        scans.push_back(at);
-    return scans;
-}
-
-// The last scan of a JPEG (its header and data, up to the end marker) repeated `times` more.
-std::string WithLastScanRepeated(const std::string& jpeg, int times) {
-    const std::size_t last = ScanHeaders(jpeg).back(), end = jpeg.size() - 2;
-    std::string b = jpeg.substr(0, end);
-    for (int i = 0; i < times; ++i) b += jpeg.substr(last, end - last);
-    return b + "\xFF\xD9";
+    return GreyJpeg(picture, [&](jpeg_compress_struct& c) {
+        jpeg_set_quality(&c, 95, TRUE);
+        c.scan_info = script.data();
+        c.num_scans = scans;
+    });
 }
 
 // Where the compressed data of the first scan begins (after its header).
@@ -98,37 +59,22 @@ std::vector<std::size_t> RestartMarkerPositions(const std::string& jpeg) {
     return restarts;
 }
 
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // The directory of a bilevel TIFF (1 bit a pixel) of one uncompressed strip, with no pixel
 // data: its strip lies past the end of the file.
 std::string BilevelTiffDirectory(std::uint32_t width, std::uint32_t height) {
     constexpr int kEntries = 9;
-    std::string b(8 + 2 + kEntries * 12 + 4, '\0');
-    b.replace(0, 4, "II*\0", 4);
-    PutLe(b, 4, 8, 4);
-    PutLe(b, 8, kEntries, 2);
-    std::size_t at = 10;
-    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t value) {
-        PutLe(b, at, tag, 2);
-        PutLe(b, at + 2, type, 2);
-        PutLe(b, at + 4, 1, 4);
-        PutLe(b, at + 8, value, 4);
-        at += 12;
-    };
+    TiffDirectoryBytes tiff(8 + 2 + kEntries * 12 + 4, kEntries);
     const std::uint32_t stripBytes = (width + 7) / 8 * height;
-    entry(256, 4, width);
-    entry(257, 4, height);
-    entry(258, 3, 1);
-    entry(259, 3, 1);
-    entry(262, 3, 0);
-    entry(273, 4, 4096);  // past the end
-    entry(277, 3, 1);
-    entry(278, 4, height);
-    entry(279, 4, stripBytes);
-    return b;
+    tiff.Entry(256, 4, 1, width);
+    tiff.Entry(257, 4, 1, height);
+    tiff.Entry(258, 3, 1, 1);
+    tiff.Entry(259, 3, 1, 1);
+    tiff.Entry(262, 3, 1, 0);
+    tiff.Entry(273, 4, 1, 4096);  // past the end
+    tiff.Entry(277, 3, 1, 1);
+    tiff.Entry(278, 4, 1, height);
+    tiff.Entry(279, 4, 1, stripBytes);
+    return tiff.Bytes();
 }
 
 class BoundedDecode : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TiffDirectoryBytes.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureLimit.h"
 
@@ -94,10 +95,6 @@ ProbeRun RunProbe(const std::string& route, const std::filesystem::path& file) {
     return run;
 }
 
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 void PutBe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
 }
@@ -108,29 +105,18 @@ void PutBe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
 std::string OneStripRgbTiff(std::size_t heldBytes) {
     constexpr int kEntries = 9;
     const std::size_t bitsAt = 8 + 2 + kEntries * 12 + 4;
-    std::string b(bitsAt + 6, '\0');
-    b.replace(0, 4, "II*\0", 4);
-    PutLe(b, 4, 8, 4);
-    PutLe(b, 8, kEntries, 2);
-    std::size_t at = 10;
-    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
-        PutLe(b, at, tag, 2);
-        PutLe(b, at + 2, type, 2);
-        PutLe(b, at + 4, count, 4);
-        PutLe(b, at + 8, value, 4);
-        at += 12;
-    };
-    entry(256, 4, 1, 14000);
-    entry(257, 4, 1, 14000);
-    entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
-    entry(259, 3, 1, 8);  // deflate
-    entry(262, 3, 1, 2);  // RGB
-    entry(273, 4, 1, heldBytes == 0 ? 1u << 20 : static_cast<std::uint32_t>(bitsAt + 6));
-    entry(277, 3, 1, 3);
-    entry(278, 4, 1, 14000);
-    entry(279, 4, 1, 1 << 20);
-    for (int i = 0; i < 3; ++i) PutLe(b, bitsAt + 2 * i, 8, 2);
-    return b + std::string(heldBytes, '\x5A');
+    TiffDirectoryBytes tiff(bitsAt + 6, kEntries);
+    tiff.Entry(256, 4, 1, 14000);
+    tiff.Entry(257, 4, 1, 14000);
+    tiff.Entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
+    tiff.Entry(259, 3, 1, 8);  // deflate
+    tiff.Entry(262, 3, 1, 2);  // RGB
+    tiff.Entry(273, 4, 1, heldBytes == 0 ? 1u << 20 : static_cast<std::uint32_t>(bitsAt + 6));
+    tiff.Entry(277, 3, 1, 3);
+    tiff.Entry(278, 4, 1, 14000);
+    tiff.Entry(279, 4, 1, 1 << 20);
+    for (int i = 0; i < 3; ++i) PutLe(tiff.Bytes(), bitsAt + 2 * i, 8, 2);
+    return tiff.Bytes() + std::string(heldBytes, '\x5A');
 }
 
 // A JPEG's frame header (baseline or progressive) made to claim width x height.

@@ -27,6 +27,7 @@
 #include "common/PictureFixtures.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TiffDirectoryBytes.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
@@ -49,10 +50,6 @@ std::string Encoded(const TempFolder& dir, const QImage& image, const char* form
     QImageWriter writer(QString::fromStdString(file.string()), format);
     EXPECT_TRUE(writer.write(image)) << format;
     return ReadFileBytes(file);
-}
-
-void PutLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // A BMP of `bits` per pixel (4 or 8) with this palette, compression (1 RLE8, 2 RLE4) and
