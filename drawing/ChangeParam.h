@@ -1,11 +1,11 @@
-// ChangeParam: the tool shape of the parameter change mode. A click on a node opens the
-// node's description dialog, a click on any other shape its parameter dialog (colour,
-// layer, line style); camera stations and measuring objects are not picked. Owned by the
+// ChangeParam: the shape of the parameter change mode, which keeps the shape its tool found
+// under the cursor (camera stations and measuring objects are not picked). Owned by the
 // manager's new-shape tool; never complete, never stored.
 #pragma once
 
 #include <vector>
 
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 
 // The message of a click where no shape is under the cursor.
@@ -13,26 +13,25 @@ inline constexpr const char* kPickObjectToEdit = "Укажите объект д
 
 class ChangeParam : public Shape {
 public:
-    // The step that would complete the tool; nothing ever sets it.
-    static constexpr int kCompleteStep = 3;
+    // Construction steps: picking shapes, one after another; Done would complete the tool,
+    // and nothing goes there (the mode ends when another tool is chosen).
+    enum class Step : int { Pick = 0, Done = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
 
-    // Step 0, a tool that produces results (none).
+    // Picking, a tool that produces results (none).
     ChangeParam();
     ~ChangeParam() override;
 
     ShapeKind Kind() const override { return ShapeKind::ChangeParam; }
-    // The hover highlight of the shape the last input event found under the cursor.
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // Finds the shape under the cursor.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    // Opens the dialog for the shape found at the last input event, or tells the user to
-    // pick one.
-    void OnCreateClick(ViewPort* vp) override;
+    // Complete at Done.
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
+    // The shape the tool's last search found under the cursor, or null; not owned.
     Shape* ShapeUnderCursor() const { return shapeUnderCursor_; }
+    void SetShapeUnderCursor(Shape* shape) { shapeUnderCursor_ = shape; }
 
 private:
     Shape* shapeUnderCursor_ = nullptr;   // not owned

@@ -5,10 +5,6 @@
 #include "drawing/Arc1.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
-#include "model/shape/Picking.h"
-#include "model/shape/ViewPort.h"
-#include "platform/graphics/Graphics.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -68,37 +64,18 @@ void DimAngle::ForgetReferencesTo(const DyingShapes& gone) {
     }
 }
 
-// --- clicks ---
+// --- picks ---
 
-void DimAngle::OnCreateClick(ViewPort* vp) {
-    switch (CurrentStep()) {
-        case Step::PickFirst: PickFirst(vp); break;
-        case Step::PickSecond: PickSecond(vp); break;
-        case Step::PickRadius: MakeArc(vp); break;
-        default: break;
-    }
-}
-
-void DimAngle::PickFirst(ViewPort* vp) {
-    std::optional<LinePick> pick = PickStraightLineAt(vp);
-    if (!pick) {
-        Host().MessageBox(kNoStraightLineMessage);
-        return;
-    }
+void DimAngle::TakeFirstLine(const LinePick& pick, PointD at) {
     first_ = pick;
-    pointA = pick->line.Project(vp->mouseWorld);
+    pointA = pick.line.Project(at);
     GoTo(Step::PickSecond);
 }
 
-void DimAngle::PickSecond(ViewPort* vp) {
-    std::optional<LinePick> pick = PickStraightLineAt(vp);
-    if (!pick) {
-        Host().MessageBox(kNoStraightLineMessage);
-        return;
-    }
-    if (!first_ || CheckSecondLine(*first_, *pick)) return;
+void DimAngle::TakeSecondLine(const LinePick& pick, PointD at) {
+    if (!first_) return;
     second_ = pick;
-    pointB = pick->line.Project(vp->mouseWorld);
+    pointB = pick.line.Project(at);
     apex = IntersectPickedLines(first_->line, second_->line);
     // A pick projected onto the apex gives no ray: the line's far end tells its direction.
     if (pointA == apex) pointA = first_->line.FartherEnd(apex);
@@ -118,8 +95,8 @@ std::unique_ptr<Arc1> DimAngle::ArcThrough(PointD at) const {
     return arc;
 }
 
-void DimAngle::MakeArc(ViewPort* vp) {
-    radiusPoint = vp->mouseWorld;
+void DimAngle::MakeArc(PointD at) {
+    radiusPoint = at;
     produced_.push_back(ArcThrough(radiusPoint));
     GoTo(Step::Done);
     UpdateComplete();
@@ -131,20 +108,4 @@ void DimAngle::ComputeAngles() {
     const double h = RayDirection(apex, pointB);
     const bool startAtA = (f < h && h - f >= 180.0) || (f >= h && f - h < 180.0);
     startAngle = 360.0 - (startAtA ? f : h);
-}
-
-// --- preview ---
-
-void DimAngle::DrawCreating(Graphics* g_, ViewPort* vp) {
-    switch (CurrentStep()) {
-        case Step::PickSecond:
-            if (first_) DrawPickedLine(g_, vp, *first_->shape);
-            break;
-        case Step::PickRadius: ArcThrough(vp->mouseWorld)->DrawCreating(g_, vp); break;
-        default: break;
-    }
-}
-
-void DimAngle::RefreshCreatePreview(ViewPort* vp) {
-    if (CurrentStep() == Step::PickFirst || CurrentStep() == Step::PickSecond) HighlightLineUnderCursor(nullptr, vp);
 }

@@ -1,7 +1,7 @@
-// DimAngle: the angle dimension tool of the plan. Three clicks (a first straight line, a
-// second one, a point that sets the radius) make an angle arc (Arc1 with arrow heads and
-// the angle in degrees), which the tool hands over; the tool itself is never stored.
-// Owned by the plan's new-shape tool; the arc is owned by the tool until it is taken.
+// DimAngle: what the angle dimension tool of the plan builds from its three clicks (a first
+// straight line, a second one, a point that sets the radius): an angle arc (Arc1 with arrow
+// heads and the angle in degrees), handed over as the result; it is never stored itself.
+// Owned by the plan's new-shape tool; the arc is owned here until it is taken.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@ class Arc1;
 
 class DimAngle : public Shape {
 public:
-    // Construction steps: nothing picked, first line picked, both lines picked, done.
+    // Construction steps, which its tool follows: nothing picked, first line picked, both lines picked, done.
     enum class Step : int { PickFirst = 0, PickSecond = 1, PickRadius = 2, Done = 3 };
     Step CurrentStep() const { return StepOf<Step>(*this); }
     void GoTo(Step next) { SetStep(*this, next); }
@@ -29,10 +29,6 @@ public:
     ~DimAngle() override;
 
     ShapeKind Kind() const override { return ShapeKind::DimAngle; }
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The line under the cursor is marked while a line is to be picked.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     // Complete exactly when the arc is made.
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
@@ -54,12 +50,16 @@ public:
     double startAngle = 0.0;
     double sweepAngle = 0.0;
 
-private:
-    void PickFirst(ViewPort* vp);
-    void PickSecond(ViewPort* vp);
-    void MakeArc(ViewPort* vp);
+    // The picks of the tool: the first line (the click at `at` projected on it), the
+    // second (the apex and the angles follow), the radius point that makes the arc.
+    void TakeFirstLine(const LinePick& pick, PointD at);
+    void TakeSecondLine(const LinePick& pick, PointD at);
+    void MakeArc(PointD at);
+    const std::optional<LinePick>& FirstPick() const { return first_; }
     // The angle arc through the radius point `at` with the tool's colour and plan.
     std::unique_ptr<Arc1> ArcThrough(PointD at) const;
+
+private:
 
     std::optional<LinePick> first_;
     std::optional<LinePick> second_;

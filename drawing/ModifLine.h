@@ -1,6 +1,6 @@
-// ModifLine: the common base of the plan's line construction tools (parallel,
-// perpendicular, stretch). Such a tool is a shape under construction that is never drawn
-// as itself nor stored: a pick click takes a line of the plan, a placing click completes
+// ModifLine: the common base of what the plan's line construction tools (parallel,
+// perpendicular, stretch) build: a shape under construction that is never drawn as itself
+// nor stored. Its tool's pick click takes a line of the plan, the placing click completes
 // the construction. Owned by the plan's new-shape tool.
 #pragma once
 
@@ -13,7 +13,8 @@
 
 class ModifLine : public Shape {
 public:
-    // Construction steps: nothing picked; a line picked, waiting for the placing click.
+    // Construction steps, which its tool follows: nothing picked; a line picked, waiting
+    // for the placing click.
     enum class Step : int { Pick = 0, Place = 1 };
     Step CurrentStep() const { return StepOf<Step>(*this); }
     void GoTo(Step next) { SetStep(*this, next); }
@@ -33,23 +34,7 @@ public:
     virtual bool KeepsConstruction() const = 0;
     std::vector<PointD> GetPoints() const override { return {}; }
 
-protected:
-    // The hover search of the line tools at the cursor of `vp`: the first plain line or
-    // curve under it is marked, every other one unmarked. The marked shape, or null.
-    static Shape* HoverLine(ViewPort* vp);
-    // The press may come without a move before it: the search runs again at its point.
-    static Shape* PickAt(ViewPort* vp);
-    // The snap target at the cursor: a node, failing that a line end. None when nothing
-    // snapped (the snapped flag tells the same).
-    std::optional<PointD> SnapTargetAt(ViewPort* vp);
-    // A line end only (the perpendicular's pick).
-    std::optional<PointD> LineEndAt(ViewPort* vp);
-    // The snap target shown while the cursor moves: searched on input, its ring kept.
-    void RefreshSnap(ViewPort* vp);
-    // Draws the kept ring.
-    void DrawSnap(Graphics* g, ViewPort* vp) const;
-
-    // The open line window, when there is one.
+    // The open line window, when there is one: a control switched, a distance shown.
     static void Enable(LinePanelControl control, bool on);
     static void ShowDistance(double v);
 };

@@ -2,54 +2,9 @@
 
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
-#include "model/shape/ViewPort.h"
-#include "platform/host/HostServices.h"
-
-namespace {
-
-constexpr const char* kPickLineOrCurve = "Укажите прямую или сплайн";
-
-}  // namespace
 
 ParalLine::ParalLine() = default;
 ParalLine::~ParalLine() = default;
-
-void ParalLine::OnCreateMove(ViewPort* vp) {
-    if (!vp) return;
-    if (CurrentStep() == Step::Pick) {
-        HoverLine(vp);
-        return;
-    }
-    if (lineCopy_ && !slide) ShowDistance(lineCopy_->ParallelThrough(vp->mouseWorld).distance);
-}
-
-void ParalLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp || CurrentStep() != Step::Place) return;
-    if (lineCopy_) {
-        if (slide)
-            lineCopy_->DrawSlidePreview(g, vp);
-        else
-            lineCopy_->DrawParallelPreview(g, vp);
-    } else if (splineCopy_) {
-        splineCopy_->DrawShifted(g, vp);
-    }
-    DrawSnap(g, vp);
-}
-
-void ParalLine::RefreshCreatePreview(ViewPort* vp) {
-    if (CurrentStep() == Step::Place)
-        RefreshSnap(vp);
-    else
-        previewMarks.clear();
-}
-
-void ParalLine::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    if (CurrentStep() == Step::Pick)
-        Pick(vp);
-    else if (CurrentStep() == Step::Place && !complete)
-        Place(vp);
-}
 
 void ParalLine::TakeLineCopy(const Sline& line) {
     lineCopy_ = std::make_unique<Sline>(line);
@@ -59,50 +14,22 @@ void ParalLine::TakeLineCopy(const Sline& line) {
     // The copy belongs to the plan the tool works on.
     lineCopy_->SetOwner(owner);
     lineCopy_->planFlag = true;
+    GoTo(Step::Place);
 }
 
-void ParalLine::Pick(ViewPort* vp) {
-    Shape* picked = PickAt(vp);
-    if (auto* line = dynamic_cast<Sline*>(picked)) {
-        TakeLineCopy(*line);
-        GoTo(Step::Place);
-        Enable(LinePanelControl::DistanceEdit, true);
-        Enable(LinePanelControl::DistanceOk, true);
-        Enable(LinePanelControl::PerpendicularRadio, false);
-        Enable(LinePanelControl::StretchRadio, false);
-    } else if (auto* curve = dynamic_cast<Spline*>(picked)) {
-        splineCopy_ = std::make_unique<Spline>(*curve);
-        splineCopy_->highlighted = false;
-        splineCopy_->hover = false;
-        splineCopy_->refPoint = vp->mouseWorld;
-        splineCopy_->SetOwner(owner);
-        splineCopy_->planFlag = true;
-        GoTo(Step::Place);
-        Enable(LinePanelControl::DistanceEdit, false);
-        Enable(LinePanelControl::DistanceOk, false);
-        Enable(LinePanelControl::PerpendicularRadio, false);
-        Enable(LinePanelControl::StretchRadio, false);
-    } else {
-        Host().MessageBox(kPickLineOrCurve);
-        return;
-    }
-    ClearLineHighlights();
+void ParalLine::TakeSplineCopy(const Spline& curve, PointD ref) {
+    splineCopy_ = std::make_unique<Spline>(curve);
+    splineCopy_->highlighted = false;
+    splineCopy_->hover = false;
+    splineCopy_->refPoint = ref;
+    splineCopy_->SetOwner(owner);
+    splineCopy_->planFlag = true;
+    GoTo(Step::Place);
 }
 
-void ParalLine::Place(ViewPort* vp) {
-    const std::optional<PointD> target = SnapTargetAt(vp);
-    const PointD at = target.value_or(vp->mouseWorld);
-    if (lineCopy_) {
-        if (slide)
-            lineCopy_->SlideAlong(at);
-        else
-            lineCopy_->MoveParallelThrough(at);
-    } else if (splineCopy_) {
-        splineCopy_->ShiftTo(vp, target);
-    }
+void ParalLine::MarkPlaced() {
     placed_ = true;
     UpdateComplete();
-    Enable(LinePanelControl::DistanceOk, false);
 }
 
 void ParalLine::ApplyTypedDistance(double d, const Shape* lastShape) {
@@ -116,11 +43,9 @@ void ParalLine::ApplyTypedDistance(double d, const Shape* lastShape) {
         const auto* last = dynamic_cast<const Sline*>(lastShape);
         if (!last) return;
         TakeLineCopy(*last);
-        GoTo(Step::Place);
     }
     lineCopy_->OffsetParallel(d);
-    placed_ = true;
-    UpdateComplete();
+    MarkPlaced();
 }
 
 std::vector<std::unique_ptr<Shape>> ParalLine::GetResultShapes() {

@@ -1,9 +1,9 @@
-// ParalLine: the parallel tool of the plan. A pick on a plain line makes a copy that a
-// second click places parallel through a point (or, in slide mode, slides along the
+// ParalLine: what the parallel tool of the plan builds. A pick on a plain line makes a copy
+// that a second click places parallel through a point (or, in slide mode, slides along the
 // line's own direction); a pick on a curve makes a translated copy. A typed distance
 // offsets the copy, or a copy of the line drawn last; a copy never placed is dropped.
-// Owned by the plan's new-shape tool; the copy is owned by the tool until the plan takes
-// it as the result.
+// Owned by the plan's new-shape tool; the copy is owned here until the plan takes it as
+// the result.
 #pragma once
 
 #include <memory>
@@ -19,10 +19,6 @@ public:
     ~ParalLine() override;
 
     ShapeKind Kind() const override { return ShapeKind::ParalLine; }
-    void OnCreateMove(ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     // The line copy when there is one, else the curve copy; the caller takes it.
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     // Only a copy placed by the second click or a typed distance is kept: a tool finished
@@ -38,12 +34,18 @@ public:
     bool slide = false;
     const Sline* LineCopy() const { return lineCopy_.get(); }
     const Spline* SplineCopy() const { return splineCopy_.get(); }
+    Sline* LineCopy() { return lineCopy_.get(); }
+    Spline* SplineCopy() { return splineCopy_.get(); }
+
+    // The pick: a copy of the picked (or last) line, which follows no node and is no
+    // longer marked; or a copy of a curve, to be shifted from `ref`. Either waits for its
+    // placing.
+    void TakeLineCopy(const Sline& line);
+    void TakeSplineCopy(const Spline& curve, PointD ref);
+    // The copy was placed: the construction is complete and kept.
+    void MarkPlaced();
 
 private:
-    void Pick(ViewPort* vp);
-    void Place(ViewPort* vp);
-    // The copy of a picked or last line: it follows no node and is no longer marked.
-    void TakeLineCopy(const Sline& line);
 
     std::unique_ptr<Sline> lineCopy_;
     std::unique_ptr<Spline> splineCopy_;

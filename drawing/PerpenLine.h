@@ -1,10 +1,11 @@
-// PerpenLine: the perpendicular tool of the plan. A pick on a plain line turns a copy of
-// it about its middle, or erects it at the line end the pick snapped to; a second click
-// moves the copy parallel through a point. A copy not placed is dropped. Owned by the
-// plan's new-shape tool; the copy is owned by the tool until the plan takes it as the result.
+// PerpenLine: what the perpendicular tool of the plan builds: a copy of the picked line
+// turned about its middle or erected at an end, which the second click moves parallel
+// through a point. A copy not placed is dropped. Owned by the plan's new-shape tool; the
+// copy is owned here until the plan takes it as the result.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "drawing/ModifLine.h"
 
@@ -16,10 +17,6 @@ public:
     ~PerpenLine() override;
 
     ShapeKind Kind() const override { return ShapeKind::PerpenLine; }
-    void OnCreateMove(ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     // The line copy; the caller takes it.
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     // Only a copy placed by the second click is kept: a tool finished before that (Escape,
@@ -27,12 +24,15 @@ public:
     bool KeepsConstruction() const override { return placed_; }
 
     const Sline* LineCopy() const { return lineCopy_.get(); }
+    Sline* LineCopy() { return lineCopy_.get(); }
+
+    // The pick: a copy of `line` turned perpendicular (erected at `end` when the pick
+    // snapped to one), waiting for its placing.
+    void TakeTurnedCopy(const Sline& line, std::optional<PointD> end);
+    // The copy was placed: the construction is complete and kept.
+    void MarkPlaced();
 
 private:
-    void Pick(ViewPort* vp);
-    void Place(ViewPort* vp);
-
     std::unique_ptr<Sline> lineCopy_;
-    bool hovering_ = false;  // a line was under the cursor at the last move
     bool placed_ = false;
 };

@@ -1,6 +1,5 @@
 #include "drawing/RectShape.h"
 
-#include "drawing/PointRules.h"
 #include "drawing/ViewCulling.h"
 
 #include <QPointF>
@@ -8,12 +7,10 @@
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/shape/NodeRenumbering.h"
-#include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Pen.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -61,45 +58,6 @@ std::pair<PointD, PointD> RectShape::FarCorners(PointD p1, PointD p2, PointD t) 
     return {PointD(p2.x, t.y), PointD(p1.x, t.y)};
 }
 
-// --- creation ---
-
-DimPoint RectShape::CornerAt(ViewPort* vp) {
-    Graphics probe;
-    vp->ApplyTransform(probe);
-    return TakeClickPoint(*this, &probe, vp, false).point;
-}
-
-void RectShape::OnCreateClick(ViewPort* vp) {
-    if (!vp || CurrentStep() >= Step::Done) return;
-    const DimPoint p = CornerAt(vp);
-    if (CurrentStep() == Step::First) {
-        corners_[0] = p;
-        GoTo(Step::Second);
-        return;
-    }
-    if (CurrentStep() == Step::Second) {
-        // A side without length would make a rectangle that cannot be seen or picked.
-        if (p.x == corners_[0].x && p.y == corners_[0].y) {
-            Host().MessageBox(kOtherCoordinateMessage);
-            return;
-        }
-        corners_[1] = p;
-        GoTo(Step::Width);
-        return;
-    }
-    const auto [p3, p4] = FarCorners(Pos(corners_[0]), Pos(corners_[1]), Pos(p));
-    // A third click on the first side gives no width: a rectangle without area cannot be
-    // seen or picked. Within a micrometre, as the coordinates are compared elsewhere.
-    if (Round6(p3.x) == Round6(corners_[1].x) && Round6(p3.y) == Round6(corners_[1].y)) {
-        Host().MessageBox(kOtherCoordinateMessage);
-        return;
-    }
-    corners_[2] = DimPoint::DimPointXY(p3.x, p3.y);
-    corners_[3] = DimPoint::DimPointXY(p4.x, p4.y);
-    GoTo(Step::Done);
-    UpdateComplete();
-}
-
 void RectShape::UpdateComplete() {
     editState = kEditIdle;
     complete = CurrentStep() == Step::Done;
@@ -123,26 +81,6 @@ void RectShape::Draw(Graphics* g, ViewPort* vp) {
         const std::array<QPointF, 4> outline = {Drawn(at[0]), Drawn(at[1]), Drawn(at[2]), Drawn(at[3])};
         g->DrawPolygon(Pen(QColor(255, 0, 0, 255), 2.0 * Frame().Data().dimWid), outline);
     }
-}
-
-void RectShape::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp || CurrentStep() >= Step::Done) return;
-    if (CurrentStep() == Step::Second) {
-        vp->ApplyTransform(*g);
-        g->DrawLine(Pen(brush_, 0.01), Drawn(Pos(corners_[0])), Drawn(vp->mouseWorld));
-    } else if (CurrentStep() == Step::Width) {
-        const auto [p3, p4] = FarCorners(Pos(corners_[0]), Pos(corners_[1]), vp->mouseWorld);
-        Fill(g, vp, {Pos(corners_[0]), Pos(corners_[1]), p3, p4});
-    }
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void RectShape::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    if (!vp || CurrentStep() >= Step::Done) return;
-    // The snap target is shown while the cursor moves; the click snaps again where it is.
-    snapped = false;
-    PreviewSnapToNodeOrLineEnd(*this, vp, false);
 }
 
 bool RectShape::HitTest(Graphics*, ViewPort* vp) {

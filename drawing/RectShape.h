@@ -1,5 +1,5 @@
-// RectShape: a filled rectangle of the plan, drawn with three clicks (one side, then the
-// width through the third click); no outline of its own. Owned by a plan's drawing list.
+// RectShape: a filled rectangle of the plan, built by the rectangle tool in three clicks
+// (one side, then the width); no outline of its own. Owned by a plan's drawing list.
 #pragma once
 
 #include <array>
@@ -10,7 +10,8 @@
 
 class RectShape : public Shape {
 public:
-    // Construction steps: p1, p2, the width, complete.
+    // Construction steps, which the rectangle tool follows: p1, p2, the width, complete.
+    // Drawing, picking and storing begin at Done.
     enum class Step : int { First = 0, Second = 1, Width = 2, Done = 3 };
     Step CurrentStep() const { return StepOf<Step>(*this); }
     void GoTo(Step next) { SetStep(*this, next); }
@@ -23,10 +24,6 @@ public:
     ShapeKind Kind() const override { return ShapeKind::RectShape; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The snap target at the cursor, shown until the last click.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override;
     // Null position before the rectangle is complete.
@@ -40,12 +37,16 @@ public:
 
     void SetCorners(const DimPoint& p1, const DimPoint& p2, const DimPoint& p3, const DimPoint& p4);
     const std::array<DimPoint, 4>& Corners() const { return corners_; }
+    // Corner i (0..3) as the rectangle tool takes it.
+    void SetCorner(std::size_t i, const DimPoint& p) { corners_.at(i) = p; }
+    // The brush of the rectangle and its fill of a quadrilateral of world points (the
+    // preview of the tool).
+    const Brush& FillBrush() const { return brush_; }
+    void Fill(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& at) const;
     // The far corners p3, p4 for the side p1, p2 and a width through t.
     static std::pair<PointD, PointD> FarCorners(PointD p1, PointD p2, PointD t);
 
 private:
-    DimPoint CornerAt(ViewPort* vp);
-    void Fill(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& at) const;
 
     std::array<DimPoint, 4> corners_{};
     Brush brush_;

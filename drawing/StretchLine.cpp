@@ -1,63 +1,20 @@
 #include "drawing/StretchLine.h"
 
-#include "drawing/PickedLine.h"
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
-#include "model/shape/ViewPort.h"
-#include "platform/host/HostServices.h"
 
 StretchLine::StretchLine() = default;
 StretchLine::~StretchLine() = default;
 
-void StretchLine::OnCreateMove(ViewPort* vp) {
-    if (!vp) return;
-    if (CurrentStep() == Step::Pick) {
-        HoverLine(vp);
-        return;
-    }
-    if (picked_ && !dropped_) picked_->StretchPreview(vp->mouseWorld);
-}
-
-void StretchLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (CurrentStep() == Step::Place && !dropped_) DrawSnap(g, vp);
-}
-
-void StretchLine::RefreshCreatePreview(ViewPort* vp) {
-    if (CurrentStep() == Step::Place && !dropped_)
-        RefreshSnap(vp);
-    else
-        previewMarks.clear();
-}
-
-void StretchLine::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    if (CurrentStep() == Step::Pick)
-        Pick(vp);
-    else if (CurrentStep() == Step::Place && !dropped_)
-        Drop(vp);
-}
-
-void StretchLine::Pick(ViewPort* vp) {
-    auto* line = dynamic_cast<Sline*>(PickAt(vp));
-    if (!line || line->points.size() < 2) {
-        Host().MessageBox(kNoStraightLineMessage);
-        return;
-    }
-    picked_ = line;
-    before_ = std::make_unique<Sline>(*line);
-    picked_->Stretch(vp->mouseWorld, 0, std::nullopt);
+void StretchLine::TakeLine(Sline& line, PointD at) {
+    picked_ = &line;
+    before_ = std::make_unique<Sline>(line);
+    picked_->Stretch(at, 0, std::nullopt);
     GoTo(Step::Place);
-    ClearLineHighlights();
-    Enable(LinePanelControl::DistanceEdit, false);
-    Enable(LinePanelControl::DistanceOk, false);
-    Enable(LinePanelControl::ParallelRadio, false);
-    Enable(LinePanelControl::PerpendicularRadio, false);
-    Enable(LinePanelControl::StretchRadio, true);
 }
 
-void StretchLine::Drop(ViewPort* vp) {
-    const std::optional<PointD> target = SnapTargetAt(vp);
-    picked_->Stretch(vp->mouseWorld, 1, target);
+void StretchLine::Drop(PointD cursor, std::optional<PointD> target) {
+    picked_->Stretch(cursor, 1, target);
     dropped_ = true;
     UpdateComplete();
 }

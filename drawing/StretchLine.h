@@ -1,11 +1,11 @@
-// StretchLine: the stretch tool of the plan. A pick on a plain line takes that line itself;
-// while the cursor moves its nearer end follows the cursor's foot on the line, and the
-// second click drops the end there. The changed line stays where it is in the plan; the
-// tool hands over nothing. A tool finished before the drop gives the line back as it was
-// picked. Owned by the plan's new-shape tool; the line is not owned.
+// StretchLine: what the stretch tool of the plan works on: the picked plain line itself,
+// whose nearer end follows the cursor until it is dropped. The changed line stays where it
+// is in the plan; nothing is handed over. A tool finished before the drop gives the line
+// back as it was picked. Owned by the plan's new-shape tool; the line is not owned.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "drawing/ModifLine.h"
 
@@ -17,10 +17,6 @@ public:
     ~StretchLine() override;
 
     ShapeKind Kind() const override { return ShapeKind::StretchLine; }
-    void OnCreateMove(ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     // A tool finished after its pick but before the drop gives the line its ends and ties
     // back: only the drop changes it.
     void UpdateComplete() override;
@@ -28,10 +24,15 @@ public:
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
     Sline* PickedLine() const { return picked_; }
+    bool Dropped() const { return dropped_; }
+
+    // The pick: `line` is kept as it is and its nearer end to `at` starts to follow.
+    void TakeLine(Sline& line, PointD at);
+    // The drop: the end goes to the cursor's foot on the line, or to the snapped target;
+    // the construction is complete and kept.
+    void Drop(PointD cursor, std::optional<PointD> target);
 
 private:
-    void Pick(ViewPort* vp);
-    void Drop(ViewPort* vp);
 
     Sline* picked_ = nullptr;         // a line of the plan's drawing; not owned
     std::unique_ptr<Sline> before_;  // the picked line as it was picked

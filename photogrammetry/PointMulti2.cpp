@@ -1,8 +1,6 @@
 #include "photogrammetry/PointMulti2.h"
 
 #include "model/shape/NodePoint.h"
-#include "model/shape/Picking.h"
-#include "model/shape/ViewPort.h"
 
 PointMulti2::PointMulti2(const PointMulti2& other)
     : Shape(), point(other.point), nodeNumber(other.nodeNumber), page1(other.page1), page2(other.page2),
@@ -10,35 +8,21 @@ PointMulti2::PointMulti2(const PointMulti2& other)
     CopyBase(other);
 }
 
-void PointMulti2::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (step != 0 || !vp) return;
-    if (g) vp->ApplyTransform(*g);
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void PointMulti2::RefreshCreatePreview(ViewPort* vp) {
-    if (step != 0 || !vp) return;
-    if (PreviewSnapToNodeOrLineEnd(*this, vp, false) != SnapTarget::None) return;
-    SnapToDimEnd(nullptr, vp);
-    previewMarks = snapMarks;
-}
-
-void PointMulti2::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    if (snapped && nodeUnderCursor && nodeUnderCursor->AsNodePoint()) {
-        const NodePoint* n = nodeUnderCursor->AsNodePoint();
-        point = {snapPoint.x, snapPoint.y};
-        nodeNumber = n->Number();
-        if (nodeUnderCursor->IsA(ShapeKind::MapNodeMono)) {
-            page3 = n->PhotoNumber();
-        } else {
-            page1 = n->Page1();
-            page2 = n->Page2();
-        }
-    } else if (snapped) {
-        point = {snapPoint.x, snapPoint.y};
+void PointMulti2::TakeNode(const Shape& node, PointD at) {
+    const NodePoint* n = node.AsNodePoint();
+    if (!n) return TakePoint(at);
+    nodeNumber = n->Number();
+    if (node.IsA(ShapeKind::MapNodeMono)) {
+        page3 = n->PhotoNumber();
     } else {
-        point = vp->mouseWorld;
+        page1 = n->Page1();
+        page2 = n->Page2();
     }
+    TakePoint(at);
+}
+
+void PointMulti2::TakePoint(PointD at) {
+    point = at;
+    GoTo(Step::Done);
     complete = true;
 }

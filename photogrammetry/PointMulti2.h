@@ -1,13 +1,20 @@
-// PointMulti2: the one-click point picked on a plan of a measuring object as the point by
-// which its copy is placed on the general plan. Owned by the plan's drawing while made.
+// PointMulti2: the point picked on a plan of a measuring object (by its one-click tool) as
+// the point by which its copy is placed on the general plan. Owned by the plan's new-shape
+// tool while made.
 #pragma once
 
 #include "geometry/PointD.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/DimPoint.h"
 #include "model/shape/Shape.h"
 
 class PointMulti2 : public Shape {
 public:
+    // Construction steps: waiting for the click; the point taken.
+    enum class Step : int { Pick = 0, Done = 1 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     PointMulti2() = default;
     // The shape copier's copy: the point and its node reference.
     PointMulti2(const PointMulti2& other);
@@ -15,12 +22,10 @@ public:
     ShapeKind Kind() const override { return ShapeKind::PointMulti2; }
     // Its own clone slot yields nothing: a plan copy does not keep the picked point.
     Shape* Clone() const override { return nullptr; }
-    // Snapping is shown to nodes, else line ends, else dimension ends.
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The node, line end or dimension end the click would take.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    // Takes the snapped point (with the node's reference) or the cursor point; complete.
-    void OnCreateClick(ViewPort* vp) override;
+    // The click took `at` on `node` (a node point), with the node's number and photograph
+    // numbers; or a point without a node. Either completes the pick.
+    void TakeNode(const Shape& node, PointD at);
+    void TakePoint(PointD at);
     // Draws nothing and stores nothing once made.
     void Draw(Graphics*, ViewPort*) override {}
     XmlDoc::Position WriteXml(XmlDoc&) override { return XmlDoc::Position(); }

@@ -3,7 +3,6 @@
 #include "app/frame/MainFrame.h"
 #include "app/views/PlanView.h"
 #include "drawing/BmpRectFrag.h"
-#include "drawing/ModifLine.h"
 #include "drawing/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -30,9 +29,7 @@ namespace {
 // nothing and takes none.
 bool KeepsAbandonedConstruction(const ManagPlan& plan) {
     const NewShape* tool = plan.NewShapeTool();
-    if (!tool || plan.CurrentTool() != tool) return false;
-    const auto* construction = dynamic_cast<const ModifLine*>(tool->GetShape());
-    return construction && construction->KeepsConstruction();
+    return tool && plan.CurrentTool() == tool && tool->KeepsConstruction();
 }
 
 }  // namespace

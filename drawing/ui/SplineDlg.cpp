@@ -140,12 +140,13 @@ void SplineDlg::StepWidth(int delta) {
 }
 
 void SplineDlg::OnUndoPoint() {
-    if (Spline* curve = CurveUnderConstruction()) curve->UndoPoint();
+    // Through the curve's tool, as the undo key takes it.
+    if (CurveUnderConstruction()) ShownPlan()->NewShapeTool()->UndoPoint();
     Frame().RedrawView(ViewSide::Plan);
 }
 
 void SplineDlg::OnRedoPoint() {
-    if (Spline* curve = CurveUnderConstruction()) curve->RedoPoint();
+    if (CurveUnderConstruction()) ShownPlan()->NewShapeTool()->RedoPoint();
     Frame().RedrawView(ViewSide::Plan);
 }
 

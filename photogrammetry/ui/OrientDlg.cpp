@@ -228,7 +228,8 @@ void OrientDlg::OnMeasuringObjectSet() {
 
 void OrientDlg::OnUndoPoint(ViewSide side) {
     Manag* m = side == ViewSide::Left ? photos_.LeftManag() : photos_.RightManag();
-    if (auto* orientir = dynamic_cast<Orientir*>(m->NewShapeTool()->GetShape())) orientir->UndoPoint();
+    // Through the measuring object's tool, as the undo key takes it.
+    if (dynamic_cast<Orientir*>(m->NewShapeTool()->GetShape())) m->NewShapeTool()->UndoPoint();
     if (actions_.redrawView) actions_.redrawView(side);
 }
 

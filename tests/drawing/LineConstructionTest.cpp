@@ -526,7 +526,7 @@ TEST_F(LineTools, ThePreviewsDrawWhereTheNextClickPlaces) {
         image.fill(Qt::white);
         Graphics g(image);
         MoveTo(cursor);
-        Tool()->DrawCreating(&g, At(cursor));
+        plan->CurrentTool()->DrawOverlay(&g, At(cursor));
         return image;
     };
     auto* tool = Start<ParalLine>(ToolParallel);

@@ -13,6 +13,7 @@
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/Draw.h"
+#include "model/tools/create/ConstructionToolTable.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -28,9 +29,14 @@ struct Clicks : ::testing::Test {
         vp.mouseDraw = PointD(p.x, -p.y);
         return &vp;
     }
+    // Clicks at the points through the rectangle's own tool, as the plan hands them on.
+    void Click(RectShape& rect, std::initializer_list<PointD> at) {
+        const std::unique_ptr<ConstructionTool> tool = MakeConstructionTool(rect);
+        for (PointD p : at) tool->OnClick(At(p));
+    }
     RectShape Make(PointD a, PointD b, PointD c) {
         RectShape rect;
-        for (PointD p : {a, b, c}) rect.OnCreateClick(At(p));
+        Click(rect, {a, b, c});
         return rect;
     }
 };
@@ -60,15 +66,12 @@ TEST_F(Clicks, TheThirdClickSetsTheFarSide) {
         EXPECT_EQ(rect.GetPoints().size(), 4u);
     }
     RectShape twice;
-    twice.OnCreateClick(At({1, 1}));
-    twice.OnCreateClick(At({1, 1}));
+    Click(twice, {{1, 1}, {1, 1}});
     EXPECT_EQ(twice.CurrentStep(), RectShape::Step::Second) << "a side without length is refused";
     EXPECT_EQ(host.Messages().size(), 1u);
     // A third click on the first side's line gives no width: refused the same way.
     RectShape flat;
-    flat.OnCreateClick(At({0, 0}));
-    flat.OnCreateClick(At({4, 0}));
-    flat.OnCreateClick(At({2, 0}));
+    Click(flat, {{0, 0}, {4, 0}, {2, 0}});
     EXPECT_EQ(flat.CurrentStep(), RectShape::Step::Width) << "a rectangle without area is refused";
     EXPECT_FALSE(flat.IsComplete());
     EXPECT_EQ(host.Messages().size(), 2u);

@@ -5,31 +5,42 @@
 #include "model/manag/Manag.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
+#include "model/tools/create/ConstructionTool.h"
+#include "model/tools/create/ConstructionToolTable.h"
 
+NewShape::NewShape(Manag& manag, ShapeList* list) : Draw(manag, list) {}
 NewShape::~NewShape() = default;
 
 void NewShape::SetShape(std::unique_ptr<Shape> shape) {
+    construction_.reset();  // it drives the shape it was made for
     if (shape_) manag_.ForgetShapes({shape_.get()});
     shape_ = std::move(shape);
+    if (shape_) construction_ = MakeConstructionTool(*shape_);
 }
 
-void NewShape::DrawOverlay(Graphics* g, ViewPort* vp) { shape_->DrawCreating(g, vp); }
+void NewShape::DrawOverlay(Graphics* g, ViewPort* vp) {
+    if (construction_) construction_->DrawPreview(g, vp);
+}
 void NewShape::OnMouseMove(ViewPort* vp) {
-    if (!shape_) return;
-    shape_->OnCreateMove(vp);
-    shape_->RefreshCreatePreview(vp);
+    if (!construction_) return;
+    construction_->OnMove(vp);
+    construction_->RefreshPreview(vp);
 }
 void NewShape::RefreshPreview(ViewPort* vp) {
-    if (shape_) shape_->RefreshCreatePreview(vp);
+    if (construction_) construction_->RefreshPreview(vp);
 }
-void NewShape::OnClick(ViewPort* vp) { shape_->OnCreateClick(vp); }
-bool NewShape::OnPointByCoordinates(PointD p) { return shape_->AddPointByCoordinates(p); }
-bool NewShape::UndoPoint() { return shape_->UndoPoint(); }
-bool NewShape::RedoPoint() { return shape_->RedoPoint(); }
+void NewShape::OnClick(ViewPort* vp) {
+    if (construction_) construction_->OnClick(vp);
+}
+bool NewShape::OnPointByCoordinates(PointD p) { return construction_ && construction_->OnPointByCoordinates(p); }
+bool NewShape::UndoPoint() { return construction_ && construction_->UndoPoint(); }
+bool NewShape::RedoPoint() { return construction_ && construction_->RedoPoint(); }
+bool NewShape::KeepsConstruction() const { return construction_ && construction_->KeepsConstruction(); }
 
 void NewShape::Finish() {
     if (!shape_) return;
     shape_->UpdateComplete();
+    construction_.reset();
     if (shape_->IsComplete() && !shape_->producesResults) {
         // The owner set when the shape was started stays: a plan shape stored in list 2
         // keeps the point list as its owner, which is where its snapping searches.

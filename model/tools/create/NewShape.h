@@ -1,11 +1,13 @@
-// NewShape: the tool that builds one shape under construction from the view's input. The
-// manager owns it; it owns the shape until Finish keeps it in the list or deletes it.
+// NewShape: the tool that builds one shape under construction from the view's input, through
+// the construction tool of the shape's kind. The manager owns it; it owns the shape until
+// Finish keeps it in the list or deletes it, and the construction tool as long as the shape.
 #pragma once
 
 #include <memory>
 
 #include "model/tools/Draw.h"
 
+class ConstructionTool;
 class Shape;
 
 // Feeds the input to one shape under construction and keeps or drops it at the end.
@@ -13,12 +15,18 @@ class NewShape : public Draw {
 public:
     enum class State { Idle, Building };
 
-    using Draw::Draw;
+    NewShape(Manag& manag, ShapeList* list);
     ~NewShape() override;
 
-    // Takes the shape to build (owned until Finish keeps or deletes it).
+    // Takes the shape to build (owned until Finish keeps or deletes it) and makes the
+    // construction tool of its kind.
     void SetShape(std::unique_ptr<Shape> shape);
     Shape* GetShape() const { return shape_.get(); }
+    // The construction tool driving the shape; null without a shape.
+    ConstructionTool* Construction() const { return construction_.get(); }
+    // Whether finishing now keeps what the construction built outside its shape (a placed
+    // line copy, a stretched line): such an end takes an undo snapshot.
+    bool KeepsConstruction() const;
     State GetState() const { return shape_ ? State::Building : State::Idle; }
 
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
@@ -36,4 +44,5 @@ public:
 
 private:
     std::unique_ptr<Shape> shape_;
+    std::unique_ptr<ConstructionTool> construction_;  // drives shape_; dropped before it
 };

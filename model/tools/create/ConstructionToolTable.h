@@ -1,0 +1,36 @@
+// MakeConstructionTool and ConstructionToolRegistration: the construction tool of each
+// shape kind, registered from the kind's own folder as the kinds register in the shape-kind
+// table. The new-shape tool asks here for the tool of the shape it is given.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/shape/ShapeKind.h"
+#include "model/tools/create/ConstructionTool.h"
+
+class Shape;
+
+// Makes the tool that drives `shape`; null when the shape is not of the class the tool
+// drives (a double that only reports the kind).
+using ConstructionToolMaker = std::function<std::unique_ptr<ConstructionTool>(Shape& shape)>;
+
+// The maker of a tool class over the shape class it drives.
+template <class Tool, class ShapeClass>
+ConstructionToolMaker ConstructionToolOf() {
+    return [](Shape& shape) -> std::unique_ptr<ConstructionTool> {
+        auto* same = dynamic_cast<ShapeClass*>(&shape);
+        return same ? std::make_unique<Tool>(*same) : nullptr;
+    };
+}
+
+// The tool registered for the shape's own kind (a derived kind registers its own), else the
+// shape's own construction.
+std::unique_ptr<ConstructionTool> MakeConstructionTool(Shape& shape);
+
+// Registers the tool of a kind; a static object of the kind's own folder:
+//   const ConstructionToolRegistration kRectTool{ShapeKind::RectShape, ConstructionToolOf<RectTool, RectShape>()};
+// A second registration of a kind is a fault of the build and ends the program at start.
+struct ConstructionToolRegistration {
+    ConstructionToolRegistration(ShapeKind kind, ConstructionToolMaker make);
+};
