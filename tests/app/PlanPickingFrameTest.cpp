@@ -93,11 +93,7 @@ struct PickRun {
 class PlanPickingFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
-        ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
-        const auto& p = program.scene.points;
-        ASSERT_GE(p.size(), 3u);
-        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(program.rig, program.scene, {p[0], p[1], p[2]}));
+        ASSERT_NO_FATAL_FAILURE(MarkThreeSceneNodes(program));
         view = frame.Plans();
         plan = view->ShownPlan();
         view->FitPlan();

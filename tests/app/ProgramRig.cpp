@@ -174,6 +174,14 @@ void MarkSceneNodes(ProgramRig& rig, const SceneShots& scene, const std::vector<
     frame.CloseAllTools(false);
 }
 
+void MarkThreeSceneNodes(SceneProgram& program) {
+    ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, program.scene, program.host));
+    ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, program.scene, program.host));
+    const auto& p = program.scene.points;
+    ASSERT_GE(p.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(program.rig, program.scene, {p[0], p[1], p[2]}));
+}
+
 std::string Joined(const std::vector<std::string>& texts) {
     std::string all;
     for (const std::string& t : texts) all += t + " | ";

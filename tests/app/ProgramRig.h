@@ -97,4 +97,8 @@ struct SceneProgram : SceneFolder {
     CMainFrame& frame;
 };
 
+// The scene's photographs loaded, its triangle marked and its first three points marked as
+// stereo nodes 1 to 3: a plan with three nodes to draw on.
+void MarkThreeSceneNodes(SceneProgram& program);
+
 std::string Joined(const std::vector<std::string>& texts);
