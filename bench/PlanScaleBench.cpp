@@ -86,9 +86,7 @@ struct Scene {
         Frame().ToolMode = ToolMove;
         Frame().bDragFree = true;
         plan.SetCurrentTool(plan.EditShapePlanTool());
-        unsigned seed = 777;
-        for (int i = 0; i < kCursorPositions; ++i)
-            cursors.emplace_back(Unit(seed) * PlanWidth(count), Unit(seed) * PlanHeight(count));
+        PlaceCursors(0, 0, PlanWidth(count), PlanHeight(count));
     }
     ~Scene() { plan.CancelTool(); }
 
@@ -96,11 +94,21 @@ struct Scene {
     void FitZoom() {
         const double scale = kWidth / PlanWidth(lines);
         vp.SetMatrix(Matrix(scale, 0, 0, scale, 0, kHeight));
+        PlaceCursors(0, 0, PlanWidth(lines), PlanHeight(lines));
     }
-    // 40 pixels a metre about the middle of the plan.
+    // 40 pixels a metre about the middle of the plan; the cursor stays in the view.
     void WorkingZoom() {
         vp.SetMatrix(Matrix(40, 0, 0, 40, kWidth / 2.0 - 40 * PlanWidth(lines) / 2,
                             kHeight / 2.0 + 40 * PlanHeight(lines) / 2));
+        const double w = kWidth / 40.0, h = kHeight / 40.0;
+        PlaceCursors((PlanWidth(lines) - w) / 2, (PlanHeight(lines) - h) / 2, w, h);
+    }
+    // The cursor positions the cases go through, scattered over a box of the world.
+    void PlaceCursors(double x0, double y0, double w, double h) {
+        cursors.clear();
+        next = 0;
+        unsigned seed = 777;
+        for (int i = 0; i < kCursorPositions; ++i) cursors.emplace_back(x0 + Unit(seed) * w, y0 + Unit(seed) * h);
     }
     // The cursor at its next position, as the plan view puts it.
     void MoveCursor() {
@@ -245,8 +253,8 @@ void RepaintAfterMove(benchmark::State& state, const char* name) {
         const double start = ThreadSeconds();
         scene.MoveAndPaint();
         total += ThreadSeconds() - start;
-        const QRect area = scene.view.LastPaintArea();
-        drawn += static_cast<double>(area.width()) * area.height() / (kWidth * kHeight);
+        for (const QRect& part : scene.view.LastPaintRegion())
+            drawn += static_cast<double>(part.width()) * part.height() / (kWidth * kHeight);
         benchmark::ClobberMemory();
     }
     const double runs = static_cast<double>(state.iterations());

@@ -42,8 +42,10 @@ bool OutsideView(const ViewPort& vp, const QTransform& view, const QRectF& drawi
     if (vp.clientWidth <= 0.0 || vp.clientHeight <= 0.0) return false;
     const QRectF device = view.mapRect(drawingBounds.normalized());
     if (!std::isfinite(device.left()) || !std::isfinite(device.right())) return false;
-    const QRectF area = vp.paintArea.value_or(QRectF(0, 0, vp.clientWidth, vp.clientHeight));
-    return !Grown(device, marginPixels).intersects(area);
+    const QRectF grown = Grown(device, marginPixels);
+    if (vp.paintParts.empty()) return !grown.intersects(QRectF(0, 0, vp.clientWidth, vp.clientHeight));
+    return std::none_of(vp.paintParts.begin(), vp.paintParts.end(),
+                        [&](const QRectF& part) { return grown.intersects(part); });
 }
 
 bool CursorAwayFrom(const ViewPort& vp, const QRectF& drawingBounds, QPointF cursorDrawing, double marginPixels) {

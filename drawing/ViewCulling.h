@@ -14,8 +14,8 @@ class ViewPort;
 // The bounds (drawing coordinates, y negated) grown by `marginPixels` miss the client
 // area; false while the view has no size.
 bool OutsideView(const ViewPort& vp, const QRectF& drawingBounds, double marginPixels);
-// The same with the view's transform already at hand. While the view repaints only part
-// of itself (ViewPort::paintArea), bounds that miss that part count as outside.
+// The same with the view's transform already at hand. While the view repaints only parts
+// of itself (ViewPort::paintParts), bounds that miss them count as outside.
 bool OutsideView(const ViewPort& vp, const QTransform& view, const QRectF& drawingBounds, double marginPixels);
 // The bounds (drawing coordinates) in the view's device pixels grown by `marginPixels`;
 // none when they are not finite there.

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "app/frame/MainFrame.h"
 #include "app/panels/ButtDlg.h"
@@ -344,7 +345,7 @@ bool PlanView::Print(PrintSession& session) {
 
 void PlanView::paintEvent(QPaintEvent* event) {
     painting_ = true;
-    bool whole = event->rect().contains(rect());
+    bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
     // The fit armed at start-up happens before anything is drawn, so one frame shows one
     // matrix.
     if (fitArmed_ && !fitDone_) {
@@ -357,35 +358,39 @@ void PlanView::paintEvent(QPaintEvent* event) {
         buffer_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         whole = true;
     }
-    // The buffer holds the last picture drawn: a part asked for alone is drawn again over
+    // The buffer holds the last picture drawn: parts asked for alone are drawn again over
     // it, and the rest stays as the screen shows it.
-    const QRect area = whole ? buffer_.rect() : event->rect() & buffer_.rect();
-    if (!buffer_.isNull() && !area.isEmpty()) PaintBuffer(area);
-    lastPaintArea_ = area;
+    const QRegion region = whole ? QRegion(buffer_.rect()) : event->region() & buffer_.rect();
+    std::vector<QRect> parts(region.begin(), region.end());
+    // Past a few parts one box is drawn: each part costs a test of every shape.
+    constexpr std::size_t kMostParts = 8;
+    if (parts.size() > kMostParts) parts = {region.boundingRect()};
+    if (!buffer_.isNull() && !parts.empty()) PaintBuffer(parts);
+    lastPaintRegion_ = region;
     QPainter painter(this);
-    painter.drawImage(area.topLeft(), buffer_, area);
+    for (const QRect& part : parts) painter.drawImage(part.topLeft(), buffer_, part);
     painting_ = false;
 }
 
-void PlanView::PaintBuffer(const QRect& area) {
-    if (area == buffer_.rect()) {
+void PlanView::PaintBuffer(const std::vector<QRect>& parts) {
+    if (parts.size() == 1 && parts.front() == buffer_.rect()) {
         Graphics g(buffer_);
         DrawContent(g);
         return;
     }
-    // A part is drawn on a surface of the view's size without a clip, with only the shapes
-    // that reach it, and copied over: a line clipped to a part would be stepped from
+    // Parts are drawn on a surface of the view's size without a clip, with only the shapes
+    // that reach them, and copied over: a line clipped to a part would be stepped from
     // another start and could light other pixels than the whole paint lights.
     if (partBuffer_.size() != buffer_.size()) partBuffer_ = QImage(buffer_.size(), buffer_.format());
-    vp_.paintArea = QRectF(area);
+    vp_.paintParts.assign(parts.begin(), parts.end());
     {
         Graphics g(partBuffer_);
         DrawContent(g);
     }
-    vp_.paintArea.reset();
+    vp_.paintParts.clear();
     QPainter back(&buffer_);
     back.setCompositionMode(QPainter::CompositionMode_Source);
-    back.drawImage(area.topLeft(), partBuffer_, area);
+    for (const QRect& part : parts) back.drawImage(part.topLeft(), partBuffer_, part);
 }
 
 void PlanView::resizeEvent(QResizeEvent* event) {
@@ -590,12 +595,13 @@ void PlanView::RedrawAfterMove(const RepaintArea& change) {
         Redraw();
         return;
     }
-    QRectF box = change.box;
+    if (!Frame().redrawEnabled || painting_) return;
+    std::vector<QRectF> boxes = change.boxes;
     for (const QRectF& text : {readoutDrawn_, ReadoutBox()})
-        if (!text.isEmpty()) box = box.isEmpty() ? text : box.united(text);
-    if (box.isEmpty() || !Frame().redrawEnabled || painting_) return;
-    // A pixel more on each side for the text's and the lines' antialiased edges.
-    update(box.toAlignedRect().adjusted(-1, -1, 1, 1));
+        if (!text.isEmpty()) boxes.push_back(text);
+    // A pixel more on each side for the text's and the lines' antialiased edges. The boxes
+    // gather into the region of the next paint.
+    for (const QRectF& box : boxes) update(box.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void PlanView::RefreshToolPreview() {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <array>
 #include <chrono>
@@ -103,7 +104,7 @@ public:
     ViewPort& Port() { return vp_; }
     // The picture the view last showed, and the part of it its last paint drew again.
     const QImage& Picture() const { return buffer_; }
-    QRect LastPaintArea() const { return lastPaintArea_; }
+    QRegion LastPaintRegion() const { return lastPaintRegion_; }
     // The width the palette panel covers at the left of the view (0 without one).
     int ExcludedWidth() const;
     // Texts of the read-out and the plan name, as drawn.
@@ -149,8 +150,8 @@ private:
     // Where the read-out's text lies in client pixels (empty while it is not shown).
     QRectF ReadoutBox() const;
     bool ReadoutShown() const;
-    // Draws `area` of the buffer again (the whole buffer draws everything).
-    void PaintBuffer(const QRect& area);
+    // Draws `parts` of the buffer again (the whole buffer's rectangle draws everything).
+    void PaintBuffer(const std::vector<QRect>& parts);
     ManagPlanSum& General() const { return document_.General(); }
     CommonData& Data() const;
 
@@ -160,7 +161,7 @@ private:
     QImage buffer_;
     QImage partBuffer_;    // where a part of the view is drawn before it goes to the buffer
     QRectF readoutDrawn_;  // where the buffer holds the read-out's text
-    QRect lastPaintArea_;
+    QRegion lastPaintRegion_;
     bool panning_ = false;
     bool fitDone_ = false;
     bool fitArmed_ = false;

@@ -8,6 +8,7 @@
 
 #include <QRectF>
 #include <optional>
+#include <vector>
 
 class Graphics;
 
@@ -54,9 +55,9 @@ public:
     PointD lastPan;      // client point of the previous pan step
     double zoomStep = kZoomStep;
     PointD zoomCentre;   // client point of the last zoom
-    // While a paint redraws only part of the view: that part, in client pixels. Shapes
-    // that skip drawing outside the view skip drawing outside it.
-    std::optional<QRectF> paintArea;
+    // While a paint redraws only parts of the view: those parts, in client pixels (none:
+    // the whole view). Shapes that skip drawing outside the view skip drawing outside them.
+    std::vector<QRectF> paintParts;
 
 private:
     PointD ClientOf(PointD drawing) const;

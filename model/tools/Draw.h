@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRectF>
+#include <vector>
 
 #include "geometry/PointD.h"
 
@@ -12,10 +13,10 @@ class ShapeList;
 class ViewPort;
 
 // What the last input a tool heard (a move, a refresh of its preview) changed on the view:
-// the whole view, or a box in device pixels (empty when nothing changed).
+// the whole view, or boxes in device pixels (none when nothing changed).
 struct RepaintArea {
     bool whole = true;
-    QRectF box;
+    std::vector<QRectF> boxes;
 };
 
 // The idle tool: hit-tests the nodes for their selection marks while no tool is chosen.

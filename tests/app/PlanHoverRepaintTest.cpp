@@ -1,5 +1,5 @@
 // What the plan view shows while the move tool hovers over a plan of many lines, through the
-// real main window offscreen: each mouse move draws again only the part its hover change
+// real main window offscreen: each mouse move draws again only the parts its hover change
 // and the read-out touched, and the picture then shown is, pixel for pixel, the one a paint
 // of the whole view draws. A hover change the tool cannot bound (a node in delete mode)
 // draws the whole view again.
@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,8 +106,8 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
     ASSERT_EQ(frame.ToolMode, ToolMove);
     FocusPlan(frame, *view);
     view->repaint();
-    const QRect whole = view->Picture().rect();
-    int partial = 0, hoverChanges = 0;
+    const QRegion whole(view->Picture().rect());
+    int partial = 0, apart = 0, hoverChanges = 0;
     const Shape* hoveredBefore = nullptr;
     for (const QPointF& at : CursorPoints()) {
         MoveOverPlan(*view, at);
@@ -115,15 +116,19 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
             if (s->hover) hovered = s;
         if (hovered != hoveredBefore) ++hoverChanges;
         hoveredBefore = hovered;
-        const QRect painted = view->LastPaintArea();
+        const QRegion painted = view->LastPaintRegion();
         if (!painted.isEmpty() && painted != whole) ++partial;
+        if (painted.rectCount() > 1) ++apart;
+        const QRect box = painted.boundingRect();
         ASSERT_EQ(DifferingPixels(view->Picture(), WholePaint(*view)), 0)
-            << "after the move to (" << at.x() << ", " << at.y() << "), painted " << painted.x() << ","
-            << painted.y() << " " << painted.width() << "x" << painted.height();
+            << "after the move to (" << at.x() << ", " << at.y() << "), painted " << painted.rectCount()
+            << " parts in " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     }
-    // The moves went onto lines and off them, and drew parts of the view, not all of it.
+    // The moves went onto lines and off them, and drew parts of the view, not all of it:
+    // the read-out and the lines apart from one another.
     EXPECT_GE(hoverChanges, 20);
     EXPECT_GE(partial, 20);
+    EXPECT_GE(apart, 10);
 }
 
 TEST_F(PlanHoverRepaint, ANodeHoveredInDeleteModeDrawsTheWholeViewAgain) {
@@ -135,6 +140,6 @@ TEST_F(PlanHoverRepaint, ANodeHoveredInDeleteModeDrawsTheWholeViewAgain) {
     MoveOverPlan(*view, onNode + QPointF(40, 40));
     MoveOverPlan(*view, onNode);
     ASSERT_TRUE(node->hover);
-    EXPECT_EQ(view->LastPaintArea(), view->Picture().rect());
+    EXPECT_EQ(view->LastPaintRegion(), QRegion(view->Picture().rect()));
     EXPECT_EQ(DifferingPixels(view->Picture(), WholePaint(*view)), 0);
 }

@@ -19,7 +19,7 @@ RepaintArea EditShape::HoverLooks::Changes(const ViewPort* vp) const {
         if (shape->HoverLook() == look) continue;
         const std::optional<QRectF> ink = shape->InkBounds(*vp);
         if (!ink) return {};
-        area.box = area.box.isEmpty() ? *ink : area.box.united(*ink);
+        area.boxes.push_back(*ink);
     }
     return area;
 }
