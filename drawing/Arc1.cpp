@@ -119,7 +119,7 @@ std::array<PointD, 4> Arc1::MeasureTextBox() const {
             PointD(box.right(), box.bottom())};
 }
 
-void Arc1::DrawCreating(Graphics* g_, ViewPort* vp) {
+void Arc1::DrawArc(Graphics* g_, ViewPort* vp) const {
     g_->SetTransform(vp->GetMatrix());
     if (bStrel)
         g_->DrawString(QString::fromStdString(text), AngleTextFont(), Brush(Opaque(r, g, b)),
@@ -144,10 +144,10 @@ void Arc1::Draw(Graphics* g_, ViewPort* vp) {
         // While its radius is dragged every arc shows its arrow heads and angle.
         Arc1 dragged(centre, Distance2D(centre, vp->mouseWorld), startAng, endAng, true);
         dragged.SetStyle(r, g, b, 1.0);
-        dragged.DrawCreating(g_, vp);
+        dragged.DrawArc(g_, vp);
         return;
     }
-    DrawCreating(g_, vp);
+    DrawArc(g_, vp);
     if (hover) DrawHoverMark(g_);
 }
 

@@ -28,8 +28,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Arc1; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    // The arc itself; an angle arc also its arrow heads and its text.
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
+    // Draws DrawArc: the fillet tool still draws its preview circle through this.
+    void DrawCreating(Graphics* g, ViewPort* vp) override { DrawArc(g, vp); }
     // Two clicks while dimensions are shown: take up the radius, drop it at the cursor.
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override { editState = kEditIdle; }
@@ -39,6 +39,9 @@ public:
     Shape* Clone() const override { return new Arc1(*this); }
     void SetColor(int r_, int g_, int b_) override;
 
+    // The arc itself, no hover mark; an angle arc also its arrow heads and its text. What
+    // the tools that make arcs show as their preview.
+    void DrawArc(Graphics* g, ViewPort* vp) const;
     // Colour and pen width.
     void SetStyle(int r_, int g_, int b_, double width);
     // New geometry; the text anchor follows and the arc moves to layer 90, whatever its kind.

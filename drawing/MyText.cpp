@@ -177,7 +177,7 @@ std::vector<PointD> MyText::GetPoints() const {
 
 // --- drawing ---
 
-void MyText::DrawLabel(Graphics* g, ViewPort* vp, PointD anchor, bool frame) {
+void MyText::DrawLabel(Graphics* g, ViewPort* vp, PointD anchor, bool frame) const {
     g->SetTransform(vp->GetMatrix());
     const Font font = TextFont();
     const QString text = DrawnText();
@@ -187,19 +187,13 @@ void MyText::DrawLabel(Graphics* g, ViewPort* vp, PointD anchor, bool frame) {
     if (frame) g->DrawRectangle(leaderPen_, QRectF(Q(place.origin), box.size()));
 }
 
-void MyText::DrawLeader(Graphics* g, PointD from, PointD to) { g->DrawLine(leaderPen_, Q(Drawing(from)), Q(Drawing(to))); }
+void MyText::DrawLeader(Graphics* g, PointD from, PointD to) const { g->DrawLine(leaderPen_, Q(Drawing(from)), Q(Drawing(to))); }
 
 void MyText::DrawHoverOutline(Graphics* g, ViewPort* vp) {
     g->SetTransform(vp->GetMatrix());
     const auto c = Corners();
     const std::array<QPointF, 5> outline = {Q(c[1]), Q(c[3]), Q(c[2]), Q(c[0]), Q(c[1])};
     g->DrawLines(Pen(QColor(255, 0, 0, 255), 2.0 * Frame().Data().dimWid), outline);
-}
-
-void MyText::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    // Snaps to a node, else to a line end, once the text is given.
-    if (vp && textDefined_) PreviewSnapToNodeOrLineEnd(*this, vp, true);
 }
 
 void MyText::RefreshEditPreview(ViewPort* vp) {
@@ -231,18 +225,6 @@ void MyText::Draw(Graphics* g, ViewPort* vp) {
     }
 }
 
-void MyText::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!textDefined_) return;
-    DrawSnapMarks(g, vp, previewMarks);
-    if (CurrentStep() == Step::PlaceLabel) {
-        DrawLabel(g, vp, vp->mouseWorld, leader_);
-    } else {
-        const PointD anchor(anchorPoint.x, anchorPoint.y);
-        DrawLabel(g, vp, anchor, true);
-        DrawLeader(g, vp->mouseWorld, anchor);
-    }
-}
-
 bool MyText::HitTest(Graphics*, ViewPort* vp) {
     // A hidden label keeps no place on the plan: it is neither hovered nor picked.
     if (!TextsShown() || editState != kEditIdle) return hover = false;
@@ -261,19 +243,14 @@ DimPoint MyText::PointOfClick(ViewPort* vp, Shape*& node) {
     return click.point;
 }
 
-void MyText::OnCreateClick(ViewPort* vp) {
-    Shape* node = nullptr;
-    const DimPoint p = PointOfClick(vp, node);
-    if (CurrentStep() == Step::PlaceLabel) {
-        anchorPoint = p;
-        boundNode1 = node;
-        if (leader_) GoTo(Step::PlaceLeaderEnd);
-        else complete = true;
-        return;
-    }
+void MyText::PlaceAnchor(const DimPoint& p, Shape* node) {
+    anchorPoint = p;
+    boundNode1 = node;
+}
+
+void MyText::PlaceLeaderEnd(const DimPoint& p, Shape* node) {
     leaderEnd = p;
     boundNode2 = node;
-    complete = true;
 }
 
 void MyText::OpenEditDialog() {
@@ -316,15 +293,13 @@ void MyText::OnEditClick(ViewPort* vp) {
     const DimPoint p = PointOfClick(vp, node);
     if (theMovingText == this) theMovingText = nullptr;
     if (editState == kEditMoveShape) {
-        anchorPoint = p;
-        boundNode1 = node;
+        PlaceAnchor(p, node);
         if (leader_) {
             editState = kEditMoveLeaderEnd;
             return;
         }
     } else {
-        leaderEnd = p;
-        boundNode2 = node;
+        PlaceLeaderEnd(p, node);
     }
     FinishEdit();
 }

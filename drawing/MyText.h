@@ -45,8 +45,9 @@ int NextTextSize(int size, bool up);
 
 class MyText : public Shape {
 public:
-    // Construction steps: the click that places the label (and its leader's anchor), then,
-    // for a label with a leader, the click that places the leader's end.
+    // Construction steps, which the text tool follows: the click that places the label (and
+    // its leader's anchor), then, for a label with a leader, the click that places the
+    // leader's end.
     enum class Step : int { PlaceLabel = 0, PlaceLeaderEnd = 1 };
     Step CurrentStep() const { return StepOf<Step>(*this); }
     void GoTo(Step next) { SetStep(*this, next); }
@@ -61,11 +62,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::MyText; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
     // The snap target at the cursor, marked while the label or its leader follows it.
-    void RefreshCreatePreview(ViewPort* vp) override;
     void RefreshEditPreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override;
     // The leader end (with the leader), the anchor point and the four corners, all in plan
@@ -106,6 +104,17 @@ public:
     // The corners in drawing coordinates (y negated) where the label stands now.
     std::array<PointD, 4> Corners() const;
 
+    // --- placing (the text tool, and the moves after an edit) ---
+    // The click's point: a node's (bound), else a line end's or the cursor's (free).
+    DimPoint PointOfClick(ViewPort* vp, Shape*& node);
+    // The label stands at `p`, following `node` when given; the leader ends there.
+    void PlaceAnchor(const DimPoint& p, Shape* node);
+    void PlaceLeaderEnd(const DimPoint& p, Shape* node);
+    // The label with its anchor at `anchor` (plan coordinates), framed when asked, and the
+    // leader line between two plan points.
+    void DrawLabel(Graphics* g, ViewPort* vp, PointD anchor, bool frame) const;
+    void DrawLeader(Graphics* g, PointD from, PointD to) const;
+
     DimPoint anchorPoint;  // where the label stands (plan coordinates)
     DimPoint leaderEnd;    // the other end of the leader line; used only with the leader
 
@@ -113,12 +122,8 @@ private:
     Font TextFont() const;
     QString DrawnText() const;
     TextBoxPlace PlaceAt(PointD anchor) const;
-    // The click's point: a node's (bound), else a line end's or the cursor's (free).
-    DimPoint PointOfClick(ViewPort* vp, Shape*& node);
     // While the label or its leader end follows the cursor after an edit.
     bool FollowsCursor() const { return editState == kEditMoveShape || editState == kEditMoveLeaderEnd; }
-    void DrawLabel(Graphics* g, ViewPort* vp, PointD anchor, bool frame);
-    void DrawLeader(Graphics* g, PointD from, PointD to);
     void DrawHoverOutline(Graphics* g, ViewPort* vp);
     void OpenEditDialog();
     void FinishEdit();

@@ -1,6 +1,5 @@
 #include "drawing/Sline.h"
 
-#include "drawing/PointRules.h"
 #include "model/shape/DxfDrawing.h"
 
 #include "drawing/ViewCulling.h"
@@ -22,7 +21,6 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
 #include "platform/graphics/PickReach.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -312,17 +310,8 @@ void Sline::Draw(Graphics* g, ViewPort* vp) {
     DrawSegment(g, vp, End(0), End(1), LinePen(false));
 }
 
-void Sline::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
-    if (points.size() == 1) DrawSegment(g, vp, End(0), vp->mouseWorld, LinePen(false));
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void Sline::RefreshCreatePreview(ViewPort* vp) {
-    if (!vp) return;
-    // The snap target is shown while the cursor moves; the click snaps again where it is.
-    snapped = false;
-    PreviewSnapToNodeOrLineEnd(*this, vp, false);
+void Sline::DrawFromFirstEnd(Graphics* g, ViewPort* vp, PointD to) const {
+    if (g && vp && !points.empty()) DrawSegment(g, vp, End(0), to, LinePen(false));
 }
 
 void Sline::RefreshEditPreview(ViewPort* vp) {
@@ -395,36 +384,22 @@ DimPoint Sline::PointOf(const Snap& snap, PointD cursor) const {
     return snap.found ? snap.point : DimPoint::DimPointXY(cursor.x, cursor.y);
 }
 
-void Sline::OnCreateClick(ViewPort* vp) {
-    if (!vp || points.size() >= 2) return;
-    if (points.empty()) TakeStripWidthSetting();
+Sline::EndPick Sline::PickEnd(ViewPort* vp) {
     const Snap snap = SnapAt(vp);
-    const DimPoint p = PointOf(snap, vp->mouseWorld);
-    // Both ends in one place make a line that cannot be seen, hovered or deleted.
-    if (points.size() == 1 && (SamePlace(points[0], p) || (snap.node && snap.node == boundNode1))) {
-        Host().MessageBox(kOtherCoordinateMessage);
-        return;
-    }
-    Bound(static_cast<int>(points.size())) = snap.node;
+    return {PointOf(snap, vp->mouseWorld), snap.node};
+}
+
+bool Sline::OnFirstEnd(const DimPoint& p, const Shape* node) const {
+    return points.size() == 1 && (SamePlace(points[0], p) || (node && node == boundNode1));
+}
+
+void Sline::AddEnd(const DimPoint& p, Shape* node) {
+    if (points.size() >= 2) return;
+    Bound(static_cast<int>(points.size())) = node;
     redoPoints.clear();
     points.push_back(p);
     UpdateComplete();
     RecomputeFromEnds();
-}
-
-bool Sline::AddPointByCoordinates(PointD p) {
-    if (points.size() >= 2 || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    if (points.size() == 1 && points[0].x == p.x && points[0].y == p.y) {
-        Host().MessageBox(kOtherCoordinateMessage);
-        return false;
-    }
-    if (points.empty()) TakeStripWidthSetting();
-    Bound(static_cast<int>(points.size())) = nullptr;
-    redoPoints.clear();
-    points.push_back(DimPoint::DimPointXY(p.x, p.y));
-    UpdateComplete();
-    RecomputeFromEnds();
-    return true;
 }
 
 void Sline::UpdateComplete() {

@@ -12,6 +12,7 @@
 #include "geometry/Point3.h"
 #include "geometry/PointD.h"
 #include "model/nodes/MapNode.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
@@ -26,6 +27,13 @@ std::array<PointD, 4> StripCorners(PointD p, PointD q, double w);
 
 class Sline : public Shape {
 public:
+    // Construction modes, which the line tool reads: the ends are being placed; the
+    // sub-mode in which the line under construction counts as a line tool. The ends
+    // placed so far are its points.
+    enum class Step : int { PlaceEnds = 0, LineToolSubMode = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     // Settings of a new line: plain or strip (bLine1Pic, lineStripWidth), the line colour,
     // lineWidth, the frame's line style; layer 50.
     Sline();
@@ -38,16 +46,9 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Sline; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The snap target at the cursor.
-    void RefreshCreatePreview(ViewPort* vp) override;
     // While an end is dragged: where the drop would put it.
     void RefreshEditPreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
-    bool AddPointByCoordinates(PointD p) override;
-    bool UndoPoint() override { return UndoLastPoint(); }
-    bool RedoPoint() override { return RedoLastPoint(); }
     void UpdateComplete() override;
     void CancelEdit() override;
     // The four strip corners for a strip, else the two ends.
@@ -94,6 +95,28 @@ public:
     void AddToDxf(DxfDrawing& dxf) const override;
     // The plain segment in opaque red at twice the pen width (plain lines only).
     void DrawPickHighlight(Graphics* g, ViewPort* vp) const;
+
+    // --- placing the ends (the line tool) ---
+    // The end a click at the cursor of `vp` places: a node's point and the node, a line
+    // end's point or the cursor's, free.
+    struct EndPick {
+        DimPoint point;
+        Shape* node = nullptr;
+    };
+    EndPick PickEnd(ViewPort* vp);
+    // Whether `p`, following `node` when given, falls on the first end's place or node: a
+    // second end there makes a line that cannot be seen, hovered or deleted.
+    bool OnFirstEnd(const DimPoint& p, const Shape* node) const;
+    // Appends the next end, following `node` (null for a free end); the redo list empties,
+    // the complete flag, corners and markers follow.
+    void AddEnd(const DimPoint& p, Shape* node);
+    // The plain or strip choice of the settings, taken as the first end is placed.
+    void TakeStripWidthSetting();
+    // The last end taken back and given again; true when anything changed.
+    bool UndoEnd() { return UndoLastPoint(); }
+    bool RedoEnd() { return RedoLastPoint(); }
+    // The segment from the first end to `to` in the line's pen.
+    void DrawFromFirstEnd(Graphics* g, ViewPort* vp, PointD to) const;
 
     // --- predicates (compared after rounding to 6 decimals) ---
     bool IsVertical() const;
@@ -147,7 +170,6 @@ protected:
     bool HasSegment() const;
 
 private:
-    void TakeStripWidthSetting();
     // The snap at the cursor of `vp`: a node, a line end or nothing.
     struct Snap {
         DimPoint point;

@@ -13,7 +13,6 @@ public:
 
     ShapeKind Kind() const override { return ShapeKind::SlineHide; }
     bool HitTest(Graphics*, ViewPort*) override { return false; }
-    void OnCreateClick(ViewPort*) override {}
     void OnEditClick(ViewPort*) override {}
     void CancelEdit() override {}
     void Move(double, double, double) override {}

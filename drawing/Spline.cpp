@@ -158,19 +158,11 @@ void Spline::Draw(Graphics* g, ViewPort* vp) {
     if (editState != kEditIdle) DrawHandles(*g, vp);
 }
 
-void Spline::RefreshCreatePreview(ViewPort* vp) {
-    if (!vp) return;
-    snapped = false;
-    PreviewSnapToNode(vp, false);
-}
-
-void Spline::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
-    DrawSnapMarks(g, vp, previewMarks);
-    if (points.empty()) return;
+void Spline::DrawPlacing(Graphics* g, ViewPort* vp, PointD cursor) const {
+    if (!g || !vp || points.empty()) return;
     std::vector<QPointF> pts = DrawnPoints();
     const std::vector<QPointF> placed = pts;
-    pts.push_back(QPointF(vp->mouseWorld.x, -vp->mouseWorld.y));
+    pts.push_back(QPointF(cursor.x, -cursor.y));
     vp->ApplyTransform(*g);
     // A closed curve of one point and the cursor is the segment between them.
     DrawCurve(*g, CurvePen(), pts, bOpenSpline);
@@ -224,13 +216,7 @@ bool Spline::HitTest(Graphics* g, ViewPort* vp) {
 
 // --- creation and editing ---
 
-void Spline::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    Graphics probe;
-    vp->ApplyTransform(probe);
-    snapped = false;
-    const PointD at = SnapToNode(&probe, vp, true, false) ? PointD(snapPoint.x, snapPoint.y) : vp->mouseWorld;
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+void Spline::AddControlPoint(PointD at) {
     TakeKindSetting();
     redoPoints.clear();
     points.push_back(DimPoint::DimPointXY(at.x, at.y));
@@ -272,16 +258,14 @@ void Spline::CancelEdit() {
     editState = kEditIdle;
 }
 
-bool Spline::UndoPoint() {
+void Spline::UndoControlPoint() {
     UndoLastPoint();
     RebuildHandles();
-    return false;
 }
 
-bool Spline::RedoPoint() {
+void Spline::RedoControlPoint() {
     RedoLastPoint();
     RebuildHandles();
-    return false;
 }
 
 void Spline::Rotate(double angle, double cx, double cy) {

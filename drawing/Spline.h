@@ -32,13 +32,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Spline; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The node the next point would take.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
-    bool UndoPoint() override;
-    bool RedoPoint() override;
     void CancelEdit() override;
     std::vector<PointD> GetPoints() const override;
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
@@ -67,6 +61,17 @@ public:
     const std::vector<CurveHandle>& Handles() const { return handles; }
     // The first handle under the cursor, in point order.
     std::optional<std::size_t> HandleAt(PointD cursorDrawn) const;
+
+    // --- placing the control points (the curve tool) ---
+    // Appends a control point (the dialog's open or closed choice taken again); the redo
+    // list empties, the handles follow.
+    void AddControlPoint(PointD at);
+    // The last control point taken back and given again, the handles following.
+    void UndoControlPoint();
+    void RedoControlPoint();
+    // The curve through the placed points and `cursor` in the curve's pen, and over it the
+    // placed points' own curve thin in red (with one point placed, the segment to `cursor`).
+    void DrawPlacing(Graphics* g, ViewPort* vp, PointD cursor) const;
 
     // The translated copy of the parallel tool: drawn moved by (cursor - refPoint), moved to
     // a target (or the cursor).

@@ -4,6 +4,7 @@
 #include "app/views/PlanView.h"
 #include "drawing/BmpRectFrag.h"
 #include "drawing/MyText.h"
+#include "drawing/tools/TextTool.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/Shape.h"
@@ -71,11 +72,16 @@ void FrameTools::StartTextTool() {
     if (PlanView* plans = frame_.Plans()) plans->StartTextTool();
 }
 
-bool FrameTools::PlanTextBeingWritten() const {
-    const ManagPlan* plan = Plan();
-    const Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
-    return shape && shape->IsA(ShapeKind::MyText);
+namespace {
+
+// The tool of the label being written on `plan`, or null.
+TextTool* WrittenText(const ManagPlan* plan) {
+    return plan ? dynamic_cast<TextTool*>(plan->NewShapeTool()->Construction()) : nullptr;
 }
+
+}  // namespace
+
+bool FrameTools::PlanTextBeingWritten() const { return WrittenText(Plan()) != nullptr; }
 
 void FrameTools::ForgetMovingText() { SetMovingText(nullptr); }
 
@@ -84,10 +90,11 @@ bool FrameTools::IsMovingText() const { return MovingText() != nullptr; }
 void FrameTools::StepTextSize(bool up) {
     // The label being written in the text mode, else the one being moved after an edit.
     const ManagPlan* plan = Plan();
-    MyText* text = nullptr;
-    if (frame_.ToolMode == ToolText && plan) text = dynamic_cast<MyText*>(plan->NewShapeTool()->GetShape());
-    else text = MovingText();
-    if (text) text->StepTextSize(up);
+    if (frame_.ToolMode == ToolText && plan) {
+        if (TextTool* writing = WrittenText(plan)) writing->StepTextSize(up);
+    } else if (MyText* moving = MovingText()) {
+        moving->StepTextSize(up);
+    }
 }
 
 namespace {

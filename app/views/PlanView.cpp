@@ -92,7 +92,7 @@ PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
             lastMouse_ = PointD(at.x(), at.y());
             SetClientPoint(lastMouse_);
         }
-        text->RefreshCreatePreview(&vp_);
+        RefreshToolPreview();
         Redraw();
     };
 }

@@ -46,7 +46,7 @@ void DimAngleTool::DrawPreview(Graphics* g, ViewPort* vp) {
         case Step::PickSecond:
             if (const std::optional<LinePick>& first = angle_.FirstPick()) DrawPickedLine(g, vp, *first->shape);
             break;
-        case Step::PickRadius: angle_.ArcThrough(vp->mouseWorld)->DrawCreating(g, vp); break;
+        case Step::PickRadius: angle_.ArcThrough(vp->mouseWorld)->DrawArc(g, vp); break;
         default: break;
     }
 }

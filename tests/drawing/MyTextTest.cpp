@@ -12,6 +12,7 @@
 #include "geometry/Geometry.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/ConstructionToolTable.h"
 #include "model/tools/create/NewShape.h"
 #include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Font.h"
@@ -76,16 +77,18 @@ struct TextScene : ::testing::Test {
     ManagPlan& plan() { return *views.ownPlans[1]; }
     CommonData& data() { return views.Data(); }
 
+    // A click at a plan point through the label's own tool, as the plan hands it on.
+    void Click(MyText& label, PointD at) {
+        PointAt(vp, at);
+        MakeConstructionTool(label)->OnClick(&vp);
+    }
     // A complete label made with clicks at the given points.
     MyText* Place(const std::string& text, bool leader, std::vector<PointD> clicks) {
         auto label = std::make_unique<MyText>();
         label->planFlag = true;
         label->SetOwner(&plan().list1);
         label->SetText(text, leader, 1, 0, 1.0f);
-        for (PointD c : clicks) {
-            PointAt(vp, c);
-            label->OnCreateClick(&vp);
-        }
+        for (PointD c : clicks) Click(*label, c);
         MyText* raw = label.get();
         plan().list2.PushBack(label.release());
         return raw;
@@ -201,8 +204,7 @@ TEST_F(TextScene, OneClickPlacesALabelTwoWithTheLeader) {
     MyText* led = Place("b", true, {{1, 2}});
     EXPECT_FALSE(led->IsComplete()) << "the leader end is still awaited";
     EXPECT_EQ(led->CurrentStep(), MyText::Step::PlaceLeaderEnd);
-    PointAt(vp, PointD(8, 9));
-    led->OnCreateClick(&vp);
+    Click(*led, {8, 9});
     EXPECT_TRUE(led->IsComplete());
     EXPECT_DOUBLE_EQ(led->leaderEnd.x, 8.0);
     EXPECT_DOUBLE_EQ(led->leaderEnd.y, 9.0);

@@ -12,6 +12,7 @@
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
 #include "drawing/Sline.h"
+#include "drawing/SlineHide.h"
 #include "geometry/Geometry.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
@@ -347,13 +348,32 @@ TEST_F(PlanLines, ASecondClickOnTheFirstPointOrNodeIsRefused) {
 
 TEST_F(PlanLines, TypedPoints) {
     Sline* line = StartLine();
-    EXPECT_TRUE(line->AddPointByCoordinates({2, 3}));
-    EXPECT_FALSE(line->AddPointByCoordinates({2, 3}));
+    Draw* tool = plan->CurrentTool();
+    EXPECT_TRUE(tool->OnPointByCoordinates({2, 3}));
+    EXPECT_FALSE(tool->OnPointByCoordinates({2, 3}));
     EXPECT_EQ(host.calls.back().text, "Введите другую координату");
-    EXPECT_TRUE(line->AddPointByCoordinates({2, 3.5}));
+    EXPECT_TRUE(tool->OnPointByCoordinates({2, 3.5}));
     EXPECT_TRUE(line->IsComplete());
     EXPECT_EQ(line->boundNode1, nullptr);
     EXPECT_EQ(line->points[1].nodeNumber, kNotSet);
+}
+
+TEST_F(PlanLines, AHiddenLineOnAPhotographTakesTypedEndsButNoClicks) {
+    Manag& photo = *set.At(0);
+    photo.StartNewShapeOnPhoto(ToolHiddenLine);
+    auto* hidden = dynamic_cast<SlineHide*>(photo.NewShapeTool()->GetShape());
+    ASSERT_NE(hidden, nullptr);
+    Draw* tool = photo.CurrentTool();
+    tool->OnClick(cursor.At({1, 1}));
+    EXPECT_TRUE(hidden->points.empty()) << "a click places no end";
+    EXPECT_TRUE(tool->OnPointByCoordinates({2, 3}));
+    EXPECT_FALSE(tool->OnPointByCoordinates({2, 3})) << "the second end on the first is refused";
+    EXPECT_TRUE(tool->OnPointByCoordinates({5, 3}));
+    EXPECT_TRUE(hidden->IsComplete());
+    EXPECT_TRUE(tool->UndoPoint());
+    EXPECT_EQ(hidden->points.size(), 1u);
+    EXPECT_TRUE(tool->RedoPoint());
+    ExpectEnds(*hidden, {2, 3}, {5, 3}, "typed");
 }
 
 TEST_F(PlanLines, DraggingAnEndBindsOrFreesOnlyThatEnd) {

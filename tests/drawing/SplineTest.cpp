@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <cmath>
+#include <memory>
 
 #include "common/FakeHost.h"
 #include "common/LocaleGuard.h"
@@ -17,6 +18,7 @@
 #include "model/shape/CurveDrawing.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/ConstructionToolTable.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -220,10 +222,11 @@ TEST(SplinePoints, UndoRedoAndRotation) {
     FakeFrame frame;
     FrameScope scope(frame);
     Spline s = CurveThrough({{1, 0}, {2, 0}}, true);
-    EXPECT_FALSE(s.UndoPoint());
+    const std::unique_ptr<ConstructionTool> tool = MakeConstructionTool(s);
+    EXPECT_FALSE(tool->UndoPoint());
     EXPECT_EQ(s.points.size(), 1u);
     EXPECT_EQ(s.Handles().size(), 1u);
-    EXPECT_FALSE(s.RedoPoint());
+    EXPECT_FALSE(tool->RedoPoint());
     EXPECT_EQ(s.points.size(), 2u);
     s.Rotate(kPi / 2, 0, 0);
     EXPECT_NEAR(s.points[1].y, 2, 1e-9);

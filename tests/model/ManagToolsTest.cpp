@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
+#include "drawing/Sline.h"
 #include "model/manag/Manag.h"
 #include "model/tools/create/NewShape.h"
 #include "model/tools/edit/EditShapePlan.h"
@@ -85,7 +87,6 @@ TEST_F(ManagTools, NewShapeQueriesReportOnTheShapeBeingBuilt) {
         bool baseDraw, lineTool;
     };
     const Case cases[] = {
-        {ShapeKind::Sline, 0, true, false},     {ShapeKind::Sline, 3, true, true},
         {ShapeKind::ParalLine, 0, true, true},  {ShapeKind::DimAngle, 0, true, true},
         {ShapeKind::ChangeParam, 0, true, true}, {ShapeKind::DimLine, 0, false, false},
         {ShapeKind::MyText, 0, false, false},
@@ -97,6 +98,17 @@ TEST_F(ManagTools, NewShapeQueriesReportOnTheShapeBeingBuilt) {
         EXPECT_EQ(m.CurrentTool()->IsBaseDrawTool(), c.baseDraw) << static_cast<int>(c.kind);
         EXPECT_EQ(m.CurrentTool()->IsLineTool(), c.lineTool) << static_cast<int>(c.kind);
         EXPECT_FALSE(m.EditShapeTool()->IsLineTool());
+        m.NewShapeTool()->SetShape(nullptr);
+    }
+    // A line counts as a line tool only in its line sub-mode, which its own tool reads.
+    for (const auto [step, lineTool] :
+         {std::pair{Sline::Step::PlaceEnds, false}, std::pair{Sline::Step::LineToolSubMode, true}}) {
+        auto line = std::make_unique<Sline>();
+        line->GoTo(step);
+        m.NewShapeTool()->SetShape(std::move(line));
+        m.SetCurrentTool(m.NewShapeTool());
+        EXPECT_TRUE(m.CurrentTool()->IsBaseDrawTool());
+        EXPECT_EQ(m.CurrentTool()->IsLineTool(), lineTool) << static_cast<int>(step);
         m.NewShapeTool()->SetShape(nullptr);
     }
 }

@@ -10,6 +10,7 @@ bool ConstructionTool::OnPointByCoordinates(PointD) { return false; }
 bool ConstructionTool::UndoPoint() { return false; }
 bool ConstructionTool::RedoPoint() { return false; }
 bool ConstructionTool::KeepsConstruction() const { return false; }
+bool ConstructionTool::CountsAsLineTool() const { return false; }
 
 void ShapeOwnConstruction::OnMove(ViewPort* vp) { shape_.OnCreateMove(vp); }
 void ShapeOwnConstruction::RefreshPreview(ViewPort* vp) { shape_.RefreshCreatePreview(vp); }

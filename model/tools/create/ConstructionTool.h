@@ -35,6 +35,9 @@ public:
     // Whether ending the tool now keeps what it built in the drawing (a change that then
     // takes an undo snapshot). The base builds nothing outside its shape.
     virtual bool KeepsConstruction() const;
+    // Whether the shape under construction counts as a line tool in the step it stands at
+    // (the line in its line sub-mode). The base never does.
+    virtual bool CountsAsLineTool() const;
 };
 
 // The construction a shape class still carries in its own virtuals (OnCreateClick and the

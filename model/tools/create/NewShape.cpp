@@ -58,8 +58,8 @@ bool NewShape::IsBaseDrawTool() const { return shape_ && shape_->IsA(ShapeKind::
 
 bool NewShape::IsLineTool() const {
     if (!shape_) return false;
-    constexpr int kLineSubMode = 3;
-    if (shape_->IsA(ShapeKind::Sline)) return shape_->step == kLineSubMode;
+    // A line only in its line sub-mode, which its tool knows.
+    if (shape_->IsA(ShapeKind::Sline)) return construction_ && construction_->CountsAsLineTool();
     return shape_->IsA(ShapeKind::DimAngle) || shape_->IsA(ShapeKind::ModifLine) ||
            shape_->IsA(ShapeKind::ChangeParam);
 }
