@@ -7,7 +7,6 @@
 #include "crater/ChargeWeight.h"
 #include "crater/CraterWizard.h"
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/NodePoint.h"
@@ -16,7 +15,6 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
-#include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 
 namespace {
@@ -244,39 +242,11 @@ void Voronka::DrawHitMark(Graphics* g, ViewPort* vp) {
     DrawOutline(g, thickPen);
 }
 
-void Voronka::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
-    g->SetTransform(vp->GetMatrix());
-    std::vector<QPointF> held;
-    for (const DimPoint& p : points) held.push_back(Drawn(PointD(p.x, p.y)));
-    const QPointF m = Drawn(vp->mouseWorld);
-    switch (held.size()) {
-        case 0: break;
-        case 1: g->DrawLine(thinPen, held[0], m); break;
-        case 2:
-        case 3: {
-            std::vector<QPointF> open = held;
-            open.push_back(m);
-            g->DrawCurve(thinPen, open, kPathTension);
-            break;
-        }
-        default: {
-            const std::vector<QPointF> rim(held.begin(), held.begin() + 4);
-            g->DrawClosedCurve(thinPen, rim, kDrawnTension);
-            for (const QPointF& p : rim) g->DrawLine(thinPen, p, m);
-            break;
-        }
-    }
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void Voronka::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    if (!vp) return;
-    // The ring shows whatever node the search found, a station too, though the click
-    // refuses a station.
-    SnapToCraterNode(nullptr, vp);
-    previewMarks = snapMarks;
+void Voronka::DrawRimCurve(Graphics* g, const std::vector<QPointF>& through, bool closed) const {
+    if (closed)
+        g->DrawClosedCurve(thinPen, through, kDrawnTension);
+    else
+        g->DrawCurve(thinPen, through, kPathTension);
 }
 
 bool Voronka::SnapToCraterNode(Graphics* g, ViewPort* vp) {
@@ -302,36 +272,9 @@ std::vector<PointD> Voronka::GetPoints() const {
 
 // --- creation and picking ---
 
-void Voronka::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    // The snap is taken at the click point itself, not left over from the last preview.
-    Graphics probe;
-    probe.SetTransform(vp->GetMatrix());
-    const bool onNode = SnapToCraterNode(&probe, vp);
-    if (points.size() >= 6 || !onNode) {
-        Host().MessageBox("Укажите точку.");
-        return;
-    }
-    const std::size_t held = points.size();
-    if (held >= kCraterNodeCount) return;
-    DimPoint p = snapPoint;
-    p.z = nodeUnderCursor->AsNodePoint()->Point3d()[2];
-    CraterWizard* wizard = OpenCraterWizard();
-    if (held == 0) redoPoints.clear();
-    SetNode(static_cast<int>(held), nodeUnderCursor);
-    points.push_back(p);
-    if (held == 0 && wizard) wizard->SetPrompt("Укажите соседнюю верхнюю точку воронки");
-    if (held == 3 && wizard) wizard->SetPrompt("Укажите нижнюю точку воронки");
-    if (held < 4) return;
-    complete = true;
-    if (wizard) wizard->ResetPrompt();
-    // The plan's creation tool finishes and appends this crater to the drawing: nothing
-    // below may touch the tool's shape again.
-    if (Manag* plan = Frame().ViewManag(ViewSide::Plan)) {
-        plan->CancelTool();
-        plan->PushUndoSnapshot();
-    }
-    OnComplete();
+void Voronka::TakeNode(int i, Shape* node, const DimPoint& at) {
+    SetNode(i, node);
+    points.push_back(at);
 }
 
 void Voronka::OnComplete() {

@@ -11,6 +11,7 @@
 
 #include "crater/CraterLayer.h"
 #include "geometry/Point3.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Pen.h"
 
@@ -22,6 +23,12 @@ inline constexpr unsigned kCraterColor = 0xFFFC3CD9u;
 
 class Voronka : public Shape {
 public:
+    // Construction steps, which the crater tool follows: the four rim nodes in order, the
+    // bottom node, complete. The step is the number of nodes taken.
+    enum class Step : int { Rim1 = 0, Rim2 = 1, Rim3 = 2, Rim4 = 3, Bottom = 4, Done = 5 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     Voronka();
     Voronka(const Voronka& other);
     ~Voronka() override;
@@ -32,10 +39,6 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The thick outline of a hovered crater.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The crater node the next click would take.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     // Bounds of the rim curve (y up): (minX,minY), (maxX,minY), (maxX,maxY), (minX,maxY).
     std::vector<PointD> GetPoints() const override;
@@ -56,6 +59,15 @@ public:
     Shape* Node(int i) const;
     // Sets node i and records its number.
     void SetNode(int i, Shape* node);
+    // The crater tool took `node` as node i at `at` (its plan point and height).
+    void TakeNode(int i, Shape* node, const DimPoint& at);
+    // Snaps to a node of the plan the crater may stand on: a plan node or a vertex, not a
+    // camera station (a station is stored without photographs and could not be found
+    // again when the project is opened).
+    bool SnapToCraterNode(Graphics* g, ViewPort* vp);
+    // The rim through drawn points (y negated) with the thin pen: an open curve as the
+    // preview bends it, or the closed rim as the crater is drawn.
+    void DrawRimCurve(Graphics* g, const std::vector<QPointF>& through, bool closed) const;
     // Every corner stands somewhere: on its node, or untied where its deleted node stood.
     bool HasAllNodes() const;
     // Corner i as stored: its node's ids and place, or its own untied place; none while
@@ -81,10 +93,6 @@ public:
     std::array<int, kCraterNodeCount> nodeNumbers{kNotSet, kNotSet, kNotSet, kNotSet, kNotSet};
 
 private:
-    // Snaps to a node of the plan the crater may stand on: a plan node or a vertex, not a
-    // camera station (a station is stored without photographs and could not be found
-    // again when the project is opened).
-    bool SnapToCraterNode(Graphics* g, ViewPort* vp);
     // The drawn plan positions of the four rim nodes, with y negated for drawing.
     std::vector<QPointF> RimForDrawing() const;
     PointD CornerDrawPoint(int i) const;

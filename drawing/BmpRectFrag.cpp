@@ -317,26 +317,6 @@ void BmpRectFrag::Draw(Graphics* g, ViewPort* vp) {
     }
 }
 
-void BmpRectFrag::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!IsLoaded()) return;
-    const PointD m = vp->mouseWorld;
-    PointD s{0.0, 0.0}, d{0.0, 0.0};
-    if (points.empty()) {
-        s = {m.x - anchor.drawPoint.x * fsc, m.y - anchor.drawPoint.y * fsc};
-        d = {s.x + 100.0, s.y};
-    } else {
-        ComputeBaseLine({points[0].x, points[0].y}, m, s, d);
-    }
-    // Drawn where the click would lay it; the fragment itself changes only on the clicks.
-    DrawOn(g, vp, CornersOn(s, d));
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void BmpRectFrag::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    if (IsLoaded() && vp) PreviewSnapToNode(vp, false);
-}
-
 void BmpRectFrag::RefreshEditPreview(ViewPort* vp) {
     previewMarks.clear();
     if (IsLoaded() && vp && (editState == kFragMoving || editState == kFragTurning)) PreviewSnapToNode(vp, true);
@@ -376,26 +356,19 @@ DimPoint BmpRectFrag::ClickPoint(ViewPort* vp, Shape*& bound) const {
     return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
 }
 
-void BmpRectFrag::OnCreateClick(ViewPort* vp) {
-    if (points.empty()) {
-        redoPoints.clear();
-        points.push_back(ClickPoint(vp, boundNode1));
-        if (!Frame().Data().bFragNoRotate) return;
-        DimPoint second = points[0];
-        second.x += 1.0;
-        points.push_back(second);
-        boundNode2 = boundNode1;
-    } else if (points.size() == 1) {
-        Shape* bound = nullptr;
-        const DimPoint p = ClickPoint(vp, bound);
-        // A second point on the first gives no direction: the click is not taken.
-        if (p.x == points[0].x && p.y == points[0].y) return;
-        redoPoints.clear();
-        points.push_back(p);
-        boundNode2 = bound;
-    } else {
-        return;
-    }
+void BmpRectFrag::TakeFirstPoint(const DimPoint& p, Shape* node) {
+    redoPoints.clear();
+    points.push_back(p);
+    boundNode1 = node;
+}
+
+void BmpRectFrag::TakeSecondPoint(const DimPoint& p, Shape* node) {
+    redoPoints.clear();
+    points.push_back(p);
+    boundNode2 = node;
+}
+
+void BmpRectFrag::Place() {
     complete = true;
     LayFromPoints();
 }

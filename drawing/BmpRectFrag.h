@@ -9,6 +9,7 @@
 
 #include "model/nodes/MapNode.h"
 #include "model/picture/BmpRectStream.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/DimPoint.h"
 
 class ManagList;
@@ -17,6 +18,12 @@ class StgFile;
 
 class BmpRectFrag : public BmpRectStream {
 public:
+    // Placing steps, which the fragment tool follows: the point the anchor lands on, the
+    // point the axis runs towards, placed.
+    enum class Step : int { Anchor = 0, Direction = 1, Done = 2 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     // Layer 75, hit priority -1, no caption, length and width not set (1.0), anchor at
     // (0, 0), fsc 1.0, no picture.
     BmpRectFrag();
@@ -29,11 +36,8 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The red outline of a hovered fragment.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The node at the cursor, while the fragment is laid or moved.
-    void RefreshCreatePreview(ViewPort* vp) override;
+    // The node at the cursor, while the fragment is moved.
     void RefreshEditPreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override;
     // Element "Object" type "BmpRect" at the end of the document.
@@ -62,6 +66,21 @@ public:
     void ComputeBaseLine(PointD a, PointD b, PointD& s, PointD& d) const;
     // Stores the placement points and lays the corners of the picture size on them.
     void SetCorners(PointD p1, PointD p2);
+    // Corners of the picture size laid on p1 -> p2 (unchanged corners when p1 == p2).
+    std::array<PointD, 4> CornersOn(PointD p1, PointD p2) const;
+    // The picture drawn on the given corners (a preview; the fragment does not move).
+    void DrawOn(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& corners);
+
+    // --- placing ---
+    // The point a placing or editing click makes; `bound` becomes the node it snapped to,
+    // or null for a free point.
+    DimPoint ClickPoint(ViewPort* vp, Shape*& bound) const;
+    // The fragment tool took the first (anchor) or the second (direction) point, bound to
+    // `node` or free for null; the redo list empties.
+    void TakeFirstPoint(const DimPoint& p, Shape* node);
+    void TakeSecondPoint(const DimPoint& p, Shape* node);
+    // Both points are taken: the picture is laid on them and the fragment is complete.
+    void Place();
 
     // --- picture ---
     // Takes the bytes as the fragment's picture, sizes it by length and width and lays it
@@ -87,20 +106,14 @@ public:
 private:
     // The children of the element, before its closing line `end`.
     void WriteChildren(XmlDoc& doc, XmlDoc::Position end);
-    // Corners of the picture size laid on p1 -> p2 (unchanged corners when p1 == p2).
-    std::array<PointD, 4> CornersOn(PointD p1, PointD p2) const;
     // Corners laid from the axis a -> b through the anchor; nothing when a equals b.
     void LayFromAxis(PointD a, PointD b);
     void LayFromPoints();
     // The axis points as Move would leave them, and the corners laid from them.
     std::array<PointD, 4> CornersMovedBy(double dx, double dy) const;
     std::array<PointD, 4> CornersTurnedTo(PointD mouse) const;
-    // The point a placing or editing click makes; `bound` becomes the node it snapped to,
-    // or null for a free point.
-    DimPoint ClickPoint(ViewPort* vp, Shape*& bound) const;
     // One + or - press by `factor` on the sides bFragScaleX and bFragScaleY select.
     void ScaleBy(double factor);
-    void DrawOn(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& corners);
     double PlanScale() const;
 
     std::unique_ptr<BmpRectFrag> editBackup_;

@@ -291,25 +291,6 @@ void CarFrag::Draw(Graphics* g, ViewPort* vp) {
     DrawPieces(g, vp);
 }
 
-void CarFrag::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!loaded) return;
-    const PointD m = vp->mouseWorld;
-    CarFrag ghost(*this);
-    PointD s{0.0, 0.0}, d{0.0, 0.0};
-    if (points.empty())
-        ghost.ComputeBaseLine(m, {m.x + 10.0, m.y}, s, d);
-    else
-        ghost.ComputeBaseLine({points[0].x, points[0].y}, m, s, d);
-    ghost.LayPieces(s, d);
-    ghost.DrawPieces(g, vp);
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void CarFrag::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    if (loaded && vp) PreviewSnapToNode(vp, false);
-}
-
 void CarFrag::RefreshEditPreview(ViewPort* vp) {
     previewMarks.clear();
     if (vp && (editState == kFragMoving || editState == kFragTurning)) PreviewSnapToNode(vp, true);
@@ -339,23 +320,16 @@ void CarFrag::DrawHitMark(Graphics* g, ViewPort* vp) {
 // --- clicks ---
 
 DimPoint CarFrag::ClickPoint(ViewPort* vp) const {
-    // The node's number and pages are kept; the vehicle does not follow the node.
     if (snapped && nodeUnderCursor) return snapPoint;
     return DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y);
 }
 
-void CarFrag::OnCreateClick(ViewPort* vp) {
-    const DimPoint p = ClickPoint(vp);
-    if (points.empty()) {
-        redoPoints.clear();
-        points.push_back(p);
-        return;
-    }
-    if (points.size() != 1) return;
-    // A second point on the first gives no direction: the click is not taken.
-    if (p.x == points[0].x && p.y == points[0].y) return;
+void CarFrag::TakePoint(const DimPoint& p) {
     redoPoints.clear();
     points.push_back(p);
+}
+
+void CarFrag::Place() {
     complete = true;
     LayFromPoints();
 }

@@ -12,6 +12,7 @@
 
 #include "drawing/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
+#include "model/shape/ConstructionStep.h"
 
 class ManagList;
 class ManagPlan;
@@ -21,6 +22,12 @@ inline constexpr const char* kBadCarSizes = "Некорректные разме
 
 class CarFrag : public Shape {
 public:
+    // Placing steps, which the vehicle tool follows: the point the anchor lands on, the
+    // point the axis runs towards, placed.
+    enum class Step : int { Anchor = 0, Direction = 1, Done = 2 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     CarFrag();
     CarFrag(const CarFrag& other);
     CarFrag& operator=(const CarFrag&) = delete;
@@ -33,11 +40,8 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The red outline of a hovered fragment.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The node at the cursor, while the vehicle is laid or moved.
-    void RefreshCreatePreview(ViewPort* vp) override;
+    // The node at the cursor, while the vehicle is moved.
     void RefreshEditPreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override;
     // The corners of the front, the centre and the rear piece (none for a piece without
@@ -68,6 +72,17 @@ public:
     void SetAnchorNode(const MapNode& node) { anchor.Assign(node); }
     // Lays the pieces from the two axis points through the anchor.
     void LayFromPoints();
+    // The pieces as laid, front to rear (a preview draws them on a laid copy).
+    void DrawPieces(Graphics* g, ViewPort* vp);
+
+    // --- placing ---
+    // The point a placing or editing click makes: the snapped node's point with its number
+    // and pages (the vehicle does not follow the node), else the cursor.
+    DimPoint ClickPoint(ViewPort* vp) const;
+    // The vehicle tool took an axis point; the redo list empties.
+    void TakePoint(const DimPoint& p);
+    // Both axis points are taken: the pieces are laid on them and the vehicle is complete.
+    void Place();
 
     // Takes the pieces read from a file or a template (sizes from the pieces).
     void SetPieces(std::unique_ptr<BmpRectFrag> front, std::unique_ptr<BmpRectFrag> centre,
@@ -94,8 +109,6 @@ private:
     void SizePieces();
     // The vehicle as the edit shows it under the mouse (a copy, laid there).
     std::unique_ptr<CarFrag> EditGhost(PointD mouse) const;
-    void DrawPieces(Graphics* g, ViewPort* vp);
-    DimPoint ClickPoint(ViewPort* vp) const;
 
     double centreOffset_ = 0.0, rearOffset_ = 0.0;
     double worldLength_ = 0.0, worldWidth_ = 0.0;

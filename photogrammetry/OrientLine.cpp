@@ -15,7 +15,6 @@
 #include "platform/graphics/CustomLineCap.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsPath.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -91,20 +90,20 @@ const char* OrientLine::PromptFor(std::size_t pointCount) {
     }
 }
 
-void OrientLine::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
+MapNode* OrientLine::StereoMarkAtCursor(ViewPort* vp) {
     SnapToNode(nullptr, vp, true, false);
-    MapNode* node = snapped ? StereoMarkOf(nodeUnderCursor) : nullptr;
-    if (!node) {
-        Host().MessageBox(PromptFor(points.size()), "ZKV", MsgButtons::Ok);
-        return;
-    }
-    if (points.size() >= 2) return;
-    DimPoint end(node->drawPoint.x, node->drawPoint.y, 0.0, node->number, node->page1, node->page2, kNotSet);
-    (points.empty() ? boundNode1 : boundNode2) = node;
+    return snapped ? StereoMarkOf(nodeUnderCursor) : nullptr;
+}
+
+void OrientLine::TakeEnd(MapNode& node) {
+    DimPoint end(node.drawPoint.x, node.drawPoint.y, 0.0, node.number, node.page1, node.page2, kNotSet);
+    (points.empty() ? boundNode1 : boundNode2) = &node;
     redoPoints.clear();
     points.push_back(end);
-    if (points.size() == 2 && DoneHandler()) DoneHandler()(*this);
+}
+
+void OrientLine::TellDone() {
+    if (DoneHandler()) DoneHandler()(*this);
 }
 
 void OrientLine::UpdateComplete() {
@@ -124,22 +123,6 @@ void OrientLine::Draw(Graphics* g, ViewPort* vp) {
     const QPointF a = DeviceOf(*vp, points[0]), z = DeviceOf(*vp, points[1]);
     g->ResetTransform();
     g->DrawLine(arrowPen, a, z);
-}
-
-void OrientLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
-    vp->ApplyTransform(*g);
-    if (points.size() == 1) {
-        const QPointF a = DeviceOf(*vp, points[0]);
-        g->ResetTransform();
-        g->DrawLine(arrowPen, a, QPointF(vp->mouseClient.x, vp->mouseClient.y));
-        vp->ApplyTransform(*g);
-    }
-    DrawSnapMarks(g, vp, previewMarks);
-}
-
-void OrientLine::RefreshCreatePreview(ViewPort* vp) {
-    if (vp) PreviewSnapToNode(vp, false);
 }
 
 bool OrientLine::HitTest(Graphics* g, ViewPort* vp) {

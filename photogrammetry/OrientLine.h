@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "model/xml/XmlDoc.h"
 #include "platform/graphics/Brush.h"
@@ -13,9 +14,16 @@
 
 class Manag;
 class ManagList;
+class MapNode;
 
 class OrientLine : public Shape {
 public:
+    // Construction steps, which the stitching-line tool follows: the first end, the second,
+    // complete. The step is the number of ends taken.
+    enum class Step : int { First = 0, Second = 1, Done = 2 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     // The colour, widths and dash style of the current line settings; no bound nodes.
     OrientLine();
     OrientLine(const OrientLine& other);
@@ -23,20 +31,23 @@ public:
     ShapeKind Kind() const override { return ShapeKind::OrientLine; }
     Shape* Clone() const override { return new OrientLine(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The node the click would take.
-    void RefreshCreatePreview(ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The red line over a hovered link.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
-    // A click on a stereo node adds an end bound to it; any other click is refused with
-    // the prompt for the point the line still needs.
-    void OnCreateClick(ViewPort* vp) override;
     // A stitching line is not edited once made.
     void OnEditClick(ViewPort*) override {}
     void UpdateComplete() override;
-    bool UndoPoint() override { return UndoLastPoint(); }
-    bool RedoPoint() override { return RedoLastPoint(); }
+    // The stereo mark at the cursor that can carry an end (a mark paired with another
+    // photograph); null when the cursor is on none.
+    MapNode* StereoMarkAtCursor(ViewPort* vp);
+    // The tool took an end on `node`: bound to it, at its point with its number and pages;
+    // the redo list empties.
+    void TakeEnd(MapNode& node);
+    // The last end taken back, or given again; false when there is none.
+    bool TakeBackEnd() { return UndoLastPoint(); }
+    bool GiveBackEnd() { return RedoLastPoint(); }
+    // Tells the handler below that the line has its second end.
+    void TellDone();
     std::vector<PointD> GetPoints() const override;
     // Nothing is written for a line without both ends.
     XmlDoc::Position WriteXml(XmlDoc& doc) override;

@@ -2,8 +2,8 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/views/PlanView.h"
-#include "drawing/BmpRectFrag.h"
 #include "drawing/MyText.h"
+#include "drawing/tools/FragmentTool.h"
 #include "drawing/tools/TextTool.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -99,10 +99,9 @@ void FrameTools::StepTextSize(bool up) {
 
 namespace {
 
-// The picture fragment being placed on the plan (never a vehicle), or null.
-BmpRectFrag* PendingFragment(const ManagPlan* plan) {
-    Shape* shape = plan ? plan->NewShapeTool()->GetShape() : nullptr;
-    return shape && shape->Kind() == ShapeKind::BmpRectFrag ? dynamic_cast<BmpRectFrag*>(shape) : nullptr;
+// The placing of a picture fragment on the plan (never a vehicle), or null.
+FragmentTool* PendingFragment(const ManagPlan* plan) {
+    return plan ? dynamic_cast<FragmentTool*>(plan->NewShapeTool()->Construction()) : nullptr;
 }
 
 }  // namespace
@@ -110,13 +109,12 @@ BmpRectFrag* PendingFragment(const ManagPlan* plan) {
 bool FrameTools::FragmentScalable() const { return frame_.Data().bFragScale && PendingFragment(Plan()); }
 
 void FrameTools::ScaleFragment(bool up) {
-    BmpRectFrag* frag = PendingFragment(Plan());
-    if (!frag) return;
-    if (up) frag->ScaleUp();
-    else frag->ScaleDown();
+    FragmentTool* placing = PendingFragment(Plan());
+    if (!placing) return;
+    placing->Scale(up);
     // The library dialog's length text, spelt as the window has always shown it.
     if (FragSetDlg* dialog = FragSetDlg::Instance())
-        dialog->SetLengthText(QString::fromStdString("Длинна: " + FormatDouble(frag->GetLengthMm(), 0) + " мм"));
+        dialog->SetLengthText(QString::fromStdString("Длинна: " + FormatDouble(placing->LengthMm(), 0) + " мм"));
 }
 
 float FrameTools::MarkerRadius() const { return frame_.Data().markerRadius; }

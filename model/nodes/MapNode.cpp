@@ -137,9 +137,8 @@ void MapNode::SetXYZ(double x, double y, double z) {
     drawPoint = Frame().Data().vidPlan == 2 ? PointD(x, z) : PointD(x, y);
 }
 
-void MapNode::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    SetPosition(vp->mouseWorld.x, vp->mouseWorld.y);
+void MapNode::PlaceAt(PointD at) {
+    SetPosition(at.x, at.y);
     complete = true;
 }
 
@@ -364,16 +363,13 @@ void MapNode::Draw(Graphics* g, ViewPort* vp) {
     DrawLabel(*g, p, 16.0 * markerSize, stale, stale ? labelBrushAlt : labelBrush);
 }
 
-void MapNode::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
-    g->SetTransform(vp->GetMatrix());
+void MapNode::DrawPlacingMark(Graphics& g, const ViewPort& vp) const {
+    g.SetTransform(vp.GetMatrix());
     const QPointF p(drawPoint.x, -drawPoint.y);
-    DrawCross(*g, p, pen);
+    DrawCross(g, p, pen);
     const double h = markerHalf;
-    g->DrawString(QString::fromStdString(label), Font("Arial", 16.0 * markerSize), Brush(Argb(kNodeGreen)),
-                  {p.x() + h, p.y() - 3.0 * h});
-    g->ResetTransform();
-    DrawMarkerEllipse(*g, dragPen, vp->mouseClient);
+    g.DrawString(QString::fromStdString(label), Font("Arial", 16.0 * markerSize), Brush(Argb(kNodeGreen)),
+                 {p.x() + h, p.y() - 3.0 * h});
 }
 
 // --- hit test and moving ---

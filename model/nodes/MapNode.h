@@ -9,6 +9,7 @@
 
 #include "geometry/Point3.h"
 #include "geometry/PointD.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
@@ -32,6 +33,11 @@ inline constexpr const char* kMonoOffGroundMessage =
 
 class MapNode : public Shape, public NodePoint {
 public:
+    // Construction steps, which the node tool follows: waiting for the click; placed.
+    enum class Step : int { Place = 0, Done = 1 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     // Defaults, complete, layer 5, marker size from the project's nodeSize.
     MapNode();
     MapNode(const std::string& name, const PointD& position);
@@ -46,12 +52,10 @@ public:
     NodePoint* AsNodePoint() override { return this; }
     Shape* Clone() const override;
     void Draw(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The red ring of a hovered node at rest, when nodes are shown.
     void AddSnapMarks(std::vector<SnapMark>& marks) const override;
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     std::vector<PointD> GetPoints() const override;
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
@@ -66,6 +70,11 @@ public:
     // --- position ---
     // drawPoint = (x, y), point3d = (x, y, 0).
     void SetPosition(double x, double y);
+    // The node tool put the node at `at` (SetPosition); the node is complete.
+    void PlaceAt(PointD at);
+    // The cross and the green label where the node stands, under the view's transform: what
+    // the node tool shows of the node being placed.
+    void DrawPlacingMark(Graphics& g, const ViewPort& vp) const;
     // point3d = (x, y, z); drawPoint = (x, y), or (x, z) while the plan shows the side view.
     void SetXYZ(double x, double y, double z);
     // Turns point3d in the (y, z) or (x, z) plane by an angle in radians; a node at

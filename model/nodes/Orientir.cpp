@@ -6,7 +6,6 @@
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/shape/MarkerEllipse.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
@@ -112,28 +111,19 @@ void Orientir::AddVertex(std::unique_ptr<MapNodeOrient> vertex) {
     vertices.push_back(std::move(vertex));
 }
 
-void Orientir::OnCreateClick(ViewPort* vp) {
-    if (!vp || vertices.size() >= 3) return;
-    static const char* const names[3] = {"A", "B", "C"};
-    AddVertex(std::make_unique<MapNodeOrient>(names[vertices.size()], vp->mouseWorld));
-    if (vertices.size() < 3) return;
-    if (!CheckCounterClockwise(vertices)) {
-        Host().MessageBox(kClockwiseMessage);
-        vertices.clear();
-        return;
-    }
+void NotifyMeasuringObjectSet() {
     // A copy: the handler may replace itself (the dialog it calls may close).
     if (std::function<void()> handler = MeasuringObjectSetHandler()) handler();
 }
 
-bool Orientir::UndoPoint() {
+bool Orientir::TakeBackVertex() {
     if (vertices.empty()) return false;
     redo.push_back(std::move(vertices.back()));
     vertices.pop_back();
     return true;
 }
 
-bool Orientir::RedoPoint() {
+bool Orientir::GiveBackVertex() {
     if (redo.empty()) return false;
     vertices.push_back(std::move(redo.back()));
     redo.pop_back();
@@ -224,22 +214,6 @@ void Orientir::Draw(Graphics* g, ViewPort* vp) {
         g->SetTransform(vp->GetMatrix());
         v->Draw(g, vp);
     }
-}
-
-void Orientir::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp || vertices.empty()) return;
-    g->SetTransform(vp->GetMatrix());
-    const QPointF k(vp->mouseWorld.x, -vp->mouseWorld.y);
-    const std::vector<PointD> p = DrawnPoints();
-    auto at = [&](size_t i) { return QPointF(p[i].x, -p[i].y); };
-    if (p.size() >= 2) g->DrawLine(sidePen, at(0), at(1));
-    for (size_t i = 0; i < p.size() && i < 2; ++i) g->DrawLine(sidePen, at(i), k);
-    for (size_t i = 0; i < vertices.size() && i < 2; ++i) {
-        g->SetTransform(vp->GetMatrix());
-        vertices[i]->Draw(g, vp);
-    }
-    g->ResetTransform();
-    DrawMarkerEllipse(*g, cursorPen, vp->mouseClient);
 }
 
 // --- hit test and editing ---

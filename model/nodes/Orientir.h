@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/nodes/MapNode.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Pen.h"
 
@@ -18,9 +19,17 @@ extern const char* const kClockwiseMessage;
 // Told each time a triangle is completed counter-clockwise (the open measuring-object
 // dialog applies its sides then). An empty handler, the default, is skipped.
 void SetMeasuringObjectSetHandler(std::function<void()> handler);
+// Tells the handler that a triangle was completed counter-clockwise.
+void NotifyMeasuringObjectSet();
 
 class Orientir : public Shape {
 public:
+    // Construction steps, which the measuring-object tool follows: the vertices A, B, C,
+    // complete. The step is the number of vertices held.
+    enum class Step : int { A = 0, B = 1, C = 2, Done = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     Orientir();
     Orientir(const Orientir& other);
 
@@ -28,7 +37,6 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Orientir; }
     Shape* Clone() const override { return new Orientir(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The rings of the hovered vertices its hit test draws.
     void AddSnapMarks(std::vector<SnapMark>& marks) const override;
@@ -36,12 +44,7 @@ public:
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
     // Its own hover flag with its vertices' and the side-view vertex's.
     unsigned HoverLook() const override;
-    // A, B, then C with the counter-clockwise test; a clockwise triangle is refused and
-    // every vertex removed.
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
-    bool UndoPoint() override;
-    bool RedoPoint() override;
     void UpdateComplete() override;
     void CancelEdit() override { UpdateComplete(); }
     std::vector<PointD> GetPoints() const override;
@@ -59,6 +62,11 @@ public:
 
     // Empties the redo list, then appends the vertex.
     void AddVertex(std::unique_ptr<MapNodeOrient> vertex);
+    // The last vertex goes to the redo list, or comes back from it; false when there is none.
+    bool TakeBackVertex();
+    bool GiveBackVertex();
+    // The drawn points of the vertices, A first.
+    std::vector<PointD> DrawnPoints() const;
     // Vertex A, B, C by -1, -2, -3; null for any other number or a missing vertex.
     MapNodeOrient* Vertex(int n) const;
     // A and B give themselves; C and the side-view vertex give C unless the plan shows the
@@ -87,5 +95,4 @@ private:
     bool InSideView() const;
     // Plan measuring objects carry the plan flag on themselves or their vertices.
     bool OnPlan() const;
-    std::vector<PointD> DrawnPoints() const;
 };

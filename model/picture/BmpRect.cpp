@@ -138,7 +138,7 @@ void BmpRect::SetPictureSize(double width, double height) {
 void BmpRect::PlaceByTwoPoints(PointD p1, PointD p2) {
     place1_ = p1;
     place2_ = p2;
-    corners_ = PictureCornersByTwoPoints(p1, p2, baseStart_, baseEnd_, width_, height_);
+    corners_ = CornersByTwoPoints(p1, p2);
 }
 
 // --- caption and turns ---
@@ -205,17 +205,13 @@ void BmpRect::Draw(Graphics* g, ViewPort* vp) {
     if (captionShown_) DrawCaption(g);
 }
 
-void BmpRect::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!IsLoaded()) return;
-    const PointD p = vp->mouseWorld;
-    g->SetTransform(vp->GetMatrix());
-    DrawBitmapAt(g, PictureCornersByTwoPoints(p, PointD(p.x, p.y + 100.0), baseStart_, baseEnd_, width_, height_));
+std::array<PointD, 4> BmpRect::CornersByTwoPoints(PointD p1, PointD p2) const {
+    return PictureCornersByTwoPoints(p1, p2, baseStart_, baseEnd_, width_, height_);
 }
 
-void BmpRect::OnCreateClick(ViewPort* vp) {
-    const PointD p = vp->mouseWorld;
-    PlaceByTwoPoints(p, PointD(p.x, p.y + 100.0));
-    complete = true;
+void BmpRect::DrawBitmapOn(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& corners) const {
+    g->SetTransform(vp->GetMatrix());
+    DrawBitmapAt(g, corners);
 }
 
 std::vector<PointD> BmpRect::GetPoints() const {

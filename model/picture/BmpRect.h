@@ -25,11 +25,6 @@ public:
     // --- Shape operations ---
     // The bitmap on its corners under the view's transform, and the caption when shown.
     void Draw(Graphics* g, ViewPort* vp) override;
-    // Draws the picture (without caption) where a click at the mouse point would lay it;
-    // the picture itself does not move until the click.
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // Lays the picture by the mouse point p and (p.x, p.y + 100); the picture is complete.
-    void OnCreateClick(ViewPort* vp) override;
     // The four corners (lower left, lower right, upper right, upper left) while loaded.
     std::vector<PointD> GetPoints() const override;
     // Element "Object" type "BmpRect": name, orientNumber, vecBeg, vecEnd.
@@ -68,6 +63,10 @@ public:
     void SetBaseSegment(PointD start, PointD end);
     void SetPictureSize(double width, double height);
     void PlaceByTwoPoints(PointD p1, PointD p2);
+    // The corners PlaceByTwoPoints(p1, p2) would give, the picture left where it is.
+    std::array<PointD, 4> CornersByTwoPoints(PointD p1, PointD p2) const;
+    // The bitmap (without caption) on those corners under the view's transform: a preview.
+    void DrawBitmapOn(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& corners) const;
 
     // --- caption and turns ---
     // Caption = title, make, model, date of the camera, joined by ", " (empty parts keep

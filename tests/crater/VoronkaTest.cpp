@@ -9,6 +9,7 @@
 #include "common/XmlCheck.h"
 #include "model/manag/ManagList.h"
 #include "model/shape/ShapeKindTable.h"
+#include "model/tools/create/ConstructionTool.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(Voronka, ClickOnACameraStationIsRefused) {
     scene.MoveTo(PointD(2, 2));
     QImage image(800, 600, QImage::Format_ARGB32);
     Graphics g(image);
-    building->DrawCreating(&g, &scene.vp);
+    scene.plan().NewShapeTool()->Construction()->DrawPreview(&g, &scene.vp);
     EXPECT_FALSE(building->snapped);
     EXPECT_EQ(building->nodeUnderCursor, nullptr);
     // The plan nodes are still taken.

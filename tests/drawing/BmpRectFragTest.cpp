@@ -10,6 +10,7 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
+#include "drawing/tools/FragmentTool.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/picture/PictureDecoder.h"
@@ -217,10 +218,11 @@ TEST_F(Fragment, PlacingClicks) {
         f.LoadFromStream(JpegBytes(dir, 40, 20), "k", Free(0, 0), Free(1, 0));
         f.points.clear();
         f.complete = false;
-        f.OnCreateClick(&vp);
+        FragmentTool tool(f);
+        tool.OnClick(&vp);
         EXPECT_FALSE(f.complete) << "waits for the direction";
         vp.mouseWorld = PointD(4, 16);
-        f.OnCreateClick(&vp);
+        tool.OnClick(&vp);
         EXPECT_TRUE(f.complete);
         EXPECT_EQ(f.Corners()[0], PointD(4, 6));
         EXPECT_NEAR(f.Corners()[1].x, 4, 1e-9);
@@ -231,7 +233,7 @@ TEST_F(Fragment, PlacingClicks) {
     f.LoadFromStream(JpegBytes(dir, 40, 20), "k", Free(0, 0), Free(1, 0));
     f.points.clear();
     vp.mouseWorld = PointD(4, 6);
-    f.OnCreateClick(&vp);
+    FragmentTool(f).OnClick(&vp);
     ASSERT_TRUE(f.complete) << "one click places an unturned fragment";
     ASSERT_EQ(f.points.size(), 2u);
     EXPECT_EQ(f.points[1].x, 5.0);

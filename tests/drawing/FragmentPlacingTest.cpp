@@ -12,6 +12,7 @@
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/BmpRectFrag.h"
+#include "drawing/tools/FragmentTool.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
@@ -68,14 +69,16 @@ TEST_F(FragmentOnPlan, SecondClickOnTheFirstPointIsNotTaken) {
     auto f = Sized();
     f->points.clear();
     f->complete = false;
+    FragmentTool tool(*f);
     ViewPort vp;
     vp.mouseWorld = PointD(2, 2);
-    f->OnCreateClick(&vp);
-    f->OnCreateClick(&vp);
+    tool.OnClick(&vp);
+    tool.OnClick(&vp);
     EXPECT_FALSE(f->complete);
     EXPECT_EQ(f->points.size(), 1u);
+    EXPECT_EQ(f->CurrentStep(), FragmentTool::Step::Direction);
     vp.mouseWorld = PointD(2, 5);
-    f->OnCreateClick(&vp);
+    tool.OnClick(&vp);
     EXPECT_TRUE(f->complete);
     EXPECT_EQ(f->points.size(), 2u);
 }
@@ -274,7 +277,7 @@ TEST_F(FragmentPlanStream, AnUnrotatedFragmentOnOneNodeSurvivesSaveAndReopen) {
     f->nodeUnderCursor = node;
     f->snapPoint = DimPoint(2, 3, 0, 3, 1, 2, kNotSet);
     ViewPort vp;
-    f->OnCreateClick(&vp);
+    FragmentTool(*f).OnClick(&vp);
     ASSERT_TRUE(f->complete);
     f->UpdateFromNodes();  // both points now lie on the node
     const auto placed = f->Corners();

@@ -14,6 +14,7 @@
 #include "model/picture/PictureDecoder.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/PictureTool.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
 
@@ -188,7 +189,7 @@ TEST(BmpRect, PlaceByTwoPoints) {
     ViewPort vp;
     vp.mouseWorld = PointD(-7, 12);
     p.complete = false;
-    p.OnCreateClick(&vp);
+    PictureTool(p).OnClick(&vp);
     EXPECT_TRUE(p.IsComplete());
     EXPECT_EQ(p.PlacementEnd(), PointD(-7, 112));
     ExpectPoints(p.GetPoints(), Corners({{-7, 12}, {33, 12}, {33, 42}, {-7, 42}}));
@@ -391,7 +392,7 @@ TEST(BmpRectDraw, BitmapLandsOnItsCorners) {
     vp.mouseWorld = PointD(20, 10);
     {
         Graphics g(preview);
-        p.DrawCreating(&g, &vp);
+        PictureTool(p).DrawPreview(&g, &vp);
     }
     EXPECT_EQ(preview.pixel(35, 5), kQuadrants[0]);
     EXPECT_EQ(preview.pixel(45, 15), kQuadrants[3]);
@@ -405,7 +406,7 @@ TEST(BmpRectDraw, BitmapLandsOnItsCorners) {
     {
         Graphics g(empty);
         p.Draw(&g, &vp);
-        p.DrawCreating(&g, &vp);
+        PictureTool(p).DrawPreview(&g, &vp);
     }
     EXPECT_EQ(empty, GreyCanvas(60, 60));
 }

@@ -7,16 +7,18 @@
 #include "common/FakeHost.h"
 #include "model/nodes/Orientir.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/OrientirTool.h"
 
 namespace {
 
 class OrientirScene : public testing::Test {
 protected:
-    // Clicks the points (y up) in turn, as the measuring-object tool does.
+    // Clicks the points (y up) in turn through the measuring-object tool.
     void Click(Orientir& o, const std::vector<PointD>& points) {
+        OrientirTool tool(o);
         for (const PointD& p : points) {
             vp.mouseWorld = p;
-            o.OnCreateClick(&vp);
+            tool.OnClick(&vp);
         }
     }
     std::vector<PointD> Points(const Orientir& o) {
@@ -71,25 +73,28 @@ TEST_F(OrientirScene, ThirdClickAcceptsCounterClockwiseAndClearsClockwise) {
 
 TEST_F(OrientirScene, FourthClickUndoAndRedo) {
     Orientir o;
-    EXPECT_FALSE(o.UndoPoint());
-    EXPECT_FALSE(o.RedoPoint());
+    OrientirTool tool(o);
+    EXPECT_FALSE(tool.UndoPoint());
+    EXPECT_FALSE(tool.RedoPoint());
     Click(o, {{0, 0}, {10, 0}, {5, 8}, {20, 20}});
     EXPECT_EQ(o.vertices.size(), 3u);
     o.UpdateComplete();
     EXPECT_TRUE(o.IsComplete());
 
-    ASSERT_TRUE(o.UndoPoint());
+    ASSERT_TRUE(tool.UndoPoint());
     EXPECT_EQ(o.vertices.size(), 2u);
+    EXPECT_EQ(o.CurrentStep(), OrientirTool::Step::C);
     o.UpdateComplete();
     EXPECT_FALSE(o.IsComplete());
     EXPECT_EQ(o.GetPoints().size(), 2u);
-    ASSERT_TRUE(o.RedoPoint());
+    ASSERT_TRUE(tool.RedoPoint());
     EXPECT_EQ(o.vertices.back()->drawPoint, PointD(5, 8));
     EXPECT_EQ(o.vertices.back()->number, -3);
+    EXPECT_EQ(o.CurrentStep(), OrientirTool::Step::Done);
 
-    ASSERT_TRUE(o.UndoPoint());
+    ASSERT_TRUE(tool.UndoPoint());
     o.AddVertex(std::make_unique<MapNodeOrient>("C", PointD(4, 9)));
-    EXPECT_FALSE(o.RedoPoint()) << "a new vertex empties the redo list";
+    EXPECT_FALSE(tool.RedoPoint()) << "a new vertex empties the redo list";
 }
 
 TEST_F(OrientirScene, RefusedMoveKeepsTheVertexMoving) {
@@ -174,7 +179,7 @@ TEST_F(OrientirScene, CopyIsDeep) {
     Orientir o;
     Click(o, {{0, 0}, {10, 0}, {5, 8}});
     o.orientNumber = 2;
-    o.UndoPoint();
+    OrientirTool(o).UndoPoint();
     std::unique_ptr<Shape> copy(o.Clone());
     auto& c = static_cast<Orientir&>(*copy);
     ASSERT_EQ(c.vertices.size(), 2u);
@@ -213,7 +218,7 @@ TEST_F(OrientirScene, XmlHoldsThreeVerticesWithSixDecimals) {
     ASSERT_EQ(incomplete.size(), 1u);
     EXPECT_FALSE(Orientir::ReadVertexPoints(missing, incomplete.front(), read)) << withoutOne;
 
-    o.UndoPoint();
+    OrientirTool(o).UndoPoint();
     XmlDoc partial;
     partial.AddRoot("name");
     EXPECT_EQ(o.WriteXml(partial), XmlDoc::Position());

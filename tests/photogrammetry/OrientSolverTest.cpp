@@ -11,6 +11,7 @@
 #include "geometry/Orientation.h"
 #include "geometry/Resection.h"
 #include "model/nodes/Orientir.h"
+#include "model/tools/create/OrientirTool.h"
 #include "photogrammetry/OrientSolver.h"
 
 namespace {
@@ -157,7 +158,9 @@ TEST_F(SolverScene, UnfittablePhotographStaysUnfittedWithItsMessage) {
 TEST_F(SolverScene, TakenBackVertexSkipsThePhotograph) {
     solver.FitAll();
     ASSERT_TRUE(managers[0]->solution.found);
-    managers[0]->FindOrientir()->UndoPoint();
+    auto* marked = dynamic_cast<Orientir*>(managers[0]->FindOrientir());
+    ASSERT_TRUE(marked);
+    OrientirTool(*marked).UndoPoint();
     solver.FitAll();
     EXPECT_FALSE(managers[0]->solution.found);
     EXPECT_EQ(managers[0]->solution.camera, Point3());

@@ -1,0 +1,30 @@
+// CraterTool: the crater tool of the plan, five clicks on plan nodes: four rim nodes in
+// order round the rim, then the bottom node; the wizard prompts for each. The new-shape tool
+// owns it beside the Voronka it builds.
+#pragma once
+
+#include "crater/Voronka.h"
+#include "model/tools/create/ConstructionTool.h"
+
+class CraterTool : public ConstructionTool {
+public:
+    using Step = Voronka::Step;
+
+    explicit CraterTool(Voronka& crater) : crater_(crater) {}
+
+    // The crater node the next click would take (a station is ringed too, but refused).
+    void RefreshPreview(ViewPort* vp) override;
+    // The line, then the open rim, then the closed rim with lines to the cursor.
+    void DrawPreview(Graphics* g, ViewPort* vp) override;
+    // Takes the crater node at the click for the current step; a click off every crater
+    // node is refused with a message. The fifth ends the tool, keeps the crater with an
+    // undo snapshot and loads it into the wizard.
+    void OnClick(ViewPort* vp) override;
+
+private:
+    // The last node is taken: the plan's tool ends (which drops this tool) and the crater
+    // goes into the wizard.
+    static void Complete(Voronka& crater);
+
+    Voronka& crater_;
+};
