@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "drawing/PointRules.h"
 #include "geometry/Geometry.h"
 #include "geometry/PictureTurn.h"
 #include "model/frame/FrameState.h"
@@ -14,7 +13,6 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -241,43 +239,25 @@ void DimLine::SetNodes(Shape* a, Shape* bNode) {
 
 // --- construction and editing ---
 
-void DimLine::OnCreateClick(ViewPort* vp) {
-    const CommonData& data = Frame().Data();
-    if (!data.bShowDimLine) return;
-    if (planFlag) SetColor(data.rDimLineP, data.gDimLineP, data.bDimLineP);
-    if (points.size() >= 2) {
-        points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
-        PlaceLeader(vp);
-        ComputeLeader();
-        return;
-    }
-    Graphics probe;
-    // On a plan the ends are plan nodes: a camera station is stored without photographs
-    // and could not be found again when the project is opened.
-    const bool onNode = SnapToNode(&probe, vp, true, planFlag) && nodeUnderCursor &&
-                        !(planFlag && nodeUnderCursor->IsA(ShapeKind::TsNode));
-    if (!onNode) {
-        Host().MessageBox("Укажите точку");
-        return;
-    }
-    // Both ends on one node measure nothing: the second must be another node.
-    if (points.size() == 1 && nodeUnderCursor == boundNode1) {
-        Host().MessageBox(kOtherCoordinateMessage);
-        return;
-    }
-    DimPoint p = snapPoint;
-    p.page3 = kNotSet;
+void DimLine::TakeFirstEnd(const DimPoint& p, Shape* node) {
     points.push_back(p);
-    if (points.size() == 1) {
-        boundNode1 = nodeUnderCursor;
-        if (!planFlag) RebuildPensWidth(kPhotoDimPenWidth);
-        return;
-    }
-    boundNode2 = nodeUnderCursor;
+    boundNode1 = node;
+    if (!planFlag) RebuildPensWidth(kPhotoDimPenWidth);
+}
+
+void DimLine::TakeSecondEnd(const DimPoint& p, Shape* node) {
+    points.push_back(p);
+    boundNode2 = node;
     if (planFlag)
         UpdateLengthStereo();
     else
         UpdateLengthMono();
+}
+
+void DimLine::TakeLeaderPoint(PointD at) {
+    points.push_back(DimPoint::DimPointXY(at.x, at.y));
+    leader.PlaceFromClick(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y), at);
+    ComputeLeader();
 }
 
 void DimLine::OnEditClick(ViewPort* vp) {
@@ -390,22 +370,9 @@ void DimLine::Draw(Graphics* g, ViewPort* vp) {
     if (hover) OutlineBox(g, vp);
 }
 
-void DimLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!Frame().Data().bShowDimLine) return;
-    g->SetTransform(vp->GetMatrix());
-    if (points.empty()) {
-        DrawSnapMarks(g, vp, previewMarks);
-    } else if (points.size() == 1) {
-        g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(Drawing(PointD(points[0].x, points[0].y))), Q(vp->mouseDraw));
-        DrawSnapMarks(g, vp, previewMarks);
-    } else {
-        DrawWithLeaderAt(g, vp, vp->mouseWorld);
-    }
-}
-
-void DimLine::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    if (vp && Frame().Data().bShowDimLine && points.size() < 2) PreviewSnapToNode(vp, planFlag);
+void DimLine::DrawToCursor(Graphics* g, ViewPort* vp) {
+    if (points.empty()) return;
+    g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(Drawing(PointD(points[0].x, points[0].y))), Q(vp->mouseDraw));
 }
 
 bool DimLine::HitTest(Graphics* g, ViewPort* vp) {

@@ -1,5 +1,6 @@
 // DimLine: the dimension line between two node points, showing their 3-D distance, on a
-// photograph (drawn in device pixels) or on a plan (world units). Owned by a manager's list.
+// photograph (drawn in device pixels) or on a plan (world units). Owned by a manager's list
+// (or by the new-shape tool while its tool builds it).
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "drawing/DimLeader.h"
 #include "geometry/Point3.h"
 #include "model/nodes/MapNode.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
@@ -21,6 +23,12 @@ inline constexpr float kPhotoDimPenWidth = 0.05f;
 
 class DimLine : public Shape {
 public:
+    // Construction steps, which its tool follows, one point each: the first end, the
+    // second end, the leader point, done.
+    enum class Step : int { First = 0, Second = 1, Leader = 2, Done = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     DimLine();
     DimLine(const DimLine& other);
     ~DimLine() override;
@@ -30,13 +38,7 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The outline of a hovered label.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The node the next end would take, until both ends are placed.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
-    bool UndoPoint() override { return UndoLastPoint(); }
-    bool RedoPoint() override { return RedoLastPoint(); }
     void UpdateComplete() override;
     void CancelEdit() override;
     bool IsComplete() const override { return points.size() > 2; }
@@ -66,6 +68,16 @@ public:
     bool EndUntied(std::size_t k) const;
     void RebuildPens() override;
     void RebuildPensWidth(float width);
+
+    // The picks of the tool: the first end on `node` (a photograph line takes its thin
+    // pen), the second (the value follows), the leader point `at` (world).
+    void TakeFirstEnd(const DimPoint& p, Shape* node);
+    void TakeSecondEnd(const DimPoint& p, Shape* node);
+    void TakeLeaderPoint(PointD at);
+    // The previews: from the first end to the cursor; the whole line with its leader
+    // through `worldLeaderPoint`.
+    void DrawToCursor(Graphics* g, ViewPort* vp);
+    void DrawWithLeaderAt(Graphics* g, ViewPort* vp, PointD worldLeaderPoint);
 
     double Value() const { return value; }
     const std::string& Text() const { return text; }
@@ -97,7 +109,6 @@ private:
     PointD ToFrame(ViewPort* vp, PointD world) const;
     void StrokeDimension(Graphics* g, ViewPort* vp, PointD q1, PointD q2, bool withExtensions);
     void DrawText(Graphics* g, ViewPort* vp, PointD e1, PointD e2);
-    void DrawWithLeaderAt(Graphics* g, ViewPort* vp, PointD worldLeaderPoint);
     void OutlineBox(Graphics* g, ViewPort* vp);
 
     Pen dimPen;

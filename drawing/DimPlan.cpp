@@ -4,7 +4,6 @@
 #include <optional>
 #include <tuple>
 
-#include "drawing/PointRules.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/DrawingHolder.h"
@@ -15,7 +14,6 @@
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -204,31 +202,21 @@ DimPoint DimPlan::SecondPointOf(const Snap& snap, PointD cursor) const {
     return DimPoint::DimPointXY(a.x + t * dx, a.y + t * dy);
 }
 
-void DimPlan::OnCreateClick(ViewPort* vp) {
-    if (!Frame().Data().bShowDimLine || points.size() > 2) return;
-    const PointD cursor = vp->mouseWorld;
-    if (points.size() == 2) {
-        points.push_back(DimPoint::DimPointXY(cursor.x, cursor.y));
-        leader.PlaceFromClick(End(0), End(1), cursor);
-        ComputeLeader();
-        return;
-    }
-    // The snap runs again at the press: the click may come without a move before it.
-    Graphics probe;
-    const Snap snap = SnapAt(&probe, vp, !points.empty());
-    if (points.empty()) {
-        points.push_back(snap.snapped ? snap.point : DimPoint::DimPointXY(cursor.x, cursor.y));
-        boundNode1 = snap.node;
-        return;
-    }
-    // Both ends on one node measure nothing: the second must be another node.
-    if (snap.node && snap.node == boundNode1) {
-        Host().MessageBox(kOtherCoordinateMessage);
-        return;
-    }
+void DimPlan::TakeFirstPoint(const Snap& snap, PointD cursor) {
+    points.push_back(snap.snapped ? snap.point : DimPoint::DimPointXY(cursor.x, cursor.y));
+    boundNode1 = snap.node;
+}
+
+void DimPlan::TakeSecondPoint(const Snap& snap, PointD cursor) {
     points.push_back(SecondPointOf(snap, cursor));
     boundNode2 = snap.node;
     SetValue(MeasuredValue(End(0), End(1)));
+}
+
+void DimPlan::TakeLabelPoint(PointD at) {
+    points.push_back(DimPoint::DimPointXY(at.x, at.y));
+    leader.PlaceFromClick(End(0), End(1), at);
+    ComputeLeader();
 }
 
 void DimPlan::UpdateComplete() {
@@ -324,25 +312,6 @@ void DimPlan::DrawRubberBand(Graphics* g_, ViewPort* vp) const {
     RotateTextTransform(*g_, place.angle, place.origin, &view);
     g_->DrawString(shown, font, textBrush, Q(place.origin));
     g_->SetTransform(view);
-}
-
-void DimPlan::DrawCreating(Graphics* g_, ViewPort* vp) {
-    if (!Frame().Data().bShowDimLine) return;
-    g_->SetTransform(vp->GetMatrix());
-    if (points.size() >= 2) {
-        DrawLayout(g_, vp, LayoutAt(vp->mouseWorld));
-        return;
-    }
-    if (points.size() == 1) DrawRubberBand(g_, vp);
-    DrawSnapMarks(g_, vp, previewMarks);
-}
-
-void DimPlan::RefreshCreatePreview(ViewPort* vp) {
-    previewMarks.clear();
-    if (!vp || !Frame().Data().bShowDimLine || points.size() >= 2) return;
-    // A line found is marked by its own highlight flag.
-    SnapAt(nullptr, vp, points.size() == 1);
-    previewMarks = snapMarks;
 }
 
 bool DimPlan::HitTest(Graphics*, ViewPort* vp) {

@@ -1,7 +1,7 @@
 // DimPlan: the plan dimension: the plane distance between two points of the plan (nodes,
 // line ends, ends of other plan dimensions, the foot on a line, free points), shown with a
 // trailing "*", its dimension line running through a label point. Owned by a plan's
-// drawing list (or by the new-shape tool while it is made).
+// drawing list (or by the new-shape tool while its tool builds it).
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "drawing/DimLeader.h"
 #include "model/nodes/MapNode.h"
+#include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
@@ -17,6 +18,12 @@
 
 class DimPlan : public Shape {
 public:
+    // Construction steps, which its tool follows, one point each: the first point, the
+    // second (or the foot on a line), the label point, done.
+    enum class Step : int { First = 0, Second = 1, Label = 2, Done = 3 };
+    Step CurrentStep() const { return StepOf<Step>(*this); }
+    void GoTo(Step next) { SetStep(*this, next); }
+
     DimPlan();
     DimPlan(const DimPlan& other);
     DimPlan& operator=(const DimPlan&) = delete;
@@ -25,16 +32,8 @@ public:
     ShapeKind Kind() const override { return ShapeKind::DimPlan; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // What the next end would take: a node or line end, a line to drop the foot on, a
-    // dimension's end.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    // First point, second point (or the foot on a line), label point.
-    void OnCreateClick(ViewPort* vp) override;
     // Two clicks: take up the label, drop it at the cursor.
     void OnEditClick(ViewPort* vp) override;
-    bool UndoPoint() override { return UndoLastPoint(); }
-    bool RedoPoint() override { return RedoLastPoint(); }
     void UpdateComplete() override;
     void CancelEdit() override;
     bool IsComplete() const override { return points.size() > 2; }
@@ -73,12 +72,8 @@ public:
     // The layout with the label point `label` (world, y up).
     Layout LayoutAt(PointD label) const;
 
-    MapNode endMarker1;  // follow the two ends, so that other plan dimensions snap to them
-    MapNode endMarker2;
-    DimLeader leader;
-
-private:
-    // One snap step at the cursor of `vp` for a point to be picked.
+    // One snap step at the cursor of `vp` for a point to be picked: a node or line end,
+    // a straight line under the cursor (when `withLines`, for the foot), a dimension's end.
     struct Snap {
         bool snapped = false;
         DimPoint point;
@@ -86,6 +81,22 @@ private:
         Shape* line = nullptr;  // a straight line under the cursor (second point only)
     };
     Snap SnapAt(Graphics* g, ViewPort* vp, bool withLines);
+    // The picks of the tool: the first point (the snapped one, else the cursor), the
+    // second (the snapped one, the foot on the line, else the cursor; the value follows),
+    // the label point `at`.
+    void TakeFirstPoint(const Snap& snap, PointD cursor);
+    void TakeSecondPoint(const Snap& snap, PointD cursor);
+    void TakeLabelPoint(PointD at);
+    // The previews: the band from the first point to the cursor with the distance so far;
+    // the whole dimension with its label point at `label`.
+    void DrawRubberBand(Graphics* g, ViewPort* vp) const;
+    void DrawLayoutAt(Graphics* g, ViewPort* vp, PointD label) const { DrawLayout(g, vp, LayoutAt(label)); }
+
+    MapNode endMarker1;  // follow the two ends, so that other plan dimensions snap to them
+    MapNode endMarker2;
+    DimLeader leader;
+
+private:
     DimPoint SecondPointOf(const Snap& snap, PointD cursor) const;
     // Ends bound to nodes take their nodes' drawn points.
     void RefreshEnds();
@@ -94,7 +105,6 @@ private:
     double MeasuredValue(PointD p0, PointD p1) const;
     void RebuildPens() override;
     void DrawLayout(Graphics* g, ViewPort* vp, const Layout& layout) const;
-    void DrawRubberBand(Graphics* g, ViewPort* vp) const;
 
     Pen dimPen;
     Pen extPen;

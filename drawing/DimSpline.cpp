@@ -8,12 +8,10 @@
 #include "model/frame/FrameState.h"
 #include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
-#include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -113,19 +111,12 @@ void DimSpline::Draw(Graphics* g, ViewPort* vp) {
     }
 }
 
-void DimSpline::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (!g || !vp) return;
-    if (CurrentStep() == Step::Label && !points.empty()) {
-        DimSpline preview(*this);
-        preview.points.resize(1);
-        preview.points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
-        preview.DrawAt(g, vp, vp->mouseWorld);
-    }
-}
-
-void DimSpline::RefreshCreatePreview(ViewPort* vp) {
-    // The curve under the cursor shows its highlight; the click picks again where it is.
-    if (vp && CurrentStep() == Step::Pick) FindSplineAt(nullptr, vp);
+void DimSpline::DrawLabelAtCursor(Graphics* g, ViewPort* vp) const {
+    if (points.empty()) return;
+    DimSpline preview(*this);
+    preview.points.resize(1);
+    preview.points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
+    preview.DrawAt(g, vp, vp->mouseWorld);
 }
 
 // --- hit test ---
@@ -140,28 +131,16 @@ bool DimSpline::HitTest(Graphics*, ViewPort* vp) {
 
 // --- creation and editing ---
 
-void DimSpline::OnCreateClick(ViewPort* vp) {
-    if (!vp) return;
-    if (CurrentStep() == Step::Pick) {
-        Graphics probe;
-        vp->ApplyTransform(probe);
-        auto* curve = dynamic_cast<Spline*>(FindSplineAt(&probe, vp));
-        if (!curve) {
-            Host().MessageBox("Укажите сплайн");
-            return;
-        }
-        redoPoints.clear();
-        points = {DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y)};
-        UpdateLength(*curve);
-        GoTo(Step::Label);
-        return;
-    }
-    if (CurrentStep() != Step::Label) return;
+void DimSpline::TakeCurvePoint(PointD at, const Spline& curve) {
     redoPoints.clear();
-    points.push_back(DimPoint::DimPointXY(vp->mouseWorld.x, vp->mouseWorld.y));
-    GoTo(Step::Done);
-    LayOut(vp->mouseWorld);
-    UpdateComplete();
+    points = {DimPoint::DimPointXY(at.x, at.y)};
+    UpdateLength(curve);
+}
+
+void DimSpline::TakeLabelPoint(PointD at) {
+    redoPoints.clear();
+    points.push_back(DimPoint::DimPointXY(at.x, at.y));
+    LayOut(at);
 }
 
 void DimSpline::UpdateComplete() {

@@ -1,6 +1,6 @@
 // DimSpline: the length label of a curve on the plan: an arrow from a point picked on the
 // curve to the label "L=" and the length, written on an underline. Owned by a plan's
-// drawing list (or by the tool that builds it).
+// drawing list (or by the new-shape tool while its tool builds it).
 #pragma once
 
 #include <QColor>
@@ -17,7 +17,8 @@ class Spline;
 
 class DimSpline : public Shape {
 public:
-    // Steps: pick the curve, place the label, done.
+    // Construction steps, which its tool follows, one point each: pick the curve, place
+    // the label, done.
     enum class Step : int { Pick = 0, Label = 1, Done = 2 };
     Step CurrentStep() const { return StepOf<Step>(*this); }
     void GoTo(Step next) { SetStep(*this, next); }
@@ -31,13 +32,7 @@ public:
     ShapeKind Kind() const override { return ShapeKind::DimSpline; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    // The curve under the cursor is marked while one is to be picked.
-    void RefreshCreatePreview(ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
-    bool UndoPoint() override { return UndoLastPoint(); }
-    bool RedoPoint() override { return RedoLastPoint(); }
     void UpdateComplete() override;
     void CancelEdit() override;
     bool IsComplete() const override { return points.size() >= 2; }
@@ -62,6 +57,13 @@ public:
     // Lays the label out at an anchor (world); the hit test and the bounds use it. Every
     // drawing lays it out again where it is drawn.
     void LayOut(PointD anchor);
+
+    // The picks of the tool: the point `at` on `curve` (its length is taken), then the
+    // label's anchor `at`, laid out there. Each starts the redo list afresh.
+    void TakeCurvePoint(PointD at, const Spline& curve);
+    void TakeLabelPoint(PointD at);
+    // The preview of the label placed at the cursor.
+    void DrawLabelAtCursor(Graphics* g, ViewPort* vp) const;
 
 private:
     // Draws the arrow, label and underline with the label at `anchor`; the label's

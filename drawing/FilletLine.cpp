@@ -8,15 +8,9 @@
 #include "drawing/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
-#include "model/shape/Picking.h"
-#include "model/shape/ViewPort.h"
-#include "platform/graphics/Graphics.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
-constexpr const char* kChooseFirst = "Choose first line.";
-constexpr const char* kChooseSecond = "Choose second line.";
 // The radius the geometry uses when the setting is not above 0.
 constexpr double kJoinRadius = 0.001;
 
@@ -48,21 +42,11 @@ PointD AwayFromCorner(const Sline& line, PointD foot, PointD corner) {
     return SameRounded(foot, corner) ? LineOf(line).FartherEnd(corner) : foot;
 }
 
-void EnableRadiusControls() {
-    if (LineToolPanel* panel = OpenLineToolPanel()) {
-        panel->EnableControl(LinePanelControl::RadiusEdit, true);
-        panel->EnableControl(LinePanelControl::RadiusOk, true);
-    }
-}
-
 }  // namespace
 
-FilletLine::FilletLine() {
-    producesResults = true;
-    RegisterFilletTool(this);
-}
+FilletLine::FilletLine() { producesResults = true; }
 
-FilletLine::~FilletLine() { UnregisterFilletTool(this); }
+FilletLine::~FilletLine() = default;
 
 void FilletLine::UpdateComplete() {
     Shape::UpdateComplete();
@@ -83,78 +67,38 @@ void FilletLine::ForgetReferencesTo(const DyingShapes& gone) {
 
 // --- picking ---
 
-std::optional<LinePick> FilletLine::PickAtCursor(ViewPort* vp) const {
-    std::optional<LinePick> pick = PickStraightLineAt(vp);
-    if (pick && !dynamic_cast<Sline*>(pick->shape)) return std::nullopt;
-    return pick;
+void FilletLine::TakeFirstLine(const LinePick& pick, PointD at) {
+    firstLine = static_cast<Sline*>(pick.shape);
+    firstFoot = pick.line.Project(at);
 }
 
-void FilletLine::OnCreateClick(ViewPort* vp) {
-    switch (CurrentStep()) {
-        case Step::PickFirst: PickFirst(vp); break;
-        case Step::PickSecond: PickSecond(vp); break;
-        case Step::PickRadius: TakeCursorRadius(vp); break;
-        default: break;
-    }
+std::optional<LinePick> FilletLine::FirstPick() const {
+    if (!firstLine) return std::nullopt;
+    return LinePick{firstLine, LineOf(*firstLine)};
 }
 
-void FilletLine::PickFirst(ViewPort* vp) {
-    const std::optional<LinePick> pick = PickAtCursor(vp);
-    if (!pick) {
-        Host().MessageBox(kNoStraightLineMessage);
-        return;
-    }
-    firstLine = static_cast<Sline*>(pick->shape);
-    firstFoot = pick->line.Project(vp->mouseWorld);
-    GoTo(Step::PickSecond);
-}
-
-void FilletLine::PickSecond(ViewPort* vp) {
-    const std::optional<LinePick> pick = PickAtCursor(vp);
-    if (!pick) {
-        Host().MessageBox(kNoStraightLineMessage);
-        return;
-    }
-    if (!firstLine) return;
-    const LinePick first{firstLine, LineOf(*firstLine)};
-    if (CheckSecondLine(first, *pick)) return;
-    auto* second = static_cast<Sline*>(pick->shape);
-    const PointD at = IntersectPickedLines(first.line, pick->line);
-    const PointD foot1 = AwayFromCorner(*firstLine, firstFoot, at);
-    const PointD foot2 = AwayFromCorner(*second, pick->line.Project(vp->mouseWorld), at);
-    const std::optional<FilletAngle> angle = MakeFilletAngle(at, foot1, foot2);
-    if (!angle) {
-        Host().MessageBox(kNoStraightLineMessage);
-        return;
-    }
+bool FilletLine::TakeSecondLine(const LinePick& pick, PointD at) {
+    if (!firstLine) return false;
+    auto* second = static_cast<Sline*>(pick.shape);
+    const PointD crossing = IntersectPickedLines(LineOf(*firstLine), pick.line);
+    const PointD foot1 = AwayFromCorner(*firstLine, firstFoot, crossing);
+    const PointD foot2 = AwayFromCorner(*second, pick.line.Project(at), crossing);
+    const std::optional<FilletAngle> angle = MakeFilletAngle(crossing, foot1, foot2);
+    if (!angle) return false;
     secondLine = second;
-    corner = at;
+    corner = crossing;
     firstFoot = foot1;
     secondFoot = foot2;
     sectorPoint = PointD(firstFoot.x + secondFoot.x - corner.x, firstFoot.y + secondFoot.y - corner.y);
     angle_ = angle;
-    GoTo(Step::PickRadius);
+    return true;
 }
 
-void FilletLine::TakeCursorRadius(ViewPort* vp) {
-    const double r = ComputeRadiusFromCursor(vp->mouseWorld.x, vp->mouseWorld.y, nullptr);
-    Frame().Data().filletValue = r;
-    if (LineToolPanel* panel = OpenLineToolPanel()) panel->ShowRadius(r);
-    Finish();
-}
-
-void FilletLine::ApplyTypedRadius() {
-    switch (CurrentStep()) {
-        case Step::PickFirst: Host().MessageBox(kChooseFirst); break;
-        case Step::PickSecond: Host().MessageBox(kChooseSecond); break;
-        default: Finish(); break;
-    }
-}
-
-void FilletLine::Finish() {
-    ComputeFillet();
-    UpdateComplete();
-    EnableRadiusControls();
+double FilletLine::FollowCursor(PointD at) {
+    // Outside the picked angle the preview keeps the centre at the origin.
+    previewCentre_ = PointD();
+    previewRadius_ = ComputeRadiusFromCursor(at.x, at.y, &previewCentre_);
+    return previewRadius_;
 }
 
 // --- radius and fillet ---
@@ -245,30 +189,4 @@ void FilletLine::AppendArc(const FilletCircle& circle, double r) {
     arc->planFlag = planFlag;
     arc->SetOwner(owner);
     results.push_back(std::move(arc));
-}
-
-// --- preview ---
-
-void FilletLine::OnCreateMove(ViewPort* vp) {
-    if (CurrentStep() == Step::PickFirst || CurrentStep() == Step::PickSecond) {
-        Graphics probe;
-        HighlightLineUnderCursor(&probe, vp);
-        return;
-    }
-    if (CurrentStep() != Step::PickRadius || filleted_) return;
-    // Outside the picked angle the preview keeps the centre at the origin.
-    previewCentre_ = PointD();
-    previewRadius_ = ComputeRadiusFromCursor(vp->mouseWorld.x, vp->mouseWorld.y, &previewCentre_);
-    if (LineToolPanel* panel = OpenLineToolPanel()) panel->ShowRadius(previewRadius_);
-}
-
-void FilletLine::DrawCreating(Graphics* g, ViewPort* vp) {
-    if (CurrentStep() == Step::PickSecond && firstLine) {
-        DrawPickedLine(g, vp, *firstLine);
-        return;
-    }
-    if (CurrentStep() != Step::PickRadius || filleted_ || !firstLine) return;
-    Arc1 circle(previewCentre_, previewRadius_, 0.0f, 360.0f, false);
-    circle.SetStyle(firstLine->r, firstLine->g, firstLine->b, firstLine->penWidth);
-    circle.DrawCreating(g, vp);
 }

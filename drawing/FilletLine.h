@@ -1,9 +1,9 @@
-// FilletLine: the fillet tool of the plan. Two clicks pick two straight lines; a third click
-// (the radius following the cursor) or a radius typed in the line-construction window cuts
-// both lines back to where a circle of that radius touches them, keeps the parts beyond
-// their crossing as lines of their own and joins the touching points with an arc. The tool
-// is never stored; it changes the picked lines where they stand and hands over the new
-// shapes. Owned by the plan's new-shape tool; the picked lines by the plan.
+// FilletLine: what the fillet tool of the plan builds from two picked straight lines and a
+// radius (from a third click or typed in the line-construction window): both lines cut
+// back to where a circle of that radius touches them, the parts beyond their crossing kept
+// as lines of their own and the touching points joined with an arc. It is never stored; it
+// changes the picked lines where they stand and hands over the new shapes. Owned by the
+// plan's new-shape tool; the picked lines by the plan.
 #pragma once
 
 #include <memory>
@@ -11,31 +11,26 @@
 #include <vector>
 
 #include "drawing/FilletGeometry.h"
-#include "drawing/LineToolPanel.h"
 #include "drawing/PickedLine.h"
 #include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 
 class Sline;
 
-class FilletLine : public Shape, public TypedRadiusTarget {
+class FilletLine : public Shape {
 public:
-    // Construction steps: pick the first line, pick the second line, the radius.
+    // Construction steps, which its tool follows: pick the first line, pick the second
+    // line, the radius.
     enum class Step : int { PickFirst = 0, PickSecond = 1, PickRadius = 2 };
     Step CurrentStep() const { return StepOf<Step>(*this); }
     void GoTo(Step next) { SetStep(*this, next); }
 
-    // Registers itself as the fillet tool the typed radius addresses.
     FilletLine();
     FilletLine(const FilletLine&) = delete;
     FilletLine& operator=(const FilletLine&) = delete;
     ~FilletLine() override;
 
     ShapeKind Kind() const override { return ShapeKind::FilletLine; }
-    // The hover search for a line (steps 0 and 1) or the radius through the cursor (step 2).
-    void OnCreateMove(ViewPort* vp) override;
-    void DrawCreating(Graphics* g, ViewPort* vp) override;
-    void OnCreateClick(ViewPort* vp) override;
     // Complete at step 2.
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }
@@ -43,15 +38,22 @@ public:
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     void ForgetReferencesTo(const DyingShapes& gone) override;
 
-    // The typed radius, already in the frame's fillet setting: a message before both lines
-    // are picked, else the fillet.
-    void ApplyTypedRadius() override;
-
     // The larger circle inside the picked angle through the cursor: its radius, and its
     // centre through `centreOut` (left alone outside the angle, where the radius is 0.001).
     double ComputeRadiusFromCursor(double x, double y, PointD* centreOut) const;
     // Cuts the lines and makes the pieces and the arc for the frame's fillet setting; once.
     void ComputeFillet();
+    bool Filleted() const { return filleted_; }
+
+    // The picks of the tool (of plain lines): the first line with the click `at` projected
+    // on it; the second, which sets the corner, the feet and the angle, false (nothing
+    // kept) when the two give no angle to fillet.
+    void TakeFirstLine(const LinePick& pick, PointD at);
+    bool TakeSecondLine(const LinePick& pick, PointD at);
+    // The first line as a pick, for the second pick's checks; none before it.
+    std::optional<LinePick> FirstPick() const;
+    // The preview circle follows the cursor `at`: the radius it shows, from the picked angle.
+    double FollowCursor(PointD at);
 
     Sline* firstLine = nullptr;   // not owned
     Sline* secondLine = nullptr;  // not owned
@@ -69,13 +71,6 @@ public:
     PointD PreviewCentre() const { return previewCentre_; }
 
 private:
-    void PickFirst(ViewPort* vp);
-    void PickSecond(ViewPort* vp);
-    void TakeCursorRadius(ViewPort* vp);
-    // The straight plain line under the cursor of `vp`, found again at that point.
-    std::optional<LinePick> PickAtCursor(ViewPort* vp) const;
-    // The fillet for the setting, then complete, and the window's radius controls on.
-    void Finish();
     // The end of `line` that stays when it is cut at `tangent`; none leaves the line whole.
     std::optional<int> KeptEnd(const Sline& line, PointD tangent, PointD foot) const;
     // Cuts `line` at `tangent` (or at the corner when the corner is joined without an arc)

@@ -32,22 +32,6 @@ void ParalLine::MarkPlaced() {
     UpdateComplete();
 }
 
-void ParalLine::ApplyTypedDistance(double d, const Shape* lastShape) {
-    if (d == 0.0) {
-        slide = true;
-        return;
-    }
-    // A curve copy takes no distance; a placed copy is done.
-    if (complete || splineCopy_) return;
-    if (!lineCopy_) {
-        const auto* last = dynamic_cast<const Sline*>(lastShape);
-        if (!last) return;
-        TakeLineCopy(*last);
-    }
-    lineCopy_->OffsetParallel(d);
-    MarkPlaced();
-}
-
 std::vector<std::unique_ptr<Shape>> ParalLine::GetResultShapes() {
     std::vector<std::unique_ptr<Shape>> handed;
     if (lineCopy_)

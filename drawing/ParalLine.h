@@ -1,7 +1,7 @@
 // ParalLine: what the parallel tool of the plan builds. A pick on a plain line makes a copy
 // that a second click places parallel through a point (or, in slide mode, slides along the
-// line's own direction); a pick on a curve makes a translated copy. A typed distance
-// offsets the copy, or a copy of the line drawn last; a copy never placed is dropped.
+// line's own direction); a pick on a curve makes a translated copy. A typed distance (its
+// tool's) offsets the copy, or a copy of the line drawn last; a copy never placed is dropped.
 // Owned by the plan's new-shape tool; the copy is owned here until the plan takes it as
 // the result.
 #pragma once
@@ -25,11 +25,6 @@ public:
     // before that (Escape, another tool, the window closed) drops its copy, which would lie
     // unseen on the picked line.
     bool KeepsConstruction() const override { return placed_; }
-
-    // The line window's typed distance: 0 turns slide mode on; another value offsets the
-    // line copy by it, or, before any pick, a copy of `lastShape` when that is a straight
-    // line (anything else: nothing happens).
-    void ApplyTypedDistance(double d, const Shape* lastShape);
 
     bool slide = false;
     const Sline* LineCopy() const { return lineCopy_.get(); }

@@ -75,6 +75,22 @@ void ParallelTool::Pick(ViewPort* vp) {
     ClearLineHighlights();
 }
 
+void ParallelTool::ApplyTypedDistance(double d, const Shape* lastShape) {
+    if (d == 0.0) {
+        parallel_.slide = true;
+        return;
+    }
+    // A curve copy takes no distance; a placed copy is done.
+    if (parallel_.complete || parallel_.SplineCopy()) return;
+    if (!parallel_.LineCopy()) {
+        const auto* last = dynamic_cast<const Sline*>(lastShape);
+        if (!last) return;
+        parallel_.TakeLineCopy(*last);
+    }
+    parallel_.LineCopy()->OffsetParallel(d);
+    parallel_.MarkPlaced();
+}
+
 void ParallelTool::Place(ViewPort* vp) {
     const std::optional<PointD> target = SnapTargetAt(vp);
     const PointD at = target.value_or(vp->mouseWorld);

@@ -17,6 +17,10 @@ public:
     void DrawPreview(Graphics* g, ViewPort* vp) override;
     void RefreshPreview(ViewPort* vp) override;
     void OnClick(ViewPort* vp) override;
+    // The line window's typed distance: 0 turns slide mode on; another value offsets the
+    // line copy by it, or, before any pick, a copy of `lastShape` when that is a straight
+    // line (anything else: nothing happens).
+    void ApplyTypedDistance(double d, const Shape* lastShape);
 
 private:
     void Pick(ViewPort* vp);

@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "drawing/ParalLine.h"
 #include "drawing/PlanCurveTools.h"
+#include "drawing/tools/ParallelTool.h"
 #include "drawing/ui/LineTypeList.h"
 #include "model/frame/FrameState.h"
 #include "model/frame/ToolFrame.h"
@@ -31,11 +31,20 @@ ParallDlg* gInstance = nullptr;
 
 constexpr const char* kHelpTopic = "::/LineCreate.htm";
 
-// The shape the plan's new-shape tool is building, when that tool is the current one.
-Shape* ShapeUnderConstruction(ManagPlan& plan) {
+// The plan's new-shape tool when it is the current one.
+NewShape* RunningNewShape(ManagPlan& plan) {
     NewShape* tool = plan.NewShapeTool();
-    if (!tool || plan.CurrentTool() != tool) return nullptr;
-    return tool->GetShape();
+    return tool && plan.CurrentTool() == tool ? tool : nullptr;
+}
+
+// The shape that tool is building, and the construction tool driving it.
+Shape* ShapeUnderConstruction(ManagPlan& plan) {
+    NewShape* tool = RunningNewShape(plan);
+    return tool ? tool->GetShape() : nullptr;
+}
+ConstructionTool* ConstructionUnderWay(ManagPlan& plan) {
+    NewShape* tool = RunningNewShape(plan);
+    return tool ? tool->Construction() : nullptr;
 }
 
 // Which controls a kind switches on, at opening and on a radio click. Each is applied to
@@ -305,7 +314,7 @@ void ParallDlg::OnTypedDistance() {
     distance = *typed;
     ManagPlan* plan = ShownPlan();
     if (!plan) return;
-    auto* tool = dynamic_cast<ParalLine*>(ShapeUnderConstruction(*plan));
+    auto* tool = dynamic_cast<ParallelTool*>(ConstructionUnderWay(*plan));
     if (!tool) return;
     tool->ApplyTypedDistance(distance, plan->LastShape());
     FinishIfComplete();

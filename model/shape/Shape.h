@@ -219,13 +219,14 @@ public:
     int step = 0;                   // construction step of shapes built in several clicks
     int orientNumber = 1;           // measuring object 1..6 whose frame the shape uses
 
+    // The shared point undo and redo of the line, dimension and measuring-object classes
+    // (and of the construction tools that drive them).
+    bool UndoLastPoint();
+    bool RedoLastPoint();
+
 protected:
     Shape(const Shape&) = default;
     Shape& operator=(const Shape&) = default;
-
-    // The shared point undo and redo of the line, dimension and measuring-object classes.
-    bool UndoLastPoint();
-    bool RedoLastPoint();
 };
 
 // Hit-priority order of the plan's shape picking: a sorts before b.

@@ -10,6 +10,7 @@
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/ConstructionToolTable.h"
 #include "platform/graphics/Graphics.h"
 
 namespace {
@@ -66,7 +67,8 @@ struct DimLineFixture : ::testing::Test {
     void ClickAt(DimLine& line, PointD world) {
         vp.mouseWorld = world;
         vp.mouseDraw = PointD(world.x, -world.y);
-        line.OnCreateClick(&vp);
+        // Through the line's own tool, as the new-shape tool hands the click on.
+        MakeConstructionTool(line)->OnClick(&vp);
     }
     std::size_t Messages() const {
         std::size_t n = 0;
@@ -169,15 +171,19 @@ TEST_F(DimLineFixture, PointUndoAndRedo) {
     ClickAt(*line, {0, 0});
     ClickAt(*line, {40, 0});
     const DimPoint second = line->points[1];
-    EXPECT_TRUE(line->UndoPoint());
+    const std::unique_ptr<ConstructionTool> tool = MakeConstructionTool(*line);
+    EXPECT_TRUE(tool->UndoPoint());
     EXPECT_EQ(line->points.size(), 1u);
-    EXPECT_TRUE(line->RedoPoint());
+    EXPECT_EQ(line->CurrentStep(), DimLine::Step::Second) << "the step follows the point taken back";
+    EXPECT_TRUE(tool->RedoPoint());
     EXPECT_EQ(line->points[1], second);
-    EXPECT_FALSE(line->RedoPoint());
-    EXPECT_TRUE(line->UndoPoint());
-    EXPECT_TRUE(line->UndoPoint());
-    EXPECT_FALSE(line->UndoPoint());
+    EXPECT_EQ(line->CurrentStep(), DimLine::Step::Leader);
+    EXPECT_FALSE(tool->RedoPoint());
+    EXPECT_TRUE(tool->UndoPoint());
+    EXPECT_TRUE(tool->UndoPoint());
+    EXPECT_FALSE(tool->UndoPoint());
     EXPECT_TRUE(line->points.empty());
+    EXPECT_EQ(line->CurrentStep(), DimLine::Step::First);
 }
 
 TEST_F(DimLineFixture, SetNodesMakesALineWithoutLeader) {

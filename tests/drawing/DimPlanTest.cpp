@@ -21,6 +21,7 @@
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/Draw.h"
+#include "model/tools/create/ConstructionToolTable.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/text/Numbers.h"
 
@@ -33,7 +34,8 @@ struct DimPlanFixture : PlanToolFixture {
     }
     void ClickAt(DimPlan& dim, PointD at) {
         CursorAt(at);
-        dim.OnCreateClick(&vp);
+        // Through the dimension's own tool, as the new-shape tool hands the click on.
+        MakeConstructionTool(dim)->OnClick(&vp);
     }
     // A dimension of three clicks, made by the factory for the plan.
     std::unique_ptr<DimPlan> Made(PointD a, PointD b, PointD label) {
@@ -95,8 +97,7 @@ TEST_F(DimPlanFixture, FreePointsFiveApartShowFiveWithAStar) {
     EXPECT_EQ(dim->endMarker1.DrawPoint(), PointD(1, 1));
     EXPECT_EQ(dim->endMarker2.DrawPoint(), PointD(4, 5));
     EXPECT_LT(OffLine(dim->LayoutAt(PointD(2, 0)), PointD(2, 0)), 1e-9) << "the dimension line runs through the label point";
-    CursorAt({7, 7});
-    dim->OnCreateClick(&vp);
+    ClickAt(*dim, {7, 7});
     EXPECT_EQ(dim->points.size(), 3u) << "a fourth click does nothing";
 
     frame.Data().iZnak = 1;

@@ -11,6 +11,7 @@
 #include "drawing/DimSplineXml.h"
 #include "drawing/Spline.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/ConstructionToolTable.h"
 #include "platform/graphics/Font.h"
 
 namespace {
@@ -39,11 +40,15 @@ struct DimOnPlan : ::testing::Test {
         vp.mouseDraw = PointD(p.x, -p.y);
         return &vp;
     }
+    // Clicks at the points through the dimension's own tool, as the plan hands them on.
+    void Click(DimSpline& dim, std::initializer_list<PointD> at) {
+        const std::unique_ptr<ConstructionTool> tool = MakeConstructionTool(dim);
+        for (PointD p : at) tool->OnClick(At(p));
+    }
     // Picks the curve at its control point (3, 0) and puts the label at `label`.
     DimSpline Make(PointD label) {
         DimSpline dim;
-        dim.OnCreateClick(At({3, 0}));
-        dim.OnCreateClick(At(label));
+        Click(dim, {{3, 0}, label});
         return dim;
     }
     static std::string Text(DimSpline& d) {
@@ -64,7 +69,7 @@ struct DimOnPlan : ::testing::Test {
 
 TEST_F(DimOnPlan, ANewDimensionShowsTheCurvesLength) {
     DimSpline miss;
-    miss.OnCreateClick(At({10, 10}));
+    Click(miss, {{10, 10}});
     EXPECT_EQ(miss.CurrentStep(), DimSpline::Step::Pick);
     EXPECT_EQ(host.Messages().back(), "Укажите сплайн");
     DimSpline dim = Make({5, 5});
@@ -74,6 +79,24 @@ TEST_F(DimOnPlan, ANewDimensionShowsTheCurvesLength) {
     EXPECT_EQ(dim.SplineNumber(), 2);
     curve->points[2].y = 40;
     EXPECT_EQ(dim.Label(), "L=13.2") << "never recomputed";
+}
+
+TEST_F(DimOnPlan, TakingThePickBackPicksTheCurveAgain) {
+    DimSpline dim;
+    const std::unique_ptr<ConstructionTool> tool = MakeConstructionTool(dim);
+    EXPECT_FALSE(tool->UndoPoint()) << "nothing picked";
+    tool->OnClick(At({3, 0}));
+    ASSERT_TRUE(tool->UndoPoint());
+    EXPECT_TRUE(dim.points.empty());
+    EXPECT_EQ(dim.CurrentStep(), DimSpline::Step::Pick) << "the next click picks a curve, not the label";
+    tool->OnClick(At({20, 20}));
+    EXPECT_EQ(host.Messages().back(), "Укажите сплайн");
+    EXPECT_TRUE(dim.points.empty());
+    ASSERT_TRUE(tool->RedoPoint());
+    EXPECT_EQ(dim.CurrentStep(), DimSpline::Step::Label);
+    tool->OnClick(At({5, 5}));
+    EXPECT_TRUE(dim.IsComplete());
+    EXPECT_EQ(dim.points[0], DimPoint::DimPointXY(3, 0)) << "the point given back stays the arrow's";
 }
 
 TEST_F(DimOnPlan, OnlyTheLabelIsHitAndItMoves) {

@@ -23,6 +23,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
+#include "model/tools/create/ConstructionTool.h"
 #include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
 
@@ -256,7 +257,9 @@ TEST_F(FilletFixture, TheTypedRadiusActsOnlyWithBothLinesPicked) {
     AddLine({0, -5}, {0, 5});
     EXPECT_EQ(RegisteredFilletTool(), nullptr);
     StartTool();
-    ASSERT_EQ(RegisteredFilletTool(), static_cast<TypedRadiusTarget*>(Tool()));
+    ASSERT_NE(RegisteredFilletTool(), nullptr);
+    EXPECT_EQ(RegisteredFilletTool(), dynamic_cast<TypedRadiusTarget*>(plan.NewShapeTool()->Construction()))
+        << "the running fillet's tool takes the typed radius";
     frame.Data().filletValue = 2;
     RegisteredFilletTool()->ApplyTypedRadius();
     EXPECT_EQ(host.Messages(), std::vector<std::string>{"Choose first line."});

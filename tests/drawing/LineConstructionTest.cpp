@@ -20,6 +20,7 @@
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "drawing/StretchLine.h"
+#include "drawing/tools/ParallelTool.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"
@@ -105,6 +106,8 @@ struct LineTools : ::testing::Test {
         return dynamic_cast<T*>(plan->NewShapeTool()->GetShape());
     }
     Shape* Tool() { return plan->NewShapeTool()->GetShape(); }
+    // The parallel's tool, which takes the window's typed distance.
+    ParallelTool* Parallel() { return dynamic_cast<ParallelTool*>(plan->NewShapeTool()->Construction()); }
     // The plan's click handler: a complete tool is kept, a snapshot taken, the next started.
     void FinishIfComplete() {
         if (!Tool() || !Tool()->IsComplete()) return;
@@ -152,7 +155,8 @@ TEST_F(LineTools, TypedDistancesPlaceTheParallelInOneStep) {
             ASSERT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
             EXPECT_FALSE(tool->IsComplete()) << "a pick does not complete the tool";
         }
-        tool->ApplyTypedDistance(c.d, plan->LastShape());
+        ASSERT_TRUE(Parallel());
+        Parallel()->ApplyTypedDistance(c.d, plan->LastShape());
         EXPECT_TRUE(tool->IsComplete());
         FinishIfComplete();
         ASSERT_EQ(plan->list2.Size(), 2u);
@@ -170,9 +174,8 @@ TEST_F(LineTools, TypedDistancesChainFromTheLastParallel) {
     AddLine({0, 0}, {4, 0});
     Start<ParalLine>(ToolParallel);
     for (int i = 1; i <= 3; ++i) {
-        auto* tool = dynamic_cast<ParalLine*>(Tool());
-        ASSERT_TRUE(tool);
-        tool->ApplyTypedDistance(1.5, plan->LastShape());
+        ASSERT_TRUE(Parallel());
+        Parallel()->ApplyTypedDistance(1.5, plan->LastShape());
         FinishIfComplete();
         ASSERT_EQ(plan->list2.Size(), static_cast<std::size_t>(i + 1));
         ExpectEnds(*dynamic_cast<Sline*>(plan->LastShape()), {0, 1.5 * i}, {4, 1.5 * i}, "chained");
@@ -184,10 +187,11 @@ TEST_F(LineTools, TypedDistanceWithoutAStraightLineDoesNothing) {
     curve->points = {DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(2, 1), DimPoint::DimPointXY(4, 0)};
     plan->list2.PushBack(curve);
     auto* tool = Start<ParalLine>(ToolParallel);
-    tool->ApplyTypedDistance(1.5, plan->LastShape());
+    ASSERT_TRUE(Parallel());
+    Parallel()->ApplyTypedDistance(1.5, plan->LastShape());
     EXPECT_FALSE(tool->IsComplete());
     EXPECT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Pick);
-    tool->ApplyTypedDistance(1.5, nullptr);
+    Parallel()->ApplyTypedDistance(1.5, nullptr);
     EXPECT_FALSE(tool->IsComplete());
     plan->CancelTool();
     EXPECT_EQ(plan->list2.Size(), 1u);
@@ -214,7 +218,7 @@ TEST_F(LineTools, ClicksPlaceParallelSlideAndStretch) {
         const bool sloped = c.pick.y != 0;
         Sline* line = sloped ? AddLine({0, 0}, {4, 4}) : AddLine({0, 0}, {4, 0});
         Shape* tool = Start<Shape>(c.code);
-        if (!std::isnan(c.typedFirst)) dynamic_cast<ParalLine*>(tool)->ApplyTypedDistance(c.typedFirst, nullptr);
+        if (!std::isnan(c.typedFirst)) Parallel()->ApplyTypedDistance(c.typedFirst, nullptr);
         MoveTo(c.pick);
         ClickAt(c.pick);
         ASSERT_EQ(StepOf<ModifLine::Step>(*tool), ModifLine::Step::Place);
