@@ -28,8 +28,6 @@ public:
     ShapeKind Kind() const override { return ShapeKind::Arc1; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
-    // Draws DrawArc: the fillet tool still draws its preview circle through this.
-    void DrawCreating(Graphics* g, ViewPort* vp) override { DrawArc(g, vp); }
     // Two clicks while dimensions are shown: take up the radius, drop it at the cursor.
     void OnEditClick(ViewPort* vp) override;
     void CancelEdit() override { editState = kEditIdle; }

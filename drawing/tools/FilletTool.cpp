@@ -118,5 +118,5 @@ void FilletTool::DrawPreview(Graphics* g, ViewPort* vp) {
     if (fillet_.CurrentStep() != Step::PickRadius || fillet_.Filleted() || !first) return;
     Arc1 circle(fillet_.PreviewCentre(), fillet_.PreviewRadius(), 0.0f, 360.0f, false);
     circle.SetStyle(first->r, first->g, first->b, first->penWidth);
-    circle.DrawCreating(g, vp);
+    circle.DrawArc(g, vp);
 }

@@ -11,15 +11,8 @@ Shape::~Shape() {
 
 void Shape::Draw(Graphics*, ViewPort*) {}
 bool Shape::HitTest(Graphics*, ViewPort*) { return false; }
-void Shape::DrawCreating(Graphics*, ViewPort*) {}
-void Shape::OnCreateMove(ViewPort*) {}
-void Shape::RefreshCreatePreview(ViewPort*) {}
 void Shape::RefreshEditPreview(ViewPort*) {}
-void Shape::OnCreateClick(ViewPort*) {}
 void Shape::OnEditClick(ViewPort*) {}
-bool Shape::AddPointByCoordinates(PointD) { return false; }
-bool Shape::UndoPoint() { return false; }
-bool Shape::RedoPoint() { return false; }
 void Shape::UpdateComplete() { editState = kEditIdle; }
 void Shape::CancelEdit() { editState = kEditIdle; }
 bool Shape::IsComplete() const { return complete; }

@@ -51,24 +51,11 @@ public:
     // hovered or not; none when the class cannot tell, and then a change of its look
     // repaints the whole view.
     virtual std::optional<QRectF> InkBounds(const ViewPort& /*vp*/) const { return std::nullopt; }
-    virtual void DrawCreating(Graphics* g, ViewPort* vp);
-    // The mouse-move step of a shape under construction: what its preview shows (hover
-    // picks, snaps, a moved end, the distance read-out) is worked out here, so that paint
-    // only draws it. The base does nothing.
-    virtual void OnCreateMove(ViewPort* vp);
-    // Works out what the construction preview shows of the snap and pick at the view's
-    // mouse point (the snapped point, the picked target, the rings) and keeps it for the
-    // paint, which searches nothing. Called on every input event that may change it: a
-    // mouse move, a click, a zoom. The base has nothing to work out.
-    virtual void RefreshCreatePreview(ViewPort* vp);
-    // The same for a shape being edited (its edit state not idle), whose drag preview
-    // follows the cursor.
+    // Works out what the drag preview of a shape being edited (its edit state not idle)
+    // shows at the view's mouse point, so that paint only draws it. (A shape under
+    // construction is driven by its kind's construction tool.)
     virtual void RefreshEditPreview(ViewPort* vp);
-    virtual void OnCreateClick(ViewPort* vp);
     virtual void OnEditClick(ViewPort* vp);
-    virtual bool AddPointByCoordinates(PointD p);
-    virtual bool UndoPoint();
-    virtual bool RedoPoint();
     // End of construction: ends the edit state and recomputes the complete flag.
     virtual void UpdateComplete();
     virtual void CancelEdit();

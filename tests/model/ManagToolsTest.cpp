@@ -42,8 +42,8 @@ TEST_F(ManagTools, StartingWithACodeWithoutAShapeChangesNothing) {
 
 TEST_F(ManagTools, AnIncompleteFinishAppendsNothingAndForgetsTheShape) {
     const int before = g_testShapesAlive;
-    Build(m, std::make_unique<TestShape>());
-    m.CurrentTool()->OnClick(nullptr);  // one of the two points
+    TestShape* s = Build(m, std::make_unique<TestShape>());
+    s->AddPoint();  // one of the two points
     m.CancelTool();
     EXPECT_TRUE(m.list1.Empty());
     EXPECT_EQ(g_testShapesAlive, before);
@@ -56,8 +56,8 @@ TEST_F(ManagTools, ACompleteShapeIsKeptWithTheOwnerItWasStartedWith) {
     // A plan manager's tools work on list 2 while its shapes keep list 1 as their owner.
     m.MakeTools(&m.list2, &m.list1);
     TestShape* s = Build(m, std::make_unique<TestShape>());
-    m.CurrentTool()->OnClick(nullptr);
-    m.CurrentTool()->OnClick(nullptr);
+    s->AddPoint();
+    s->AddPoint();
     m.CancelTool();
     ASSERT_EQ(m.list2.Size(), 1u);
     EXPECT_EQ(m.list2.Front(), s);

@@ -120,7 +120,8 @@ public:
         ++hitTests;
         return hover = underCursor;
     }
-    void OnCreateClick(ViewPort*) override {
+    // One more point, as a construction click gives it.
+    void AddPoint() {
         points.push_back(DimPoint::DimPointXY(1.0 * points.size(), 0.0));
         complete = points.size() >= needPoints;
     }

@@ -114,8 +114,8 @@ TEST(ShapeList, CopyFromDeletesItsOwnShapesAndTakesCopies) {
 
 TEST(Shape, UndoPointStopsAtTheFixedPoints) {
     struct Line : TestShape {
-        bool UndoPoint() override { return UndoLastPoint(); }
-        bool RedoPoint() override { return RedoLastPoint(); }
+        bool UndoPoint() { return UndoLastPoint(); }
+        bool RedoPoint() { return RedoLastPoint(); }
     } line;
     line.points = {DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(1, 0), DimPoint::DimPointXY(2, 0)};
     line.fixedCount = 2;

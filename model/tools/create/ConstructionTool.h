@@ -39,21 +39,3 @@ public:
     // (the line in its line sub-mode). The base never does.
     virtual bool CountsAsLineTool() const;
 };
-
-// The construction a shape class still carries in its own virtuals (OnCreateClick and the
-// others of Shape): the tool of every kind that registers none.
-class ShapeOwnConstruction final : public ConstructionTool {
-public:
-    explicit ShapeOwnConstruction(Shape& shape) : shape_(shape) {}
-
-    void OnMove(ViewPort* vp) override;
-    void RefreshPreview(ViewPort* vp) override;
-    void DrawPreview(Graphics* g, ViewPort* vp) override;
-    void OnClick(ViewPort* vp) override;
-    bool OnPointByCoordinates(PointD p) override;
-    bool UndoPoint() override;
-    bool RedoPoint() override;
-
-private:
-    Shape& shape_;
-};

@@ -29,5 +29,6 @@ std::unique_ptr<ConstructionTool> MakeConstructionTool(Shape& shape) {
     if (found != Registered().end()) {
         if (std::unique_ptr<ConstructionTool> tool = found->second(shape)) return tool;
     }
-    return std::make_unique<ShapeOwnConstruction>(shape);
+    // A kind no tool builds (or a stand-in that only reports a kind) takes no input.
+    return std::make_unique<ConstructionTool>();
 }

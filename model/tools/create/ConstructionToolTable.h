@@ -24,8 +24,8 @@ ConstructionToolMaker ConstructionToolOf() {
     };
 }
 
-// The tool registered for the shape's own kind (a derived kind registers its own), else the
-// shape's own construction.
+// The tool registered for the shape's own kind (a derived kind registers its own), else a
+// tool that takes no input.
 std::unique_ptr<ConstructionTool> MakeConstructionTool(Shape& shape);
 
 // Registers the tool of a kind; a static object of the kind's own folder:
