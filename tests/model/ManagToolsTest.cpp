@@ -175,6 +175,18 @@ TEST_F(PlanEditing, HoverOrderByToolMode) {
     }
 }
 
+TEST_F(PlanEditing, APaintDrawsTheHoverTheMoveFoundAndTestsNothing) {
+    frame.ToolMode = ToolMove;
+    ASSERT_EQ(Hovered(), line);
+    const int tests = line->hitTests;
+    line->underCursor = false;  // the shapes changed under a cursor that did not move
+    m.EditShapePlanTool()->DrawOverlay(nullptr, nullptr);
+    EXPECT_EQ(line->hitTests, tests);
+    EXPECT_TRUE(line->hover) << "the hover stays as the last move left it";
+    EXPECT_NE(Hovered(), line) << "the next move tests again";
+    EXPECT_FALSE(line->hover);
+}
+
 TEST_F(PlanEditing, WhileDraggingNothingChangesItsHover) {
     frame.ToolMode = ToolMove;
     frame.bDragFree = false;
