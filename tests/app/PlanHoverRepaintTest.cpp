@@ -1,13 +1,14 @@
 // What the plan view shows while the move tool hovers over a plan of many lines, through the
 // real main window offscreen: each mouse move draws again only the parts its hover change
 // and the read-out touched, and the picture then shown is, pixel for pixel, the one a paint
-// of the whole view draws. A hover change the tool cannot bound (a node in delete mode)
-// draws the whole view again.
+// of the whole view draws, also when the hover goes over to a curve among the lines. A hover
+// change the tool cannot bound (a node in delete mode) draws the whole view again.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
 #include "drawing/Sline.h"
+#include "drawing/Spline.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeList.h"
 #include "platform/graphics/Graphics.h"
@@ -76,7 +78,25 @@ protected:
             line->SetOwner(&plan->list1);
             lines.push_back(line.get());
             plan->list2.PushBack(line.release());
+            if (i % 60 == 0) AddCurveAround(PointD(ax, ay), seed);
         }
+    }
+
+    // A closed curve through five points about `centre`, which it passes through.
+    void AddCurveAround(PointD centre, unsigned& seed) {
+        auto curve = std::make_unique<Spline>();
+        curve->bOpenSpline = false;
+        curve->picsPlan = 0.05;
+        for (int k = 0; k < 5; ++k) {
+            const double turn = k * 1.2566, r = 1 + Unit(seed) * 2;
+            curve->points.push_back(DimPoint::DimPointXY(centre.x + r * std::cos(turn), centre.y + r * std::sin(turn)));
+        }
+        curve->RebuildHandles();
+        curve->complete = true;
+        curve->planFlag = true;
+        curve->SetOwner(&plan->list1);
+        curves.push_back(curve.get());
+        plan->list2.PushBack(curve.release());
     }
 
     // Cursor points on the lines (their middles and near their ends) and between them.
@@ -89,6 +109,12 @@ protected:
             const double t = i % 2 == 0 ? 0.5 : 0.1;
             points.push_back(ClientOfWorld(*view, PointD(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))));
             points.push_back(points.back() + QPointF(7, 5));
+            // Now and then onto a curve, and back onto a line.
+            if (i % 8 == 3) {
+                const Spline& curve = *curves[static_cast<std::size_t>(i / 8) % curves.size()];
+                const DimPoint& on = curve.points.front();
+                points.push_back(ClientOfWorld(*view, PointD(on.x, on.y)));
+            }
         }
         return points;
     }
@@ -99,6 +125,7 @@ protected:
     ManagPlan* plan = nullptr;
     MapNode* node = nullptr;
     std::vector<Sline*> lines;
+    std::vector<Spline*> curves;
 };
 
 TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWholePaintDraws) {
@@ -107,7 +134,7 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
     FocusPlan(frame, *view);
     view->repaint();
     const QRegion whole(view->Picture().rect());
-    int partial = 0, apart = 0, hoverChanges = 0;
+    int partial = 0, apart = 0, hoverChanges = 0, curvesHovered = 0;
     const Shape* hoveredBefore = nullptr;
     for (const QPointF& at : CursorPoints()) {
         MoveOverPlan(*view, at);
@@ -115,6 +142,7 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
         for (const Shape* s : plan->list2)
             if (s->hover) hovered = s;
         if (hovered != hoveredBefore) ++hoverChanges;
+        if (hovered && hovered->IsA(ShapeKind::Spline)) ++curvesHovered;
         hoveredBefore = hovered;
         const QRegion painted = view->LastPaintRegion();
         if (!painted.isEmpty() && painted != whole) ++partial;
@@ -129,6 +157,7 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
     EXPECT_GE(hoverChanges, 20);
     EXPECT_GE(partial, 20);
     EXPECT_GE(apart, 10);
+    EXPECT_GE(curvesHovered, 3);
 }
 
 TEST_F(PlanHoverRepaint, ANodeHoveredInDeleteModeDrawsTheWholeViewAgain) {
