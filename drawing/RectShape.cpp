@@ -71,11 +71,26 @@ void RectShape::Fill(Graphics* g, ViewPort* vp, const std::array<PointD, 4>& at)
     g->FillPolygon(brush_, polygon);
 }
 
+double RectShape::DrawMargin(const ViewPort& vp) {
+    // The hover outline is twice the dimension line width.
+    return 2.0 * Frame().Data().dimWid * DeviceScale(vp) + 2.0;
+}
+
+QRectF RectShape::DrawnBounds() const {
+    const std::array<QPointF, 4> drawn = {Drawn(Pos(corners_[0])), Drawn(Pos(corners_[1])), Drawn(Pos(corners_[2])),
+                                          Drawn(Pos(corners_[3]))};
+    return BoundsOf(drawn);
+}
+
+std::optional<QRectF> RectShape::InkBounds(const ViewPort& vp) const {
+    if (Kind() != ShapeKind::RectShape || CurrentStep() < Step::Done) return std::nullopt;
+    return DeviceBox(vp.GetMatrix().ToQTransform(), DrawnBounds(), DrawMargin(vp) + 1.0);
+}
+
 void RectShape::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp || CurrentStep() < Step::Done) return;
     const std::array<PointD, 4> at = {Pos(corners_[0]), Pos(corners_[1]), Pos(corners_[2]), Pos(corners_[3])};
-    const std::array<QPointF, 4> drawn = {Drawn(at[0]), Drawn(at[1]), Drawn(at[2]), Drawn(at[3])};
-    if (OutsideView(*vp, BoundsOf(drawn), 2.0 * Frame().Data().dimWid * DeviceScale(*vp) + 2.0)) return;
+    if (OutsideView(*vp, DrawnBounds(), DrawMargin(*vp))) return;
     Fill(g, vp, at);
     if (hover) {
         const std::array<QPointF, 4> outline = {Drawn(at[0]), Drawn(at[1]), Drawn(at[2]), Drawn(at[3])};

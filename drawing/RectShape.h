@@ -23,6 +23,8 @@ public:
 
     ShapeKind Kind() const override { return ShapeKind::RectShape; }
     void Draw(Graphics* g, ViewPort* vp) override;
+    // A finished rectangle: the box Draw culls it by, a pixel wider for the antialiased edge.
+    std::optional<QRectF> InkBounds(const ViewPort& vp) const override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override;
@@ -47,6 +49,8 @@ public:
     static std::pair<PointD, PointD> FarCorners(PointD p1, PointD p2, PointD t);
 
 private:
+    static double DrawMargin(const ViewPort& vp);
+    QRectF DrawnBounds() const;
 
     std::array<DimPoint, 4> corners_{};
     Brush brush_;

@@ -143,15 +143,23 @@ void Spline::DrawHandles(Graphics& g, ViewPort* vp) const {
     }
 }
 
+double Spline::DrawMargin(const ViewPort& vp) const {
+    // The margin holds the highlight, which may be wider than the curve.
+    return HighlightPenWidth(picsPlan, vp.GetMatrix().ToQTransform()) * DeviceScale(vp) + 2.0;
+}
+
+std::optional<QRectF> Spline::InkBounds(const ViewPort& vp) const {
+    if (Kind() != ShapeKind::Spline || editState != kEditIdle || points.size() < 2) return std::nullopt;
+    return DeviceBox(vp.GetMatrix().ToQTransform(), CurveBounds(DrawnPoints()), DrawMargin(vp) + 1.0);
+}
+
 void Spline::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp) return;
     std::vector<QPointF> pts = DrawnPoints();
     if (editState == kEditDragHandle && selectedHandle >= 0 && static_cast<std::size_t>(selectedHandle) < pts.size())
         pts[selectedHandle] = QPointF(vp->mouseWorld.x, -vp->mouseWorld.y);
-    // The margin holds the highlight, which may be wider than the curve.
     const Pen highlight(kRed, HighlightPenWidth(picsPlan, vp->GetMatrix().ToQTransform()));
-    if (editState == kEditIdle && OutsideView(*vp, CurveBounds(pts), highlight.GetWidth() * DeviceScale(*vp) + 2.0))
-        return;
+    if (editState == kEditIdle && OutsideView(*vp, CurveBounds(pts), DrawMargin(*vp))) return;
     vp->ApplyTransform(*g);
     if ((hover || highlighted) && editState == kEditIdle) DrawCurve(*g, highlight, pts, bOpenSpline);
     DrawCurve(*g, CurvePen(), pts, bOpenSpline);

@@ -43,6 +43,8 @@ public:
     Shape* HitTestHighlight(Graphics* g, ViewPort* vp) override;
     Shape* GetIfHighlighted() override { return highlighted ? this : nullptr; }
     unsigned HoverLook() const override { return (hover ? 1u : 0u) | (highlighted ? 2u : 0u); }
+    // A curve at rest: the box Draw culls it by, a pixel wider for the antialiased edge.
+    std::optional<QRectF> InkBounds(const ViewPort& vp) const override;
     void ApplyLineWidthSetting() override;
     double LineWidth() const override { return picsPlan; }
     int LineDashType() const override { return dashType; }
@@ -89,6 +91,8 @@ public:
 private:
     Pen CurvePen() const;
     std::vector<QPointF> DrawnPoints() const;
+    // What Draw grows the curve's box by when it culls, in device pixels.
+    double DrawMargin(const ViewPort& vp) const;
     void DrawCurve(Graphics& g, const Pen& pen, const std::vector<QPointF>& pts, bool open) const;
     void DrawHandles(Graphics& g, ViewPort* vp) const;
 

@@ -1,13 +1,15 @@
 // What the plan view shows while the move tool hovers over a plan of many lines, through the
 // real main window offscreen: each mouse move draws again only the parts its hover change
 // and the read-out touched, and the picture then shown is, pixel for pixel, the one a paint
-// of the whole view draws, also when the hover goes over to a curve among the lines. A hover
+// of the whole view draws, also when the hover goes over to a curve or a rectangle among the
+// lines. A hover
 // change the tool cannot bound (a node in delete mode) draws the whole view again.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
+#include <QTransform>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,11 +18,13 @@
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
+#include "drawing/RectShape.h"
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeList.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Matrix.h"
 
 namespace {
 
@@ -79,7 +83,20 @@ protected:
             lines.push_back(line.get());
             plan->list2.PushBack(line.release());
             if (i % 60 == 0) AddCurveAround(PointD(ax, ay), seed);
+            if (i % 60 == 30) AddRectangleAt(PointD(ax, ay));
         }
+    }
+
+    // A rectangle two metres by one with its lower left corner at `corner`.
+    void AddRectangleAt(PointD corner) {
+        auto rect = std::make_unique<RectShape>();
+        auto at = [&](double dx, double dy) { return DimPoint::DimPointXY(corner.x + dx, corner.y + dy); };
+        rect->SetCorners(at(0, 0), at(2, 0), at(2, 1), at(0, 1));
+        rect->GoTo(RectShape::Step::Done);
+        rect->planFlag = true;
+        rect->SetOwner(&plan->list1);
+        rects.push_back(rect.get());
+        plan->list2.PushBack(rect.release());
     }
 
     // A closed curve through five points about `centre`, which it passes through.
@@ -115,6 +132,13 @@ protected:
                 const DimPoint& on = curve.points.front();
                 points.push_back(ClientOfWorld(*view, PointD(on.x, on.y)));
             }
+            // Now and then into a rectangle.
+            if (i % 8 == 6) {
+                const RectShape& rect = *rects[static_cast<std::size_t>(i / 8) % rects.size()];
+                const DimPoint& a = rect.Corners()[0];
+                const DimPoint& c = rect.Corners()[2];
+                points.push_back(ClientOfWorld(*view, PointD((a.x + c.x) / 2, (a.y + c.y) / 2)));
+            }
         }
         return points;
     }
@@ -126,6 +150,7 @@ protected:
     MapNode* node = nullptr;
     std::vector<Sline*> lines;
     std::vector<Spline*> curves;
+    std::vector<RectShape*> rects;
 };
 
 TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWholePaintDraws) {
@@ -134,23 +159,31 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
     FocusPlan(frame, *view);
     view->repaint();
     const QRegion whole(view->Picture().rect());
-    int partial = 0, apart = 0, hoverChanges = 0, curvesHovered = 0;
+    int partial = 0, apart = 0, hoverChanges = 0, curvesHovered = 0, rectsHovered = 0;
     const Shape* hoveredBefore = nullptr;
-    for (const QPointF& at : CursorPoints()) {
-        MoveOverPlan(*view, at);
-        const Shape* hovered = nullptr;
-        for (const Shape* s : plan->list2)
-            if (s->hover) hovered = s;
-        if (hovered != hoveredBefore) ++hoverChanges;
-        if (hovered && hovered->IsA(ShapeKind::Spline)) ++curvesHovered;
-        hoveredBefore = hovered;
-        const QRegion painted = view->LastPaintRegion();
-        if (!painted.isEmpty() && painted != whole) ++partial;
-        if (painted.rectCount() > 1) ++apart;
-        const QRect box = painted.boundingRect();
-        ASSERT_EQ(DifferingPixels(view->Picture(), WholePaint(*view)), 0)
-            << "after the move to (" << at.x() << ", " << at.y() << "), painted " << painted.rectCount()
-            << " parts in " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    // At the fitted zoom, then zoomed in four times, where the pens are pixels wide.
+    for (double zoom : {1.0, 4.0}) {
+        const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+        const QTransform in(zoom, 0, 0, zoom, middle.x() * (1 - zoom), middle.y() * (1 - zoom));
+        view->Port().SetMatrix(Matrix(view->Port().GetMatrix().ToQTransform() * in));
+        view->repaint();
+        for (const QPointF& at : CursorPoints()) {
+            MoveOverPlan(*view, at);
+            const Shape* hovered = nullptr;
+            for (const Shape* s : plan->list2)
+                if (s->hover) hovered = s;
+            if (hovered != hoveredBefore) ++hoverChanges;
+            if (hovered && hovered->IsA(ShapeKind::Spline)) ++curvesHovered;
+            if (hovered && hovered->IsA(ShapeKind::RectShape)) ++rectsHovered;
+            hoveredBefore = hovered;
+            const QRegion painted = view->LastPaintRegion();
+            if (!painted.isEmpty() && painted != whole) ++partial;
+            if (painted.rectCount() > 1) ++apart;
+            const QRect box = painted.boundingRect();
+            ASSERT_EQ(DifferingPixels(view->Picture(), WholePaint(*view)), 0)
+                << "zoom " << zoom << ", after the move to (" << at.x() << ", " << at.y() << "), painted " << painted.rectCount()
+                << " parts in " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        }
     }
     // The moves went onto lines and off them, and drew parts of the view, not all of it:
     // the read-out and the lines apart from one another.
@@ -158,6 +191,7 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
     EXPECT_GE(partial, 20);
     EXPECT_GE(apart, 10);
     EXPECT_GE(curvesHovered, 3);
+    EXPECT_GE(rectsHovered, 3);
 }
 
 TEST_F(PlanHoverRepaint, ANodeHoveredInDeleteModeDrawsTheWholeViewAgain) {
