@@ -302,13 +302,13 @@ void Manag::SetMarkerSize(float size) {
 }
 
 void Manag::HitTestSelectionMarks(ViewPort* vp) {
-    for (Shape* s : list1) {
+    for (Shape* s : SelectionMarkList()) {
         if (s->IsA(ShapeKind::MapNode)) s->HitTest(nullptr, vp);
     }
 }
 
 void Manag::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
-    for (Shape* s : list1) {
+    for (Shape* s : SelectionMarkList()) {
         if (s->IsA(ShapeKind::MapNode)) s->DrawHitMark(g, vp);
     }
 }

@@ -107,8 +107,10 @@ public:
     void ShowNodeDeltas(bool on);
     // The selection marks of the nodes while no tool is chosen: the hit test on input
     // raises the hover flag of the node under the cursor, and the paint draws its mark.
-    virtual void HitTestSelectionMarks(ViewPort* vp);
-    virtual void DrawSelectionMarks(Graphics* g, ViewPort* vp);
+    void HitTestSelectionMarks(ViewPort* vp);
+    void DrawSelectionMarks(Graphics* g, ViewPort* vp);
+    // The list whose nodes show selection marks: the point list.
+    virtual ShapeList& SelectionMarkList() { return list1; }
     void UpdateDimsOfNode(const Shape* node);
     // Intersects every stereo mark with its twins (relabelling both and storing error and
     // base in both) and cuts every mono mark with the ground; unless quiet, the plan nodes

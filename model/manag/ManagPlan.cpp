@@ -175,16 +175,6 @@ ShapeList& ManagPlan::SelectionMarkList() {
     return list ? *list : list1;
 }
 
-void ManagPlan::HitTestSelectionMarks(ViewPort* vp) {
-    for (Shape* s : SelectionMarkList())
-        if (s->IsA(ShapeKind::MapNode)) s->HitTest(nullptr, vp);
-}
-
-void ManagPlan::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
-    for (Shape* s : SelectionMarkList())
-        if (s->IsA(ShapeKind::MapNode)) s->DrawHitMark(g, vp);
-}
-
 // --- the measuring object ---
 
 Orientir* ManagPlan::FirstOrientir() const {

@@ -55,9 +55,8 @@ public:
     void RecomputeDims();
     void SetMarkerSize(float size) override;
     void RefreshNodes();
-    // The same on the shown point list (the general plan's gathered one when it is shown).
-    void HitTestSelectionMarks(ViewPort* vp) override;
-    void DrawSelectionMarks(Graphics* g, ViewPort* vp) override;
+    // The shown point list: the general plan's gathered one when it is shown.
+    ShapeList& SelectionMarkList() override;
 
     // --- the measuring object on the plan ---
     // Moves the vertices of the plan's first Orientir onto the triangle of the sides,
@@ -181,8 +180,6 @@ protected:
     virtual std::vector<const ShapeList*> NodeSearchLists() const { return {&list1}; }
 
 private:
-    // The point list whose nodes show selection marks.
-    ShapeList& SelectionMarkList();
     const int planNumber_;  // the measuring object (0 the general plan) this plan stands for
 
     void DeleteFromPointList(Shape* node);

@@ -246,43 +246,32 @@ bool Orientir::HitTest(Graphics* g, ViewPort* vp) {
     return hit;
 }
 
-void Orientir::AddSnapMarks(std::vector<SnapMark>& marks) const {
+template <class Self, class Visit>
+void Orientir::ForMarkedVertices(Self& self, Visit visit) {
     if (!Frame().Data().bShowOrient) return;
-    if (!OnPlan()) {
-        // Off a plan the hit test stops at the first vertex hit.
-        for (const auto& v : vertices) {
-            if (!v->hover) continue;
-            v->AddSnapMarks(marks);
-            return;
-        }
-        return;
-    }
-    if (InSideView()) {
-        for (int n : {-1, -2})
-            if (const MapNodeOrient* v = Vertex(n)) v->AddSnapMarks(marks);
-        sideMark.AddSnapMarks(marks);
-        return;
-    }
-    for (const auto& v : vertices) v->AddSnapMarks(marks);
-}
-
-void Orientir::DrawHitMark(Graphics* g, ViewPort* vp) {
-    if (!Frame().Data().bShowOrient) return;
-    if (!OnPlan()) {
-        // Off a plan the hit test stops at the first vertex hit.
-        for (const auto& v : vertices) {
-            v->DrawHitMark(g, vp);
+    if (!self.OnPlan()) {
+        for (const auto& v : self.vertices) {
+            visit(*v);
             if (v->hover) return;
         }
         return;
     }
-    if (InSideView()) {
+    if (self.InSideView()) {
         for (int n : {-1, -2})
-            if (MapNodeOrient* v = Vertex(n)) v->DrawHitMark(g, vp);
-        sideMark.DrawHitMark(g, vp);
+            if (MapNodeOrient* v = self.Vertex(n)) visit(*v);
+        visit(self.sideMark);
         return;
     }
-    for (auto& v : vertices) v->DrawHitMark(g, vp);
+    for (const auto& v : self.vertices) visit(*v);
+}
+
+void Orientir::AddSnapMarks(std::vector<SnapMark>& marks) const {
+    // A vertex not hovered adds no ring.
+    ForMarkedVertices(*this, [&](const MapNodeOrient& v) { v.AddSnapMarks(marks); });
+}
+
+void Orientir::DrawHitMark(Graphics* g, ViewPort* vp) {
+    ForMarkedVertices(*this, [&](MapNodeOrient& v) { v.DrawHitMark(g, vp); });
 }
 
 unsigned Orientir::HoverLook() const {

@@ -95,4 +95,9 @@ private:
     bool InSideView() const;
     // Plan measuring objects carry the plan flag on themselves or their vertices.
     bool OnPlan() const;
+    // Visits the vertices whose marks the hit test shows: on a plan those it tests (A and B
+    // and the side-view vertex in the side view, else all), off a plan those up to the
+    // first one hovered, where its test stops.
+    template <class Self, class Visit>
+    static void ForMarkedVertices(Self& self, Visit visit);
 };
