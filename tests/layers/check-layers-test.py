@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Runs the layer check on small source trees made here and on the project's own tree.
 
-Usage: check-layers-test.py <check-layers.py> <source root>. Each tree holds one file with
-the includes of a case; the check must name exactly the faulty lines, in either include
-form, and pass over the system's and the toolkit's headers.
+Usage: check-layers-test.py <check-layers.py> <source root>. Each tree holds the headers of
+HEADERS, the file of a case and the case's own further headers; the check must name
+exactly the faulty lines, each with the header as spelled (and as the compiler resolves it
+where the two differ), and pass over the system's and the toolkit's headers, over includes
+inside comments and strings, and over the spellings the tree uses.
 """
 import pathlib
 import re
@@ -11,7 +13,13 @@ import subprocess
 import sys
 import tempfile
 
-# (file, its lines, the faults expected as "line: header")
+# Empty headers in every tree, so that a spelling resolves to a file as it does in the build.
+HEADERS = ["project/PlanDxf.h", "app/frame/MainFrame.h", "model/ui/Dialog.h", "model/shape/Shape.h",
+           "geometry/Point.h", "tests/common/TestPaths.h", "bench/BenchPhoto.h"]
+PLAN = '#include "project/PlanDxf.h"'
+
+# (file, its lines, the faults expected as "line: header"[, further headers]); {root} is the
+# tree's own folder.
 CASES = [
     ("model/Up.cpp", ["#include <project/PlanDxf.h>"], ["1: <project/PlanDxf.h>"]),
     ("model/Up.cpp", ['#include "project/PlanDxf.h"'], ['1: "project/PlanDxf.h"']),
@@ -22,14 +30,76 @@ CASES = [
     ("model/System.cpp", ["#include <QString>", "#include <vector>", "#include <gtest/gtest.h>", "#include <sys/stat.h>"], []),
     ("model/Mixed.cpp", ["#include <vector>", '#include "geometry/Point.h"', "#include <drawing/Sline.h>"],
      ["3: <drawing/Sline.h>"]),
+    # Paths that reach up once normalised, from the file's folder or from the source root.
+    ("model/shape/Up.cpp", ['#include "./project/PlanDxf.h"'], ['1: "./project/PlanDxf.h" (project/PlanDxf.h)']),
+    ("model/Up.cpp", ['#include "model/../project/PlanDxf.h"'],
+     ['1: "model/../project/PlanDxf.h" (project/PlanDxf.h)']),
+    ("model/shape/Up.cpp", ['#include "../../project/PlanDxf.h"', '#include "../../project/Missing.h"',
+                            '#include "project/Missing.h"'],
+     ['1: "../../project/PlanDxf.h" (project/PlanDxf.h)', '2: "../../project/Missing.h" (project/Missing.h)',
+      '3: "project/Missing.h"']),
+    ("model/Up.cpp", ['#include "{root}/project//PlanDxf.h"'], ['1: "{root}/project//PlanDxf.h" (project/PlanDxf.h)']),
+    # A quoted name is found beside the file first, an angle-bracket one never.
+    ("drawing/Own.cpp", [PLAN, "#include <project/PlanDxf.h>"], ["2: <project/PlanDxf.h>"], ["drawing/project/PlanDxf.h"]),
+    # Comments before, inside and after the directive, and a directive joined from two lines.
+    ("model/Up.cpp", ["/* the plan */ " + PLAN, "#include /* the plan */ <project/PlanDxf.h>",
+                      '# /**/ include "project/PlanDxf.h" // the plan', "/* the plan,", "   in two lines */ " + PLAN,
+                      "#inc\\", 'lude "project/PlanDxf.h"'],
+     ['1: "project/PlanDxf.h"', "2: <project/PlanDxf.h>", '3: "project/PlanDxf.h"', '5: "project/PlanDxf.h"',
+      '6: "project/PlanDxf.h"']),
+    ("model/Marked.cpp", ["\ufeff" + PLAN], ['1: "project/PlanDxf.h"']),  # after a byte-order mark
+    # The compiler's other directives that read a header; a test for one reads none.
+    ("model/Up.cpp", ['#include_next "project/PlanDxf.h"', "#import <project/PlanDxf.h>",
+                      '#if __has_include("project/PlanDxf.h")', "#endif"],
+     ['1: "project/PlanDxf.h"', "2: <project/PlanDxf.h>"]),
+    # A header named through a macro of the file, as defined where the include stands.
+    ("model/Up.cpp", ['#define PLAN_HEADER "project/PlanDxf.h"', "#include PLAN_HEADER"],
+     ['2: PLAN_HEADER = "project/PlanDxf.h"']),
+    ("model/Up.cpp", ["#define PLAN <project/PlanDxf.h> // the plan", "#define HEADER /* which */ PLAN", "#include HEADER"],
+     ["3: HEADER = <project/PlanDxf.h>"]),
+    ("model/Up.cpp", ['#define HEADER "geometry/Point.h"', "#include HEADER", "#undef HEADER",
+                      '#define HEADER "project/PlanDxf.h"', "#include HEADER"],
+     ['5: HEADER = "project/PlanDxf.h"']),
+    ("model/Computed.cpp", ["#include HEADER_FROM_ELSEWHERE", "#define NAMED(x) #x", "#include NAMED(project/PlanDxf.h)",
+                            "#define SELF SELF", "#include SELF", "#include",
+                            '#define GONE "geometry/Point.h"', "#undef GONE", "#include GONE",
+                            '#define LATER "geometry/Point.h"', "#define LATER(x) x", "#include LATER"],
+     ["1: HEADER_FROM_ELSEWHERE", "3: NAMED(project/PlanDxf.h)", "5: SELF", "6: nothing", "9: GONE", "12: LATER"]),
+    # Widget headers and test code, however spelled.
+    ("project/Save.cpp", ['#include "./app/frame/MainFrame.h"'], ['1: "./app/frame/MainFrame.h" (app/frame/MainFrame.h)']),
+    ("model/Plain.cpp", ['#include "./ui/Dialog.h"', '#include "ui/Dialog.h"'],
+     ['1: "./ui/Dialog.h" (model/ui/Dialog.h)', '2: "ui/Dialog.h" (model/ui/Dialog.h)']),
+    ("model/Uses.cpp", ['#include "tests/common/TestPaths.h"', "#include <tests/common/TestPaths.h>",
+                        '#include "../tests/common/TestPaths.h"', '#include "bench/BenchPhoto.h"'],
+     ['1: "tests/common/TestPaths.h"', "2: <tests/common/TestPaths.h>",
+      '3: "../tests/common/TestPaths.h" (tests/common/TestPaths.h)', '4: "bench/BenchPhoto.h"']),
+    # Spellings that stay in the layer or below.
+    ("model/shape/Down.cpp", ['#include "Shape.h"', '#include "./Shape.h"', '#include "../../geometry/Point.h"',
+                              '#include "model/../geometry/Point.h"', '#define POINT_HEADER "geometry/Point.h"',
+                              "#include POINT_HEADER", '#include "ui_LineDlg.h"'], []),
+    ("model/ui/Other.cpp", ['#include "Dialog.h"', '#include "./Dialog.h"', '#include "../shape/Shape.h"'], []),
+    ("app/views/View.cpp", ['#include "./app/frame/MainFrame.h"', '#include "../frame/MainFrame.h"',
+                            '#include "../../model/ui/Dialog.h"'], []),
+    # An include inside a comment or a string is none; a quote or a comment marker inside a
+    # literal opens nothing.
+    ("model/Quiet.cpp", ["// " + PLAN, "/* " + PLAN + " */", "/*", "#include <app/frame/MainFrame.h>", "*/",
+                         'const char* text = R"(', PLAN, ')";', 'const char* line = "#include <project/PlanDxf.h>";',
+                         "// a comment goes on \\", PLAN,
+                         "int many = 1'000; /* a comment", PLAN + " */",
+                         "char quote = '\"'; /* a comment", PLAN + " */",
+                         'const char* raw = R"x(")x"; /* a comment', PLAN + " */"], []),
+    ("model/Seen.cpp", ['const char* glob = "/*";', PLAN, 'const char* open = R"(a"/*)";', PLAN,
+                        "/* one", "two */", 'const char* s = R"(', "x", ')";', "int a = 1 + \\", "2;", PLAN,
+                        'const char* code = R"x(a)" /* )x";', PLAN],
+     ['2: "project/PlanDxf.h"', '4: "project/PlanDxf.h"', '12: "project/PlanDxf.h"', '14: "project/PlanDxf.h"']),
 ]
 
 
 def fault_of(line: str) -> str:
     """A fault line cut to "file:line: header"."""
     where = line.split(": ")[0]
-    header = re.search(r'"[^"]+"|<[^>]+>', line)
-    return f"{where}: {header.group(0) if header else '?'}"
+    header = re.search(r": includes (?:the widget header )?(.*?)(?: from |, which )", line)
+    return f"{where}: {header.group(1) if header else '?'}"
 
 
 def run_check(check: str, root: pathlib.Path):
@@ -40,14 +110,18 @@ def run_check(check: str, root: pathlib.Path):
 def main() -> int:
     check, source_root = sys.argv[1], sys.argv[2]
     failures = []
-    for file, lines, expected in CASES:
+    for file, lines, expected, *headers in CASES:
         with tempfile.TemporaryDirectory(prefix="zkv-layers-") as folder:
             root = pathlib.Path(folder)
+            for header in HEADERS + (headers[0] if headers else []):
+                (root / header).parent.mkdir(parents=True, exist_ok=True)
+                (root / header).touch()
             path = root / file
-            path.parent.mkdir(parents=True)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            lines = [line.replace("{root}", folder) for line in lines]
             path.write_text("\n".join(lines) + "\n", encoding="utf-8")
             code, found = run_check(check, root)
-            wanted = [f"{file}:{e}" for e in expected]
+            wanted = [f"{file}:{e}".replace("{root}", folder) for e in expected]
             got = [fault_of(line) for line in found]
             if got != wanted or code != (1 if expected else 0):
                 failures.append(f"{file} {lines}: exit {code}, faults {got}; expected {wanted}")
