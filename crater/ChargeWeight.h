@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,6 +70,17 @@ struct ChargeResult {
 inline constexpr const char* kChargeTooDeepMessage =
     "Глубина заложения заряда превышает высоту воронки. Измените величину глубины заложения заряда.";
 inline constexpr const char* kNoSolutionText = "Вес сосредоточенного заряда: решение отсуствует.";
+
+// The largest magnitude of a value the calculation takes (a size R, H, h or a layer
+// height, or a specific charge). Far beyond any crater, and small enough that no figure
+// overflows: a weight is at most the table's largest factor times some thousands times
+// the fourth power of such values, a volume the third power.
+inline constexpr double kLargestCraterValue = 1e60;
+static_assert(kLargestCraterValue * kLargestCraterValue * kLargestCraterValue * kLargestCraterValue * 1e10 <
+                  std::numeric_limits<double>::max(),
+              "the figures of values within the bound stay finite");
+// A value the calculation can use: a number no larger in magnitude than the bound.
+inline bool WithinCalculation(double value) { return std::abs(value) <= kLargestCraterValue; }
 
 ChargeResult CalculateCharge(const ChargeInput& in);
 // The q a layer contributes: with the frozen factor when the layer is frozen.

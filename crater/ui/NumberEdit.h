@@ -9,7 +9,13 @@ class QLineEdit;
 
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+inline constexpr const char* kNotANumberMessage = "Введите число.";
+inline constexpr const char* kTooLargeMessage = "Значение слишком велико для расчета. Измените значение.";
+
 void ShowNumber(QLineEdit* edit, double value);
-// Reads the field into `value`; a text that is not a number is told and leaves `value`
-// as it was (false).
+// Reads the field into `value`: a text that is not a number, or a number beyond what the
+// crater calculation takes, is told, the field shows `value` again and takes the focus,
+// and `value` stays (false). The field then always shows the value the wizard holds.
 bool ReadNumber(QLineEdit* edit, double& value);
+// The same, and a value of 0 or less is told with `notPositiveMessage`.
+bool ReadPositiveNumber(QLineEdit* edit, double& value, const char* notPositiveMessage);

@@ -15,7 +15,6 @@
 #include "model/shape/ShapeFactory.h"
 #include "model/tools/edit/EditVoronka.h"
 #include "model/xml/XmlValue.h"
-#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -69,31 +68,10 @@ void Vor2Page1::ShowCraterSize(double computedRadius, double computedDepth, doub
     ShowNumber(depthEdit_, H);
 }
 
-namespace {
-
-// Reads one accepted size into `value`: a text that is not a number, or a size of 0 or
-// less, is told, the field shows `value` again and gets the focus, and `value` stays.
-bool ReadAcceptedSize(QLineEdit* edit, double& value, const char* notPositiveMessage) {
-    double typed = value;
-    if (!ReadNumber(edit, typed)) {
-        edit->setFocus();
-        return false;
-    }
-    if (!(typed > 0.0)) {
-        Host().MessageBox(notPositiveMessage);
-        ShowNumber(edit, value);
-        edit->setFocus();
-        return false;
-    }
-    value = typed;
-    return true;
-}
-
-}  // namespace
-
 bool Vor2Page1::ReadControls() {
-    return ReadAcceptedSize(radiusEdit_, R, kRadiusNotPositiveMessage) &&
-           ReadAcceptedSize(depthEdit_, H, kDepthNotPositiveMessage);
+    const bool radius = ReadPositiveNumber(radiusEdit_, R, kRadiusNotPositiveMessage);
+    const bool depth = ReadPositiveNumber(depthEdit_, H, kDepthNotPositiveMessage);
+    return radius && depth;
 }
 
 // The plan's crater tool: a new crater takes the next five clicks on plan nodes.

@@ -26,7 +26,8 @@ public:
     // The computed values' texts and the accepted values.
     void ShowCraterSize(double computedRadius, double computedDepth, double R, double H);
     // Takes the accepted radius, then the depth, from their fields. A field that holds no
-    // number, or a size of 0 or less, is told and keeps its value; false then.
+    // number, a size of 0 or less or one beyond the calculation is told and shows the
+    // value kept again; false then. Both are read either way: each field shows its value.
     bool ReadControls();
 
     double R = 0.0;  // accepted radius

@@ -116,9 +116,16 @@ void Vor2Page2::ApplyLayerRule() {
 }
 
 bool Vor2Page2::CheckLayerHeights() {
+    // A field that refuses what it holds keeps the wizard here, its layer on show.
+    for (int i = 0; i < LayerCount(); ++i)
+        if (!LayerPage(i)->ReadControls()) {
+            const QSignalBlocker block(tabs_);
+            tabs_->setCurrentIndex(i);
+            return true;
+        }
     if (LayerCount() < 2) return false;
     for (int i = 0; i < LayerCount(); ++i) {
-        const double t = LayerPage(i)->GetLayer().height;
+        const double t = LayerPage(i)->Height();
         if (t == 0.0) {
             Host().MessageBox("Высота одного из слоев равна нулю. Измените значение.");
             return true;

@@ -30,7 +30,8 @@ public:
     void OnLayerCountSpin(int delta);
     // The first layer's height from H and the lower layers.
     void ApplyLayerRule();
-    // True when refused: with two or more layers one of them has height 0 or below.
+    // True when refused: a layer's field refuses its value (that layer is shown), or with
+    // two or more layers one of them has height 0 or below.
     bool CheckLayerHeights();
     // The crater's stored layers (one default layer when it holds none).
     void LoadLayers(const std::vector<CraterLayer>& layers);

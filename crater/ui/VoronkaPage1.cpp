@@ -49,9 +49,15 @@ void VoronkaPage1::OnSoilChange(int index) {
     }
 }
 
+bool VoronkaPage1::ReadControls() {
+    // A height of 0 or less is told by page 2's check of the layers as a whole.
+    const bool height = ReadNumber(heightEdit_, height_);
+    const bool charge = ReadPositiveNumber(chargeEdit_, q_, kChargeNotPositiveMessage);
+    return height && charge;
+}
+
 CraterLayer VoronkaPage1::GetLayer() {
-    ReadNumber(heightEdit_, height_);
-    ReadNumber(chargeEdit_, q_);
+    ReadControls();
     return {soil_->currentIndex(), height_, q_, frozen_->isChecked()};
 }
 

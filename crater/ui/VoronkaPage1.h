@@ -12,10 +12,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+inline constexpr const char* kChargeNotPositiveMessage =
+    "Удельный расход взрывчатого вещества должен быть больше нуля. Измените значение.";
+
 class VoronkaPage1 : public QWidget {
 public:
     explicit VoronkaPage1(QWidget* parent = nullptr);
 
+    // Takes the height and the specific charge from their fields: a text that is not a
+    // number, a value beyond the calculation, or a charge of 0 or less, is told and the
+    // field shows the kept value again; false then. Both fields are read either way, so
+    // the layer is always what the page shows.
+    bool ReadControls();
     // Reads the controls; q as typed (the calculation applies the frozen factor).
     CraterLayer GetLayer();
     // Fills the page from a stored layer: keeps the stored q and the frozen check's

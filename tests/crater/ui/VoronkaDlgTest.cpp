@@ -1,6 +1,7 @@
 // The crater wizard offscreen: loading craters, the accepted sizes refused on page 1, the
 // layer tabs and their rule, the calculation stored in the crater (a refused one clears
-// the result), the slider, and the report from the last step.
+// the result), the slider, the report from the last step, and every field refusing what
+// the calculation cannot use.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,8 +12,10 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "../CraterScene.h"
 #include "../ReportHooks.h"
@@ -23,6 +26,7 @@
 #include "crater/ui/Vor2Page2.h"
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaDlg.h"
+#include "crater/ui/NumberEdit.h"
 #include "crater/ui/VoronkaPage1.h"
 #include "crater/ui/VoronkaReportDlg.h"
 #include "model/xml/XmlValue.h"
@@ -369,4 +373,124 @@ TEST(VoronkaReportDlg, ShowsTheReportDecodedFromWindows1251) {
     EXPECT_NE(text.find("Супесок"), std::string::npos);
     EXPECT_EQ(S(dialog.windowTitle()), "Отчет");
     EXPECT_FALSE(dialog.Load(dir / "none.htm"));
+}
+
+namespace {
+
+// The weight of a two-layer crater at charge depth h, computed apart from the program:
+// the first layer cut to end at the charge, the mean charge weighted by each layer's depth
+// below the surface, f the crater-index factor of the row R / h falls in.
+double TwoLayerWeight(double f, double h, double q0, double t1, double q1) {
+    const double t0 = h - t1;
+    const double moment = q0 * t0 * (t0 / 2) + q1 * t1 * (t0 + t1 / 2);
+    return f * (moment / (h * h / 2)) * h * h * h;
+}
+
+}  // namespace
+
+// Each field of the wizard with what a user may leave in it: what the calculation cannot
+// use is refused on the field's page, which stays with the field showing the value kept;
+// what it can use is taken, and the figures are finite and those of an independent
+// computation. Two layers (the lower 0.3 m), R 2 m, H 1 m, soil 0 (q 0.42), h 0.5 m,
+// unless the case types otherwise.
+TEST(CraterWizardFields, RefuseWhatTheCalculationCannotUseAndTakeTheRest) {
+    enum Field { Radius, Depth, LowerHeight, TopCharge };
+    struct Case {
+        Field field;
+        const char* text;
+        const char* message;  // null: taken
+        const char* shown;    // the field after a refusal
+        double value;         // the value taken
+        double f;             // the factor of R / h for a value taken
+    };
+    const char* const number = kNotANumberMessage;
+    const Case cases[] = {
+        {Radius, "", number, "4", 0, 0},
+        {Radius, "abc", number, "4", 0, 0},
+        {Radius, "0", kRadiusNotPositiveMessage, "4", 0, 0},
+        {Radius, "-1", kRadiusNotPositiveMessage, "4", 0, 0},
+        {Radius, "1e308", kTooLargeMessage, "4", 0, 0},
+        {Radius, "2,5", nullptr, nullptr, 2.5, 175},
+        {Radius, "0.3", nullptr, nullptr, 0.3, 0.57},
+        {Depth, "", number, "5.2", 0, 0},
+        {Depth, "abc", number, "5.2", 0, 0},
+        {Depth, "0", kDepthNotPositiveMessage, "5.2", 0, 0},
+        {Depth, "-1", kDepthNotPositiveMessage, "5.2", 0, 0},
+        {Depth, "1e308", kTooLargeMessage, "5.2", 0, 0},
+        {Depth, "2,5", nullptr, nullptr, 2.5, 56.6},
+        {Depth, "1.5", nullptr, nullptr, 1.5, 56.6},
+        {LowerHeight, "", number, "0", 0, 0},
+        {LowerHeight, "abc", number, "0", 0, 0},
+        {LowerHeight, "0", "Высота одного из слоев равна нулю. Измените значение.", "0", 0, 0},
+        {LowerHeight, "-1", kNegativeLayerMessage, "-1", 0, 0},
+        {LowerHeight, "1e308", kTooLargeMessage, "0", 0, 0},
+        {LowerHeight, "0,25", nullptr, nullptr, 0.25, 56.6},
+        {LowerHeight, "0.1", nullptr, nullptr, 0.1, 56.6},
+        {TopCharge, "", number, "0.42", 0, 0},
+        {TopCharge, "abc", number, "0.42", 0, 0},
+        {TopCharge, "0", kChargeNotPositiveMessage, "0.42", 0, 0},
+        {TopCharge, "-0.1", kChargeNotPositiveMessage, "0.42", 0, 0},
+        {TopCharge, "1e308", kTooLargeMessage, "0.42", 0, 0},
+        {TopCharge, "1,5", nullptr, nullptr, 1.5, 56.6},
+        {TopCharge, "0.9", nullptr, nullptr, 0.9, 56.6},
+    };
+    const char* const names[] = {"radius", "depth", "lower layer height", "top layer charge"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(names[c.field]) + " \"" + c.text + "\"");
+        CraterScene scene;  // accepted radius 4, depth 5.2 as measured
+        TempFolder home;
+        ReportHooks hooks{home.Path(), ","};
+        VoronkaDlg dlg(nullptr);
+        Voronka* crater = scene.MakeCrater();
+        ASSERT_EQ(dlg.Crater(), crater);
+        const QString typed = QString::fromUtf8(c.text);
+
+        Vor2Page1& page1 = dlg.Page1();
+        page1.RadiusEdit()->setText(c.field == Radius ? typed : "2");
+        page1.DepthEdit()->setText(c.field == Depth ? typed : "1");
+        dlg.OnNext();
+        Vor2Page2& page2 = dlg.Page2();
+        if (dlg.Step() == 2) {
+            page2.UpButton()->click();
+            page2.LayerPage(1)->HeightEdit()->setText(c.field == LowerHeight ? typed : "0.3");
+            if (c.field == TopCharge) page2.LayerPage(0)->ChargeEdit()->setText(typed);
+            dlg.OnNext();
+        }
+        QLineEdit* field = c.field == Radius        ? page1.RadiusEdit()
+                           : c.field == Depth       ? page1.DepthEdit()
+                           : c.field == LowerHeight ? page2.LayerPage(1)->HeightEdit()
+                                                    : page2.LayerPage(0)->ChargeEdit();
+
+        if (c.message) {
+            EXPECT_EQ(scene.host.Messages(), std::vector<std::string>{c.message});
+            EXPECT_EQ(dlg.Step(), c.field == Radius || c.field == Depth ? 1 : 2) << "the field's page stays";
+            EXPECT_EQ(S(field->text()), c.shown);
+            if (c.field == TopCharge) {
+                EXPECT_EQ(page2.Tabs()->currentIndex(), 0) << "the refused layer is shown";
+            }
+            EXPECT_FALSE(crater->bSetParam) << "nothing is calculated";
+            EXPECT_TRUE(dlg.Page3().ResultText()->text().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dlg.Step(), 3) << scene.host.LastMessage();
+        dlg.Page3().SetChargeDepth(0.5);
+        EXPECT_TRUE(scene.host.Messages().empty()) << scene.host.LastMessage();
+        const double R = c.field == Radius ? c.value : 2.0;
+        const double H = c.field == Depth ? c.value : 1.0;
+        const double t1 = c.field == LowerHeight ? c.value : 0.3;
+        const double q0 = c.field == TopCharge ? c.value : 0.42;
+        const Vor2Page3& page3 = dlg.Page3();
+        ASSERT_TRUE(std::isfinite(page3.C) && std::isfinite(page3.V) && std::isfinite(page3.P));
+        EXPECT_NEAR(page3.C, TwoLayerWeight(c.f, 0.5, q0, t1, 0.42), 1e-12 * page3.C);
+        EXPECT_NEAR(page3.V, std::numbers::pi / 3 * R * R * H, 1e-12 * page3.V);
+        EXPECT_NEAR(page3.P, 2 * std::numbers::pi * R, 1e-12 * page3.P);
+        EXPECT_TRUE(S(page3.ResultText()->text()).starts_with("Вес сосредоточенного заряда: "));
+        // The crater keeps what the fields show.
+        EXPECT_EQ(crater->R, R);
+        EXPECT_EQ(crater->H, H);
+        ASSERT_EQ(crater->layers.size(), 2u);
+        EXPECT_EQ(crater->layers[1].height, t1);
+        EXPECT_EQ(crater->layers[0].q, q0);
+        EXPECT_EQ(S(field->text()), c.text) << "the field shows what was taken";
+    }
 }
