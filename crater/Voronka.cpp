@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double kDrawnTension = 0.8;  // the drawn rim
-constexpr double kPathTension = 0.5;   // previews, the hit path and the bounds
+constexpr double kRimTension = 0.8;   // the closed rim: drawn, picked and fitted as one
+constexpr double kOpenTension = 0.5;  // the open rim of the preview
 constexpr double kThickFactor = 2.5;
 constexpr double kPrintThinWidth = 2.0;
 constexpr double kPrintThickWidth = 5.0;
@@ -198,12 +198,19 @@ std::vector<QPointF> Voronka::RimForDrawing() const {
     return rim;
 }
 
-void Voronka::DrawOutline(Graphics* g, const Pen& pen) const {
+GraphicsPath Voronka::OutlinePath() const {
     const std::vector<QPointF> rim = RimForDrawing();
-    g->DrawClosedCurve(pen, rim, kDrawnTension);
+    GraphicsPath path;
+    path.AddClosedCurve(rim, kRimTension);
     const QPointF bottom = Drawn(CornerDrawPoint(4));
-    for (const QPointF& p : rim) g->DrawLine(pen, p, bottom);
+    for (const QPointF& p : rim) {
+        path.StartFigure();
+        path.AddLine(p, bottom);
+    }
+    return path;
 }
+
+void Voronka::DrawOutline(Graphics* g, const Pen& pen) const { g->DrawPath(pen, OutlinePath()); }
 
 void Voronka::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp || !HasAllNodes()) return;
@@ -218,15 +225,8 @@ bool Voronka::OnOutline(Graphics* /*g*/, ViewPort* vp) const {
     if (!vp || !HasAllNodes()) return false;
     Graphics probe;
     probe.SetTransform(vp->GetMatrix());
-    const std::vector<QPointF> rim = RimForDrawing();
-    GraphicsPath path;
-    path.AddClosedCurve(rim, kPathTension);
-    const QPointF bottom = Drawn(CornerDrawPoint(4));
-    for (const QPointF& p : rim) {
-        path.StartFigure();
-        path.AddLine(p, bottom);
-    }
-    return path.IsOutlineVisible(Drawn(vp->mouseWorld), thinPen, &probe);
+    // The path tested is the path drawn: a crater is picked where the user sees it.
+    return OutlinePath().IsOutlineVisible(Drawn(vp->mouseWorld), thinPen, &probe);
 }
 
 bool Voronka::HitTest(Graphics* g, ViewPort* vp) {
@@ -244,9 +244,9 @@ void Voronka::DrawHitMark(Graphics* g, ViewPort* vp) {
 
 void Voronka::DrawRimCurve(Graphics* g, const std::vector<QPointF>& through, bool closed) const {
     if (closed)
-        g->DrawClosedCurve(thinPen, through, kDrawnTension);
+        g->DrawClosedCurve(thinPen, through, kRimTension);
     else
-        g->DrawCurve(thinPen, through, kPathTension);
+        g->DrawCurve(thinPen, through, kOpenTension);
 }
 
 bool Voronka::SnapToCraterNode(Graphics* g, ViewPort* vp) {
@@ -264,8 +264,9 @@ std::vector<PointD> Voronka::GetPoints() const {
         const PointD p = CornerDrawPoint(i);
         rim.emplace_back(p.x, p.y);
     }
+    // The bounds of the rim as it is drawn, so a fit shows all of it.
     GraphicsPath path;
-    path.AddClosedCurve(rim, kPathTension);
+    path.AddClosedCurve(rim, kRimTension);
     const QRectF b = path.GetBounds();
     return {{b.left(), b.top()}, {b.right(), b.top()}, {b.right(), b.bottom()}, {b.left(), b.bottom()}};
 }

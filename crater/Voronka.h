@@ -15,6 +15,7 @@
 #include "model/shape/Shape.h"
 #include "platform/graphics/Pen.h"
 
+class GraphicsPath;
 class ManagPlan;
 
 inline constexpr int kCraterNodeCount = 5;
@@ -96,6 +97,9 @@ private:
     // The drawn plan positions of the four rim nodes, with y negated for drawing.
     std::vector<QPointF> RimForDrawing() const;
     PointD CornerDrawPoint(int i) const;
+    // What is drawn and hit-tested (drawing coordinates): the closed rim through the four
+    // rim corners and a line from each to the bottom.
+    GraphicsPath OutlinePath() const;
     void DrawOutline(Graphics* g, const Pen& pen) const;
     bool OnOutline(Graphics* g, ViewPort* vp) const;
 

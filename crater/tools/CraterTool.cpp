@@ -63,6 +63,11 @@ void CraterTool::OnClick(ViewPort* vp) {
     }
     const Step step = crater_.CurrentStep();
     if (step == Step::Done) return;
+    // Five corners on fewer nodes describe no crater: a node already taken is refused.
+    if (crater_.DependsOnNode(crater_.nodeUnderCursor)) {
+        Host().MessageBox(kCraterNodeTakenMessage);
+        return;
+    }
     DimPoint p = crater_.snapPoint;
     p.z = crater_.nodeUnderCursor->AsNodePoint()->Point3d()[2];
     CraterWizard* wizard = OpenCraterWizard();

@@ -6,6 +6,8 @@
 #include "crater/Voronka.h"
 #include "model/tools/create/ConstructionTool.h"
 
+inline constexpr const char* kCraterNodeTakenMessage = "Эта точка уже указана. Укажите другую точку воронки.";
+
 class CraterTool : public ConstructionTool {
 public:
     using Step = Voronka::Step;
@@ -17,8 +19,9 @@ public:
     // The line, then the open rim, then the closed rim with lines to the cursor.
     void DrawPreview(Graphics* g, ViewPort* vp) override;
     // Takes the crater node at the click for the current step; a click off every crater
-    // node is refused with a message. The fifth ends the tool, keeps the crater with an
-    // undo snapshot and loads it into the wizard.
+    // node, or on a node the crater already holds, is refused with a message and the step
+    // stays. The fifth ends the tool, keeps the crater with an undo snapshot and loads it
+    // into the wizard.
     void OnClick(ViewPort* vp) override;
 
 private:

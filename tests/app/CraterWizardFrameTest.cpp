@@ -1,10 +1,12 @@
 // The crater wizard in the real main window on a measured crater of known size (rim radius
 // 2 m, depth 1 m): the calculation as a step of the plan's history through later undos and
 // its own, saved and reopened; the report against the last page; the table rows of ratios
-// on a bound; a layer below zero refused; the sketch on screen following the slider; and
-// the wizard whose crater an undo takes away.
+// on a bound; a layer below zero refused; the sketch on screen following the slider; the
+// wizard whose crater an undo takes away; a node the crater holds refused by the crater
+// tool; and a crater picked on its rim where it is drawn.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
@@ -20,6 +23,7 @@
 #include "crater/CraterScene.h"
 #include "crater/ReportHooks.h"
 #include "crater/Voronka.h"
+#include "crater/tools/CraterTool.h"
 #include "crater/ui/NumberEdit.h"
 #include "crater/ui/Vor2Page1.h"
 #include "crater/ui/Vor2Page2.h"
@@ -28,6 +32,7 @@
 #include "crater/ui/VoronkaPage1.h"
 #include "drawing/Sline.h"
 #include "model/manag/ManagPlan.h"
+#include "model/tools/create/NewShape.h"
 #include "model/xml/XmlValue.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
@@ -421,4 +426,148 @@ TEST(CraterWizardFrame, AWizardWhoseCraterAnUndoTakesSaysSoAndTakesItUpOnRedo) {
     EXPECT_EQ(w.Page3().h, 0.5);
     EXPECT_EQ(S(w.Page3().ResultText()->text()), weight);
     EXPECT_EQ(plan.CurrentSnapshot() + 1, plan.SnapshotCount());
+}
+
+// A node the crater already holds, clicked again at each step: refused with the message,
+// the tool and the wizard's prompt at the same step, nothing kept. The crater then made
+// is the one made without the repeats.
+TEST(CraterWizardFrame, ANodeTheCraterHoldsIsRefusedAtEveryStepAndTheCraterIsAsWithoutIt) {
+    CraterProgram p("zkv-crater-repeat");
+    ASSERT_NO_FATAL_FAILURE(p.Measure());
+    CMainFrame& frame = p.frame();
+    Manag& plan = *frame.PlanOf(1);
+    Voronka* plain = p.MakeCrater();
+    ASSERT_TRUE(plain) << Joined(p.host().Messages());
+    const auto plainNumbers = plain->nodeNumbers;
+    const auto plainPoints = plain->GetNodePoints();
+    const std::string plainRadius = S(p.Wizard().Page1().ComputedRadiusText()->text());
+    const std::string plainDepth = S(p.Wizard().Page1().ComputedDepthText()->text());
+    const std::size_t snapshots = plan.CurrentSnapshot();
+
+    struct Case {
+        const char* step;
+        int next;                  // the node this step takes in the end
+        std::vector<int> repeats;  // nodes already held, clicked first
+        const char* prompt;        // the wizard's prompt at this step
+    };
+    const Case cases[] = {
+        {"rim 2", 2, {1}, "Укажите соседнюю верхнюю точку воронки"},
+        {"rim 3", 3, {2, 1}, "Укажите соседнюю верхнюю точку воронки"},
+        {"rim 4", 4, {3, 1}, "Укажите соседнюю верхнюю точку воронки"},
+        {"bottom", 5, {4, 2, 1}, "Укажите нижнюю точку воронки"},
+    };
+    VoronkaDlg& w = p.Wizard();
+    w.Page1().CreateButton()->click();
+    PlanView& view = *frame.Plans();
+    auto click = [&](int node) {
+        view.repaint();
+        ClickPlan(view, PlanStereoNode(frame, node)->drawPoint);
+    };
+    click(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        auto* building = dynamic_cast<Voronka*>(plan.NewShapeTool()->GetShape());
+        ASSERT_TRUE(building);
+        const Voronka::Step step = building->CurrentStep();
+        const std::size_t held = building->points.size();
+        for (int node : c.repeats) {
+            SCOPED_TRACE(node);
+            p.host().Clear();
+            click(node);
+            EXPECT_EQ(p.host().Messages(), std::vector<std::string>{kCraterNodeTakenMessage});
+            ASSERT_EQ(plan.CurrentTool(), plan.NewShapeTool()) << "the crater tool stays";
+            ASSERT_EQ(plan.NewShapeTool()->GetShape(), building);
+            EXPECT_EQ(frame.ToolMode, ToolCrater);
+            EXPECT_EQ(building->CurrentStep(), step);
+            EXPECT_EQ(building->points.size(), held);
+            EXPECT_EQ(S(w.Page1().Prompt()->text()), c.prompt);
+            EXPECT_EQ(PlanCraters(frame).size(), 1u);
+            EXPECT_EQ(plan.CurrentSnapshot(), snapshots);
+        }
+        p.host().Clear();
+        click(c.next);
+        EXPECT_TRUE(p.host().Messages().empty()) << Joined(p.host().Messages());
+    }
+    ProgramRig::Settle();
+    const auto craters = PlanCraters(frame);
+    ASSERT_EQ(craters.size(), 2u);
+    EXPECT_EQ(plan.CurrentSnapshot(), snapshots + 1);
+    const Voronka& made = *craters[1];
+    EXPECT_EQ(w.Crater(), &made);
+    EXPECT_EQ(made.nodeNumbers, plainNumbers);
+    EXPECT_EQ(made.GetNodePoints(), plainPoints);
+    EXPECT_EQ(made.points.size(), 5u);
+    EXPECT_EQ(S(w.Page1().ComputedRadiusText()->text()), plainRadius);
+    EXPECT_EQ(S(w.Page1().ComputedDepthText()->text()), plainDepth);
+    EXPECT_EQ(w.Page1().R, 2.0);
+    EXPECT_EQ(w.Page1().H, 1.0);
+}
+
+namespace {
+
+bool CraterInk(QRgb c) { return qRed(c) > 200 && qGreen(c) < 170 && qBlue(c) > 170 && qRed(c) - qGreen(c) > 60; }
+
+// The client point where the drawn rim crosses the ray from the crater's centre at 45
+// degrees (between rim nodes 1 and 2, away from the lines to the bottom): the middle of
+// the outermost run of crater ink the plan shows along it.
+std::optional<QPointF> DrawnRimOnDiagonal(PlanView& view, PointD centre, double reachPixels) {
+    const QImage shot = view.grab().toImage();
+    const QPointF from = view.Port().GetMatrix().Map(QPointF(centre.x, -centre.y));
+    const QPointF step(std::sqrt(0.5) * 0.25, -std::sqrt(0.5) * 0.25);  // y down on screen
+    double runStart = -1, runEnd = -1, start = -1;
+    for (double d = 0; d * 0.25 <= reachPixels; ++d) {
+        const QPointF at = from + step * d;
+        const QPoint px = at.toPoint();
+        const bool ink = shot.valid(px) && CraterInk(shot.pixel(px));
+        if (ink && start < 0) start = d;
+        if (!ink && start >= 0) {
+            runStart = start;
+            runEnd = d - 1;
+            start = -1;
+        }
+    }
+    if (runStart < 0) return std::nullopt;
+    return from + step * ((runStart + runEnd) / 2);
+}
+
+}  // namespace
+
+// "Выбрать на Плане", then a click on the rim where it is drawn, the crater shown at
+// several scales: the crater is picked (the wizard takes it up again,
+// its accepted radius shown over what was typed). A click well outside the drawn rim
+// picks nothing.
+TEST(CraterWizardFrame, ACraterIsPickedOnItsDrawnRimAtEveryZoom) {
+    CraterProgram p("zkv-crater-pick");
+    ASSERT_NO_FATAL_FAILURE(p.Measure());
+    CMainFrame& frame = p.frame();
+    Voronka* crater = p.MakeCrater();
+    ASSERT_TRUE(crater) << Joined(p.host().Messages());
+    VoronkaDlg& w = p.Wizard();
+    w.Page1().PickButton()->click();
+    ASSERT_EQ(frame.ToolMode, ToolPickCrater);
+    PlanView& view = *frame.Plans();
+    const PointD centre(1.0, 2.0);
+    const QPointF centreOnScreen(view.width() / 2.0, view.height() / 2.0);
+    for (double pixelsPerMetre : {20.0, 45.0, 120.0}) {
+        SCOPED_TRACE(pixelsPerMetre);
+        // The crater's centre in the middle of the view, drawn at this scale.
+        const double s = pixelsPerMetre;
+        view.Port().SetMatrix(Matrix(s, 0, 0, s, centreOnScreen.x() - s * centre.x, centreOnScreen.y() + s * centre.y));
+        view.Redraw();
+        MoveOverPlan(view, QPointF(5, 5));  // nothing hovered while the rim is found
+        view.repaint();
+        const std::optional<QPointF> rim = DrawnRimOnDiagonal(view, centre, 3.0 * pixelsPerMetre);
+        ASSERT_TRUE(rim) << "the rim is drawn on the diagonal";
+        const QPointF out = *rim - centreOnScreen;
+        const double rimPixels = std::hypot(out.x(), out.y());
+        EXPECT_GT(rimPixels / pixelsPerMetre, std::sqrt(2.0)) << "beyond the chord between the rim nodes";
+
+        w.Page1().RadiusEdit()->setText("7");
+        ClickClient(view, *rim + out / rimPixels * 15.0);
+        EXPECT_EQ(S(w.Page1().RadiusEdit()->text()), "7") << "15 pixels outside the rim picks nothing";
+        ClickClient(view, *rim);
+        EXPECT_EQ(w.Crater(), crater);
+        EXPECT_EQ(S(w.Page1().RadiusEdit()->text()), "2") << "the crater clicked on its rim is picked";
+    }
+    EXPECT_TRUE(p.host().Messages().empty()) << Joined(p.host().Messages());
 }
