@@ -210,7 +210,13 @@ GraphicsPath Voronka::OutlinePath() const {
     return path;
 }
 
-void Voronka::DrawOutline(Graphics* g, const Pen& pen) const { g->DrawPath(pen, OutlinePath()); }
+// The figures of OutlinePath, drawn one by one (the lines stroke as lines).
+void Voronka::DrawOutline(Graphics* g, const Pen& pen) const {
+    const std::vector<QPointF> rim = RimForDrawing();
+    g->DrawClosedCurve(pen, rim, kRimTension);
+    const QPointF bottom = Drawn(CornerDrawPoint(4));
+    for (const QPointF& p : rim) g->DrawLine(pen, p, bottom);
+}
 
 void Voronka::Draw(Graphics* g, ViewPort* vp) {
     if (!g || !vp || !HasAllNodes()) return;
