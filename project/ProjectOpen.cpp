@@ -332,6 +332,8 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
         } catch (const Err&) {
             if (losses && how == PictureRead::NoMemory) losses->noMemory.push_back(p.n);
             if (losses && how == PictureRead::TooLarge) losses->tooLarge.push_back(p.n);
+            if (losses && how == PictureRead::TooMuchMemory) losses->tooMuchMemory.push_back(p.n);
+            if (losses && how == PictureRead::NotSupported) losses->notSupported.push_back(p.n);
             return false;
         }
         if (losses && how == PictureRead::Partly) losses->partlyRead.push_back(p.n);

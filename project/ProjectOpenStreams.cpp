@@ -64,25 +64,34 @@ std::string UnbuiltObjectsText(const std::vector<std::pair<int, std::size_t>>& u
            }) + ".";
 }
 
+// The photographs whose pictures were refused for one cause, with it: `one` the reason for
+// a single picture, `several` for more.
+std::string RefusedPicturesText(const std::vector<int>& photos, const std::string& one, const std::string& several) {
+    if (photos.size() == 1) return " Не прочитан снимок " + std::to_string(photos.front()) + ": " + one + ".";
+    if (photos.empty()) return {};
+    return " Не прочитаны снимки " + NumberList(photos) + ": " + several + ".";
+}
+
 // What the photographs lost: damaged or missing ones, those without memory, their marks,
 // objects and pictures.
 std::string PhotoLossesText(const OpenLosses& losses) {
     std::string text;
-    // The photographs not read for lack of memory or for a picture beyond the size limit
-    // are named apart, each with its reason.
-    std::vector<int> namedApart;
-    std::set_union(losses.noMemory.begin(), losses.noMemory.end(), losses.tooLarge.begin(), losses.tooLarge.end(),
-                   std::back_inserter(namedApart));
+    // The photographs not read for lack of memory, for a picture beyond the size or memory
+    // limit or of a kind not read are named apart, each with its reason.
+    std::vector<int> namedApart = losses.noMemory;
+    for (const std::vector<int>* apart : {&losses.tooLarge, &losses.tooMuchMemory, &losses.notSupported})
+        namedApart.insert(namedApart.end(), apart->begin(), apart->end());
+    std::sort(namedApart.begin(), namedApart.end());
     std::vector<int> damaged;
     std::set_difference(losses.skipped.begin(), losses.skipped.end(), namedApart.begin(), namedApart.end(),
                         std::back_inserter(damaged));
     if (!damaged.empty()) text += " Не прочитаны снимки: " + NumberList(damaged) + ".";
-    if (losses.tooLarge.size() == 1)
-        text += " Не прочитан снимок " + std::to_string(losses.tooLarge.front()) +
-                ": рисунок слишком велик (" + PictureLimitWords() + ").";
-    else if (!losses.tooLarge.empty())
-        text += " Не прочитаны снимки " + NumberList(losses.tooLarge) +
-                ": рисунки слишком велики (" + PictureLimitWords() + ").";
+    text += RefusedPicturesText(losses.tooLarge, "рисунок слишком велик (" + PictureLimitWords() + ")",
+                                "рисунки слишком велики (" + PictureLimitWords() + ")");
+    const std::string memory = "больше памяти, чем можно занять (" + DecodeMemoryLimitWords() + ")";
+    text += RefusedPicturesText(losses.tooMuchMemory, "рисунку нужно " + memory, "рисункам нужно " + memory);
+    text += RefusedPicturesText(losses.notSupported, "программа не читает рисунки этого вида",
+                                "программа не читает рисунки этого вида");
     if (losses.noMemory.size() == 1)
         text += " Не хватает памяти, чтобы прочитать снимок " + std::to_string(losses.noMemory.front()) + ".";
     else if (!losses.noMemory.empty())

@@ -40,6 +40,10 @@ struct OpenLosses {
     std::vector<int> noMemory;
     // Of `skipped`, the photographs whose picture claims more than the picture size limit.
     std::vector<int> tooLarge;
+    // Of `skipped`, the photographs whose picture would take more memory than a decode may.
+    std::vector<int> tooMuchMemory;
+    // Of `skipped`, the photographs whose picture is of a kind the program does not read.
+    std::vector<int> notSupported;
     // The photographs read whose pictures could be read only partly, ascending.
     std::vector<int> partlyRead;
     // Pictures on the plans read only partly.

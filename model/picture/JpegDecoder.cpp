@@ -11,6 +11,7 @@
 #include <jerror.h>
 
 #include "model/picture/DecodeMemoryBudget.h"
+#include "model/picture/JpegProgression.h"
 #include "model/picture/JpegSegments.h"
 #include "model/picture/JpegWarnings.h"
 #include "model/picture/PictureRead.h"
@@ -44,7 +45,12 @@ struct JpegErrorJump {
     long endedInRow = -1;      // the row of blocks being read when the data ended, by the end
                                // of the bytes or an end marker where data was due (-1: never)
     int endedInScan = 0;       // the scan being read then (1 the first; 0 inside its header)
-    bool scansStopped = false;  // the file holds more scans than kMaxJpegScans: the rest went unread
+    // The file holds a scan that does not follow its progression, or more scans than
+    // kMaxJpegScans: the input ended before it, the rest went unread.
+    bool scansLeftUnread = false;
+    std::optional<JpegProgression> progression;  // of a file of several scans, while its
+                                                 // scans are read (before the first row)
+    int scansTaken = 0;        // the scans the progression took
     RowBand band;              // rows decoded but not yet in a turned bitmap
 };
 
@@ -113,27 +119,44 @@ void NoteWarning(j_common_ptr cinfo, int level) {
     }
 }
 
-// Whether the next marker libjpeg meets is the end marker (or the bytes end first).
-bool EndMarkerNext(j_decompress_ptr cinfo) {
-    if (cinfo->unread_marker != 0) return cinfo->unread_marker == JPEG_EOI;
-    const unsigned char* at = cinfo->src->next_input_byte;
-    const unsigned char* const end = at + cinfo->src->bytes_in_buffer;
-    while (at < end && *at != 0xFF) ++at;
-    while (at < end && *at == 0xFF) ++at;
-    return at >= end || *at == JPEG_EOI;
+// The scan libjpeg is reading, as its header gave it.
+JpegScanHeader CurrentScan(j_decompress_ptr cinfo) {
+    JpegScanHeader scan;
+    scan.components = std::min(cinfo->comps_in_scan, JpegProgression::kMaxComponents);
+    for (int i = 0; i < scan.components; ++i) scan.componentIds[i] = cinfo->cur_comp_info[i]->component_id;
+    scan.ss = cinfo->Ss;
+    scan.se = cinfo->Se;
+    scan.ah = cinfo->Ah;
+    scan.al = cinfo->Al;
+    return scan;
 }
 
-// libjpeg's progress monitor, called before each step of reading the input: once the last
-// scan allowed was read whole, the input ends there (the end marker is taken as read), so
-// the picture is made from the scans before. A file holding more is noted as damaged.
-void StopPastScanLimit(j_common_ptr common) {
+// Whether the input is to end after the scan just read: a next scan follows that does not
+// follow the progression, or follows once the scans read reach the limit.
+bool EndsAfterThisScan(j_decompress_ptr cinfo, const JpegErrorJump& err) {
+    const std::optional<std::size_t> at = ReadingPositionIn(cinfo, err.bytes);
+    if (!at) return false;
+    const std::optional<JpegScanHeader> next = JpegNextScanHeader(err.bytes, *at, cinfo->unread_marker);
+    return next && (cinfo->input_scan_number >= kMaxJpegScans || !err.progression->Follows(*next));
+}
+
+// libjpeg's progress monitor, called before each step of reading the input of a file of
+// several scans: each scan begun is taken into the progression; once a scan was read whole,
+// a next scan that does not follow the progression, or one past the limit, ends the input
+// there (the end marker is taken as read), so the picture is made from the scans before,
+// and named as partly read.
+void FollowScans(j_common_ptr common) {
     if (!common->is_decompressor) return;
     const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
     auto* err = reinterpret_cast<JpegErrorJump*>(common->err);
-    if (cinfo->input_scan_number < kMaxJpegScans || cinfo->input_iMCU_row < cinfo->total_iMCU_rows ||
-        cinfo->unread_marker == JPEG_EOI)
-        return;
-    if (!EndMarkerNext(cinfo)) err->scansStopped = true;
+    if (!err->progression) return;
+    if (cinfo->input_scan_number > err->scansTaken) {
+        err->progression->Take(CurrentScan(cinfo));
+        err->scansTaken = cinfo->input_scan_number;
+    }
+    if (cinfo->input_iMCU_row < cinfo->total_iMCU_rows || cinfo->unread_marker == JPEG_EOI) return;
+    if (!EndsAfterThisScan(cinfo, *err)) return;
+    err->scansLeftUnread = true;
     cinfo->unread_marker = JPEG_EOI;
 }
 
@@ -154,6 +177,10 @@ bool EveryScanRead(j_decompress_ptr cinfo) {
 bool SomePixelsPadded(const JpegErrorJump& err, bool multipleScans, bool everyScanRead, bool arithmetic) {
     return err.dataDamaged || (err.fileEnded && ((multipleScans && !everyScanRead) || arithmetic));
 }
+
+// libjpeg's errors for a file of a kind it does not decode: samples of other than 8 bits,
+// lossless, hierarchical or other codings.
+bool OfAKindNotRead(int code) { return code == JERR_BAD_PRECISION || code == JERR_SOF_UNSUPPORTED; }
 
 bool TakesColourSpace(J_COLOR_SPACE space) {
     return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE || space == JCS_CMYK || space == JCS_YCCK;
@@ -232,7 +259,7 @@ std::optional<JpegDecode> ReadAndJudgeHeader(j_decompress_ptr cinfo, std::string
     if (!PictureSizeAllowed(cinfo->image_width, cinfo->image_height)) return JpegDecode::TooLarge;
     if (!TakesColourSpace(cinfo->jpeg_color_space)) return JpegDecode::NotTaken;
     const std::int64_t need = JpegDecodeBytes(cinfo);
-    if (!DecodeMemoryAllowed(need)) return JpegDecode::TooLarge;
+    if (!DecodeMemoryAllowed(need)) return JpegDecode::TooMuchMemory;
     // A scan without data gives no pixel: refused before any pixel memory.
     if (JpegFirstScanHoldsNoData(bytes)) return JpegDecode::NoRow;
     held.emplace(PictureDecodeBudget(), need);
@@ -278,7 +305,7 @@ JpegDecode JudgeRowsRead(j_decompress_ptr cinfo, const JpegErrorJump& err, int r
     const int height = static_cast<int>(cinfo->output_height);
     if (rowsRead == height) jpeg_finish_decompress(cinfo);
     const bool partly =
-        rowsRead < height || err.scansStopped || SomePixelsPadded(err, multipleScans, everyScanRead, arithmetic);
+        rowsRead < height || err.scansLeftUnread || SomePixelsPadded(err, multipleScans, everyScanRead, arithmetic);
     // Data that ended inside the first row of blocks of the first scan (or in its header),
     // with rows of blocks below it, gave no row of the picture, whether the bytes end there
     // or an end marker follows. A picture of one row of blocks gives its rows as far as its data goes,
@@ -312,7 +339,7 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns,
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JumpOnError;
     err.mgr.emit_message = NoteWarning;
-    progress.progress_monitor = StopPastScanLimit;
+    progress.progress_monitor = FollowScans;
     if (setjmp(err.jump)) {
         // A fatal error once rows were given (damaged data met inside the scan, or a bad
         // marker after it) keeps those rows: the picture is partly read.
@@ -323,6 +350,7 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns,
         jpeg_destroy_decompress(&cinfo);
         if (rowsRead <= 0) {
             out = QImage();
+            if (OfAKindNotRead(err.mgr.msg_code)) return {JpegDecode::NotSupported, std::nullopt};
             return {JpegDecode::NotTaken, failedAt};
         }
         return {JpegDecode::Partly, std::nullopt};
@@ -335,10 +363,17 @@ JpegPass DecodeJpegPass(std::string_view bytes, QImage& out, int turns,
         return {*refused, std::nullopt};
     }
     err.multipleScans = jpeg_has_multiple_scans(&cinfo);
+    if (err.multipleScans) {
+        int ids[JpegProgression::kMaxComponents] = {};
+        const int components = std::min(cinfo.num_components, JpegProgression::kMaxComponents);
+        for (int c = 0; c < components; ++c) ids[c] = cinfo.comp_info[c].component_id;
+        err.progression.emplace(cinfo.progressive_mode != 0, ids, components);
+    }
     const bool cmyk = IsCmyk(cinfo.jpeg_color_space);
     // Blue, green, red, pad in memory is QImage's RGB32 on a little-endian machine.
     cinfo.out_color_space = cmyk ? JCS_CMYK : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_start_decompress(&cinfo);
+    err.progression.reset();
 
     const QRect turnedFrame = TurnedRowsRect(0, static_cast<int>(cinfo.output_height),
                                              static_cast<int>(cinfo.output_width),

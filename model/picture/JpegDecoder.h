@@ -8,13 +8,12 @@
 // True when the bytes open like a JPEG file (the start-of-image marker).
 bool LooksLikeJpeg(std::string_view bytes);
 
-// The most scans read of one file. A progressive file from a real encoder has far fewer
-// (libjpeg's own progression writes at most 18 for the four components this decoder takes);
-// every scan costs a pass over the whole picture's coefficients, some 0.13 of a whole decode
-// of a grey picture, so a small file repeating a scan thousands of times would take minutes. Past the limit the input ends, as libjpeg-turbo
-// advises through a progress monitor, and the picture is what the scans before it gave,
-// partly read.
-inline constexpr int kMaxJpegScans = 24;
+// The most scans read of one file, a last guard beside the progression's own bound (each
+// scan a pass over the whole picture's coefficients): far above what encoders and scan
+// scripts write (libjpeg's own progression writes at most 10 for colour, a script refining
+// every coefficient of a colour picture alone a few hundred). A file holding more is read
+// from the scans before the limit, partly read.
+inline constexpr int kMaxJpegScans = 500;
 
 enum class JpegDecode {
     Decoded,   // `out` holds the picture, every pixel from the data
@@ -26,6 +25,9 @@ enum class JpegDecode {
     NotTaken,  // not for this path (unknown colour spaces, a header libjpeg refuses):
                // another reader may try
     TooLarge,  // the header claims more than the picture size limit: no reader may try
+    TooMuchMemory,  // the decode would take more memory than one may: no reader may try
+    NotSupported,   // a kind of JPEG this decoder does not read (12-bit samples, lossless
+                    // or hierarchical coding): no reader may try
     NoMemory,  // the bitmap's memory could not be had: no reader may try
 };
 
@@ -40,5 +42,6 @@ enum class JpegDecode {
 // zero or 0xFF fill bytes before the end marker, and a missing end marker once libjpeg
 // read every pixel from its one scan or every scan of a progressive file. A file of
 // several scans whose marker segment between scans cannot be read keeps the scans before
-// that segment, partly read.
+// that segment, partly read; so does one whose next scan does not follow its progression
+// (JpegProgression), which ends the input there.
 JpegDecode DecodeJpeg(std::string_view bytes, QImage& out, int quarterTurns = 0);

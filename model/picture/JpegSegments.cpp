@@ -74,3 +74,44 @@ bool JpegFirstScanHoldsNoData(std::string_view b) {
     }
     return false;
 }
+
+namespace {
+
+// The scan header whose length bytes start at `at`.
+std::optional<JpegScanHeader> ScanHeaderAt(std::string_view b, std::size_t at) {
+    if (at + 2 > b.size()) return std::nullopt;
+    const std::size_t length = Byte(b, at) << 8 | Byte(b, at + 1);
+    if (length < 6 || at + length > b.size()) return std::nullopt;
+    JpegScanHeader scan;
+    scan.components = static_cast<int>(Byte(b, at + 2));
+    if (scan.components < 1 || scan.components > 4 || length != 6 + 2 * static_cast<std::size_t>(scan.components))
+        return std::nullopt;
+    for (int i = 0; i < scan.components; ++i) scan.componentIds[i] = static_cast<int>(Byte(b, at + 3 + 2 * i));
+    const std::size_t tail = at + 3 + 2 * static_cast<std::size_t>(scan.components);
+    scan.ss = static_cast<int>(Byte(b, tail));
+    scan.se = static_cast<int>(Byte(b, tail + 1));
+    scan.ah = static_cast<int>(Byte(b, tail + 2) >> 4);
+    scan.al = static_cast<int>(Byte(b, tail + 2) & 15);
+    return scan;
+}
+
+}  // namespace
+
+std::optional<JpegScanHeader> JpegNextScanHeader(std::string_view b, std::size_t at, int markerRead) {
+    std::size_t pos = at;
+    unsigned marker = static_cast<unsigned>(markerRead);
+    while (true) {
+        if (marker == 0) {
+            // Compressed data holds 0xFF only before a stuffed zero or a restart marker.
+            pos = EndOfScanData(b, pos);
+            while (pos < b.size() && Byte(b, pos) == 0xFF) ++pos;
+            if (pos >= b.size()) return std::nullopt;
+            marker = Byte(b, pos++);
+        }
+        if (marker == 0xDA) return ScanHeaderAt(b, pos);
+        if (StandsAlone(marker)) return std::nullopt;
+        if (pos + 2 > b.size()) return std::nullopt;
+        pos += Byte(b, pos) << 8 | Byte(b, pos + 1);
+        marker = 0;
+    }
+}

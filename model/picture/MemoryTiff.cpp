@@ -16,9 +16,10 @@ MemoryTiff::MemoryTiff(std::string_view bytes) : bytes_(bytes) {
     TIFFOpenOptionsSetErrorHandlerExtR(options, &Quiet, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options, &NoteWarning, this);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxBitmapBytes));
-    // Strips as they are stored ("c": a single uncompressed strip is not chopped into
-    // smaller ones).
-    tiff_ = TIFFClientOpenExt("picture", "rc", this, &Read, &Write, &Seek, &Close, &Size, &Map, &Unmap, options);
+    // A single uncompressed strip is read as libtiff chops it, in strips of a few rows (as
+    // the image reader reads it): decoding it takes no buffer of the whole picture, and a
+    // cut ends the rows read where the bytes do.
+    tiff_ = TIFFClientOpenExt("picture", "r", this, &Read, &Write, &Seek, &Close, &Size, &Map, &Unmap, options);
     TIFFOpenOptionsFree(options);
 }
 

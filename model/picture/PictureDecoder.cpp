@@ -96,18 +96,25 @@ struct ReaderHeader {
     QSize size;
     QImage::Format pixels = QImage::Format_Invalid;
 
-    // Within the picture size limit, or of no size told (the reader's allocation limit then
-    // stops the bitmap).
-    bool WithinLimit() const {
-        if (!size.isValid()) return true;
+    // Why the picture is refused before its decode: more pixels than the limit, or a bitmap
+    // larger than one may be; none within both, or of no size told (the reader's
+    // allocation limit then stops the bitmap).
+    std::optional<PictureRead> Refusal() const {
+        if (!size.isValid()) return std::nullopt;
+        if (!PicturePixelsAllowed(size.width(), size.height())) return PictureRead::TooLarge;
         const int bits = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
-        return PictureSizeAllowed(size.width(), size.height(), std::max(bits, 32));
+        if (!PictureSizeAllowed(size.width(), size.height(), std::max(bits, 32))) return PictureRead::TooMuchMemory;
+        return std::nullopt;
     }
 };
 
-ReaderHeader ReadHeader(QImageReader& reader, const PictureReaderRules& rules) {
+// The size is the one the decode produces: where the rules tell it from the bytes (a GIF's
+// screen), that size with 32-bit pixels.
+ReaderHeader ReadHeader(QImageReader& reader, const PictureReaderRules& rules, std::string_view bytes) {
     ReaderHeader header{reader.size(), reader.imageFormat()};
     if (rules.heightMayBeNegative && header.size.height() < 0) header.size.setHeight(-header.size.height());
+    if (rules.decodedSize)
+        if (const std::optional<QSize> decoded = rules.decodedSize(bytes)) header = {*decoded, QImage::Format_ARGB32};
     return header;
 }
 
@@ -164,11 +171,15 @@ std::int64_t BitmapBytes(const ReaderHeader& header) {
     return (std::int64_t{header.size.width()} * header.size.height() * bits + 7) / 8;
 }
 
+// What the reader and its library hold beside the rows of any picture: its tables,
+// directory and buffers of fixed size.
+constexpr std::int64_t kReaderFixedBytes = std::int64_t{1} << 20;
+
 // What a decode through the reader takes in all: the bitmap and the working memory beside it.
 std::int64_t ReaderDecodeBytes(const PictureReaderRules& rules, const ReaderHeader& header, std::string_view bytes) {
     std::optional<std::int64_t> working = rules.workingBytes ? rules.workingBytes(bytes) : std::nullopt;
     if (!working && header.size.isValid()) working = BitmapBytes(header) / header.size.height() * kReaderWorkingRows;
-    return BitmapBytes(header) + working.value_or(0);
+    return BitmapBytes(header) + working.value_or(0) + kReaderFixedBytes;
 }
 
 // The read by the format's handler, once the picture is allowed.
@@ -207,13 +218,13 @@ PictureRead DecodeWithReader(std::string_view bytes, QImage& out, int quarterTur
     // A format the program does not offer (the content of a file named as one it does) is
     // not read: no rules of ours say what its handler makes of damaged data.
     const PictureReaderRules* const rules = ReaderRulesFor(format);
-    if (!rules) return PictureRead::Unreadable;
-    const ReaderHeader header = ReadHeader(probe.Reader(), *rules);
-    if (!header.WithinLimit()) return PictureRead::TooLarge;
+    if (!rules) return format.isEmpty() ? PictureRead::Unreadable : PictureRead::NotSupported;
+    const ReaderHeader header = ReadHeader(probe.Reader(), *rules, bytes);
+    if (const std::optional<PictureRead> refused = header.Refusal()) return *refused;
     // Bytes that hold not one row give nothing (before any pixel memory is taken).
     if (rules->givesNoRow && rules->givesNoRow(bytes)) return PictureRead::Unreadable;
     const std::int64_t need = ReaderDecodeBytes(*rules, header, bytes);
-    if (!DecodeMemoryAllowed(need)) return PictureRead::TooLarge;
+    if (!DecodeMemoryAllowed(need)) return PictureRead::TooMuchMemory;
     const bool turned = QuarterTurnsClockwise(quarterTurns) != 0;
     const DecodeMemoryBudget::Reservation held = PictureDecodeBudget().Reserve(need + (turned ? BitmapBytes(header) : 0));
     const PictureRead read = ReadWithRules(*rules, bytes, format, header, probe, out);
@@ -257,6 +268,8 @@ DecodedPicture DecodeBytes(std::string_view bytes, int quarterTurns) {
         case JpegDecode::Partly: result.read = PictureRead::Partly; break;
         case JpegDecode::NotTaken: result.read = DecodeWithReader(bytes, result.bitmap, quarterTurns); break;
         case JpegDecode::TooLarge: result.read = PictureRead::TooLarge; break;
+        case JpegDecode::TooMuchMemory: result.read = PictureRead::TooMuchMemory; break;
+        case JpegDecode::NotSupported: result.read = PictureRead::NotSupported; break;
         case JpegDecode::NoMemory: result.read = PictureRead::NoMemory; break;
         case JpegDecode::NoRow: result.read = PictureRead::Unreadable; break;
     }
@@ -289,6 +302,8 @@ std::string PictureFailureReason(PictureRead read) {
         case PictureRead::Partly: return {};
         case PictureRead::Unreadable: return kUnreadablePictureReason;
         case PictureRead::TooLarge: return kTooLargePictureReason;
+        case PictureRead::TooMuchMemory: return kTooMuchMemoryPictureReason;
+        case PictureRead::NotSupported: return kNotSupportedPictureReason;
         case PictureRead::NoMemory: return kNoMemoryReason;
     }
     return {};

@@ -25,11 +25,13 @@ struct DecodedPicture {
 // whole, or one filled with kUnreadPixelColour first, in every format, so no pixel comes
 // from memory the bytes did not fill. A picture whose data is damaged or ends early but
 // gives at least one row is read Partly; one that gives nothing is Unreadable. A picture
-// whose header claims more than the picture size limit (PictureLimit.h), or whose bitmap
-// and the decoder's working memory together would take more than kMaxDecodeBytes, is
-// TooLarge, refused before any pixel memory is taken; one that holds no pixel data is
-// Unreadable, refused as early. A file of any other format than these five (found from
-// its content) is Unreadable. Decodes running at once share one memory budget
+// whose header claims more than the picture size limit (PictureLimit.h) is TooLarge, one
+// whose bitmap and the decoder's working memory together would take more than
+// kMaxDecodeBytes TooMuchMemory, both refused before any pixel memory is taken, by the size
+// the decode produces (a GIF's logical screen, not its first frame); one that holds no pixel
+// data is Unreadable, refused as early. A file of any other format than these five (found
+// from its content), or of a kind within them the decoders do not take (a 12-bit JPEG), is
+// NotSupported; bytes of no format known are Unreadable. Decodes running at once share one memory budget
 // (DecodeMemoryBudget): each waits for room before it takes pixel memory. Touches no shared state but the reader's
 // limit, set once: several threads may decode at once. quarterTurns other than 0 gives the
 // bitmap turned by quarterTurns × 90 degrees clockwise (negative: counter-clockwise), the
@@ -40,9 +42,15 @@ DecodedPicture DecodePicture(std::string_view bytes, int quarterTurns = 0);
 
 inline constexpr const char* kUnreadablePictureReason = "Файл поврежден или не является рисунком.";
 inline const std::string kTooLargePictureReason = "Рисунок слишком велик (" + PictureLimitWords() + ").";
+inline const std::string kTooMuchMemoryPictureReason =
+    "Рисунку нужно больше памяти, чем можно занять (" + DecodeMemoryLimitWords() + ").";
+inline constexpr const char* kNotSupportedPictureReason = "Программа не читает рисунки этого вида.";
 
-// Why a picture gave no bitmap, as the sentence for a message: kUnreadablePictureReason,
-// kTooLargePictureReason or the lack of memory (kNoMemoryReason); empty for Whole and Partly.
+// Why a picture gave no bitmap, as the sentence for a message, one for each cause: damage
+// (kUnreadablePictureReason), more pixels than the limit (kTooLargePictureReason), more
+// memory than a decode may take (kTooMuchMemoryPictureReason), a kind not read
+// (kNotSupportedPictureReason) or the lack of memory (kNoMemoryReason); empty for Whole and
+// Partly.
 std::string PictureFailureReason(PictureRead read);
 
 // Sets the image reader's allocation limit (process-wide) to the picture size limit, once

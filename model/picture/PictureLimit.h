@@ -22,8 +22,19 @@ inline constexpr std::int64_t kMaxBitmapBytes = kMaxPicturePixels * 4;
 // second copy of the picture.
 inline constexpr std::int64_t kMaxDecodeBytes = kMaxBitmapBytes + (std::int64_t{64} << 20);
 
+// The memory limit as the messages refusing a picture name it: "более 867 МБ" (megabytes of
+// a million bytes, the whole ones below the limit).
+inline std::string DecodeMemoryLimitWords() { return "более " + std::to_string(kMaxDecodeBytes / 1'000'000) + " МБ"; }
+
 // Whether a decode taking `bytes` in all stays within kMaxDecodeBytes.
 constexpr bool DecodeMemoryAllowed(std::int64_t bytes) { return bytes >= 0 && bytes <= kMaxDecodeBytes; }
+
+// True when width x height pixels stay within the pixel limit; false for an empty size.
+constexpr bool PicturePixelsAllowed(std::int64_t width, std::int64_t height) {
+    // Each side alone within the limit keeps the product far from overflowing.
+    return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
+           width * height <= kMaxPicturePixels;
+}
 
 // True when a bitmap of width x height pixels of bitsPerPixel each stays within both
 // limits; false for an empty size.

@@ -9,8 +9,11 @@ enum class PictureRead {
     Whole,       // every pixel from the bytes
     Partly,      // the data is damaged or ends early: the pixels it did not give hold one
                  // defined colour (kUnreadPixelColour, or the decoder's own padding)
-    Unreadable,  // no picture: not a format we read, damaged beyond its first row, empty
-    TooLarge,    // the header claims more than the picture size limit
+    Unreadable,  // no picture: damaged beyond its first row, empty, or no picture at all
+    TooLarge,    // the header claims more pixels than the picture size limit
+    TooMuchMemory,  // the decode would take more memory than one decode may
+    NotSupported,   // a kind of picture the program does not read (a format it does not
+                    // offer, samples of a depth its decoder does not take)
     NoMemory,    // the memory for the bitmap could not be had
 };
 

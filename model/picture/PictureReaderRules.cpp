@@ -10,6 +10,13 @@ namespace {
 bool BmpLeavesPixels(std::string_view bytes) { return BmpCutShort(bytes) || BmpRleLeavesPixels(bytes); }
 bool BmpGivesNoRow(std::string_view bytes) { return BmpRowsHeld(bytes) == 0; }
 
+// The image reader decodes a GIF's first frame into a bitmap of its logical screen.
+std::optional<QSize> GifScreen(std::string_view bytes) {
+    const auto size = GifDecodedSize(bytes);
+    if (!size) return std::nullopt;
+    return QSize(static_cast<int>(size->first), static_cast<int>(size->second));
+}
+
 // In each entry the fields keep the order of their declaration.
 constexpr std::array kRules = {
     PictureReaderRules{.format = "bmp",
@@ -37,6 +44,7 @@ constexpr std::array kRules = {
     PictureReaderRules{.format = "gif",
                        .fillsOwnBitmap = true,
                        .holdsLess = GifCutShort,
+                       .decodedSize = GifScreen,
                        .givesNoRow = GifGivesNoRow,
                        .framedForReader = GifFramedToItsDamage},
 };

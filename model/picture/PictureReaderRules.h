@@ -41,6 +41,10 @@ struct PictureReaderRules {
     // The bytes hold less than the whole picture, told from their structure before
     // reading (null: only the read tells).
     bool (*holdsLess)(std::string_view bytes) = nullptr;
+    // The size of the bitmap the handler decodes into, where it differs from the size the
+    // handler reports (null: the reported one); its pixels are 32 bits. None: the bytes
+    // do not tell.
+    std::optional<QSize> (*decodedSize)(std::string_view bytes) = nullptr;
     // The bytes give not one row (null: the read tells). Asked before any pixel memory is
     // taken.
     bool (*givesNoRow)(std::string_view bytes) = nullptr;

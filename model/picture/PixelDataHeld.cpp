@@ -193,6 +193,7 @@ bool LooksLikeGif(std::string_view b) { return b.size() >= kGifScreen && b.subst
 // Where a GIF's first image (the one shown) lies.
 struct GifImage {
     std::int64_t width = 0, pixels = 0;  // of its frame
+    std::int64_t right = 0, bottom = 0;  // where its frame ends on the screen
     std::uint32_t minCodeSize = 0;
     std::size_t dataAt = 0;  // its first data sub-block
 };
@@ -211,6 +212,8 @@ std::optional<GifImage> FindFirstGifImage(std::string_view b) {
             GifImage image;
             image.width = Le16(b, at + 4);
             image.pixels = image.width * Le16(b, at + 6);
+            image.right = Le16(b, at) + image.width;
+            image.bottom = Le16(b, at + 2) + std::int64_t{Le16(b, at + 6)};
             at += 9;
             at += GifColourTableSize(Byte(b, at - 1));
             if (at >= b.size()) return std::nullopt;
@@ -394,4 +397,16 @@ bool PngHoldsNoImageData(std::string_view b) {
         at += kChunkHead + length + kChunkCrc;
     }
     return true;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> GifDecodedSize(std::string_view b) {
+    if (!LooksLikeGif(b)) return std::nullopt;
+    std::int64_t width = Le16(b, 6), height = Le16(b, 8);
+    if (width > 0 && height > 0) return std::pair(width, height);
+    // A side of the screen of no length is taken from the first image's frame.
+    const std::optional<GifImage> image = FindFirstGifImage(b);
+    if (!image) return std::nullopt;
+    if (width == 0) width = image->right;
+    if (height == 0) height = image->bottom;
+    return std::pair(width, height);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The rows of pixel data an uncompressed BMP (no compression or bit fields; the classic
 // header, its successors or the OS/2 one) holds whole, or -1 for any other BMP and for
@@ -24,6 +25,11 @@ bool BmpCutShort(std::string_view bytes);
 // a line or the bitmap ended before its last pixel, or the bytes ending first. False for
 // any other BMP and for bytes that are no BMP.
 bool BmpRleLeavesPixels(std::string_view bytes);
+
+// The width and height of the bitmap a GIF is decoded into: its logical screen, whatever
+// the size of its first image's frame (a side of no length taken from where that frame
+// ends). None for bytes that are no GIF or tell neither.
+std::optional<std::pair<std::int64_t, std::int64_t>> GifDecodedSize(std::string_view bytes);
 
 // A GIF whose first image (the one shown) gives fewer pixels than its frame holds: its
 // codes end early, or the file ends inside it or before it.

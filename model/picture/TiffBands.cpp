@@ -83,7 +83,20 @@ std::optional<std::int64_t> TiffWorkingBytes(const MemoryTiff& tiff) {
     const std::uint64_t band = bandRows * TIFFScanlineSize64(t);
     const auto planes = static_cast<std::uint64_t>(std::max(PlanesOf(t), 1));
     const std::uint64_t decoded = planes * std::max(chunk, band) + (tiled ? chunk : 0);
-    return static_cast<std::int64_t>(decoded + std::min<std::uint64_t>(chunk, tiff.Bytes().size()));
+    // The image reader reads the stored bytes of each strip or tile into a buffer of its
+    // own before decoding them (our own readers read them where they lie, or a copy of data
+    // of the other bit order): the largest, never more than the file.
+    std::uint64_t stored = 0;
+    const std::uint32_t chunks = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    for (std::uint32_t i = 0; i < chunks; ++i) stored = std::max(stored, TIFFGetStrileByteCount(t, i));
+    stored = std::min<std::uint64_t>(stored, tiff.Bytes().size());
+    // (It grows that buffer step by step as it reads: a tenth more for what it rounds up
+    // and holds while it does.)
+    return static_cast<std::int64_t>(decoded + stored + stored / 10);
+}
+
+bool TiffBitsReversed(TIFF* tiff) {
+    return TiffFieldOrDefault<std::uint16_t>(tiff, TIFFTAG_FILLORDER) == FILLORDER_LSB2MSB;
 }
 
 std::optional<TiffBands> TiffBands::Of(const MemoryTiff& tiff) {
@@ -135,10 +148,15 @@ std::uint32_t TiffBands::DecodeChunk(std::uint32_t index, std::uint32_t wanted, 
     // No data gives no row. (libtiff takes the byte count of the directory for data of no
     // bytes: it is never given any.)
     if (held == 0) return 0;
-    // libtiff may reverse the bits of the data in place (and back): it decodes a copy.
-    raw_.assign(bytes.data() + offset, bytes.data() + offset + held);
+    // libtiff reverses the bits of data of the other bit order in place (and back): such
+    // data is decoded from a copy, any other from the bytes themselves, which it only reads.
+    unsigned char* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())) + offset;
+    if (TiffBitsReversed(t)) {
+        raw_.assign(data, data + held);
+        data = raw_.data();
+    }
     const auto decodes = [&](std::uint32_t rows) {
-        return TIFFReadFromUserBuffer(t, index, raw_.data(), static_cast<tmsize_t>(held), into,
+        return TIFFReadFromUserBuffer(t, index, data, static_cast<tmsize_t>(held), into,
                                       static_cast<tmsize_t>(rows * rowBytes)) == 1;
     };
     // The codecs write what they decode in order and leave the rest of the buffer as it

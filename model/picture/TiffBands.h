@@ -23,11 +23,16 @@ bool TiffSizesWithinLimit(TIFF* tiff);
 // the picture can be read. False for sizes libtiff cannot give.
 bool TiffFirstChunkEmpty(const MemoryTiff& tiff);
 
-// The memory a decode of the picture takes beside its bitmap, by libtiff's sizes: a strip or
-// tile of every plane decoded at once (the image reader's RGBA reading and our own bands
-// alike), a tile being put together, and a copy of the compressed data of one (never more
-// than the file). None for sizes libtiff cannot give.
+// The memory a decode of the picture takes beside its bitmap, by libtiff's sizes (a single
+// uncompressed strip chopped as libtiff reads it): a strip or tile of every plane decoded at
+// once (the image reader's RGBA reading and our own bands alike), a tile being put together,
+// and the stored bytes of the largest strip or tile, which the image reader reads into a
+// buffer of its own (never more than the file). None for sizes libtiff cannot give.
 std::optional<std::int64_t> TiffWorkingBytes(const MemoryTiff& tiff);
+
+// Whether the data's bit order is the other one (FillOrder 2): libtiff reverses its bits in
+// place before decoding it.
+bool TiffBitsReversed(TIFF* tiff);
 
 class TiffBands {
 public:

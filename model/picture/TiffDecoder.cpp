@@ -190,6 +190,16 @@ std::function<void(TiffBands&, int, int)> PutterFor(QImage& bitmap, TIFF* tiff, 
     return nullptr;
 }
 
+// Why sizes beyond the limit are refused: more pixels than the limit, or more memory for
+// some part of the decode than a bitmap may take; damage when libtiff cannot tell the size.
+PictureRead TiffSizeRefusal(TIFF* tiff) {
+    std::uint32_t width = 0, height = 0;
+    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1 ||
+        width == 0 || height == 0)
+        return PictureRead::Unreadable;
+    return PicturePixelsAllowed(width, height) ? PictureRead::TooMuchMemory : PictureRead::TooLarge;
+}
+
 }  // namespace
 
 std::optional<PictureRead> DecodeTiffItself(std::string_view bytes, QImage& out) {
@@ -197,7 +207,7 @@ std::optional<PictureRead> DecodeTiffItself(std::string_view bytes, QImage& out)
     TIFF* const t = tiff.Get();
     if (!t) return std::nullopt;
     AskJpegYCbCrAsRgb(t);
-    if (!TiffSizesWithinLimit(t)) return PictureRead::Unreadable;
+    if (!TiffSizesWithinLimit(t)) return TiffSizeRefusal(t);
     const QImage::Format format = JpegCompressed(t) ? JpegTiffFormat(t) : QImage::Format_Invalid;
     if (format == QImage::Format_Invalid) return std::nullopt;
     return DecodeJpegTiff(tiff, format, out);

@@ -65,6 +65,26 @@ int RunCommand(const std::string& command, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string GifScreenWithOnePixel(int width, int height) {
+    std::string b = "GIF89a";
+    const auto le16 = [&](int value) {
+        b += static_cast<char>(value & 0xFF);
+        b += static_cast<char>((value >> 8) & 0xFF);
+    };
+    le16(width);
+    le16(height);
+    b += std::string("\x80\x00\x00", 3);  // a global colour table of two colours
+    b += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    b += '\x2C';  // the image: at 0, 0, of 1 x 1, no table of its own
+    le16(0);
+    le16(0);
+    le16(1);
+    le16(1);
+    b += '\x00';
+    b += std::string("\x02\x02\x44\x01\x00", 5);  // code size 2; clear, index 0, end
+    return b + ";";
+}
+
 int RunPythonScript(const std::filesystem::path& folder, const std::string& script, const std::string& argument,
                     std::string& output) {
     const auto scriptFile = folder / "fixture.py";

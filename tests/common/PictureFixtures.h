@@ -19,6 +19,10 @@ bool SavePicture(const QImage& image, const std::filesystem::path& file, const c
 // width x height x 4 bytes of pixel memory.
 std::string ForgedJpeg(int width, int height);
 
+// A GIF of 35 bytes: a logical screen of width x height pixels (at most 65535 each) and
+// one image of a single pixel in its corner.
+std::string GifScreenWithOnePixel(int width, int height);
+
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 

@@ -20,7 +20,20 @@
 
 namespace {
 
-void ExpectNamedAsPhotographLoaded(const std::string& file, const QImage& bitmap, bool partly) {
+// The sentence naming why a picture the decoder refuses is refused.
+std::string RefusalReason(const std::string& damaged) { return PictureFailureReason(DecodePicture(damaged).read); }
+
+// How a project's open names its second photograph refused for that reason.
+std::string ProjectOpenNaming(const std::string& damaged) {
+    switch (DecodePicture(damaged).read) {
+        case PictureRead::Unreadable: return "Файл прочитан не полностью. Не прочитаны снимки: 2.";
+        case PictureRead::NotSupported:
+            return "Файл прочитан не полностью. Не прочитан снимок 2: программа не читает рисунки этого вида.";
+        default: ADD_FAILURE() << "no project message for this refusal"; return {};
+    }
+}
+
+void ExpectNamedAsPhotographLoaded(const std::string& file, const QImage& bitmap, bool partly, const std::string& why) {
     FakeHost host;
     ManagList photos;
     const ManagList::PhotoLoad got = photos.LoadChosenPhoto(file);
@@ -32,7 +45,7 @@ void ExpectNamedAsPhotographLoaded(const std::string& file, const QImage& bitmap
     } else {
         EXPECT_EQ(got, ManagList::PhotoLoad::Unreadable);
         EXPECT_EQ(host.Messages(),
-                  std::vector<std::string>{ManagList::kUnreadableMessage + file + "\n" + kUnreadablePictureReason});
+                  std::vector<std::string>{ManagList::kUnreadableMessage + file + "\n" + why});
         EXPECT_FALSE(photos.LeftManag()->picture->IsLoaded());
     }
 }
@@ -58,7 +71,7 @@ void ExpectNamedInAProject(const TempFolder& dir, const std::filesystem::path& f
         // The stored stream overwritten in place, so as long as the first photograph.
         std::string stored = damaged;
         stored.resize(photo.size(), '\0');
-        ASSERT_EQ(DecodePicture(stored).read, PictureRead::Unreadable);
+        ASSERT_FALSE(DecodePicture(stored).Loaded());
         SaveTwoPhotoProject(dir, project, photo, stored);
     }
     FakeHost opening;
@@ -73,13 +86,15 @@ void ExpectNamedInAProject(const TempFolder& dir, const std::filesystem::path& f
         EXPECT_TRUE(photos.At(1)->picture->IsPartlyRead());
         EXPECT_EQ(photos.At(1)->picture->GetBitmap(), bitmap);
     } else {
-        EXPECT_EQ(opening.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны снимки: 2."});
+        std::string stored = damaged;
+        stored.resize(photo.size(), '\0');
+        EXPECT_EQ(opening.Messages(), std::vector<std::string>{ProjectOpenNaming(stored)});
         EXPECT_FALSE(photos.At(1)->picture->IsLoaded());
     }
 }
 
 // A fragment's picture file, chosen in the creation sheet.
-void ExpectNamedAsFragmentFile(const std::string& file, const QImage& bitmap, bool partly) {
+void ExpectNamedAsFragmentFile(const std::string& file, const QImage& bitmap, bool partly, const std::string& why) {
     FakeHost host;
     host.openAnswers.push_back(std::filesystem::path(file));
     BmpRectFrag frag;
@@ -89,14 +104,14 @@ void ExpectNamedAsFragmentFile(const std::string& file, const QImage& bitmap, bo
         EXPECT_TRUE(frag.IsPartlyRead());
         EXPECT_EQ(frag.GetBitmap(), bitmap);
     } else {
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + file + "\n" +
-                                                            kUnreadablePictureReason});
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{"Не удается загрузить рисунок\n" + file + "\n" + why});
         EXPECT_FALSE(frag.IsLoaded());
     }
 }
 
 // A fragment's stored picture.
-void ExpectNamedAsFragmentStream(const std::string& damaged, const QImage& bitmap, bool partly) {
+void ExpectNamedAsFragmentStream(const std::string& damaged, const QImage& bitmap, bool partly,
+                                 const std::string& why) {
     BmpRectFrag frag;
     try {
         frag.LoadFromStream(CopyPictureBytes(damaged), "damaged.pic*1", DimPoint::DimPointXY(0, 0),
@@ -106,7 +121,7 @@ void ExpectNamedAsFragmentStream(const std::string& damaged, const QImage& bitma
         EXPECT_EQ(frag.GetBitmap(), bitmap);
     } catch (const Err& e) {
         EXPECT_FALSE(partly) << e.Message();
-        EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\ndamaged.pic*1\n" + std::string(kUnreadablePictureReason));
+        EXPECT_EQ(e.Message(), "Не удается загрузить рисунок\ndamaged.pic*1\n" + why);
         EXPECT_FALSE(frag.IsLoaded());
     }
 }
@@ -117,10 +132,11 @@ void ExpectNamedOnEveryRoute(const TempFolder& dir, const std::filesystem::path&
                              bool partly, const std::string& photo) {
     WriteFileBytes(file, damaged);
     const QImage bitmap = DecodePicture(damaged).bitmap;
-    ExpectNamedAsPhotographLoaded(file.string(), bitmap, partly);
+    const std::string why = partly ? std::string() : RefusalReason(damaged);
+    ExpectNamedAsPhotographLoaded(file.string(), bitmap, partly, why);
     ExpectNamedInAProject(dir, file, damaged, bitmap, partly, photo);
-    ExpectNamedAsFragmentFile(file.string(), bitmap, partly);
-    ExpectNamedAsFragmentStream(damaged, bitmap, partly);
+    ExpectNamedAsFragmentFile(file.string(), bitmap, partly, why);
+    ExpectNamedAsFragmentStream(damaged, bitmap, partly, why);
 }
 
 void ExpectPartlyReadOnEveryRoute(const TempFolder& dir, const std::string& bytes, const std::string& name) {

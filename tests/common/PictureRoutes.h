@@ -10,7 +10,7 @@ class TempFolder;
 
 // `damaged` (written to `file`, its project beside it) loads on every route as partly
 // read with the bitmap the decoder gives, or, when `partly` is false, is refused and
-// named on every route. `photo` is a whole JPEG, the project's first photograph.
+// named on every route with the reason for the decoder's refusal. `photo` is a whole JPEG, the project's first photograph.
 void ExpectNamedOnEveryRoute(const TempFolder& dir, const std::filesystem::path& file, const std::string& damaged,
                              bool partly, const std::string& photo);
 

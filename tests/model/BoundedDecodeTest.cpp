@@ -1,5 +1,5 @@
-// Decodes whose work and memory are bounded: a JPEG of more scans than the limit is read
-// from the scans before it and named; JPEGs that give no row are refused whatever follows
+// Decodes whose work and memory are bounded: a JPEG whose scans go beyond its progression
+// is read from the scans before and named; JPEGs that give no row are refused whatever follows
 // the cut; a wrong restart-marker number is damage; the TIFF pixel count is checked on its
 // own; decodes running at once share one memory budget.
 #include <QBuffer>
@@ -20,6 +20,7 @@
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
 #include "common/TiffDirectoryBytes.h"
+#include "common/TiffFiles.h"
 #include "model/picture/DecodeMemoryBudget.h"
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/MemoryTiff.h"
@@ -77,6 +78,39 @@ std::string BilevelTiffDirectory(std::uint32_t width, std::uint32_t height) {
     return tiff.Bytes();
 }
 
+// The scans of a JPEG: scan i from its header up to the next one (the tables for that one
+// included), the last up to the end marker.
+std::vector<std::string> ScansOf(const std::string& jpeg) {
+    const std::vector<std::size_t> headers = ScanHeaders(jpeg);
+    std::vector<std::string> scans;
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        scans.push_back(jpeg.substr(headers[i], (i + 1 < headers.size() ? headers[i + 1] : jpeg.size() - 2) - headers[i]));
+    return scans;
+}
+
+// The JPEG's header, the scans given by their numbers in the original (from 0), the end marker.
+std::string WithScans(const std::string& jpeg, const std::vector<int>& order) {
+    const std::vector<std::string> scans = ScansOf(jpeg);
+    std::string b = jpeg.substr(0, ScanHeaders(jpeg).front());
+    for (const int i : order) b += scans.at(static_cast<std::size_t>(i));
+    return b + "\xFF\xD9";
+}
+
+// A grey JPEG whose scan script is a valid progression of `scans` scans: each coefficient
+// alone, in order, refined bit by bit from bit 10 (the highest an encoder starts from).
+std::string ManyScanJpeg(int scans) {
+    std::vector<jpeg_scan_info> script;
+    for (int k = 0; k <= 63; ++k)
+        for (int al = 10, ah = 0; al >= 0; ah = al, --al)
+            if (static_cast<int>(script.size()) < scans) script.push_back({1, {0, 0, 0, 0}, k, k, ah, al});
+    EXPECT_EQ(static_cast<int>(script.size()), scans);
+    return GreyJpeg(NoisePicture(64, 48, 60), [&](jpeg_compress_struct& c) {
+        jpeg_set_quality(&c, 95, TRUE);
+        c.scan_info = script.data();
+        c.num_scans = static_cast<int>(script.size());
+    });
+}
+
 class BoundedDecode : public ::testing::Test {
 protected:
     TempFolder dir{"zkv-bounded"};
@@ -84,33 +118,49 @@ protected:
 
 }  // namespace
 
-// A progressive JPEG of more scans than the limit is read from the scans before it, every
-// row of it, and named as partly read; one within the limit is whole. Its last scan
-// repeated thousands of times (a small file that would take minutes) is stopped the same.
-TEST_F(BoundedDecode, ScansPastTheLimitAreNotReadAndThePictureIsNamed) {
+// A progressive JPEG is bounded by its progression: a scan that codes a band again or
+// refines coefficients from where no scan left them ends the decode there, and the picture
+// is what the scans before it give, every row of it, named as partly read. A valid script of
+// 64 one-coefficient scans is whole. Past the progression's own bound, a file of more scans
+// than the last guard allows is read from the scans within it.
+TEST_F(BoundedDecode, ScansBeyondTheProgressionEndTheDecodeAndThePictureIsNamed) {
     const QImage picture = NoisePicture(64, 48, 60);
-    const std::string withinLimit = OneCoefficientAScanJpeg(picture, kMaxJpegScans);
-    const std::string pastLimit = OneCoefficientAScanJpeg(picture, 64);
-    ASSERT_EQ(ScanHeaders(withinLimit).size(), static_cast<std::size_t>(kMaxJpegScans));
-    ASSERT_EQ(ScanHeaders(pastLimit).size(), 64u);
-    const DecodedPicture whole = DecodePicture(withinLimit);
-    ASSERT_EQ(whole.read, PictureRead::Whole);
-    const DecodedPicture stopped = DecodePicture(pastLimit);
-    ASSERT_EQ(stopped.read, PictureRead::Partly);
-    // The scans read are those of the file that ends with them: the same pixels.
-    EXPECT_EQ(stopped.bitmap, whole.bitmap);
-    EXPECT_NE(stopped.bitmap, DecodePicture(OneCoefficientAScanJpeg(picture, kMaxJpegScans - 1)).bitmap);
-
+    EXPECT_EQ(DecodePicture(OneCoefficientAScanJpeg(picture, 64)).read, PictureRead::Whole);
+    // cjpeg's script for colour: 0 DC, 1 Y 1-5, 2 Cr, 3 Cb, 4 Y 6-63, 5 Y refined 2 to 1,
+    // 6 DC refined, 7 Cr refined, 8 Cb refined, 9 Y refined 1 to 0.
     const std::string progressive = Cjpeg(dir, picture, "-progressive");
+    ASSERT_EQ(ScanHeaders(progressive).size(), 10u);
     ASSERT_EQ(DecodePicture(progressive).read, PictureRead::Whole);
     const std::string repeated = WithLastScanRepeated(progressive, 2000);
-    const DecodedPicture fromRepeated = DecodePicture(repeated);
-    ASSERT_EQ(fromRepeated.read, PictureRead::Partly);
-    EXPECT_EQ(fromRepeated.bitmap.size(), picture.size());
-    // Stopped where the limit is: the same as the file repeating its scan up to it.
-    const int originalScans = static_cast<int>(ScanHeaders(progressive).size());
-    EXPECT_EQ(fromRepeated.bitmap, DecodePicture(WithLastScanRepeated(progressive, kMaxJpegScans - originalScans)).bitmap);
+    const struct {
+        const char* name;
+        std::string bytes, kept;  // kept: the file of the scans before the one that does not follow
+    } cases[] = {
+        {"the last refinement repeated 2,000 times", repeated, progressive},
+        {"a band coded again", WithScans(progressive, {0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9}), WithScans(progressive, {0, 1})},
+        {"a refinement repeated", WithScans(progressive, {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9}),
+         WithScans(progressive, {0, 1, 2, 3, 4, 5, 6})},
+        {"a refinement without the one before it", WithScans(progressive, {0, 1, 2, 3, 4, 6, 7, 8, 9}),
+         WithScans(progressive, {0, 1, 2, 3, 4, 6, 7, 8})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture kept = DecodePicture(c.kept);
+        ASSERT_EQ(kept.read, PictureRead::Whole);
+        const DecodedPicture decoded = DecodePicture(c.bytes);
+        EXPECT_EQ(decoded.read, PictureRead::Partly);
+        EXPECT_EQ(decoded.bitmap, kept.bitmap);
+    }
     ExpectPartlyReadOnEveryRoute(dir, repeated, "repeated-scans");
+
+    const std::string pastGuard = ManyScanJpeg(kMaxJpegScans + 1);
+    ASSERT_EQ(ScanHeaders(pastGuard).size(), static_cast<std::size_t>(kMaxJpegScans) + 1);
+    std::vector<int> withinGuard(kMaxJpegScans);
+    for (int i = 0; i < kMaxJpegScans; ++i) withinGuard[static_cast<std::size_t>(i)] = i;
+    const DecodedPicture guarded = DecodePicture(pastGuard), within = DecodePicture(WithScans(pastGuard, withinGuard));
+    EXPECT_EQ(within.read, PictureRead::Whole);
+    EXPECT_EQ(guarded.read, PictureRead::Partly);
+    EXPECT_EQ(guarded.bitmap, within.bitmap);
 }
 
 // JPEGs whose data ends inside the first row of blocks of their first scan give no row:
@@ -186,14 +236,14 @@ TEST_F(BoundedDecode, TiffPixelCountIsCheckedOnItsOwn) {
     EXPECT_TRUE(TiffSizesWithinLimit(allowed.Get()));
     EXPECT_FALSE(TiffSizesWithinLimit(refused.Get()));
     QImage out;
-    EXPECT_EQ(DecodeTiffItself(pastLimit, out), PictureRead::Unreadable);
+    EXPECT_EQ(DecodeTiffItself(pastLimit, out), PictureRead::TooLarge);
     EXPECT_TRUE(TiffGivesNoRow(atLimit));
     EXPECT_EQ(DecodePicture(atLimit).read, PictureRead::Unreadable);
 }
 
 // Every format the image writer makes beside those the program offers (JPEG, BMP, GIF, TIFF,
-// PNG) is refused with the picture message on every route, whatever the file is named:
-// found from the content, it is not read.
+// PNG) is refused on every route as a kind of picture the program does not read, whatever
+// the file is named: found from the content, it is not read.
 TEST_F(BoundedDecode, FormatsOutsideTheOfferedOnesAreRefusedOnEveryRoute) {
     const std::string photo = Cjpeg(dir, NoisePicture(120, 90, 60), "");
     const auto offered = [](const QByteArray& format) {
@@ -211,7 +261,7 @@ TEST_F(BoundedDecode, FormatsOutsideTheOfferedOnesAreRefusedOnEveryRoute) {
         ASSERT_TRUE(device.open(QIODevice::WriteOnly));
         if (!QImageWriter(&device, format).write(NoisePicture(16, 16, 60))) continue;
         const std::string bytes = written.toStdString();
-        EXPECT_EQ(DecodePicture(bytes).read, PictureRead::Unreadable);
+        EXPECT_EQ(DecodePicture(bytes).read, PictureRead::NotSupported);
         ExpectNamedOnEveryRoute(dir, dir / ("picture" + std::to_string(++refused) + ".png"), bytes, false, photo);
     }
     EXPECT_GT(refused, 0) << "the image writer makes no format outside those offered";
@@ -259,4 +309,37 @@ TEST(DecodeMemoryBudgetTest, EveryDecodeGivesBackWhatItHeld) {
     }
     // A turned picture held its bitmap twice while it was turned.
     EXPECT_GE(PictureDecodeBudget().PeakHeld(), std::int64_t{64} * 48 * 4 * 2);
+}
+
+// What a decode reserves covers the bitmap it makes, for every reader and layout: a GIF is
+// decoded into its logical screen whatever the size of its image, a TIFF of 16-bit samples
+// into 64-bit pixels, palette and 16-bit PNGs, a palette BMP, a progressive JPEG.
+TEST(DecodeMemoryBudgetTest, TheReservationCoversTheBitmapTheDecodeMakes) {
+    TempFolder dir("zkv-reserve");
+    const QImage photo = NoisePicture(300, 200, 60);
+    const auto saved = [&](const QImage& image, const char* format) {
+        EXPECT_TRUE(SavePicture(image, dir / "p", format));
+        return ReadFileBytes(dir / "p");
+    };
+    const TiffKind sixteen{"16-bit RGB, one strip", PHOTOMETRIC_RGB, 16, 3, COMPRESSION_NONE, 300, 200, 200};
+    const struct {
+        const char* kind;
+        std::string bytes;
+        QSize size;
+    } cases[] = {
+        {"GIF, an image of one pixel on a screen of 3000 x 2000", GifScreenWithOnePixel(3000, 2000), QSize(3000, 2000)},
+        {"TIFF, 16-bit RGB", LibtiffWritten(dir, sixteen, SampleRows(sixteen)), QSize(300, 200)},
+        {"PNG, a palette", saved(photo.convertToFormat(QImage::Format_Indexed8), "PNG"), QSize(300, 200)},
+        {"PNG, 16 bits a sample", saved(photo.convertToFormat(QImage::Format_RGBA64), "PNG"), QSize(300, 200)},
+        {"BMP, a palette", saved(photo.convertToFormat(QImage::Format_Indexed8), "BMP"), QSize(300, 200)},
+        {"JPEG, progressive", Cjpeg(dir, photo, "-progressive"), QSize(300, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PictureDecodeBudget().ResetPeak();
+        const DecodedPicture decoded = DecodePicture(c.bytes);
+        ASSERT_EQ(decoded.read, PictureRead::Whole);
+        EXPECT_EQ(decoded.bitmap.size(), c.size);
+        EXPECT_GE(PictureDecodeBudget().PeakHeld(), decoded.bitmap.sizeInBytes());
+    }
 }

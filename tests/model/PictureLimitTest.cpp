@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/FakeHost.h"
+#include "model/manag/ManagList.h"
 #include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
@@ -136,6 +137,25 @@ std::string WithoutScanData(const std::string& jpeg) {
     return jpeg.substr(0, scan + 2 + length) + "\xFF\xD9";
 }
 
+// The directory of a 16-bit RGB TIFF of one uncompressed strip that lies past the end of the
+// file.
+std::string SixteenBitRgbTiffDirectory(std::uint32_t width, std::uint32_t height) {
+    constexpr int kEntries = 9;
+    const std::size_t bitsAt = 8 + 2 + kEntries * 12 + 4;
+    TiffDirectoryBytes tiff(bitsAt + 6, kEntries);
+    tiff.Entry(256, 4, 1, width);
+    tiff.Entry(257, 4, 1, height);
+    tiff.Entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
+    tiff.Entry(259, 3, 1, 1);
+    tiff.Entry(262, 3, 1, 2);  // RGB
+    tiff.Entry(273, 4, 1, 1u << 20);
+    tiff.Entry(277, 3, 1, 3);
+    tiff.Entry(278, 4, 1, height);
+    tiff.Entry(279, 4, 1, width * 6 * height);
+    for (int i = 0; i < 3; ++i) PutLe(tiff.Bytes(), bitsAt + 2 * i, 16, 2);
+    return tiff.Bytes();
+}
+
 // A GIF whose logical screen is 14000 x 14000 pixels and which holds no image.
 std::string GifWithoutImage() {
     std::string b = "GIF89a";
@@ -236,7 +256,8 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
     SaveTwoPhotoProject(dir, project, real, forged);
     SaveTwoPhotoProject(dir, goodProject, real, real);
 
-    const std::string tooLarge = kTooLargePictureReason, unreadable = kUnreadablePictureReason;
+    const std::string tooLarge = kTooLargePictureReason, unreadable = kUnreadablePictureReason,
+                      tooMuchMemory = kTooMuchMemoryPictureReason;
     const struct {
         const char* route;
         std::filesystem::path file;
@@ -256,8 +277,9 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         {"photo", noImageGif, "refused\nНе удается загрузить снимок\n" + noImageGif.string() + "\n" + unreadable + "\n"},
         {"photo", noDataPng, "refused\nНе удается загрузить снимок\n" + noDataPng.string() + "\n" + unreadable + "\n"},
         {"photo", progressive444,
-         "refused\nНе удается загрузить снимок\n" + progressive444.string() + "\n" + tooLarge + "\n"},
-        {"photo", oneStripTiff, "refused\nНе удается загрузить снимок\n" + oneStripTiff.string() + "\n" + tooLarge + "\n"},
+         "refused\nНе удается загрузить снимок\n" + progressive444.string() + "\n" + tooMuchMemory + "\n"},
+        {"photo", oneStripTiff,
+         "refused\nНе удается загрузить снимок\n" + oneStripTiff.string() + "\n" + tooMuchMemory + "\n"},
         {"photo", realFile, "loaded\n"},
         {"fragment", realFile, "loaded\n"},
         {"project", goodProject, "loaded\n"},
@@ -270,5 +292,46 @@ TEST(PictureLimit, ForgedPictureIsRefusedWithoutTakingItsMemory) {
         // 65000 x 65000 pixels would take 16.9 GB.
         EXPECT_GT(run.peakKb, 0);
         EXPECT_LT(run.peakKb, 300 * 1024);
+    }
+}
+
+// Every refusal names its cause, one text a cause, in the decoder's reason and in the message
+// of a photograph loaded: more pixels than the limit (a JPEG's frame, a GIF's logical screen
+// whatever its image), more memory than a decode may take, with the figure (a progressive
+// JPEG's coefficients, 16-bit samples), a kind of picture the program does not read (12-bit
+// samples, a format it does not offer) and damage (bytes of no picture, a JPEG cut in its
+// first row).
+TEST(PictureLimit, EveryRefusalNamesItsCause) {
+    TempFolder dir("zkv-refusal");
+    std::string twelveBit = Cjpeg(dir, GradientBitmap(64, 48), "");
+    twelveBit[twelveBit.find("\xFF\xC0") + 4] = 12;  // the frame's sample precision
+    ASSERT_TRUE(SavePicture(GradientBitmap(16, 16), dir / "p.ppm", "PPM"));
+    const std::string progressive = Cjpeg(dir, GradientBitmap(64, 64), "-progressive -sample 1x1");
+    const std::string baseline = Cjpeg(dir, GradientBitmap(320, 240), "");
+    const std::string pixels = "Рисунок слишком велик (более 200 мегапикселей).",
+                      memory = "Рисунку нужно больше памяти, чем можно занять (более 867 МБ).",
+                      kind = "Программа не читает рисунки этого вида.", damage = "Файл поврежден или не является рисунком.";
+    const struct {
+        const char* cause;
+        std::string bytes, text;
+    } cases[] = {
+        {"a JPEG of 20000 x 10001", ForgedJpeg(20000, 10001), pixels},
+        {"a GIF whose screen is 65535 x 3100, its image one pixel", GifScreenWithOnePixel(65535, 3100), pixels},
+        {"a progressive 4:4:4 JPEG of 14000 x 14000", ClaimingSize(progressive, 14000, 14000), memory},
+        {"a 16-bit RGB TIFF of 12000 x 10000", SixteenBitRgbTiffDirectory(12000, 10000), memory},
+        {"a 12-bit JPEG", twelveBit, kind},
+        {"a PPM", ReadFileBytes(dir / "p.ppm"), kind},
+        {"bytes of no picture", "this is not a picture", damage},
+        {"a JPEG cut inside its first row", baseline.substr(0, baseline.find("\xFF\xDA") + 40), damage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        EXPECT_EQ(PictureFailureReason(DecodePicture(c.bytes).read), c.text);
+        const auto file = dir / "picture.jpg";
+        WriteFileBytes(file, c.bytes);
+        FakeHost host;
+        ManagList photos;
+        EXPECT_EQ(photos.LoadChosenPhoto(file.string()), ManagList::PhotoLoad::Unreadable);
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{ManagList::kUnreadableMessage + file.string() + "\n" + c.text});
     }
 }
