@@ -191,13 +191,19 @@ std::function<void(TiffBands&, int, int)> PutterFor(QImage& bitmap, TIFF* tiff, 
 }
 
 // Why sizes beyond the limit are refused: more pixels than the limit, or more memory for
-// some part of the decode than a bitmap may take; damage when libtiff cannot tell the size.
+// some part of the decode than a bitmap may take; damage when libtiff cannot tell the size
+// or the samples are of no real picture (wider than 64 bits, more than 16 a pixel), whose
+// sizes mean nothing.
 PictureRead TiffSizeRefusal(TIFF* tiff) {
     std::uint32_t width = 0, height = 0;
     if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1 ||
         width == 0 || height == 0)
         return PictureRead::Unreadable;
-    return PicturePixelsAllowed(width, height) ? PictureRead::TooMuchMemory : PictureRead::TooLarge;
+    if (!PicturePixelsAllowed(width, height)) return PictureRead::TooLarge;
+    if (TiffFieldOrDefault<std::uint16_t>(tiff, TIFFTAG_BITSPERSAMPLE) > 64 ||
+        TiffFieldOrDefault<std::uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL) > 16)
+        return PictureRead::Unreadable;
+    return PictureRead::TooMuchMemory;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 // The files the image reader is not to decode: for sizes beyond the limit by libtiff's
 // reckoning, TooLarge for more pixels than the limit, TooMuchMemory for one row, strip, tile
 // or band of the picture larger than a whole bitmap may be (Unreadable when libtiff gives no
-// size); for a TIFF with JPEG-compressed grey (8 bits) or colour (RGB or YCbCr,
+// size or the samples are of no real picture); for a TIFF with JPEG-compressed grey (8 bits) or colour (RGB or YCbCr,
 // 8 bits a sample, interleaved) pixels in strips or tiles, the picture decoded into `out`
 // (Format_Grayscale8 or Format_RGB32, the pixels the image reader gives): Partly when
 // libjpeg reported damaged data, a strip or tile ends past the bytes or a row could not be

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -95,25 +96,29 @@ std::string Rescanned(const TempFolder& dir, const std::string& jpeg, const std:
 // The SHA-256 of the pixels as 8-bit RGB rows, top row first: of 16-bit samples their high
 // bytes, as PIL gives 16-bit RGB.
 std::string RgbDigest(const QImage& bitmap) {
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    std::vector<unsigned char> row(static_cast<std::size_t>(bitmap.width()) * 3);
-    const bool wide = bitmap.depth() == 64;
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    const auto rowBytes = static_cast<qsizetype>(bitmap.width()) * 3;
+    if (bitmap.depth() != 64) {
+        // Band by band through the image's own conversion.
+        for (int y = 0; y < bitmap.height(); y += 256) {
+            const QImage band = bitmap.copy(0, y, bitmap.width(), std::min(256, bitmap.height() - y))
+                                    .convertToFormat(QImage::Format_RGB888);
+            for (int r = 0; r < band.height(); ++r)
+                digest.addData(QByteArrayView(reinterpret_cast<const char*>(band.constScanLine(r)), rowBytes));
+        }
+        return digest.result().toHex().toStdString();
+    }
+    std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
     for (int y = 0; y < bitmap.height(); ++y) {
         unsigned char* to = row.data();
-        const uchar* from = bitmap.constScanLine(y);
-        // (Raw pointers: the loop runs over every pixel of pictures of 88 megapixels.)
-        for (int x = 0; x < bitmap.width(); ++x, to += 3) {
-            if (wide) {
-                const auto* p = reinterpret_cast<const std::uint16_t*>(from) + 4 * x;
-                to[0] = static_cast<unsigned char>(p[0] >> 8), to[1] = static_cast<unsigned char>(p[1] >> 8);
-                to[2] = static_cast<unsigned char>(p[2] >> 8);
-            } else {
-                const QRgb p = reinterpret_cast<const QRgb*>(from)[x];
-                to[0] = static_cast<unsigned char>(p >> 16), to[1] = static_cast<unsigned char>(p >> 8);
-                to[2] = static_cast<unsigned char>(p);
-            }
+        const auto* p = reinterpret_cast<const std::uint16_t*>(bitmap.constScanLine(y));
+        // (Raw pointers: the loop runs over every pixel of a picture of 45 megapixels.)
+        for (int x = 0; x < bitmap.width(); ++x, to += 3, p += 4) {
+            to[0] = static_cast<unsigned char>(p[0] >> 8);
+            to[1] = static_cast<unsigned char>(p[1] >> 8);
+            to[2] = static_cast<unsigned char>(p[2] >> 8);
         }
-        digest.addData(QByteArrayView(row.data(), static_cast<qsizetype>(row.size())));
+        digest.addData(QByteArrayView(row.data(), rowBytes));
     }
     return digest.result().toHex().toStdString();
 }
@@ -124,7 +129,7 @@ std::string PilDigest(const TempFolder& dir, const std::filesystem::path& file) 
     EXPECT_EQ(RunPythonScript(dir.Path(),
                               "import sys, hashlib\nfrom PIL import Image\n"
                               "im = Image.open(sys.argv[1])\nim.load()\n"
-                              "d = hashlib.sha256()\n"
+                              "d = hashlib.md5()\n"
                               "for y in range(0, im.height, 256):\n"
                               "    d.update(im.crop((0, y, im.width, min(im.height, y + 256))).tobytes())\n"
                               "print(im.mode, im.width, im.height, d.hexdigest())\n",
@@ -165,16 +170,16 @@ void WriteSixteenBitTiff(const std::filesystem::path& file, std::uint32_t width,
     TIFFClose(out);
 }
 
-// Whether the 16-bit bitmap holds every sample of SixteenBitSamples exactly.
+// Whether the 16-bit bitmap holds every sample of SixteenBitSamples exactly (its pixels
+// opaque): row y is the run of pixels of those samples from pixel y on.
 bool HoldsSixteenBitSamples(const QImage& bitmap) {
     const std::vector<std::uint16_t> samples =
         SixteenBitSamples(static_cast<std::uint32_t>(bitmap.width()), static_cast<std::uint32_t>(bitmap.height()));
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const auto* pixel = reinterpret_cast<const std::uint16_t*>(bitmap.constScanLine(y));
-        const std::uint16_t* sample = samples.data() + 3 * static_cast<std::size_t>(y);
-        for (int x = 0; x < bitmap.width(); ++x, pixel += 4, sample += 3)
-            if (pixel[0] != sample[0] || pixel[1] != sample[1] || pixel[2] != sample[2]) return false;
-    }
+    std::vector<std::uint16_t> pixels(samples.size() / 3 * 4, 0xFFFF);
+    for (std::size_t i = 0; i < samples.size() / 3; ++i) std::copy_n(&samples[3 * i], 3, &pixels[4 * i]);
+    const auto rowBytes = static_cast<std::size_t>(bitmap.width()) * 8;
+    for (int y = 0; y < bitmap.height(); ++y)
+        if (std::memcmp(bitmap.constScanLine(y), &pixels[4 * static_cast<std::size_t>(y)], rowBytes) != 0) return false;
     return true;
 }
 
@@ -201,8 +206,8 @@ const std::vector<BigTiff>& BigTiffs() {
         EXPECT_EQ(RunPythonScript(dir.Path(),
                                   "import sys\nfrom PIL import Image\n"
                                   "w, h = 11520, 7680\n"
-                                  "r = Image.linear_gradient('L').resize((w, h))\n"
-                                  "g = Image.radial_gradient('L').resize((w, h))\n"
+                                  "r = Image.linear_gradient('L').resize((w, h), Image.BILINEAR)\n"
+                                  "g = Image.radial_gradient('L').resize((w, h), Image.BILINEAR)\n"
                                   "b = Image.frombytes('L', (w, h), (bytes(range(251)) * (w * h // 251 + 1))[:w * h])\n"
                                   "Image.merge('RGB', (r, g, b)).save(sys.argv[1], 'TIFF')\n",
                                   eight.string(), output),
