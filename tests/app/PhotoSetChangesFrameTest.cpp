@@ -28,6 +28,7 @@
 #include "app/dialogs/BmpPathDlg.h"
 #include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
+#include "common/PictureFixtures.h"
 #include "crater/ui/VoronkaDlg.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagList.h"
@@ -39,6 +40,7 @@
 #include "model/nodes/TsNode.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/PhotoRenumbering.h"
+#include "photogrammetry/OrientSolver.h"
 
 namespace fs = std::filesystem;
 
@@ -285,6 +287,9 @@ std::map<bool, fs::path> BuildProjects(SceneProgram& program, const Variant& var
         frame.RunCommand(CmdAddMeasuringObject);
         ProgramRig::Settle();
         EXPECT_EQ(frame.Data().iMultiOrient, 2) << Joined(program.host.Messages());
+        // The merged photographs are numbered among the project's by the next fit.
+        frame.Solver().Recompute(true);
+        ProgramRig::Settle();
     }
     view.SelectPlan(1);
     view.FitPlan();
@@ -317,17 +322,36 @@ std::map<bool, fs::path> BuildProjects(SceneProgram& program, const Variant& var
     }
     files[false] = program.folder / "two.zkv";
     EXPECT_NO_FATAL_FAILURE(SaveProject(program.rig, program.host, files[false]));
+    // With plan 2 merged in, the set has photographs enough to remove one first, in the
+    // middle and last.
+    if (variant.placed == Placed::Plans1And2) return files;
     EXPECT_NO_FATAL_FAILURE(LoadAndMeasure(program.rig, program.host, stations.third));
     files[true] = program.folder / "three.zkv";
     EXPECT_NO_FATAL_FAILURE(SaveProject(program.rig, program.host, files[true]));
     return files;
 }
 
+// The files of the photographs with a measuring object, in their order.
+std::vector<std::string> FilesInOrder(CMainFrame& frame) {
+    std::vector<std::string> files;
+    for (int n = 1; !FileNumbered(frame, n).empty(); ++n) files.push_back(FileNumbered(frame, n));
+    return files;
+}
+
 struct Route {
     const char* name;
-    bool threePhotos;  // starts from the project with the third station
+    bool threePhotos;  // starts from the project with the third station (or plan 2's)
     std::function<void(ReopenedProgram&, const Stations&, const SceneShots&)> run;
 };
+
+// "Удалить" on the photograph standing at `position` of the set's order (-1: the last).
+void RemoveAt(ReopenedProgram& p, int position) {
+    const std::vector<std::string> files = FilesInOrder(p.frame);
+    ASSERT_GE(files.size(), 3u);
+    const std::size_t at = position < 0 ? files.size() - 1 : static_cast<std::size_t>(position);
+    ASSERT_NO_FATAL_FAILURE(RemovePhoto(p.rig, files[at]));
+    EXPECT_FALSE(NumberOfFile(p.frame, files[at]));
+}
 
 // Numbers of the photographs of files a, b, c stand in that order.
 void ExpectOrder(CMainFrame& frame, const std::vector<std::string>& files) {
@@ -355,21 +379,25 @@ const std::vector<Route>& Routes() {
              ASSERT_NO_FATAL_FAILURE(LoadAndMeasure(p.rig, p.host, s.last));
              ExpectOrder(p.frame, {scene.leftFile, scene.rightFile, s.last.file});
          }},
-        {"remove-first", true,
-         [](ReopenedProgram& p, const Stations& s, const SceneShots&) { RemovePhoto(p.rig, s.third.file.string()); }},
+        {"remove-first", true, [](ReopenedProgram& p, const Stations&, const SceneShots&) { RemoveAt(p, 0); }},
         {"remove-middle", true,
-         [](ReopenedProgram& p, const Stations&, const SceneShots& scene) { RemovePhoto(p.rig, scene.leftFile.string()); }},
-        {"remove-last", true,
-         [](ReopenedProgram& p, const Stations&, const SceneShots& scene) { RemovePhoto(p.rig, scene.rightFile.string()); }},
-        {"quarter-turn", false,
          [](ReopenedProgram& p, const Stations&, const SceneShots& scene) {
+             // The left photograph stands in the middle: its nodes and station go.
+             ASSERT_EQ(FilesInOrder(p.frame).at(FilesInOrder(p.frame).size() / 2), scene.leftFile.string());
+             RemoveAt(p, static_cast<int>(FilesInOrder(p.frame).size() / 2));
+         }},
+        {"remove-last", true, [](ReopenedProgram& p, const Stations&, const SceneShots&) { RemoveAt(p, -1); }},
+        {"quarter-turn", false,
+         [](ReopenedProgram& p, const Stations&, const SceneShots&) {
+             // The photograph of the left view, the first of the set, turned right.
              CMainFrame& frame = p.frame;
              frame.RunCommand(CmdLoadPhotos);
              auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
              ASSERT_NE(loading, nullptr);
-             ASSERT_EQ(FileOf(*frame.Photos().LeftManag()), scene.leftFile.string());
+             const std::string turned = FileOf(*frame.Photos().LeftManag());
+             ASSERT_EQ(turned, FilesInOrder(frame).front());
              ASSERT_NO_FATAL_FAILURE(PressTurn(*loading, ViewSide::Left, true));
-             ASSERT_EQ(PhotoOfFile(frame, scene.leftFile)->rotCount, 1);
+             ASSERT_EQ(PhotoOfFile(frame, turned)->rotCount, 1);
              frame.CloseAllTools(false);
              ProgramRig::Settle();
          }},
@@ -419,7 +447,7 @@ protected:
         const Stations stations(program.scene, program.folder.Path());
         std::map<bool, fs::path> projects;
         ASSERT_NO_FATAL_FAILURE(projects = BuildProjects(program, variant, stations));
-        ExpectOrder(program.frame, {stations.third.file, program.scene.leftFile, program.scene.rightFile});
+
         const SceneShots& scene = program.scene;
         for (const Route& route : Routes()) {
             const std::string when = std::string(variant.name) + ", " + route.name;
@@ -427,7 +455,7 @@ protected:
             const fs::path saved = program.folder / (std::string(route.name) + ".zkv");
             Truth truth;
             {
-                ReopenedProgram reopenedBase(projects[route.threePhotos]);
+                ReopenedProgram reopenedBase(projects.count(route.threePhotos) ? projects[route.threePhotos] : projects[false]);
                 CMainFrame& frame = reopenedBase.frame;
                 ASSERT_TRUE(reopenedBase.host.Messages().empty()) << Joined(reopenedBase.host.Messages());
                 truth.placed = General(frame).SubPlanCount();
@@ -461,7 +489,79 @@ protected:
     }
 };
 
+// Every stored point of the "Plan" stream on node `from` named node `to` instead, in
+// place (same length), as damage or another program could leave it; prints how many.
+constexpr const char* kRenameNode =
+    "import sys, olefile\n"
+    "path, a, b = sys.argv[1].split('|')\n"
+    "ole = olefile.OleFileIO(path, write_mode=True)\n"
+    "text = ole.openstream('Plan').read()\n"
+    "count = 0\n"
+    "for tag in (b'nodeNumber', b'numbera', b'numberb'):\n"
+    "    old = b'<' + tag + b'>' + a.encode() + b'</' + tag + b'>'\n"
+    "    count += text.count(old)\n"
+    "    text = text.replace(old, b'<' + tag + b'>' + b.encode() + b'</' + tag + b'>')\n"
+    "ole.write_stream('Plan', text)\n"
+    "ole.close()\n"
+    "print(count)\n";
+
 }  // namespace
+
+// A project saved with an object of every kind that ties to nodes from node 3 to node 5
+// (the crater on nodes 1 to 5) whose stored points on node 5 name a node the project does
+// not hold: opening keeps each object, the end on that node untied where it was stored,
+// the other ends on their nodes, and names them; a 3-D dimension, which stores no place
+// for a tied end, is named as not read.
+TEST_F(PhotoSetChanges, AnObjectWhoseNodeIsMissingAtOpeningStaysUntiedAndIsNamed) {
+    SceneProgram program{"zkv-missing-node"};
+    CMainFrame& frame = program.frame;
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    frame.Plans()->FitPlan();
+    std::vector<PointD> nodes;
+    for (int n = 1; n <= 5; ++n) nodes.push_back(PlanStereoNode(frame, n)->DrawPoint());
+    const TieNodes at{nodes[2], nodes[4], nodes};
+    for (const TieTool& tool : TieTools()) ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << static_cast<int>(tool.kind);
+    const DrawingRecord made = Record(frame, 1);
+    const fs::path file = program.folder / "missing.zkv";
+    ASSERT_NO_FATAL_FAILURE(SaveProject(program.rig, program.host, file));
+    std::string printed;
+    ASSERT_EQ(RunPythonScript(program.folder.Path(), kRenameNode, file.string() + "|5|9", printed), 0) << printed;
+    ASSERT_GT(std::stoi(printed), 0) << printed;
+
+    ReopenedProgram reopened(file);
+    CMainFrame& again = reopened.frame;
+    const ShapeList& drawing = PlanNumbered(again, 1).list2;
+    const std::size_t kept = TieTools().size() - 1;
+    ASSERT_EQ(drawing.Size(), kept) << Joined(reopened.host.Messages());
+    ASSERT_EQ(reopened.host.Messages().size(), 1u) << Joined(reopened.host.Messages());
+    const std::string message = reopened.host.Messages().front();
+    EXPECT_NE(message.find("Не прочитано объектов плана: 1."), std::string::npos) << message;
+    EXPECT_NE(message.find("Объектов плана без своих узлов (оставлены на месте): " + std::to_string(kept) + "."),
+              std::string::npos)
+        << message;
+    std::size_t i = 0;
+    for (const ObjectRecord& want : made) {
+        if (want.type == "DimLine") continue;
+        const Shape* s = *std::next(drawing.begin(), static_cast<std::ptrdiff_t>(i++));
+        ASSERT_EQ(StoredType(*s), want.type);
+        const std::vector<TiedEnd> ends = TiedEnds(*s);
+        ASSERT_EQ(ends.size(), want.ends.size()) << want.type;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            const std::string what = want.type + " end " + std::to_string(k);
+            const bool onFive = std::hypot(want.ends[k].place.x - nodes[4].x, want.ends[k].place.y - nodes[4].y) < kOneMillimetre;
+            if (onFive) {
+                EXPECT_EQ(Ids(ends[k].point), "-") << what;
+                EXPECT_EQ(ends[k].node, nullptr) << what;
+            } else {
+                const MapNode* node = NodeNow(again, 1, want.ends[k].node, want.ends[k].place);
+                ASSERT_NE(node, nullptr) << what;
+                EXPECT_EQ(Ids(ends[k].point, true), Ids(node->GetDimPoint(), true)) << what;
+            }
+            EXPECT_NEAR(ends[k].point.x, want.ends[k].place.x, kOneMillimetre) << what;
+            EXPECT_NEAR(ends[k].point.y, want.ends[k].place.y, kOneMillimetre) << what;
+        }
+    }
+}
 
 TEST_F(PhotoSetChanges, WithoutAPlacementEveryTieHolds) { RunVariant({"unplaced", Placed::None}); }
 

@@ -438,12 +438,17 @@ std::filesystem::path MergedProject(const SceneShots& scene, const std::filesyst
     other.right = b.camera;
     other.rightFile = b.file;
     const std::filesystem::path file = folder / "merged.zkv";
-    FakeHost host;
-    ProgramRig rig;
-    LoadScenePhotos(rig, other, host);
-    MarkSceneTriangle(rig, other, host);
-    rig.prompts->saveChoice = file;
-    rig.frame->RunCommand(CmdFileSaveAs);
-    EXPECT_TRUE(std::filesystem::exists(file)) << Joined(host.Messages());
+    // The program of the caller takes its host back afterwards.
+    HostServices& callers = Host();
+    {
+        FakeHost host;
+        ProgramRig rig;
+        LoadScenePhotos(rig, other, host);
+        MarkSceneTriangle(rig, other, host);
+        rig.prompts->saveChoice = file;
+        rig.frame->RunCommand(CmdFileSaveAs);
+        EXPECT_TRUE(std::filesystem::exists(file)) << Joined(host.Messages());
+    }
+    SetHost(&callers);
     return file;
 }
