@@ -507,12 +507,12 @@ bool ManagPlan::HoldsNodeOf(const DimPoint& p) const {
     if (p.nodeNumber < 0) return FindVertexByNumber(p.nodeNumber, PointD(p.x, p.y)) != nullptr;
     if (IsStoredPage3(p.page3)) return FindMapNodeMonoByNumber(p.nodeNumber, p.page3) != nullptr;
     if (IsStationPoint(p)) return FindStationByNumber(p.nodeNumber) != nullptr;
-    // A point that names its node by number alone (a crater's corner) is found so.
+    // A point that names its node by number alone (a crater's corner, stereo or mono) is
+    // found so.
     if (p.page1 != kNotSet || p.page2 != kNotSet) return FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2) != nullptr;
     for (const ShapeList* list : NodeSearchLists())
         for (Shape* s : *list)
-            if (const auto* n = dynamic_cast<const MapNode*>(s);
-                n && !dynamic_cast<const MapNodeMono*>(n) && !dynamic_cast<const MapNodeOrient*>(n) && n->number == p.nodeNumber)
+            if (const auto* n = dynamic_cast<const MapNode*>(s); n && !dynamic_cast<const MapNodeOrient*>(n) && n->number == p.nodeNumber)
                 return true;
     return false;
 }
