@@ -353,8 +353,14 @@ std::unique_ptr<Voronka> ReadVoronka(const XmlDoc& doc, const XmlDoc::LineRange&
             if (p.page2 > 0) p.page2 = photoNumber(p.page2);
             if (p.page3 > 0) p.page3 = photoNumber(p.page3);
         }
-        nodes[static_cast<std::size_t>(i)] = FindNodeInPlan(plan, p);
-        if (!nodes[static_cast<std::size_t>(i)] || !nodes[static_cast<std::size_t>(i)]->AsNodePoint()) return nullptr;
+        Shape*& node = nodes[static_cast<std::size_t>(i)];
+        node = FindNodeInPlan(plan, p);
+        if (node && node->AsNodePoint()) continue;
+        // A node the plan does not hold: the corner stands where it was stored, still
+        // naming the node, which the opening unties and names.
+        node = nullptr;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return nullptr;
+        corners.back() = p;
     }
     std::vector<CraterLayer> layers;
     for (const XmlDoc::LineRange& v : doc.FindChildren(object, "vsloi")) {

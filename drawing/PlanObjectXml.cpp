@@ -7,6 +7,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/Orientir.h"
 #include "model/shape/NodePoint.h"
+#include "model/shape/PhotoRenumbering.h"
 #include "model/shape/Shape.h"
 #include "platform/text/Numbers.h"
 
@@ -19,6 +20,7 @@ Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const Manag
     }
     if (n < 0) return nullptr;
     auto photo = [&](int stored) { return stored > 0 && photos ? photos->TranslateStoredNumber(stored) : stored; };
+    if (IsStationPoint(p)) return plan.FindStationByNumber(photo(n));
     if (IsStoredPage3(p.page3)) return plan.FindMapNodeMonoByNumber(n, photo(p.page3));
     return plan.FindMapNodeByNumber(n, photo(p.page1), photo(p.page2));
 }

@@ -14,7 +14,8 @@ class ManagPlan;
 class Shape;
 
 // The node of `plan` that `p` names: a vertex of the plan's measuring object (-1..-3), a
-// mono node (by number and photograph) or a stereo node (by number and photograph pair).
+// camera station (by its photograph's number), a mono node (by number and photograph) or
+// a stereo node (by number and photograph pair).
 // Stored photograph numbers go through `photos`' translation of the last sort when given.
 // Null for an unbound point and a node the plan does not hold.
 Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const ManagList* photos);

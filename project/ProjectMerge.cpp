@@ -68,6 +68,7 @@ void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, Orie
         losses.AddUnreadValues(document->Unreadable().Names(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
+    losses.untiedPlanObjects += plan->UntieMissingNodes();
     plan->ResetUndoHistory();
 }
 

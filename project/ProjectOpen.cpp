@@ -402,6 +402,8 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
     scene.data.filePath = path;
     scene.data.defaultNodeSizeDone = true;
     if (!PlaceOnGeneralPlan(scene, planDocument, stg) && losses.plans == PlanRead::Whole) losses.plans = PlanRead::Partly;
+    for (ManagPlan* plan : scene.plans)
+        if (plan) losses.untiedPlanObjects += plan->UntieMissingNodes();
     NoteUntakenPlanObjects(losses, planDocument);
     NoteUnreadValues(losses, scene.photos, planDocument ? &*planDocument : nullptr);
     stg.Close();

@@ -120,6 +120,8 @@ std::string PlanLossesText(const OpenLosses& losses) {
     if (losses.plans == PlanRead::Partly) text += " План прочитан не полностью.";
     if (losses.unreadPlanObjects > 0)
         text += " Не прочитано объектов плана: " + std::to_string(losses.unreadPlanObjects) + ".";
+    if (losses.untiedPlanObjects > 0)
+        text += " Объектов плана без своих узлов (оставлены на месте): " + std::to_string(losses.untiedPlanObjects) + ".";
     return text;
 }
 
@@ -139,7 +141,7 @@ PlanRead PlanTextShape(const PlanDocument& document) {
 
 bool OpenLosses::Any() const {
     return settingsUnread || settingsPartly || countUnread || countDisagreeing >= 0 || !skipped.empty() || !partlyRead.empty() ||
-           planPicturesPartlyRead || planPicturesWithoutMemory > 0 || plans != PlanRead::Whole || unreadPlanObjects > 0 ||
+           planPicturesPartlyRead || planPicturesWithoutMemory > 0 || plans != PlanRead::Whole || unreadPlanObjects > 0 || untiedPlanObjects > 0 ||
            !unreadValues.empty() ||
            notesUnread || !droppedMarks.empty() || !objectsCutShort.empty() || !unbuiltObjects.empty();
 }

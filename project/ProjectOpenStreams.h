@@ -55,6 +55,8 @@ struct OpenLosses {
     // Plan objects of the kinds the plans read that no plan took: unreadable, or bound to
     // nodes of photographs the open could not read.
     std::size_t unreadPlanObjects = 0;
+    // Plan objects kept in place, untied, where a node they were stored on is not there.
+    std::size_t untiedPlanObjects = 0;
     // Stored values that held no finite number, each as its name and where it stood
     // ("dABi (настройки)", "x (снимок 2)", "x (план)"): the object holding it was dropped
     // or the value's default kept.

@@ -506,6 +506,7 @@ void Manag::ForgetShapes(const std::vector<const Shape*>& gone) {
     // One pass over the lists with the dying shapes in a set: every shape of the lists (the
     // dying ones too, which changes nothing for them) lets go of all of them at once.
     const DyingShapes dying(gone);
+    ShapesGoing(dying);
     if (dying.Has(cachedOrientir)) cachedOrientir = nullptr;
     if (dying.Has(shapeUnderConstruction)) shapeUnderConstruction = nullptr;
     for (ShapeList* list : {&list1, &list2}) {
@@ -517,6 +518,7 @@ void Manag::ForgetShapes(const std::vector<const Shape*>& gone) {
 
 void Manag::ForgetShapeQuietly(const Shape* gone) noexcept {
     const DyingShapes dying(gone);
+    ShapesGoing(dying);
     if (dying.Has(cachedOrientir)) cachedOrientir = nullptr;
     if (dying.Has(shapeUnderConstruction)) shapeUnderConstruction = nullptr;
     for (ShapeList* list : {&list1, &list2})

@@ -21,6 +21,7 @@
 
 class BmpRect;
 class Draw;
+class DyingShapes;
 class EditShape;
 class EditShapePlan;
 class EditVoronka;
@@ -201,6 +202,9 @@ protected:
     // Called after undo or redo has put a snapshot's copies in list 2 and re-linked them:
     // the copies carry what they had when the snapshot was taken, settings included.
     virtual void AfterSnapshotRestored() {}
+    // Called while the shapes of `dying` still stand, before they are deleted, by every
+    // route that deletes shapes of this manager's lists.
+    virtual void ShapesGoing(const DyingShapes& /*dying*/) noexcept {}
 
 private:
     struct SnapshotDeleter {

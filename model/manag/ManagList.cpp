@@ -129,6 +129,9 @@ void ManagList::RemovePhoto(int index) {
     }
 
     DetachFromOthers(m);
+    // The general plan's copy of the photograph's plan loses the nodes and the station
+    // that went with it.
+    if (ManagPlanSum* general = GeneralPlan()) general->FollowSources();
     m.ClearAll();
     ForgetInOrders(&m);
     // The views take their new photographs while the removed one still exists: a view
@@ -483,7 +486,12 @@ void ManagList::SortPhotosByAzimuth(bool quiet, bool keepViews) {
             if (const auto it = renumbering.find(p); it != renumbering.end()) plan->RenumberPhotoTies(it->second);
         }
     // The general plan's drawing names the nodes of its copies of the plans.
-    if (auto* general = dynamic_cast<ManagPlanSum*>(Frame().PlanOf(0))) general->RenumberCopiesPhotoTies(renumbering);
+    // A copy whose plan gained a station (a photograph added) is made again, after its
+    // nodes took their new numbers.
+    if (auto* general = dynamic_cast<ManagPlanSum*>(Frame().PlanOf(0))) {
+        general->RenumberCopiesPhotoTies(renumbering);
+        general->FollowSources();
+    }
     if (!keepViews) {
         leftPos = photos.begin();
         rightPos = std::next(photos.begin());

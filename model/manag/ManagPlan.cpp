@@ -111,9 +111,9 @@ std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
             list2.PushBack(copy);
         }
     std::vector<NodeCopy> nodes;
-    auto retie = [this, &nodes](const Shape* from, Shape* to) {
+    auto retie = [this, &nodes](const Shape* from, Shape* to, const Shape* holder = nullptr) {
         for (Shape* s : list2) s->RetieNode(from, to);
-        nodes.push_back({from, to});
+        nodes.push_back({from, to, holder});
     };
     for (const Shape* s : source.list1) {
         Shape* copy = s->Clone();
@@ -123,7 +123,7 @@ std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
         const auto* to = dynamic_cast<const Orientir*>(copy);
         if (from && to) {
             for (std::size_t k = 0; k < from->vertices.size() && k < to->vertices.size(); ++k)
-                retie(from->vertices[k].get(), to->vertices[k].get());
+                retie(from->vertices[k].get(), to->vertices[k].get(), s);
         } else if (s->IsA(ShapeKind::MapNode)) {
             retie(s, copy);
         }
@@ -295,8 +295,19 @@ void ManagPlan::NumberCameraPoint(const Manag& photo) {
 void ManagPlan::RemoveCameraPoint(const ShapeList* photoList) {
     TsNode* station = FindCameraPoint(photoList);
     if (!station) return;
-    DropShapesTiedTo(station);
+    PurgeNodeRefs(station);
+    UntieStationTies(station->number);
     DeleteFromPointList(station);
+}
+
+void ManagPlan::UntieStationTies(int number) {
+    if (number <= 0) return;
+    ForEachDrawingShape([number](Shape* s) {
+        s->ForEachStoredPoint([number](DimPoint& p) {
+            if (IsStationPoint(p) && p.nodeNumber == number) p = DimPoint(p.x, p.y, p.z, kNotSet, kNotSet, kNotSet, kNotSet);
+        });
+    });
+    if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->UntieStationTies(number);
 }
 
 void ManagPlan::HighlightCameraPoints(int a, int b) {
@@ -400,6 +411,16 @@ MapNodeMono* ManagPlan::FindMapNodeMonoByNumber(int number, int page3) const {
     return nullptr;
 }
 
+MapNode* ManagPlan::FindStationByNumber(int number) const {
+    // A station on a plan; its copy on the general plan is a plain node with the same ids.
+    for (const ShapeList* list : NodeSearchLists())
+        for (Shape* s : *list)
+            if (auto* n = dynamic_cast<MapNode*>(s); n && !dynamic_cast<MapNodeMono*>(n) && !dynamic_cast<MapNodeOrient*>(n) &&
+                                                     n->number == number && n->page1 == -1 && n->page2 == -1)
+                return n;
+    return nullptr;
+}
+
 Shape* ManagPlan::FindVertexByNumber(int number, PointD at) const {
     Shape* nearest = nullptr;
     double best = 0.0;
@@ -481,11 +502,53 @@ void ManagPlan::DropShapesTiedTo(const Shape* node) {
         }
 }
 
-void ManagPlan::RenumberNodeTies(const NodeRenumbering& renumbering) {
-    for (Shape* s : list2) s->RenumberNodes(renumbering);
+bool ManagPlan::HoldsNodeOf(const DimPoint& p) const {
+    if (p.nodeNumber == kNotSet) return true;
+    if (p.nodeNumber < 0) return FindVertexByNumber(p.nodeNumber, PointD(p.x, p.y)) != nullptr;
+    if (IsStoredPage3(p.page3)) return FindMapNodeMonoByNumber(p.nodeNumber, p.page3) != nullptr;
+    if (IsStationPoint(p)) return FindStationByNumber(p.nodeNumber) != nullptr;
+    // A point that names its node by number alone (a crater's corner, stereo or mono) is
+    // found so.
+    if (p.page1 != kNotSet || p.page2 != kNotSet) return FindMapNodeByNumber(p.nodeNumber, p.page1, p.page2) != nullptr;
+    for (const ShapeList* list : NodeSearchLists())
+        for (Shape* s : *list)
+            if (const auto* n = dynamic_cast<const MapNode*>(s); n && !dynamic_cast<const MapNodeOrient*>(n) && n->number == p.nodeNumber)
+                return true;
+    return false;
+}
+
+std::size_t ManagPlan::UntieMissingNodes() {
+    std::size_t objects = 0;
+    bool untied = false;
+    auto untie = [&](DimPoint& p) {
+        if (HoldsNodeOf(p)) return;
+        p = DimPoint(p.x, p.y, p.z, kNotSet, kNotSet, kNotSet, kNotSet);
+        untied = true;
+    };
+    for (Shape* s : list2) {
+        untied = false;
+        s->ForEachStoredPoint(untie);
+        if (untied) ++objects;
+    }
     for (std::size_t i = 0; i < SnapshotCount(); ++i)
-        for (Shape* s : SnapshotList(i)) s->RenumberNodes(renumbering);
-    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->RenumberNodes(renumbering);
+        for (Shape* s : SnapshotList(i)) s->ForEachStoredPoint(untie);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->ForEachStoredPoint(untie);
+    return objects;
+}
+
+void ManagPlan::ForEachDrawingShape(const std::function<void(Shape*)>& visit) {
+    for (Shape* s : list2) visit(s);
+    for (std::size_t i = 0; i < SnapshotCount(); ++i)
+        for (Shape* s : SnapshotList(i)) visit(s);
+    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) visit(building);
+}
+
+void ManagPlan::ShapesGoing(const DyingShapes& dying) noexcept {
+    if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->SourceShapesGone(*this, dying);
+}
+
+void ManagPlan::RenumberNodeTies(const NodeRenumbering& renumbering) {
+    ForEachDrawingShape([&](Shape* s) { s->RenumberNodes(renumbering); });
     // The general plan's drawing names its copies of this plan's nodes, which take the
     // new numbers with the next copy.
     if (ManagPlanSum* general = GeneralPlan(); general && general != this) general->RenumberNodeTies(renumbering);
@@ -493,10 +556,7 @@ void ManagPlan::RenumberNodeTies(const NodeRenumbering& renumbering) {
 
 void ManagPlan::RenumberPhotoTies(const PhotoRenumbering& renumbering) {
     if (renumbering.Identity()) return;
-    for (Shape* s : list2) s->RenumberPhotos(renumbering);
-    for (std::size_t i = 0; i < SnapshotCount(); ++i)
-        for (Shape* s : SnapshotList(i)) s->RenumberPhotos(renumbering);
-    if (Shape* building = NewShapeTool() ? NewShapeTool()->GetShape() : nullptr) building->RenumberPhotos(renumbering);
+    ForEachDrawingShape([&](Shape* s) { s->RenumberPhotos(renumbering); });
 }
 
 void ManagPlan::DeleteFromPointList(Shape* node) { DiscardShape(node); }

@@ -3,6 +3,7 @@
 // with its undo history. The plan document (ProjectPlans) owns the plans.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "geometry/MeasuringSides.h"
@@ -14,6 +15,7 @@
 #include "model/shape/DrawOrder.h"
 
 class CommonData;
+struct DimPoint;
 class ManagList;
 class MapNode;
 class MapNodeMono;
@@ -26,6 +28,7 @@ class TsNode;
 struct NodeCopy {
     const Shape* source = nullptr;  // a node of the source plan; not owned
     Shape* copy = nullptr;          // its clone in the copy; not owned
+    const Shape* holder = nullptr;  // the measuring object holding a source vertex; not owned
 };
 
 class ManagPlan;
@@ -82,7 +85,8 @@ public:
     // The same with the plan turn (degrees) only.
     void UpdateCameraPoints(Manag& photo, const Point3& camera, int photoNumberOf, double zAngRotDegrees);
     void NumberCameraPoint(const Manag& photo);
-    // Removes the station, and every drawing shape that depends on it.
+    // Removes the station; every drawing shape tied to it stays where it stands, untied
+    // from it (by pointer and by its stored numbers), with its other ties.
     void RemoveCameraPoint(const ShapeList* photoList);
     void HighlightCameraPoints(int a, int b);
     TsNode* FindCameraPoint(const ShapeList* photoList) const;
@@ -100,6 +104,9 @@ public:
     // searched in the point lists of NodeSearchLists.
     MapNode* FindMapNodeByNumber(int number, int page1, int page2) const;
     MapNodeMono* FindMapNodeMonoByNumber(int number, int page3) const;
+    // The camera station of photograph `number` (on the general plan, a copy's), searched
+    // in the same lists.
+    MapNode* FindStationByNumber(int number) const;
     // A measuring-object vertex by its (negative) number, searched in the same lists. The
     // general plan holds one measuring object per placed copy, all numbered alike: of the
     // vertices with that number the one drawn nearest to `at`, the position stored with it.
@@ -112,10 +119,18 @@ public:
     // Every drawing shape tied to the node lets go of it and stays where it stands, in
     // list 2, in every undo snapshot and under construction; its other ties stay.
     void PurgeNodeRefs(const Shape* node);
-    // A measuring-object vertex, a camera station or a general plan's copy that goes:
-    // every drawing shape tied to it goes too, from list 2 and every undo snapshot; labels
-    // stay where they are and only drop the tie.
+    // A measuring-object vertex or a general plan's copy that goes: every drawing shape
+    // tied to it goes too, from list 2 and every undo snapshot; labels stay where they are
+    // and only drop the tie.
     void DropShapesTiedTo(const Shape* node);
+    // Every stored point that names the camera station of photograph `number` (in this
+    // plan's drawing, its snapshots and the shape under construction, and in the general
+    // plan's, which names the station's copy alike) is untied where it stands.
+    void UntieStationTies(int number);
+    // After opening: every stored point of the drawing (its snapshots and the shape under
+    // construction too) that names a node the plan does not hold is untied where it
+    // stands. Answers how many objects of the drawing lost a tie so.
+    std::size_t UntieMissingNodes();
     // Every shape that names nodes by number follows a deletion's renumbering: the
     // drawing, every undo snapshot and the shape under construction.
     void RenumberNodeTies(const NodeRenumbering& renumbering);
@@ -176,6 +191,8 @@ protected:
     // Restored dimensions take the pen width of the settings, which may have changed
     // since their snapshot was taken.
     void AfterSnapshotRestored() override { RecomputeDims(); }
+    // Nodes of this plan that go are let go of by the general plan's copy of it.
+    void ShapesGoing(const DyingShapes& dying) noexcept override;
     // The point lists whose nodes the finders by number search: list 1 of a plan.
     virtual std::vector<const ShapeList*> NodeSearchLists() const { return {&list1}; }
 
@@ -183,6 +200,11 @@ private:
     const int planNumber_;  // the measuring object (0 the general plan) this plan stands for
 
     void DeleteFromPointList(Shape* node);
+    // True when the point lists hold the node `p` names (a vertex, a station, a mono or a
+    // stereo node); always for a point that names none.
+    bool HoldsNodeOf(const DimPoint& p) const;
+    // Every shape of the drawing, of every undo snapshot, and the shape under construction.
+    void ForEachDrawingShape(const std::function<void(Shape*)>& visit);
     void RefreshAllLinkedDimensions();
     // Closes an open tool (through the frame) before undo or redo; true when none was open.
     bool CloseToolsFirst();

@@ -1,10 +1,12 @@
 #include "model/manag/ManagPlanSum.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/nodes/MapNode.h"
+#include "model/nodes/Orientir.h"
 #include "model/shape/PaintGate.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ViewPort.h"
@@ -205,23 +207,62 @@ void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
     placement.rotPointy = was.rotPoint.y;
     placement.endPointx = was.endPoint.x;
     placement.endPointy = was.endPoint.y;
-    // The old copy stays alive until every tie has moved off it.
+    // The old copy stays alive until every tie has moved off it. The placement replayed
+    // ends the tool mode, which a rebuild keeps.
+    FrameState& frame = Frame();
+    const ToolCode mode = frame.ToolMode;
     bool newest = false;
     std::unique_ptr<SubPlan> old = TakeSubPlan(&source, newest);
     state = Idle;
     ReplayPlacement(source, placement);
+    frame.ToolMode = mode;
     const SubPlan* fresh = FindSubPlan(&source);
     for (const NodeCopy& n : old->nodes) {
         if (Shape* successor = fresh ? fresh->CopyOf(n.source) : nullptr)
             RetieEverywhere(n.copy, successor);
         else
-            DropShapesTiedTo(n.copy);
+            PurgeNodeRefs(n.copy);
     }
     ForgetCopyNodes(*old);
     old.reset();
     // The fresh nodes stand where the old ones stood, but a moved source node has moved.
     if (fresh)
         for (const NodeCopy& n : fresh->nodes) UpdateLinkedDimensions(n.copy);
+}
+
+bool ManagPlanSum::OutOfDate(const SubPlan& sub) {
+    std::unordered_set<const Shape*> copied;
+    for (const NodeCopy& n : sub.nodes) {
+        if (!n.source) return true;
+        copied.insert(n.source);
+    }
+    for (const Shape* s : sub.source->list1) {
+        if (const auto* o = dynamic_cast<const Orientir*>(s)) {
+            for (const auto& v : o->vertices)
+                if (!copied.count(v.get())) return true;
+        } else if (s->IsA(ShapeKind::MapNode) && !copied.count(s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ManagPlanSum::FollowSources() {
+    std::vector<ManagPlan*> stale;
+    for (const auto& sub : subPlans)
+        if (sub->source && sub->copy->placed && OutOfDate(*sub)) stale.push_back(sub->source);
+    for (ManagPlan* source : stale) RebuildSubPlan(*source);
+}
+
+void ManagPlanSum::SourceShapesGone(const ManagPlan& source, const DyingShapes& dying) noexcept {
+    for (const auto& sub : subPlans) {
+        if (sub->source != &source) continue;
+        for (NodeCopy& n : sub->nodes)
+            if (dying.Has(n.source) || dying.Has(n.holder)) {
+                n.source = nullptr;
+                n.holder = nullptr;
+            }
+    }
 }
 
 void ManagPlanSum::SourceNodeGone(const ManagPlan& source, const Shape* node) {
@@ -233,6 +274,7 @@ void ManagPlanSum::SourceNodeGone(const ManagPlan& source, const Shape* node) {
         // entry stays, without a source, so that the clone is still let go of then.
         PurgeNodeRefs(it->copy);
         it->source = nullptr;
+        it->holder = nullptr;
         return;
     }
 }

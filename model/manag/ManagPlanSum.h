@@ -63,9 +63,16 @@ public:
     // Replaces the placed copy of `source` by a fresh copy placed where the old one stood
     // (a node was added to or taken from the plan). The general plan's shapes tied to the
     // old copy's nodes, in the drawing, in the undo snapshots and under construction, are
-    // tied to the fresh copies of the same nodes; a copy without a successor leaves no
-    // pointer behind. Nothing happens for a plan without a placed copy.
+    // tied to the fresh copies of the same nodes; those tied to a copy without a successor
+    // stay where they stand, untied from it, and no pointer to it is left behind. The tool
+    // mode stays. Nothing happens for a plan without a placed copy.
     void RebuildSubPlan(ManagPlan& source);
+    // Every placed copy whose plan gained or lost a node since it was made is made again
+    // (RebuildSubPlan).
+    void FollowSources();
+    // Shapes of `source` are about to be deleted: the copies' entries let go of those that
+    // are their sources (a node, or the measuring object holding a vertex). Takes no memory.
+    void SourceShapesGone(const ManagPlan& source, const DyingShapes& dying) noexcept;
     // Node `node` of `source` is about to be deleted: the general plan's shapes tied to
     // its copy go with it, as the source plan's own do.
     void SourceNodeGone(const ManagPlan& source, const Shape* node);
@@ -112,6 +119,9 @@ private:
     // Drops every pointer the general plan, its snapshots and the frame keep to the
     // nodes and shapes of `sub`'s copy, which is about to be deleted.
     void ForgetCopyNodes(const SubPlan& sub);
+    // True when the nodes of the copy are no longer those of its plan: an entry lost its
+    // source, or the plan holds a node or vertex the copy has none of.
+    static bool OutOfDate(const SubPlan& sub);
     // Turns `copy` about the pivot towards `point` by what it lacks since the last step.
     void TurnTowards(ManagPlan& copy, PointD point);
     void FinishTurn(ManagPlan& copy, PointD point);

@@ -110,14 +110,8 @@ void ProjectPlans::DeletePlanNodeMono(const Shape* photoNode) {
 
 void ProjectPlans::RebuildGeneralCopy(ManagPlan& plan) {
     // The general plan shows a copy of the plan: a node added to or taken from the plan
-    // reaches it only by a fresh copy, placed where the old one stood. The placement
-    // ends the tool mode, which the node tool keeps.
-    FrameState& frame = Frame();
-    const ToolCode mode = frame.ToolMode;
-    const SubPlan* sub = General().FindSubPlan(&plan);
-    if (!sub || !sub->copy->placed) return;
+    // reaches it only by a fresh copy, placed where the old one stood.
     General().RebuildSubPlan(plan);
-    frame.ToolMode = mode;
 }
 
 // --- the general plan ---

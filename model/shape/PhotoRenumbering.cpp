@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+bool IsStationPoint(const DimPoint& p) {
+    return p.nodeNumber > 0 && p.page1 == -1 && p.page2 == -1 && !IsStoredPage3(p.page3);
+}
+
 bool PhotoRenumbering::Identity() const {
     return std::all_of(numbers_.begin(), numbers_.end(), [](const auto& n) { return n.first == n.second; });
 }
@@ -14,6 +18,10 @@ int PhotoRenumbering::NewNumber(int before) const {
 void PhotoRenumbering::Apply(DimPoint& p) const {
     // Vertices of the measuring object (-1..-3) are found without their photographs.
     if (p.nodeNumber <= 0) return;
+    if (IsStationPoint(p)) {
+        p.nodeNumber = NewNumber(p.nodeNumber);
+        return;
+    }
     if (IsStoredPage3(p.page3)) {
         p.page3 = NewNumber(p.page3);
         return;

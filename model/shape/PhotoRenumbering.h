@@ -7,6 +7,10 @@
 
 #include "model/shape/DimPoint.h"
 
+// A point on a camera station: the station's number is its photograph's, with neither a
+// photograph pair nor a mono photograph (both pages -1).
+bool IsStationPoint(const DimPoint& p);
+
 class PhotoRenumbering {
 public:
     // Photograph `before` is numbered `after` now.
@@ -14,8 +18,9 @@ public:
     // True when no number changes.
     bool Identity() const;
 
-    // The point's photograph numbers (a stereo pair smaller first, a mono photograph) as
-    // the photographs are numbered now; numbers of photographs not named stay.
+    // The point's photograph numbers (a stereo pair smaller first, a mono photograph, the
+    // number of a station) as the photographs are numbered now; numbers of photographs not
+    // named stay.
     void Apply(DimPoint& p) const;
     int NewNumber(int before) const;
 

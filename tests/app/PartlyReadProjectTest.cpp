@@ -92,13 +92,15 @@ std::size_t ObjectsOfType(const std::string& xml, const std::string& type) {
     return count;
 }
 
-// The one message of the damaged file: photograph 1 and the plan's dimension, and the
-// stereo marks of photograph 2 that pair with photograph 1 (every mark of the scene).
+// The one message of the damaged file: photograph 1 and the plan's dimension, the stereo
+// marks of photograph 2 that pair with photograph 1 (every mark of the scene), and the
+// three lines between nodes, kept untied where they were stored.
 std::string DamagedMessage(const PartlyReadScene& made) {
     const std::size_t marks = ObjectsOfType(StreamOf(made.whole, "xml2"), "MapNode");
     EXPECT_GT(marks, 0u);
     return "Файл прочитан не полностью. Не прочитаны снимки: 1. Не прочитаны метки снимка 2 (" +
-           std::to_string(marks) + "), парные с непрочитанными снимками. Не прочитано объектов плана: 1.";
+           std::to_string(marks) + "), парные с непрочитанными снимками. Не прочитано объектов плана: 1."
+           " Объектов плана без своих узлов (оставлены на месте): 3.";
 }
 
 }  // namespace
@@ -123,8 +125,8 @@ TEST(PartlyReadProject, ThePlanKeepsWhatDoesNotNeedTheMissingPhotographAndTheMes
     // One box: no fit of the unread photograph speaks up before it.
     EXPECT_EQ(host.Messages(), std::vector<std::string>{DamagedMessage(made)});
     EXPECT_EQ(frame.Caption().toStdString(), "damaged.zkv");
-    // The four lines keep their stored ends; only the dimension, which is measured between
-    // nodes of both photographs, is gone.
+    // The four lines keep their stored ends, the three on nodes untied; only the
+    // dimension, which is measured between nodes of both photographs, is gone.
     EXPECT_EQ(frame.PlanOf(1)->list2.Size(), 4u);
     const fs::path copy = made.program.folder / "copy.zkv";
     rig.prompts->saveChoice = copy;

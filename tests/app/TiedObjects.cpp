@@ -6,12 +6,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "FragmentPlacing.h"
 #include "TextAnswers.h"
+#include "app/dialogs/BmpPathDlg.h"
 #include "app/frame/CommandTable.h"
 #include "common/ModalWatch.h"
 #include "common/PictureFixtures.h"
@@ -27,6 +29,8 @@
 #include "model/shape/ShapeKindTable.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/ui/MapNodeDlg.h"
+#include "photogrammetry/ui/OrientDlg.h"
+#include "model/picture/BmpRect.h"
 #include "project/ui/CarSetDlg.h"
 #include "project/ui/FragSetDlg.h"
 #include "project/ui/FragShowDlg.h"
@@ -110,6 +114,9 @@ void PlaceWith(SceneProgram& program, ShapeKind kind, const std::function<void(C
 void PlaceLine(SceneProgram& program, const TieNodes& at) {
     PlaceWith(program, ShapeKind::Sline, [&](CMainFrame& frame, PlanView& view) {
         frame.RunCommand(CmdLine);
+        // The construction window keeps the kind chosen last (a rectangle, say).
+        if (ParallDlg* lines = ParallDlg::Instance()) lines->kindButtons[ParallDlg::kNewLine]->click();
+        ASSERT_EQ(frame.ToolMode, ToolLine);
         FocusPlan(frame, view);
         ClickPlan(view, at.a);
         ClickPlan(view, at.b);
@@ -352,4 +359,96 @@ void DeleteOnPlanAt(CMainFrame& frame, PointD world) {
     QApplication::sendEvent(&view, &twice);
     ProgramRig::Settle();
     frame.CloseAllTools(false);
+}
+
+std::string FileOf(const Manag& m) { return m.picture ? m.picture->GetFilePath() : std::string(); }
+
+Manag* PhotoOfFile(CMainFrame& frame, const std::filesystem::path& file) {
+    for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
+        if (Manag* m = frame.Photos().At(i); m && !FileOf(*m).empty() && FileOf(*m) == file.string()) return m;
+    return nullptr;
+}
+
+ExtraStation MakeStation(const SceneShots& scene, const std::filesystem::path& folder, const std::string& name,
+                         Point3 at) {
+    ExtraStation s{SceneStation(at, scene.triangle.Centroid()), folder / name,
+                   {scene.triangle.A, scene.triangle.B, scene.triangle.C}};
+    PhotographScene(scene, s.camera, s.file);
+    return s;
+}
+
+void LoadAndMeasure(ProgramRig& rig, FakeHost& host, const ExtraStation& station) {
+    CMainFrame& frame = *rig.frame;
+    frame.RunCommand(CmdLoadPhotos);
+    auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
+    ASSERT_NE(loading, nullptr);
+    host.openFilesAnswers.push_back({station.file});
+    loading->LoadPhotos();
+    ProgramRig::Settle();
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+    Manag* added = PhotoOfFile(frame, station.file);
+    ASSERT_NE(added, nullptr) << Joined(host.Messages());
+    frame.Photos().ShowPhoto(frame.Photos().IndexOf(added));
+    ProgramRig::Settle();
+    PhotoView* view = nullptr;
+    for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View})
+        if (rig.View(kind).ShownManag() == added) view = &rig.View(kind);
+    ASSERT_NE(view, nullptr);
+
+    frame.RunCommand(CmdMeasuringObject);
+    auto* orient = dynamic_cast<OrientDlg*>(frame.ToolDialog(ToolDlg::OrientDlg));
+    ASSERT_NE(orient, nullptr);
+    Activate(frame, *view);
+    for (const Point3& vertex : station.triangle) ClickAt(*view, PixelOf(station.camera, vertex));
+    orient->ApplyAndFinish();
+    ProgramRig::Settle();
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+    ASSERT_NE(added->FindOrientir(), nullptr);
+    ASSERT_TRUE(added->solution.found) << Joined(host.Messages());
+}
+
+void RemovePhoto(ProgramRig& rig, const std::string& file) {
+    CMainFrame& frame = *rig.frame;
+    frame.RunCommand(CmdLoadPhotos);
+    auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
+    ASSERT_NE(loading, nullptr);
+    QTreeWidget& list = *loading->PhotoList();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        const int index = list.topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        if (Manag* m = frame.Photos().At(index); m && FileOf(*m) == file) row = list.topLevelItem(i);
+    }
+    ASSERT_NE(row, nullptr) << file;
+    list.setCurrentItem(row);
+    row->setSelected(true);
+    loading->RemoveSelectedPhoto();
+    ProgramRig::Settle();
+    frame.CloseAllTools(false);
+    ProgramRig::Settle();
+}
+
+std::filesystem::path MergedProject(const SceneShots& scene, const std::filesystem::path& folder) {
+    SceneShots other = scene;
+    const ExtraStation a = MakeStation(scene, folder, "merged-a.jpg", Point3(-9.0, 1.0, 1.6));
+    const ExtraStation b = MakeStation(scene, folder, "merged-b.jpg", Point3(-8.0, -4.0, 1.6));
+    other.left = a.camera;
+    other.leftFile = a.file;
+    other.right = b.camera;
+    other.rightFile = b.file;
+    const std::filesystem::path file = folder / "merged.zkv";
+    // The program of the caller takes its host back afterwards.
+    HostServices& callers = Host();
+    {
+        FakeHost host;
+        ProgramRig rig;
+        LoadScenePhotos(rig, other, host);
+        MarkSceneTriangle(rig, other, host);
+        rig.prompts->saveChoice = file;
+        rig.frame->RunCommand(CmdFileSaveAs);
+        EXPECT_TRUE(std::filesystem::exists(file)) << Joined(host.Messages());
+    }
+    SetHost(&callers);
+    return file;
 }

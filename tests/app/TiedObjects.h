@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRig.h"
+#include "SceneShots.h"
 #include "model/shape/DimPoint.h"
 #include "model/shape/ShapeKind.h"
 
@@ -87,5 +88,26 @@ struct ReopenedProgram {
     CMainFrame& frame;
 };
 void ClickRow(CMyListCtrl& list, int row);
+
+// The file a photograph shows (empty without a picture), and the photograph showing a file.
+std::string FileOf(const Manag& m);
+Manag* PhotoOfFile(CMainFrame& frame, const std::filesystem::path& file);
+
+// A further station of the scene and its photograph, with the scene's measuring triangle.
+struct ExtraStation {
+    SceneCamera camera;
+    std::filesystem::path file;
+    std::vector<Point3> triangle;  // A, B, C
+};
+ExtraStation MakeStation(const SceneShots& scene, const std::filesystem::path& folder, const std::string& name,
+                         Point3 at);
+// Loads the station's photograph through the loading dialog and gives it the measuring
+// object, clicked on the view that shows it; the set is fitted.
+void LoadAndMeasure(ProgramRig& rig, FakeHost& host, const ExtraStation& station);
+// "Удалить" of the loading dialog on the photograph showing `file`.
+void RemovePhoto(ProgramRig& rig, const std::string& file);
+// A project of the same scene taken from two stations that sort before the scene's two,
+// saved by the program into `folder`: measured, without nodes.
+std::filesystem::path MergedProject(const SceneShots& scene, const std::filesystem::path& folder);
 // The plan's delete tool takes what lies at the world point with a double click.
 void DeleteOnPlanAt(CMainFrame& frame, PointD world);

@@ -66,8 +66,6 @@ Marks StereoMarks(const Manag& photo) {
     return marks;
 }
 
-std::string FileOf(const Manag& m) { return m.picture ? m.picture->GetFilePath() : std::string(); }
-
 SceneRecord Record(CMainFrame& frame) {
     SceneRecord r;
     for (int n = 1; MapNode* node = PlanStereoNode(frame, n); ++n) r.places[n] = node->DrawPoint();
@@ -182,96 +180,6 @@ void ExpectOtherNodes(CMainFrame& frame, const Outcome& o, double placeTolerance
     }
 }
 
-// A further station of the scene, photographed, that sorts before the scene's two.
-struct ExtraStation {
-    SceneCamera camera;
-    fs::path file;
-};
-
-ExtraStation MakeStation(const SceneShots& scene, const fs::path& folder, const std::string& name, Point3 at) {
-    ExtraStation s{SceneStation(at, scene.triangle.Centroid()), folder / name};
-    PhotographScene(scene, s.camera, s.file);
-    return s;
-}
-
-// Loads the station's photograph and gives it the measuring object; it sorts first.
-void LoadAndMeasure(SceneProgram& program, const ExtraStation& station) {
-    CMainFrame& frame = program.frame;
-    frame.RunCommand(CmdLoadPhotos);
-    auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
-    ASSERT_NE(loading, nullptr);
-    program.host.openFilesAnswers.push_back({station.file});
-    loading->LoadPhotos();
-    ProgramRig::Settle();
-    frame.CloseAllTools(false);
-    ProgramRig::Settle();
-    Manag* added = nullptr;
-    for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
-        if (FileOf(*frame.Photos().At(i)) == station.file.string()) added = frame.Photos().At(i);
-    ASSERT_NE(added, nullptr) << Joined(program.host.Messages());
-    frame.Photos().ShowPhoto(frame.Photos().IndexOf(added));
-    ProgramRig::Settle();
-    PhotoView* view = nullptr;
-    for (ViewKind kind : {ViewKind::Bmp1View, ViewKind::Bmp2View})
-        if (program.rig.View(kind).ShownManag() == added) view = &program.rig.View(kind);
-    ASSERT_NE(view, nullptr);
-
-    frame.RunCommand(CmdMeasuringObject);
-    auto* orient = dynamic_cast<OrientDlg*>(frame.ToolDialog(ToolDlg::OrientDlg));
-    ASSERT_NE(orient, nullptr);
-    Activate(frame, *view);
-    for (const Point3& vertex : {program.scene.triangle.A, program.scene.triangle.B, program.scene.triangle.C})
-        ClickAt(*view, PixelOf(station.camera, vertex));
-    orient->ApplyAndFinish();
-    ProgramRig::Settle();
-    frame.CloseAllTools(false);
-    ProgramRig::Settle();
-    ASSERT_NE(added->FindOrientir(), nullptr);
-    ASSERT_TRUE(added->solution.found) << Joined(program.host.Messages());
-    ASSERT_EQ(added->photoNumber, 1) << "the new station sorts first";
-}
-
-// "Удалить" of the loading dialog on the photograph showing `file`.
-void RemovePhoto(SceneProgram& program, const std::string& file) {
-    CMainFrame& frame = program.frame;
-    frame.RunCommand(CmdLoadPhotos);
-    auto* loading = dynamic_cast<BmpPathDlg*>(frame.ToolDialog(ToolDlg::BmpPathDlg));
-    ASSERT_NE(loading, nullptr);
-    QTreeWidget& list = *loading->PhotoList();
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        const int index = list.topLevelItem(i)->data(0, Qt::UserRole).toInt();
-        if (Manag* m = frame.Photos().At(static_cast<std::size_t>(index)); m && FileOf(*m) == file) row = list.topLevelItem(i);
-    }
-    ASSERT_NE(row, nullptr) << file;
-    list.setCurrentItem(row);
-    row->setSelected(true);
-    loading->RemoveSelectedPhoto();
-    ProgramRig::Settle();
-    frame.CloseAllTools(false);
-    ProgramRig::Settle();
-}
-
-// A project of the same scene taken from two stations that sort before the project's.
-fs::path MergedProject(const SceneShots& scene, const fs::path& folder) {
-    SceneShots other = scene;
-    const ExtraStation a = MakeStation(scene, folder, "merged-a.jpg", Point3(-9.0, 1.0, 1.6));
-    const ExtraStation b = MakeStation(scene, folder, "merged-b.jpg", Point3(-8.0, -4.0, 1.6));
-    other.left = a.camera;
-    other.leftFile = a.file;
-    other.right = b.camera;
-    other.rightFile = b.file;
-    const fs::path file = folder / "merged.zkv";
-    FakeHost host;
-    ProgramRig rig;
-    LoadScenePhotos(rig, other, host);
-    MarkSceneTriangle(rig, other, host);
-    rig.prompts->saveChoice = file;
-    rig.frame->RunCommand(CmdFileSaveAs);
-    EXPECT_TRUE(fs::exists(file)) << Joined(host.Messages());
-    return file;
-}
-
 int Identity(int n) { return n; }
 // Node `gone` deleted: the later ones move one down.
 Renumber Deleted(int gone) {
@@ -354,15 +262,16 @@ TEST_F(TiesThroughRenumbering, StereoTiesHoldOnEveryRoute) {
         {"photo-sorting-first", nullptr,
          [](SceneProgram& p) {
              const ExtraStation first = MakeStation(p.scene, p.folder.Path(), "first.jpg", Point3(-9.0, 1.0, 1.6));
-             LoadAndMeasure(p, first);
+             LoadAndMeasure(p.rig, p.host, first);
+             EXPECT_EQ(PhotoOfFile(p.frame, first.file)->photoNumber, 1) << "the new station sorts first";
          },
          Identity},
         {"photo-removed",
          [](SceneProgram& p) {
              const ExtraStation first = MakeStation(p.scene, p.folder.Path(), "first.jpg", Point3(-9.0, 1.0, 1.6));
-             LoadAndMeasure(p, first);
+             LoadAndMeasure(p.rig, p.host, first);
          },
-         [](SceneProgram& p) { RemovePhoto(p, (p.folder / "first.jpg").string()); }, Identity},
+         [](SceneProgram& p) { RemovePhoto(p.rig, (p.folder / "first.jpg").string()); }, Identity},
         {"merged-ahead", nullptr,
          [](SceneProgram& p) {
              const fs::path other = MergedProject(p.scene, p.folder.Path());

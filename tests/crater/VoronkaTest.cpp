@@ -297,7 +297,7 @@ TEST(VoronkaXml, ThreeLayersComeBackInOrder) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(back->Node(i), crater->Node(i)) << i;
 }
 
-TEST(VoronkaXml, UnresolvableNodeOrSoilOutsideTheTableGivesNoCrater) {
+TEST(VoronkaXml, ASoilOutsideTheTableGivesNoCraterAMissingNodeAnUntiedCorner) {
     CraterScene scene;
     Voronka* crater = scene.MakeCrater();
     ASSERT_TRUE(crater);
@@ -307,12 +307,13 @@ TEST(VoronkaXml, UnresolvableNodeOrSoilOutsideTheTableGivesNoCrater) {
     struct Case {
         const char* what;
         std::string from, to;
+        bool read;  // a crater comes of it
     };
     const Case cases[] = {
-        {"node number", "<nodeNumber>3</nodeNumber>", "<nodeNumber>33</nodeNumber>"},
-        {"photograph pair", "<page2>2</page2>", "<page2>7</page2>"},
-        {"soil 40", "<icomb>2</icomb>", "<icomb>40</icomb>"},
-        {"soil -1", "<icomb>2</icomb>", "<icomb>-1</icomb>"},
+        {"node number", "<nodeNumber>3</nodeNumber>", "<nodeNumber>33</nodeNumber>", true},
+        {"photograph pair", "<page2>2</page2>", "<page2>7</page2>", true},
+        {"soil 40", "<icomb>2</icomb>", "<icomb>40</icomb>", false},
+        {"soil -1", "<icomb>2</icomb>", "<icomb>-1</icomb>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,7 +322,34 @@ TEST(VoronkaXml, UnresolvableNodeOrSoilOutsideTheTableGivesNoCrater) {
         ASSERT_NE(at, std::string::npos);
         text.replace(at, c.from.size(), c.to);
         XmlDoc doc;
-        EXPECT_FALSE(ReadVoronka(doc, FirstObject(doc, text), scene.plan()));
+        std::unique_ptr<Voronka> back = ReadVoronka(doc, FirstObject(doc, text), scene.plan());
+        if (!c.read) {
+            EXPECT_FALSE(back);
+            continue;
+        }
+        // The corner whose node is not there keeps its stored place; the other four stay
+        // on their nodes. Once the opening unties it, the crater stands whole.
+        ASSERT_TRUE(back);
+        int missing = -1;
+        for (int i = 0; i < kCraterNodeCount; ++i) {
+            if (!back->Node(i)) {
+                missing = i;
+            } else {
+                EXPECT_EQ(back->Node(i), crater->Node(i)) << i;
+            }
+        }
+        ASSERT_GE(missing, 0);
+        const DimPoint stood = *crater->Corner(missing);
+        Voronka* kept = back.get();
+        scene.plan().list2.PushBack(back.release());
+        EXPECT_EQ(scene.plan().UntieMissingNodes(), 1u);
+        ASSERT_TRUE(kept->HasAllNodes());
+        const DimPoint corner = *kept->Corner(missing);
+        EXPECT_EQ(corner.nodeNumber, kNotSet);
+        EXPECT_NEAR(corner.x, stood.x, 1e-9);
+        EXPECT_NEAR(corner.y, stood.y, 1e-9);
+        EXPECT_EQ(scene.plan().UntieMissingNodes(), 0u) << "nothing is left to untie";
+        scene.plan().DiscardShape(kept);
     }
     XmlDoc doc;
     EXPECT_TRUE(ReadVoronka(doc, FirstObject(doc, good), scene.plan()));

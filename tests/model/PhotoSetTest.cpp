@@ -71,7 +71,8 @@ TEST(PhotoSet, RemovePhotoTable) {
         AddMono(*m, 2, &own);
         AddMono(*partner, 1, &own);
         for (auto& p : set.photos) views.ownPlans[p->orientNumber]->UpdateCameraPoints(*p, {1, 1, 0}, p->photoNumber, 0);
-        own.list2.PushBack(new TiedLine(own.FindCameraPoint(&m->list1), nullptr));
+        auto* onStation = new TiedLine(own.FindCameraPoint(&m->list1), nullptr);
+        own.list2.PushBack(onStation);
         own.PushUndoSnapshot();
         const int shownNodesBefore = StereoNodesOn(shown) + CountOf<MapNodeMono>(shown.list1);
         const int partnerMarksBefore = MarksPairedWith(*partner, &m->list1);
@@ -98,11 +99,14 @@ TEST(PhotoSet, RemovePhotoTable) {
                 EXPECT_EQ(right, m);
             }
         }
-        // Its own plan loses its nodes, monos, station and what was drawn on them.
+        // Its own plan loses its nodes, monos and station; what was drawn on them stays,
+        // untied.
         EXPECT_EQ(StereoNodesOn(own), 0);
         EXPECT_EQ(CountOf<MapNodeMono>(own.list1), 1) << "the partner's mono stays";
         EXPECT_EQ(own.FindCameraPoint(&m->list1), nullptr);
-        EXPECT_TRUE(own.list2.Empty());
+        ASSERT_EQ(own.list2.Size(), 1u);
+        EXPECT_EQ(own.list2.Front(), onStation);
+        EXPECT_EQ(onStation->boundNode1, nullptr);
         if (c.planShown != c.objectOfM) {
             EXPECT_EQ(StereoNodesOn(shown) + CountOf<MapNodeMono>(shown.list1), shownNodesBefore);
         }

@@ -270,7 +270,7 @@ TEST_F(PlanManager, RefittingTheTriangleKeepsItsVerticesAndTheirTurn) {
     EXPECT_EQ(v, (Point3{0, 0, 0}));
 }
 
-TEST_F(PlanManager, StationsAreSetAfreshAndLoseWhatWasDrawnOnThem) {
+TEST_F(PlanManager, StationsAreSetAfreshAndLeaveWhatWasDrawnOnThemUntied) {
     ManagPlan& plan = Plan(1);
     plan.UpdateCameraPoints(Photo(2), {1, 0, 3}, 2, 90.0);
     plan.UpdateCameraPoints(Photo(2), {1, 0, 3}, 2, 90.0);
@@ -284,12 +284,25 @@ TEST_F(PlanManager, StationsAreSetAfreshAndLoseWhatWasDrawnOnThem) {
     plan.NumberCameraPoint(Photo(2));
     EXPECT_EQ(station->number, 2);
 
-    plan.list2.PushBack(new TiedLine(station, nullptr));
+    // A line on the station by pointer and stored numbers, and a corner tied by its
+    // stored numbers alone (pages -1/-1 name a station).
+    auto* line = new TiedLine(station, nullptr);
+    line->points = {station->GetDimPoint(), DimPoint::DimPointXY(5, 5)};
+    auto* byNumber = new TiedLine(nullptr, nullptr, ShapeKind::RectShape);
+    byNumber->points = {station->GetDimPoint()};
+    plan.list2.PushBack(line);
+    plan.list2.PushBack(byNumber);
     plan.PushUndoSnapshot();
+    const PointD at = station->DrawPoint();
     plan.RemoveCameraPoint(&Photo(2).list1);
     EXPECT_EQ(plan.FindCameraPoint(&Photo(2).list1), nullptr);
-    EXPECT_TRUE(plan.list2.Empty());
+    ASSERT_EQ(plan.list2.Size(), 2u) << "what was drawn on the station stays";
     EXPECT_EQ(TiesTo(plan, station), 0);
+    for (Shape* s : plan.list2) {
+        EXPECT_EQ(s->points.at(0).nodeNumber, kNotSet) << "untied by its stored numbers too";
+        EXPECT_NEAR(s->points[0].x, at.x, 1e-12);
+        EXPECT_NEAR(s->points[0].y, at.y, 1e-12);
+    }
 }
 
 TEST_F(PlanManager, UndoWithAToolOpenClosesItAndSaysSo) {
