@@ -181,7 +181,7 @@ void Arc1::OnEditClick(ViewPort* vp) {
     } else if (editState == kEditDragRadius) {
         SetGeometry(centre, Distance2D(centre, vp->mouseWorld), startAng, endAng);
         editState = kEditIdle;
-        if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
+        TakeDragUndoStep(*this);
         frame.bDragFree = true;
     }
 }

@@ -408,7 +408,7 @@ void BmpRectFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editBackup_.reset();
-    if (Manag* plan = PlanHolding(*this)) plan->PushUndoSnapshot();
+    TakeDragUndoStep(*this);
     Frame().bDragFree = true;
 }
 

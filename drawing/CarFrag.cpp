@@ -362,7 +362,7 @@ void CarFrag::OnEditClick(ViewPort* vp) {
     LayFromPoints();
     editState = kEditIdle;
     editStart_.reset();
-    if (Manag* plan = PlanHolding(*this)) plan->PushUndoSnapshot();
+    TakeDragUndoStep(*this);
     Frame().bDragFree = true;
 }
 

@@ -6,8 +6,8 @@
 #include "geometry/PictureTurn.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/manag/ManagPlan.h"
-#include "model/nodes/Orientir.h"
+#include "model/manag/DimensionEnd.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
@@ -104,40 +104,26 @@ void DimLine::SetPrintColors(bool printing) {
 
 // --- ends and leader ---
 
-ManagPlan* DimLine::OwnPlan() const { return dynamic_cast<ManagPlan*>(Frame().PlanOf(orientNumber)); }
-
-std::optional<PointD> DimLine::EndPoint(const Shape* node) const {
-    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
-    if (!n) return std::nullopt;
-    if (planFlag && node->IsA(ShapeKind::MapNodeOrient)) {
-        if (ManagPlan* plan = OwnPlan(); plan && plan->FirstOrientir()) {
-            Point3 v;
-            plan->OrientirVertex(n->Number(), v);
-            return PointD(v.x, v.y);
-        }
-    }
-    return n->DrawPoint();
-}
+std::optional<EndPlace> DimLine::End(std::size_t k) const { return DimensionEnd(*this, k, EndUntied(k), planFlag); }
 
 void DimLine::ComputeLeader() {
-    const auto a = EndPoint(boundNode1), bEnd = EndPoint(boundNode2);
-    if (points.empty() && a && bEnd) {
+    const auto a = End(0), bEnd = End(1);
+    if (points.empty() && a && bEnd && boundNode1 && boundNode2) {
         // The nodes' own ids, so that reports and lookups name the right nodes.
-        for (const Shape* node : {boundNode1, boundNode2}) {
+        for (const auto& [node, at] : {std::pair{boundNode1, *a}, std::pair{boundNode2, *bEnd}}) {
             DimPoint p = node->AsNodePoint()->GetDimPoint();
-            const PointD at = *EndPoint(node);
-            p.x = at.x;
-            p.y = at.y;
+            p.x = at.drawn.x;
+            p.y = at.drawn.y;
             points.push_back(p);
         }
     }
     if (a && !points.empty()) {
-        points[0].x = a->x;
-        points[0].y = a->y;
+        points[0].x = a->drawn.x;
+        points[0].y = a->drawn.y;
     }
     if (bEnd && points.size() > 1) {
-        points[1].x = bEnd->x;
-        points[1].y = bEnd->y;
+        points[1].x = bEnd->drawn.x;
+        points[1].y = bEnd->drawn.y;
     }
     if (points.size() < 2) return;
     leader.Apply(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y));
@@ -158,48 +144,12 @@ void DimLine::PlaceLeader(ViewPort* vp) {
     leader.PlaceFromClick(PointD(points[0].x, points[0].y), PointD(points[1].x, points[1].y), vp->mouseWorld);
 }
 
-void DimLine::UpdateLengthStereo() {
-    const NodePoint* a = boundNode1 ? boundNode1->AsNodePoint() : nullptr;
-    const NodePoint* bn = boundNode2 ? boundNode2->AsNodePoint() : nullptr;
-    if (!a || !bn) return;
-    const auto pa = a->Point3d(), pb = bn->Point3d();
-    SetValue(std::sqrt(std::pow(pb[0] - pa[0], 2) + std::pow(pb[1] - pa[1], 2) + std::pow(pb[2] - pa[2], 2)));
-    ComputeLeader();
-}
-
-std::optional<Point3> DimLine::MonoPoint(const Shape* node) const {
-    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
-    if (!n) return std::nullopt;
-    auto own = [](const NodePoint& p) {
-        const auto a = p.Point3d();
-        return Point3(a[0], a[1], a[2]);
-    };
-    if (node->IsA(ShapeKind::MapNodeMono)) return own(*n);
-    const int number = n->Number();
-    if (node->IsA(ShapeKind::MapNodeOrient) || (number <= -1 && number >= -3)) {
-        ManagPlan* plan = OwnPlan();
-        if (!plan || !plan->FirstOrientir()) return std::nullopt;
-        Point3 v;
-        plan->OrientirVertex(number, v);
-        return v;
-    }
-    if (planFlag) return own(*n);
-    const Shape* counterpart = Frame().FindPlanNode(orientNumber, node);
-    const NodePoint* c = counterpart ? counterpart->AsNodePoint() : nullptr;
-    if (!c) return std::nullopt;
-    return own(*c);
-}
-
-void DimLine::UpdateLengthMono() {
-    // Each end at its node's 3-D point, or at its own for an end untied from a deleted node.
-    auto at = [&](const Shape* node, std::size_t k) -> std::optional<Point3> {
-        if (node) return MonoPoint(node);
-        if (!EndUntied(k)) return std::nullopt;
-        return Point3(points[k].x, points[k].y, points[k].z);
-    };
-    if (!(boundNode1 || EndUntied(0)) || !(boundNode2 || EndUntied(1))) return;
-    const auto a = at(boundNode1, 0), bEnd = at(boundNode2, 1);
-    if (a && bEnd) SetValue(Norm(*bEnd - *a));
+void DimLine::UpdateFromNodes() {
+    // An end that has no 3-D point (a photograph mark without its plan node) leaves the
+    // value as it was.
+    const auto a = End(0), bEnd = End(1);
+    if (a && bEnd)
+        if (const auto length = SpaceDistance(*a, *bEnd)) SetValue(*length);
     ComputeLeader();
 }
 
@@ -212,11 +162,10 @@ void DimLine::ForgetReferencesTo(const DyingShapes& gone) {
     Shape* ends[2] = {boundNode1, boundNode2};
     for (std::size_t k = 0; k < 2; ++k) {
         if (!planFlag || !gone.Has(ends[k]) || k >= points.size()) continue;
-        const auto place = EndPoint(ends[k]);
-        const auto point = MonoPoint(ends[k]);
+        const auto place = NodeEnd(*this, ends[k]);
         DimPoint& p = points[k];
-        if (place) p.x = place->x, p.y = place->y;
-        p = DimPoint(p.x, p.y, point ? point->z : p.z, kNotSet, kNotSet, kNotSet, kNotSet);
+        if (place) p.x = place->drawn.x, p.y = place->drawn.y;
+        p = DimPoint(p.x, p.y, place && place->point ? place->point->z : p.z, kNotSet, kNotSet, kNotSet, kNotSet);
     }
     Shape::ForgetReferencesTo(gone);
     if (editBackup) editBackup->ForgetReferencesTo(gone);
@@ -248,10 +197,7 @@ void DimLine::TakeFirstEnd(const DimPoint& p, Shape* node) {
 void DimLine::TakeSecondEnd(const DimPoint& p, Shape* node) {
     points.push_back(p);
     boundNode2 = node;
-    if (planFlag)
-        UpdateLengthStereo();
-    else
-        UpdateLengthMono();
+    UpdateFromNodes();
 }
 
 void DimLine::TakeLeaderPoint(PointD at) {
@@ -270,9 +216,7 @@ void DimLine::OnEditClick(ViewPort* vp) {
         PlaceLeader(vp);
         editBackup.reset();
         editState = kEditIdle;
-        if (Frame().ActiveView() == ViewSide::Plan && planFlag) {
-            if (Manag* plan = OwnPlan()) plan->PushUndoSnapshot();
-        }
+        TakeDragUndoStep(*this);
         Frame().bDragFree = true;
     }
 }

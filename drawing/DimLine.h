@@ -10,13 +10,12 @@
 
 #include "drawing/DimLeader.h"
 #include "geometry/Point3.h"
+#include "model/manag/DimensionEnd.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ConstructionStep.h"
 #include "model/shape/Shape.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
-
-class ManagPlan;
 
 // Pen width of a photograph line in device pixels, from its first click and after loading.
 inline constexpr float kPhotoDimPenWidth = 0.05f;
@@ -54,10 +53,8 @@ public:
 
     void SetValue(double v) override;
     void ComputeLeader() override;
-    void UpdateLengthStereo() override;
-    // Value from the ends' 3-D points on the plan of the line's own measuring object; an end
-    // that has none there leaves the value as it was.
-    void UpdateLengthMono() override;
+    // The value, the 3-D distance of the ends as they stand now, and the leader on them.
+    void UpdateFromNodes() override;
     void PlaceLeader(ViewPort* vp);
     // Binds a calibration line to two nodes, drawn without leader.
     void SetNodes(Shape* a, Shape* b) override;
@@ -97,14 +94,11 @@ private:
     void SetText();
     void ApplyPenColor(const QColor& c);
     QColor OwnColor() const;
-    ManagPlan* OwnPlan() const;
-    // The point an end is drawn at: the node's drawn point, or for a plan line ending at
-    // a vertex, that vertex on the line's own plan.
-    std::optional<PointD> EndPoint(const Shape* node) const;
+    // Where end k stands now: on its node, or where it was untied.
+    std::optional<EndPlace> End(std::size_t k) const;
     // The stored form of a plan dimension with an end untied.
     XmlDoc::Position WriteUntiedXml(XmlDoc& doc);
     void WriteLeaderAndColor(XmlDoc& doc, XmlDoc::Position end) const;
-    std::optional<Point3> MonoPoint(const Shape* node) const;
     // Frame of the line: drawing coordinates of the view (plan) or device pixels (photograph).
     PointD ToFrame(ViewPort* vp, PointD world) const;
     void StrokeDimension(Graphics* g, ViewPort* vp, PointD q1, PointD q2, bool withExtensions);

@@ -69,7 +69,7 @@ std::unique_ptr<DimLine> ReadDimLineOnPhoto(const XmlDoc& doc, const XmlDoc::Lin
     line->boundNode1 = a;
     line->boundNode2 = b;
     ReadLeaderAndColor(doc, e, *line);
-    line->UpdateLengthMono();
+    line->UpdateFromNodes();
     line->RebuildPensWidth(kPhotoDimPenWidth);
     return line;
 }
@@ -126,7 +126,7 @@ std::unique_ptr<DimLine> ReadDimLineOnPlan(const XmlDoc& doc, const XmlDoc::Line
         };
         line->points = {end(a, freeA), end(b, freeB)};
     }
-    line->UpdateLengthMono();
+    line->UpdateFromNodes();
     if (line->points.size() != 2) return nullptr;
     return line;
 }

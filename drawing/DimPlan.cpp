@@ -6,6 +6,7 @@
 
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DimensionEnd.h"
 #include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
@@ -27,13 +28,6 @@ Pen Capped(const Pen& pen) {
     capped.SetCustomStartCap(WorldDimCap());
     capped.SetCustomEndCap(WorldDimCap());
     return capped;
-}
-
-// The drawn point of a bound node, or nothing for a free end.
-std::optional<PointD> NodeAt(const Shape* node) {
-    const NodePoint* n = node ? node->AsNodePoint() : nullptr;
-    if (!n) return std::nullopt;
-    return n->DrawPoint();
 }
 
 void InitMarker(MapNode& marker) {
@@ -80,7 +74,7 @@ void DimPlan::SetValue(double v) {
     text = FormatDouble(v, Frame().Data().iZnak) + "*";
 }
 
-double DimPlan::MeasuredValue(PointD p0, PointD p1) const { return Distance2D(p0, p1) / Frame().Data().planScale; }
+double DimPlan::MeasuredValue(PointD p0, PointD p1) const { return PlanDistance(p0, p1); }
 
 void DimPlan::RebuildPens() {
     const QColor c(r, g, b, 255);
@@ -113,11 +107,11 @@ Shape* DimPlan::EndNode(int which) {
 }
 
 void DimPlan::RefreshEnds() {
-    const std::optional<PointD> ends[2] = {NodeAt(boundNode1), NodeAt(boundNode2)};
+    const std::optional<EndPlace> ends[2] = {PlanEnd(boundNode1), PlanEnd(boundNode2)};
     for (std::size_t k = 0; k < 2 && k < points.size(); ++k) {
         if (!ends[k]) continue;
-        points[k].x = ends[k]->x;
-        points[k].y = ends[k]->y;
+        points[k].x = ends[k]->drawn.x;
+        points[k].y = ends[k]->drawn.y;
     }
 }
 
@@ -238,7 +232,7 @@ void DimPlan::OnEditClick(ViewPort* vp) {
         points[2].y = vp->mouseWorld.y;
         editBackup.reset();
         editState = kEditIdle;
-        if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
+        TakeDragUndoStep(*this);
         frame.bDragFree = true;
     }
 }

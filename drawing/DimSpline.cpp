@@ -166,7 +166,7 @@ void DimSpline::OnEditClick(ViewPort* vp) {
     hover = false;
     editBackup_.reset();
     frame.bDragFree = true;
-    if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
+    TakeDragUndoStep(*this);
 }
 
 void DimSpline::CancelEdit() {

@@ -6,6 +6,7 @@
 #include "geometry/Geometry.h"
 #include "geometry/PictureTurn.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
@@ -275,11 +276,8 @@ void MyText::FinishEdit() {
     editState = kEditIdle;
     editBackup_.reset();
     hover = false;
-    FrameState& frame = Frame();
-    if (frame.ActiveView() == ViewSide::Plan) {
-        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
-    }
-    frame.bDragFree = true;
+    TakeDragUndoStep(*this);
+    Frame().bDragFree = true;
 }
 
 void MyText::OnEditClick(ViewPort* vp) {

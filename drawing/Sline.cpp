@@ -10,6 +10,8 @@
 
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
+#include "model/manag/DimensionEnd.h"
+#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/NodeRenumbering.h"
@@ -186,10 +188,8 @@ Shape* Sline::EndNode(int which) {
 
 std::pair<Point3, Point3> Sline::GetEnds3D() const {
     auto end = [&](int k, const Shape* node) {
-        if (const NodePoint* n = node ? node->AsNodePoint() : nullptr) {
-            const auto p = n->Point3d();
-            return Point3(p[0], p[1], p[2]);
-        }
+        const auto at = PlanEnd(node);
+        if (at && at->point) return *at->point;
         return Point3(points[k].x, points[k].y, 0.0);
     };
     if (points.size() < 2) return {};
@@ -434,8 +434,7 @@ void Sline::OnEditClick(ViewPort* vp) {
     editState = kEditIdle;
     hover = false;
     frame.bDragFree = true;
-    if (frame.ActiveView() == ViewSide::Plan)
-        if (Manag* plan = frame.ViewManag(ViewSide::Plan)) plan->PushUndoSnapshot();
+    TakeDragUndoStep(*this);
 }
 
 bool Sline::DropRefused(int moving, const Snap& snap, const DimPoint& p) const {

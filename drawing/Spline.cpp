@@ -258,7 +258,7 @@ void Spline::OnEditClick(ViewPort* vp) {
     hover = false;
     RebuildHandles();
     frame.bDragFree = true;
-    if (Manag* plan = ActivePlanOnShow()) plan->PushUndoSnapshot();
+    TakeDragUndoStep(*this);
 }
 
 void Spline::CancelEdit() {

@@ -41,7 +41,7 @@ OrientSolver::OrientSolver() {
         return std::make_pair(m.picture->Width(), m.picture->Height());
     };
     hooks.computeStereoAll = [](ManagList& set, bool quiet) { set.ComputeStereoAll(quiet); };
-    hooks.updateLengthMono = [](Shape& s) { s.UpdateLengthMono(); };
+    hooks.followNodes = [](Shape& s) { s.UpdateFromNodes(); };
     hooks.recomputePlan = [](ManagPlan& plan) { plan.Recompute(); };
     g_current = this;
     SetOrientRecompute(this);
@@ -218,7 +218,7 @@ OrientSolver::FitInputs OrientSolver::InputsOf(const PhotoCam& cam) {
 void OrientSolver::Recompute(bool refit) {
     if (refit) FitAll();
     Host().PumpMessages();
-    if (photoSet_ && hooks.updateLengthMono) {
+    if (photoSet_ && hooks.followNodes) {
         const std::vector<Manag*> managers = [&] {
             std::vector<Manag*> copy;
             for (auto& m : photoSet_->photos) copy.push_back(m.get());
@@ -226,7 +226,7 @@ void OrientSolver::Recompute(bool refit) {
         }();
         for (Manag* m : managers)
             for (Shape* s : m->list1)
-                if (s->IsA(ShapeKind::DimLine)) hooks.updateLengthMono(*s);
+                hooks.followNodes(*s);
     }
     if (hooks.recomputePlan) {
         for (int n = 0; n <= kLastPlan; ++n)

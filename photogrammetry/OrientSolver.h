@@ -32,8 +32,8 @@ struct OrientHooks {
     std::function<std::optional<std::pair<double, double>>(const Manag&)> pictureSize;
     // The stereo and mono nodes of every photograph with a measuring object.
     std::function<void(ManagList& set, bool quiet)> computeStereoAll;
-    // A photograph's dimension line takes its length from its bound nodes.
-    std::function<void(Shape& dimLine)> updateLengthMono;
+    // A shape of a photograph follows its bound nodes (a dimension line takes its value).
+    std::function<void(Shape& shape)> followNodes;
     // A plan recomputes its dimensions, fragments, craters and texts.
     std::function<void(ManagPlan& plan)> recomputePlan;
 };

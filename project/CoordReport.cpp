@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "drawing/DimLine.h"
+#include "model/manag/DimensionEnd.h"
 #include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Shape.h"
@@ -19,14 +20,14 @@ const NodePoint* NodeOf(const Shape* s) {
     return s->AsNodePoint();
 }
 
-// The distance in the XOY plane between the 3-D points of the nodes the line is bound
-// to (its own ends, not some other node carrying the same number); 0 when one is unbound.
+// The distance in the XOY plane between the 3-D points the line's ends stand on (its own
+// ends, not some other node carrying the same number); 0 when one has none.
 double PlaneDistance(const Shape& line) {
-    const NodePoint* a = line.boundNode1 ? line.boundNode1->AsNodePoint() : nullptr;
-    const NodePoint* b = line.boundNode2 ? line.boundNode2->AsNodePoint() : nullptr;
-    if (!a || !b) return 0.0;
-    const auto p = a->Point3d(), q = b->Point3d();
-    return std::hypot(p[0] - q[0], p[1] - q[1]);
+    const auto* dim = dynamic_cast<const DimLine*>(&line);
+    auto end = [&](std::size_t k) { return DimensionEnd(line, k, dim && dim->EndUntied(k), true); };
+    const auto a = end(0), b = end(1);
+    if (!a || !b || !a->point || !b->point) return 0.0;
+    return std::hypot(a->point->x - b->point->x, a->point->y - b->point->y);
 }
 
 int EndNumber(const Shape& line, std::size_t k) { return k < line.points.size() ? line.points[k].nodeNumber : 0; }

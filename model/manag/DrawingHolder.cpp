@@ -4,7 +4,6 @@
 
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/frame/FrameState.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 
@@ -26,13 +25,15 @@ Manag* DrawingHolderOf(const Shape* s) {
     return nullptr;
 }
 
-Manag* ActivePlanOnShow() {
+Manag* PlanHolding(const Shape& shape) {
     FrameState& frame = Frame();
-    if (frame.ActiveView() != ViewSide::Plan) return nullptr;
-    return frame.ViewManag(ViewSide::Plan);
+    std::vector<Manag*> plans = {frame.ViewManag(ViewSide::Plan)};
+    for (int i = 0; i < kPlanCount; ++i) plans.push_back(frame.PlanOf(i));
+    for (Manag* m : plans)
+        if (m && m->list2.Contains(&shape)) return m;
+    return nullptr;
 }
 
-Manag* PlanHolding(const Shape& shape) {
-    Manag* plan = Frame().PlanOf(shape.orientNumber);
-    return plan && plan->list2.Contains(&shape) ? plan : nullptr;
+void TakeDragUndoStep(const Shape& shape) {
+    if (Manag* plan = PlanHolding(shape)) plan->PushUndoSnapshot();
 }

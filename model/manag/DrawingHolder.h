@@ -9,10 +9,11 @@ class Shape;
 // The plan on show, another plan, or a photograph on show; null when none holds the shape.
 Manag* DrawingHolderOf(const Shape* s);
 
-// The plan on show while the plan view is the active view, else null: a plan shape's drag
-// ended in another view keeps no step of the plan's history.
-Manag* ActivePlanOnShow();
-
-// The plan of the shape's own number when that plan's drawing holds the shape (also a
-// copy that undo put back), else null: a preview or a vehicle's piece belongs to no plan.
+// The plan whose drawing holds the shape (also a copy that undo put back): the plan on
+// show, a plan of a measuring object or the general plan; null for a shape no plan holds
+// (a preview, a vehicle's piece, a shape of a photograph).
 Manag* PlanHolding(const Shape& shape);
+
+// The end of a drag of a shape: one undo step on the plan holding it; nothing when no plan
+// holds it.
+void TakeDragUndoStep(const Shape& shape);

@@ -314,24 +314,9 @@ void Manag::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
 }
 
 void Manag::UpdateDimsOfNode(const Shape* node) {
-    for (Shape* s : list1) {
-        if (s->boundNode1 != node && s->boundNode2 != node) continue;
-        if (s->IsA(ShapeKind::DimLine)) {
-            s->ComputeLeader();
-            // The plan of this photograph's own measuring object holds the nodes' 3-D points,
-            // whichever plan the plan view shows.
-            Shape* a = Frame().FindPlanNode(orientNumber, s->boundNode1);
-            Shape* b = Frame().FindPlanNode(orientNumber, s->boundNode2);
-            const NodePoint* na = a ? a->AsNodePoint() : nullptr;
-            const NodePoint* nb = b ? b->AsNodePoint() : nullptr;
-            if (na && nb) {
-                const auto pa = na->Point3d(), pb = nb->Point3d();
-                s->SetValue(Norm(Point3(pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2])));
-            }
-        } else if (s->IsA(ShapeKind::MyText)) {
-            s->UpdateFromNodes();
-        }
-    }
+    for (ShapeList* list : {&list1, &list2})
+        for (Shape* s : *list)
+            if (s->DependsOnNode(node)) s->UpdateFromNodes();
 }
 
 std::vector<std::pair<Shape*, Manag*>> Manag::TwinsOf(const NodePoint& mark) {

@@ -112,6 +112,7 @@ public:
     void DrawSelectionMarks(Graphics* g, ViewPort* vp);
     // The list whose nodes show selection marks: the point list.
     virtual ShapeList& SelectionMarkList() { return list1; }
+    // Every shape of the photograph tied to the node follows it (Shape::UpdateFromNodes).
     void UpdateDimsOfNode(const Shape* node);
     // Intersects every stereo mark with its twins (relabelling both and storing error and
     // base in both) and cuts every mono mark with the ground; unless quiet, the plan nodes

@@ -65,16 +65,6 @@ void UntieAll(ShapeList& list, const Shape* node) {
         if (RefersTo(s, node) || s->nodeUnderCursor == node) s->ForgetReferencesTo(node);
 }
 
-// The 3-D distance between the points of two nodes; none when one is not a node.
-std::optional<double> NodeDistance(const Shape* a, const Shape* b) {
-    const NodePoint* na = a ? a->AsNodePoint() : nullptr;
-    const NodePoint* nb = b ? b->AsNodePoint() : nullptr;
-    if (!na || !nb) return std::nullopt;
-    const auto pa = na->Point3d(), pb = nb->Point3d();
-    const double dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 PointD Turned(double x, double y, double angle, const PointD& centre) {
     PointD p{x, y};
     RotatePoint(p, angle, centre);
@@ -224,13 +214,6 @@ void ManagPlan::EnsureOrientir(const ManagList& photos, const MeasuringSides& si
     o->RotateAboutX(xAngRot);
     o->RotateAboutY(yAngRot);
     list1.Append(std::move(o));
-}
-
-void ManagPlan::OrientirVertex(int n, Point3& out) const {
-    const Orientir* o = FirstOrientir();
-    if (!o) return;
-    const MapNodeOrient* v = (n >= -3 && n <= -1) ? o->Vertex(n) : nullptr;
-    out = v ? Point3{v->drawPoint.x, v->drawPoint.y, 0.0} : Point3{};
 }
 
 void ManagPlan::RemoveSecondOrientir() {
@@ -580,59 +563,19 @@ void ManagPlan::RelabelNodes(const ManagList& photos) {
 
 void ManagPlan::UpdateLinkedDimensions(const Shape* node) {
     if (!node) return;
-    for (Shape* s : list2) {
-        if (!RefersTo(s, node)) continue;
-        if (s->IsA(ShapeKind::DimLine)) {
-            if (const auto length = NodeDistance(s->boundNode1, s->boundNode2)) s->SetValue(*length);
-            s->ComputeLeader();
-        } else if (s->IsA(ShapeKind::DimPlan) || s->IsA(ShapeKind::BmpRectFrag) || s->IsA(ShapeKind::Sline) ||
-                   s->IsA(ShapeKind::MyText)) {
-            s->UpdateFromNodes();
-        }
-    }
+    for (Shape* s : list2)
+        if (RefersTo(s, node)) s->UpdateFromNodes();
 }
 
 void ManagPlan::Recompute() {
     bool craters = false;
     for (Shape* s : list2) {
-        if (s->IsA(ShapeKind::BmpRectFrag)) s->UpdateFromNodes();
+        s->UpdateFromNodes();
         craters = craters || s->IsA(ShapeKind::Voronka);
     }
     // The plan on show re-links its craters (a plan without them has nothing to do).
     if (craters)
         if (ManagPlan* shown = ShownPlan()) shown->RelinkVoronkas();
-    for (Shape* s : list2) {
-        if (!s->IsA(ShapeKind::DimPlan)) continue;
-        // Each end is its node's drawn point, or the shape's own point where none is bound.
-        auto end = [&](const Shape* node, std::size_t k) -> std::optional<PointD> {
-            if (const NodePoint* n = node ? node->AsNodePoint() : nullptr) return n->DrawPoint();
-            if (k < s->points.size()) return PointD(s->points[k].x, s->points[k].y);
-            return std::nullopt;
-        };
-        const auto a = end(s->boundNode1, 0), b = end(s->boundNode2, 1);
-        if (!a || !b) continue;
-        s->SetValue(std::hypot(a->x - b->x, a->y - b->y));
-        s->ComputeLeader();
-    }
-    for (Shape* s : list2) {
-        if (!s->IsA(ShapeKind::DimLine) || !s->boundNode1 || !s->boundNode2) continue;
-        // A measuring-object vertex counts where this plan's own triangle has it.
-        auto at = [&](const Shape* node) -> std::optional<Point3> {
-            const NodePoint* n = node->AsNodePoint();
-            if (!n) return std::nullopt;
-            if (node->IsA(ShapeKind::MapNodeOrient)) {
-                Point3 v;
-                OrientirVertex(n->Number(), v);
-                return v;
-            }
-            const auto p = n->Point3d();
-            return Point3{p[0], p[1], p[2]};
-        };
-        const auto a = at(s->boundNode1), b = at(s->boundNode2);
-        if (!a || !b) continue;
-        s->SetValue(Norm(*a - *b));
-        s->ComputeLeader();
-    }
 }
 
 void ManagPlan::SelectNodeAt(ViewPort* vp) {

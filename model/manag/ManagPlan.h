@@ -71,9 +71,6 @@ public:
     // turned as ComputeTriangle turns it.
     void EnsureOrientir(const ManagList& photos, const MeasuringSides& sides, double zAngRotDegrees,
                         double xAngRot = 0.0, double yAngRot = 0.0);
-    // Vertex -1, -2, -3 of the first Orientir at z = 0, (0, 0, 0) for other numbers;
-    // `out` is left as it was when the plan has no Orientir.
-    void OrientirVertex(int n, Point3& out) const;
     void RemoveSecondOrientir();
     Orientir* FirstOrientir() const;
 
@@ -138,8 +135,9 @@ public:
     // Every shape that names photographs by number follows their new numbering: the
     // drawing, every undo snapshot and the shape under construction.
     void RenumberPhotoTies(const PhotoRenumbering& renumbering);
+    // Every drawing shape tied to the node follows it (Shape::UpdateFromNodes).
     void UpdateLinkedDimensions(const Shape* node);
-    // Values and leaders of the plan dimensions and pictures from their current nodes.
+    // Every drawing shape follows its nodes as they stand now; the craters are re-linked.
     void Recompute();
     // Selecting on the plan: shows the node's photographs and selects it.
     void SelectNodeAt(ViewPort* vp);

@@ -45,10 +45,7 @@ void Manag::RestoreSnapshot(std::size_t index) {
     list2.CopyFrom(*history_[current_]);
     for (Shape* s : list2) {
         s->SetOwner(nullptr);  // restored copies have no owner; their snapping uses the plan's list
-        if (s->IsA(ShapeKind::DimLine)) s->UpdateLengthStereo();
-        else if (s->IsA(ShapeKind::DimPlan) || s->IsA(ShapeKind::Sline) || s->IsA(ShapeKind::MyText) ||
-                 s->IsA(ShapeKind::BmpRectFrag))
-            s->UpdateFromNodes();
+        s->UpdateFromNodes();
     }
     AfterSnapshotRestored();
     Frame().MarkModified();

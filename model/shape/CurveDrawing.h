@@ -16,8 +16,8 @@ inline constexpr double kClosedCurveTension = 0.8;
 // The curve through the points: nothing for fewer than two, the segment for two (open or
 // closed), else the open or closed cardinal spline.
 GraphicsPath CurvePath(std::span<const QPointF> points, bool open);
-// Arc length of that curve: its segments and cubic Bezier pieces integrated, each piece to
-// well within a millionth of its length.
+// Arc length of that curve: its segments and cubic Bezier pieces integrated, each piece
+// within 1e-10 of its control polygon's length.
 double CurveLength(std::span<const QPointF> points, bool open);
 
 // Draw the open or closed curve through the points (see CurvePath); a failing draw is left

@@ -51,8 +51,6 @@ Shape* Shape::GetIfHighlighted() { return nullptr; }
 void Shape::ApplyLineWidthSetting() {}
 void Shape::ConstructTwoPoints(PointD, PointD) {}
 void Shape::UpdateFromNodes() {}
-void Shape::UpdateLengthStereo() {}
-void Shape::UpdateLengthMono() {}
 void Shape::SetNodes(Shape*, Shape*) {}
 void Shape::ComputeLeader() {}
 void Shape::SetValue(double) {}

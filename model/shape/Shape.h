@@ -121,13 +121,10 @@ public:
     virtual void SetLineDashType(int) {}
     // Guide lines: a line from a to b in the photograph's pixel frame.
     virtual void ConstructTwoPoints(PointD a, PointD b);
-    // Shapes bound to nodes re-read the positions of those nodes (after undo, redo, moves).
+    // Shapes bound to nodes re-read where those nodes stand and take their values from
+    // there (placing, a node moved, a refit, a turn, undo and redo, opening); every route
+    // asks every shape, and a shape that follows no node does nothing.
     virtual void UpdateFromNodes();
-    // Dimension lines: the 3-D length of the bound nodes, the leader, the shown value.
-    virtual void UpdateLengthStereo();
-    // Dimension lines of a photograph: the length from the ends' points on the plan of the
-    // line's measuring object (the orientation controller calls it after every recompute).
-    virtual void UpdateLengthMono();
     // Dimension lines: binds the line to two nodes, drawn without leader (the calibration
     // target); other shapes ignore it.
     virtual void SetNodes(Shape* a, Shape* b);

@@ -152,7 +152,7 @@ void SaveReference(SceneProgram& program, const fs::path& file) {
     ASSERT_TRUE(a && b);
     photoDimension->orientNumber = first.orientNumber;
     photoDimension->SetNodes(a, b);
-    photoDimension->UpdateLengthMono();
+    photoDimension->UpdateFromNodes();
     first.list1.Append(photoDimension.release());
 
     PlanView& view = *frame.Plans();

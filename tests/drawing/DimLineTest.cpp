@@ -217,9 +217,11 @@ TEST_F(DimLineFixture, PrintColoursAndCopies) {
     EXPECT_EQ(c->boundNode2, b);
     EXPECT_EQ(c->leader.legDist, planLine->leader.legDist);
     EXPECT_EQ(c->Text(), "50.00");
-    // A gone node clears the cached pointer; the value stays.
+    // A gone node clears the cached pointer and leaves the end untied where the node was
+    // drawn, at its height: the value counts from there (node 2 is drawn at (40, 0)).
     c->ForgetReferencesTo(b);
     EXPECT_EQ(c->boundNode2, nullptr);
-    c->UpdateLengthStereo();
-    EXPECT_DOUBLE_EQ(c->Value(), 50.0);
+    EXPECT_TRUE(c->EndUntied(1));
+    c->UpdateFromNodes();
+    EXPECT_DOUBLE_EQ(c->Value(), 40.0);
 }

@@ -27,7 +27,7 @@ std::unique_ptr<DimLine> PlanLine(Shape* a, Shape* b, PointD click) {
     line->planFlag = true;
     line->boundNode1 = a;
     line->boundNode2 = b;
-    line->UpdateLengthMono();
+    line->UpdateFromNodes();
     line->leader.PlaceFromClick(PointD(line->points[0].x, line->points[0].y),
                                 PointD(line->points[1].x, line->points[1].y), click);
     return line;
@@ -174,7 +174,7 @@ TEST_F(PlanFixture, PhotographLinesFindTheirNodesAgain) {
         line.boundNode1 = c.a;
         line.boundNode2 = c.b;
         line.SetOwner(&photo.list1);
-        line.UpdateLengthMono();
+        line.UpdateFromNodes();
         line.leader.PlaceFromClick(PointD(line.points[0].x, line.points[0].y),
                                    PointD(line.points[1].x, line.points[1].y), PointD(5, 30));
         Stored s;
@@ -211,7 +211,7 @@ TEST_F(PlanFixture, PhotographValueFollowsTheLinesOwnPlan) {
     line.orientNumber = photo.orientNumber;
     line.boundNode1 = photoTriangleVertex(photo, -2);
     line.boundNode2 = n1.onA;
-    line.UpdateLengthMono();
+    line.UpdateFromNodes();
     // Vertex B of plan 2 lies at (100, 0, 0): the distance is the node's height.
     EXPECT_NEAR(line.Value(), 3.0, 1e-9);
 }
@@ -224,7 +224,7 @@ TEST_F(PlanFixture, StoredPhotographNumbersFollowTheSort) {
     line.boundNode1 = n1.onA;
     line.boundNode2 = n2.onA;
     line.SetOwner(&photoA.list1);
-    line.UpdateLengthMono();
+    line.UpdateFromNodes();
     Stored photoStored;
     Store(line, photoStored);
 

@@ -5,8 +5,13 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "common/FakeHost.h"
 #include "common/LocaleGuard.h"
@@ -94,6 +99,92 @@ TEST(SplineLength, TheLengthOfTheCurveAsDrawn) {
         EXPECT_NEAR(c.s.GetLength(), drawn, 1e-4 * drawn);
     }
     EXPECT_NEAR(cases[0].s.GetLength(), 20.0, 1e-9) << "a straight curve is its chord";
+}
+
+namespace {
+
+// The length of the drawn path by another rule than the program's: adaptive Simpson over
+// each of its cubic pieces to a tolerance far below the one tested.
+double SimpsonLength(const QPainterPath& path) {
+    using P = std::array<double, 2>;
+    auto piece = [](P p0, P p1, P p2, P p3) {
+        auto speed = [&](double t) {
+            const double u = 1 - t;
+            double d[2];
+            for (int k = 0; k < 2; ++k)
+                d[k] = 3 * u * u * (p1[k] - p0[k]) + 6 * u * t * (p2[k] - p1[k]) + 3 * t * t * (p3[k] - p2[k]);
+            return std::sqrt(d[0] * d[0] + d[1] * d[1]);
+        };
+        auto simpson = [&](auto& self, double a, double b, double fa, double fm, double fb,
+                           double whole, double tol, int depth) -> double {
+            const double m = (a + b) / 2, lm = (a + m) / 2, rm = (m + b) / 2;
+            const double flm = speed(lm), frm = speed(rm);
+            const double left = (m - a) / 6 * (fa + 4 * flm + fm), right = (b - m) / 6 * (fm + 4 * frm + fb);
+            if (depth > 50 || std::abs(left + right - whole) <= 15 * tol) return left + right + (left + right - whole) / 15;
+            return self(self, a, m, fa, flm, fm, left, tol / 2, depth + 1) +
+                   self(self, m, b, fm, frm, fb, right, tol / 2, depth + 1);
+        };
+        const double f0 = speed(0), fm = speed(0.5), f1 = speed(1);
+        const double scale = std::hypot(p3[0] - p0[0], p3[1] - p0[1]) + std::hypot(p1[0] - p0[0], p1[1] - p0[1]) +
+                                  std::hypot(p2[0] - p3[0], p2[1] - p3[1]);
+        return simpson(simpson, 0.0, 1.0, f0, fm, f1, (f0 + 4 * fm + f1) / 6, 1e-10 * scale, 0);
+    };
+    double sum = 0;
+    P at{};
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const P here{e.x, e.y};
+        if (e.isMoveTo()) {
+            at = here;
+        } else if (e.isLineTo()) {
+            sum += std::hypot(here[0] - at[0], here[1] - at[1]);
+            at = here;
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            sum += piece(at, here, P{c2.x, c2.y}, P{end.x, end.y});
+            at = P{end.x, end.y};
+            i += 2;
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+TEST(SplineLength, TenThousandRandomCurvesMeasureAsDrawnWithinATenMillionth) {
+    FakeFrame frame;
+    FrameScope scope(frame);
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+    std::uniform_int_distribution<int> count(3, 7);
+    std::uniform_real_distribution<double> nudge(-0.05, 0.05);
+    double worst = 0.0;
+    std::string worstCurve;
+    for (int n = 0; n < 10000; ++n) {
+        Spline s;
+        s.bOpenSpline = n % 2 == 0;
+        const int points = count(random);
+        for (int k = 0; k < points; ++k) {
+            // Every third curve doubles back on itself: a point close beside the one before
+            // the last turns it sharply, as a closed curve at tension 0.8 does most.
+            const bool back = n % 3 == 0 && k >= 2 && k % 2 == 0;
+            const DimPoint& before = back ? s.points[static_cast<std::size_t>(k - 2)] : DimPoint();
+            const double x = back ? before.x + nudge(random) : coordinate(random);
+            const double y = back ? before.y + nudge(random) : coordinate(random);
+            s.points.push_back(DimPoint::DimPointXY(x, y));
+        }
+        std::vector<QPointF> drawn;
+        for (const DimPoint& p : s.points) drawn.emplace_back(p.x, p.y);
+        double reference = 0;
+        const GraphicsPath path = CurvePath(drawn, s.bOpenSpline);
+        for (const GraphicsPath::Figure& figure : path.Figures()) reference += SimpsonLength(figure.path);
+        const double error = std::abs(reference - s.GetLength()) / reference;
+        if (error > worst) {
+            worst = error;
+            worstCurve = std::to_string(n) + (s.bOpenSpline ? " open, " : " closed, ") + std::to_string(points) + " points";
+        }
+    }
+    EXPECT_LE(worst, 1e-7) << "curve " << worstCurve;
 }
 
 TEST(SplineLength, TwoPointsGiveTheirDistanceFewerGiveNothing) {

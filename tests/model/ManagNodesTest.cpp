@@ -8,6 +8,7 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
+#include "drawing/DimLine.h"
 #include "model/manag/Manag.h"
 #include "platform/Err.h"
 
@@ -117,7 +118,8 @@ TEST_F(ManagNodes, DimensionLengthComesFromThePlanOfThePhotographsMeasuringObjec
     photo.orientNumber = 2;
     TestNode* a = AddMark(photo, 1, &other.list1);
     TestNode* b = AddMark(photo, 2, &other.list1);
-    auto* dim = new TestShape(ShapeKind::DimLine);
+    auto* dim = new DimLine();
+    dim->orientNumber = photo.orientNumber;
     dim->boundNode1 = a;
     dim->boundNode2 = b;
     photo.list1.Append(dim);
@@ -138,14 +140,13 @@ TEST_F(ManagNodes, DimensionLengthComesFromThePlanOfThePhotographsMeasuringObjec
     addPlanNode(plan2, b, {3, 4, 12});
 
     photo.UpdateDimsOfNode(b);
-    EXPECT_EQ(dim->leaders, 1);
-    EXPECT_DOUBLE_EQ(dim->value, 13.0);
+    EXPECT_DOUBLE_EQ(dim->Value(), 13.0);
 
     // A node without a plan counterpart leaves the value alone.
-    dim->value = -1.0;
+    dim->SetValue(-1.0);
     plan2.list1.DeleteAndClear();
     photo.UpdateDimsOfNode(a);
-    EXPECT_EQ(dim->value, -1.0);
+    EXPECT_EQ(dim->Value(), -1.0);
 }
 
 TEST_F(ManagNodes, BoundsOfBothListsOrAnError) {

@@ -158,7 +158,6 @@ public:
             if (!points.empty()) { points[0].x = p.x; points[0].y = p.y; }
         }
     }
-    void UpdateLengthStereo() override { ++relinks; }
     void ComputeLeader() override { ++leaders; }
     void SetValue(double v) override { value = v; }
 

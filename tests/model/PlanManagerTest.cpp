@@ -7,13 +7,16 @@
 
 #include "common/CountingRecompute.h"
 #include "common/PlanScene.h"
+#include "drawing/DimLine.h"
+#include "drawing/DimPlan.h"
+#include "geometry/Geometry.h"
+#include "model/nodes/Orientir.h"
 #include "model/frame/OrientRecompute.h"
 #include "model/settings/CommonData.h"
 #include "model/tools/edit/EditShape.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 
 std::vector<int> NumbersOfPair(const ManagPlan& plan, int page1, int page2) {
     std::vector<int> numbers;
@@ -263,11 +266,6 @@ TEST_F(PlanManager, RefittingTheTriangleKeepsItsVerticesAndTheirTurn) {
     EXPECT_NEAR(o->Vertex(-2)->drawPoint.y, 3.0, 1e-12);
     EXPECT_NEAR(o->sideMark.drawPoint.y, 1.5, 1e-12);
     EXPECT_EQ(plan.list2.Front()->boundNode1, c);
-    Point3 v{9, 9, 9};
-    plan.OrientirVertex(-3, v);
-    EXPECT_NEAR(v.x, -4.0, 1e-12);
-    plan.OrientirVertex(7, v);
-    EXPECT_EQ(v, (Point3{0, 0, 0}));
 }
 
 TEST_F(PlanManager, StationsAreSetAfreshAndLeaveWhatWasDrawnOnThemUntied) {
@@ -347,25 +345,48 @@ TEST_F(PlanManager, AxisTurnsComeBackOnResetStationsIncluded) {
     EXPECT_DOUBLE_EQ(settings.zAngRot, 0.0);
 }
 
-TEST_F(PlanManager, RecomputeMeasuresDimensionsFromTheirNodesAndThisPlansTriangle) {
+TEST_F(PlanManager, RecomputeMeasuresEachDimensionFromWhereItsEndsStandNow) {
     ManagPlan& plan = Plan(1);
     plan.EnsureOrientir(set, {3, 4, 5}, 0.0);
     const NodePair pair = AddPair(Photo(1), Photo(2), 1, plan, {3, 4, 12});
-    auto* toVertex = new TiedLine(pair.onPlan, plan.FirstOrientir()->Vertex(-1));
-    auto* onPlane = new TiedLine(pair.onPlan, nullptr, ShapeKind::DimPlan);
-    onPlane->points = {DimPoint(), DimPoint(0, 0, 0, -1000, -1000, -1000, -1000)};
-    auto* unbound = new TiedLine(pair.onPlan, nullptr);
-    for (Shape* s : {static_cast<Shape*>(toVertex), static_cast<Shape*>(onPlane), static_cast<Shape*>(unbound)})
-        plan.list2.PushBack(s);
+    // A joined triangle whose vertices stand elsewhere than the first one's, and a first
+    // triangle turned about X, so that its vertex C leaves the ground.
+    auto joined = std::make_unique<Orientir>();
+    joined->AddVertex(std::make_unique<MapNodeOrient>("A", PointD(20, 1)));
+    joined->AddVertex(std::make_unique<MapNodeOrient>("B", PointD(23, 1)));
+    joined->AddVertex(std::make_unique<MapNodeOrient>("C", PointD(20, 5)));
+    MapNodeOrient* joinedA = joined->Vertex(-1);
+    plan.list1.Append(std::move(joined));
+    plan.FirstOrientir()->RotateAboutX(0.3);
+    MapNodeOrient* turnedC = plan.FirstOrientir()->Vertex(-3);
+    ASSERT_GT(std::abs(turnedC->point3d.z), 0.1);
+
+    auto placeLine = [&](Shape* a, Shape* b) {
+        auto* line = new DimLine();
+        line->planFlag = true;
+        line->orientNumber = 1;
+        line->boundNode1 = a;
+        line->boundNode2 = b;
+        plan.list2.PushBack(line);
+        return line;
+    };
+    DimLine* toTurned = placeLine(pair.onPlan, turnedC);
+    DimLine* toJoined = placeLine(joinedA, pair.onPlan);
+    auto* onPlane = new DimPlan();
+    onPlane->SetPoints(pair.onPlan->GetDimPoint(), DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(1, 1));
+    onPlane->boundNode1 = pair.onPlan;
+    onPlane->boundNode2 = joinedA;
+    plan.list2.PushBack(onPlane);
 
     plan.Recompute();
 
-    EXPECT_DOUBLE_EQ(toVertex->value, 13.0);
-    EXPECT_EQ(toVertex->leaders, 1);
-    EXPECT_DOUBLE_EQ(onPlane->value, 5.0) << "in the plane, to its own second point";
-    EXPECT_DOUBLE_EQ(unbound->value, -1.0) << "a line with one node keeps its value";
-    EXPECT_EQ(plan.FindDimLineByEnds(-1, 1), toVertex);
-    EXPECT_EQ(plan.FindDimLineByEnds(1, -1), toVertex);
+    EXPECT_NEAR(toTurned->Value(), Norm(turnedC->point3d - pair.onPlan->point3d), 1e-12);
+    EXPECT_NEAR(toJoined->Value(), Norm(joinedA->point3d - pair.onPlan->point3d), 1e-12);
+    EXPECT_NEAR(onPlane->Value(), Distance2D(joinedA->drawPoint, pair.onPlan->drawPoint), 1e-12);
+    ASSERT_EQ(toTurned->points.size(), 2u);
+    EXPECT_EQ(PointD(toTurned->points[1].x, toTurned->points[1].y), turnedC->drawPoint) << "drawn at the vertex";
+    EXPECT_EQ(plan.FindDimLineByEnds(-1, 1), toJoined);
+    EXPECT_EQ(plan.FindDimLineByEnds(1, -3), toTurned);
     EXPECT_EQ(plan.FindDimLineByEnds(1, 2), nullptr);
 }
 

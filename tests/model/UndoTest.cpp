@@ -101,7 +101,7 @@ TEST_F(Undo, RestoredShapesFollowTheirNodesAndHaveNoOwner) {
     EXPECT_EQ(restoredLine->points[0], DimPoint::DimPointXY(3, 4));
     EXPECT_EQ(restoredLine->relinks, 1);
     EXPECT_EQ(restoredDim->relinks, 1);
-    EXPECT_EQ(restoredCurve->relinks, 0);
+    EXPECT_EQ(restoredCurve->relinks, 1) << "every restored shape is asked; one without nodes does nothing";
     for (const Shape* s : m.list2) EXPECT_EQ(s->owner, nullptr);
 }
 

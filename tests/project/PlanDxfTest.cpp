@@ -5,19 +5,28 @@
 // measuring triangle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "drawing/DimLine.h"
 #include "drawing/Sline.h"
+#include "geometry/Geometry.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
 #include "model/nodes/TsNode.h"
 #include "model/shape/DxfDrawing.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Numbers.h"
+#include "project/CoordReport.h"
 #include "project/PlanDxf.h"
 
 namespace {
@@ -294,4 +303,109 @@ TEST_F(PlanDxf, AStraightLineIsWrittenFromItsEndsAndABoundEndTakesItsNodesHeight
     const std::string read = ReadWithEzdxf(dir, file);
     for (const char* want : {"line LINES -1.0 -2.0 0.0 6.0 7.0 2.5\n", "extmin -1.0 -2.0 0.0\n", "audit 0\n"})
         EXPECT_NE(read.find(want), std::string::npos) << want << "\n" << read;
+}
+
+// A side view of a plan turned about X: every node's drawn point (x, z) is far from its
+// 3-D x, y. A straight line from each kind of end (stereo node, mono node, the vertices A,
+// B, C of the plan's triangle, a vertex of a joined triangle, a camera station, an end
+// untied in place) to a free point is written from that end's 3-D point, and the
+// coordinate export's dimension lines between the same ends give the 3-D and XOY
+// distances of those points.
+TEST_F(PlanDxf, EveryKindOfTiedEndIsWrittenAtItsNodesPointInASideViewOfATurnedPlan) {
+    frame.Data().vidPlan = 2;
+    auto place = [](MapNode& n, Point3 p) {
+        n.SetXYZ(p.x, p.y, p.z);
+        n.RotateAboutX(0.35);
+        n.SetXYZ(n.point3d.x, n.point3d.y, n.point3d.z);  // drawn as the side view shows it
+    };
+    MapNode* stereo = AddNode<MapNode>(plan, 1, {}, {}, "1");
+    place(*stereo, {1.0, 4.0, 1.5});
+    auto* mono = new MapNodeMono();
+    mono->SetNumberAndPage(2, 1);
+    place(*mono, {-2.0, 3.0, 0.25});
+    plan.list1.Append(mono);
+    TsNode* station = AddNode<TsNode>(plan, 1, {}, {}, "1");
+    place(*station, {5.0, -6.0, 1.7});
+    Orientir* first = AddTriangle(plan, {1, 2}, {2.7, 2}, {1.85, 3.47});
+    Orientir* joined = AddTriangle(plan, {8, 1}, {9.7, 1}, {8.85, 2.47});
+    for (Orientir* o : {first, joined})
+        for (const auto& v : o->vertices) place(*v, Point3(v->drawPoint.x, v->drawPoint.y, 0.0));
+    ASSERT_GT(std::abs(first->Vertex(-3)->point3d.z), 0.4);
+
+    struct End {
+        const char* what;
+        MapNode* node;
+    };
+    const End ends[] = {{"stereo node", stereo},           {"mono node", mono},
+                        {"vertex A", first->Vertex(-1)},   {"vertex B", first->Vertex(-2)},
+                        {"vertex C", first->Vertex(-3)},   {"joined vertex B", joined->Vertex(-2)},
+                        {"camera station", station}};
+    const PointD free(-7.5, -8.25);
+    std::vector<std::string> want;
+    for (const End& e : ends) {
+        ASSERT_GT(Distance2D(e.node->drawPoint, PointD(e.node->point3d.x, e.node->point3d.y)), 0.1) << e.what;
+        auto* line = new Sline();
+        line->points = {e.node->GetDimPoint(), DimPoint::DimPointXY(free.x, free.y)};
+        line->boundNode1 = e.node;
+        plan.list2.Append(line);
+        const Point3 p = e.node->point3d;
+        want.push_back("line LINES " + FormatG(p.x) + " " + FormatG(p.y) + " " + FormatG(p.z) + " -7.5 -8.25 0.0");
+    }
+    // An end untied in place keeps its plan point and is written at height 0.
+    auto* untied = new Sline();
+    untied->points = {DimPoint::DimPointXY(3.5, 2.25), DimPoint::DimPointXY(free.x, free.y)};
+    plan.list2.Append(untied);
+    want.push_back("line LINES 3.5 2.25 0.0 -7.5 -8.25 0.0");
+
+    const auto file = dir / "side-view.dxf";
+    ASSERT_EQ(ExportDxf(plan, file, 0.3), "");
+    const std::string read = ReadWithEzdxf(dir, file);
+    // ezdxf prints whole numbers with ".0", as FormatG does not: compare as numbers.
+    auto numbersOf = [](const std::string& line) {
+        std::vector<double> v;
+        std::istringstream in(line.substr(std::string("line LINES ").size()));
+        for (double x; in >> x;) v.push_back(x);
+        return v;
+    };
+    std::vector<std::vector<double>> got;
+    std::istringstream lines(read);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("line LINES ")) got.push_back(numbersOf(line));
+    // The triangle's three sides come first, then the drawing's lines in order.
+    ASSERT_EQ(got.size(), want.size() + 3) << read;
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        const std::vector<double> w = numbersOf(want[k]);
+        const std::vector<double>& line = got[k + 3];
+        ASSERT_EQ(line.size(), 6u) << read;
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(line[i], w[i], 1e-5 * (1 + std::abs(w[i]))) << (k < std::size(ends) ? ends[k].what : "untied") << ", " << i;
+    }
+
+    // The coordinate export's dimension lines from each end to the stereo node.
+    plan.list2.DeleteAndClear();
+    for (const End& e : ends) {
+        if (e.node == stereo) continue;
+        auto* dim = new DimLine();
+        dim->planFlag = true;
+        dim->orientNumber = 1;
+        dim->boundNode1 = e.node;
+        dim->boundNode2 = stereo;
+        dim->UpdateFromNodes();
+        plan.list2.Append(dim);
+    }
+    std::istringstream report(CoordReportText(plan));
+    std::vector<std::pair<double, double>> distances;
+    for (std::string line; std::getline(report, line);) {
+        double space = 0, plane = 0;
+        if (std::sscanf(line.c_str(), "%*d - %*d %lf %lf", &space, &plane) == 2) distances.emplace_back(space, plane);
+    }
+    std::size_t k = 0;
+    for (const End& e : ends) {
+        if (e.node == stereo) continue;
+        ASSERT_LT(k, distances.size());
+        const Point3 d = e.node->point3d - stereo->point3d;
+        EXPECT_NEAR(distances[k].first, Norm(d), 1e-5 * Norm(d)) << e.what;
+        EXPECT_NEAR(distances[k].second, std::hypot(d.x, d.y), 1e-5 * Norm(d)) << e.what;
+        ++k;
+    }
 }
