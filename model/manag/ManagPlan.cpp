@@ -24,6 +24,7 @@
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -573,6 +574,13 @@ void ManagPlan::Recompute() {
         s->SetValue(Norm(*a - *b));
         s->ComputeLeader();
     }
+}
+
+void ManagPlan::IdleClick(ViewPort* vp) {
+    const ToolCode mode = Frame().ToolMode;
+    if (mode == ToolStereoNode || mode == ToolMonoNode)
+        Host().MessageBox("Сит.точка не может быть установленна на План.", "ZKV", MsgButtons::Ok);
+    if (mode == ToolNone) SelectNodeAt(vp);
 }
 
 void ManagPlan::SelectNodeAt(ViewPort* vp) {

@@ -117,7 +117,7 @@ void ProjectPlans::RebuildGeneralCopy(ManagPlan& plan) {
     const SubPlan* sub = General().FindSubPlan(&plan);
     if (!sub || !sub->copy->placed) return;
     General().RebuildSubPlan(plan);
-    frame.ToolMode = mode;
+    frame.SwitchToolMode(mode);
 }
 
 // --- the general plan ---
