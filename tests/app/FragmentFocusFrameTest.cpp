@@ -110,6 +110,16 @@ protected:
         EXPECT_EQ(plan.NewShapeTool()->GetShape(), nullptr) << "one placing per set";
     }
 
+    // The library on "Стоп.frag", anchored at its origin, turned or not, and its set pressed.
+    void SetLibraryFragment(bool turned) {
+        FragSetDlg* library = OpenLibraryOnStop(frame);
+        ASSERT_TRUE(library);
+        library->NoRotateCheck()->setChecked(!turned);
+        library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
+        ASSERT_NO_FATAL_FAILURE(PressSet(*library));
+        ASSERT_EQ(frame.ToolMode, ToolFragment);
+    }
+
     ProgramRig rig;
     CMainFrame& frame;
     PlanView& view;
@@ -118,20 +128,12 @@ protected:
 };
 
 TEST_F(FragmentFocus, TheLibrarysSetActivatesTheFrameAndTheClicksPlaceTheFragment) {
-    FragSetDlg* library = OpenLibraryOnStop(frame);
-    ASSERT_TRUE(library);
-    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
-    ASSERT_NO_FATAL_FAILURE(PressSet(*library));
-    ASSERT_EQ(frame.ToolMode, ToolFragment);
+    ASSERT_NO_FATAL_FAILURE(SetLibraryFragment(true));
     ExpectClicksPlace<BmpRectFrag>({{2.0, 3.0}, {6.0, 5.0}});
 }
 
 TEST_F(FragmentFocus, AFragmentNotTurnedIsPlacedByTheOneClick) {
-    FragSetDlg* library = OpenLibraryOnStop(frame);
-    ASSERT_TRUE(library);
-    library->NoRotateCheck()->setChecked(true);
-    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
-    ASSERT_NO_FATAL_FAILURE(PressSet(*library));
+    ASSERT_NO_FATAL_FAILURE(SetLibraryFragment(false));
     ExpectClicksPlace<BmpRectFrag>({{3.0, 4.0}});
 }
 
@@ -147,11 +149,7 @@ TEST_F(FragmentFocus, TheVehicleDialogsSetActivatesTheFrameAndTheClicksPlaceTheV
 }
 
 TEST_F(FragmentFocus, AClickWithinTheTimingIsDroppedAndTheNextOnePlaces) {
-    FragSetDlg* library = OpenLibraryOnStop(frame);
-    ASSERT_TRUE(library);
-    library->NoRotateCheck()->setChecked(true);
-    library->Preview()->SetAnchorAt(library->Preview()->View().GetMatrix().Map(QPointF(0.0, 0.0)));
-    ASSERT_NO_FATAL_FAILURE(PressSet(*library));
+    ASSERT_NO_FATAL_FAILURE(SetLibraryFragment(false));
     clock.Wait(milliseconds(300));
     UserClick(view, {3.0, 4.0});
     ASSERT_NE(plan.NewShapeTool()->GetShape(), nullptr) << "the click within a second of the set places nothing";

@@ -23,6 +23,7 @@
 #include "FragmentPlacing.h"
 #include "PlanToolSteps.h"
 #include "ProgramRig.h"
+#include "WholePaint.h"
 #include "app/frame/CommandTable.h"
 #include "common/ModalWatch.h"
 #include "drawing/Sline.h"
@@ -43,22 +44,6 @@ std::string KindName(ShapeKind kind) { return "shape kind " + std::to_string(sta
 
 PointD Along(PointD a, PointD b, double t) { return PointD(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); }
 PointD Shifted(PointD p, double dx, double dy) { return PointD(p.x + dx, p.y + dy); }
-
-// The whole view drawn afresh, as a paint of all of it draws it.
-QImage WholePaint(PlanView& view) {
-    QImage image(view.Picture().size(), view.Picture().format());
-    Graphics g(image);
-    view.DrawContent(g);
-    return image;
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
 
 void DoubleClickPlan(PlanView& view, PointD world) {
     const QPointF at = view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
