@@ -83,7 +83,7 @@ struct Scene {
         vp.CreateMatrix();
         vp.clientWidth = kWidth;
         vp.clientHeight = kHeight;
-        Frame().ToolMode = ToolMove;
+        Frame().SwitchToolMode(ToolMove);
         Frame().bDragFree = true;
         plan.SetCurrentTool(plan.EditShapePlanTool());
         PlaceCursors(0, 0, PlanWidth(count), PlanHeight(count));
@@ -218,7 +218,7 @@ struct ViewScene {
         ManagPlan& plan = *view.ShownPlan();
         AddLines(plan, count);
         plan.ResetUndoHistory();
-        Frame().ToolMode = ToolMove;
+        Frame().SwitchToolMode(ToolMove);
         Frame().bDragFree = true;
         plan.SetCurrentTool(plan.EditShapePlanTool());
         (model.*zoom)();

@@ -136,7 +136,6 @@ bool MyText::AskNewText() {
     }
     textDefined_ = true;
     FrameState& frame = Frame();
-    frame.ToolMode = ToolText;
     const TextValues& v = *answer.chosen;
     SetText(v.text, v.leader, frame.Data().textAnchor, v.colref, static_cast<float>(v.size * kTextSizeToScale));
     return true;

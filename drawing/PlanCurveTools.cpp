@@ -34,10 +34,7 @@ bool FinishSpline(ManagPlan& plan) {
     if (!shape) return false;
     shape->complete = true;
     if (auto* curve = dynamic_cast<Spline*>(shape)) curve->number = NextSplineNumber(plan);
-    plan.CancelTool();
-    plan.PushUndoSnapshot();
-    plan.StartNewShape(ToolCurve);
-    return true;
+    return tool->EndIfComplete();
 }
 
 Shape* ApplyLineTypeToNewSline(ManagPlan& plan) {

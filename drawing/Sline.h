@@ -68,6 +68,10 @@ public:
     // The ends' box, reached by half the pen width or an end marker's half size.
     std::optional<PickExtent> PickExtentOf() const override;
     unsigned HoverLook() const override { return (hover ? 1u : 0u) | (highlighted ? 2u : 0u); }
+    void ClearMarks() override {
+        hover = false;
+        highlighted = false;
+    }
     // A plain line at rest: its ends' box grown by the highlight's width, as Draw culls it.
     std::optional<QRectF> InkBounds(const ViewPort& vp) const override;
     double LineWidth() const override { return penWidth; }

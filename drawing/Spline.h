@@ -43,6 +43,10 @@ public:
     Shape* HitTestHighlight(Graphics* g, ViewPort* vp) override;
     Shape* GetIfHighlighted() override { return highlighted ? this : nullptr; }
     unsigned HoverLook() const override { return (hover ? 1u : 0u) | (highlighted ? 2u : 0u); }
+    void ClearMarks() override {
+        hover = false;
+        highlighted = false;
+    }
     // A curve at rest: the box Draw culls it by, a pixel wider for the antialiased edge.
     std::optional<QRectF> InkBounds(const ViewPort& vp) const override;
     void ApplyLineWidthSetting() override;

@@ -32,6 +32,7 @@ public:
     Shape* Clone() const override { return new OrientLine(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    void ClearMarks() override { hover = hoverMark = false; }
     // The red line over a hovered link.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
     // A stitching line is not edited once made.

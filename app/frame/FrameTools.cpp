@@ -23,24 +23,8 @@ ManagPlan* FrameTools::Plan() const { return frame_.Plans() ? frame_.Plans()->Sh
 
 void FrameTools::ResetToolAll() { frame_.Photos().ResetToolAll(); }
 
-namespace {
-
-// A line construction ended once it is placed keeps what it built in the drawing: like
-// every change of the drawing, that takes an undo snapshot. One given up before that keeps
-// nothing and takes none.
-bool KeepsAbandonedConstruction(const ManagPlan& plan) {
-    const NewShape* tool = plan.NewShapeTool();
-    return tool && plan.CurrentTool() == tool && tool->KeepsConstruction();
-}
-
-}  // namespace
-
 void FrameTools::EndPlanTool() {
-    ManagPlan* plan = Plan();
-    if (!plan) return;
-    const bool keeps = KeepsAbandonedConstruction(*plan);
-    plan->CancelTool();
-    if (keeps) plan->PushUndoSnapshot();
+    if (ManagPlan* plan = Plan()) plan->CurrentTool()->GiveUp();
 }
 
 void FrameTools::EndPhotoTools() {

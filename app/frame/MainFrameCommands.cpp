@@ -113,7 +113,7 @@ void CMainFrame::BuildHandlers() {
     on(CmdFileSaveAs, [this] { OnFileSaveAs(); });
     on(CmdFitActiveView, [this] { FitActiveView(); });
     on(CmdProperties, [this] {
-        if (ToggleDialog(ToolDlg::PropDlg)) ToolMode = ToolProperties;
+        if (ToggleDialog(ToolDlg::PropDlg)) SwitchToolMode(ToolProperties);
     });
     on(CmdPrint, [this] { OnPrint(); });
     on(CmdFragment, [this] { panelSource_->FragmentButton(); });
@@ -132,7 +132,7 @@ void CMainFrame::BuildHandlers() {
     on(CmdAddMeasuringObject, [this] { OnAddMeasuringObject(); });
     on(CmdMatchingPoints, [this] { OnMatchingPoints(); });
     on(CmdParametricCar, [this] {
-        if (ToggleDialog(ToolDlg::CarSetDlg)) ToolMode = ToolVehicle;
+        if (ToggleDialog(ToolDlg::CarSetDlg)) SwitchToolMode(ToolVehicle);
     });
     on(CmdAngleDimension, [this] { ModeToggle(CmdAngleDimension, ToolDimAngle); });
     on(CmdSplineLength, [this] { ModeToggle(CmdSplineLength, ToolCurveDim); });
@@ -243,7 +243,7 @@ void CMainFrame::ResetToolState() {
     tools_->SetMarkerAspect(1.0f);
     tools_->ResetToolAll();
     tools_->EndPlanTool();
-    ToolMode = ToolNone;
+    SwitchToolMode(ToolNone);
     RedrawAllViews();
 }
 
@@ -274,13 +274,13 @@ bool CMainFrame::CloseAllTools(bool hideFlyOuts) {
             dialog->hide();
             dialog->deleteLater();
         }
-        ToolMode = ToolNone;
+        SwitchToolMode(ToolNone);
         if (!LeavesModified(dlg)) bModified = true;
     }
 
     panelSource_->ReleaseAll();
     bDragFree = true;
-    ToolMode = ToolNone;
+    SwitchToolMode(ToolNone);
     bKeepFlyOuts = false;
     SyncCheckMarks();
     return true;
@@ -295,12 +295,12 @@ void CMainFrame::ModeToggle(int id, ToolCode mode) {
         }
         if (id != CmdText && id != CmdSplineLength) tools_->ResetToolAll();
         tools_->EndPlanTool();
-        ToolMode = ToolNone;
+        SwitchToolMode(ToolNone);
         if (id == CmdText) panelSource_->ReleaseAll();
         return;
     }
     CloseAllTools(false);
-    ToolMode = mode;
+    SwitchToolMode(mode);
     switch (mode) {
         case ToolDimLine:
         case ToolChangeParam:
@@ -328,7 +328,7 @@ void CMainFrame::ModeToggle(int id, ToolCode mode) {
 
 void CMainFrame::StartPhotoTool(ToolModel::Side side, ToolCode code) {
     tools_->StartPhotoShape(side, code);
-    ToolMode = code;
+    SwitchToolMode(code);
 }
 
 void CMainFrame::OnStereoStation() {
@@ -371,13 +371,13 @@ void CMainFrame::OnPrint() {
 void CMainFrame::OnLine() {
     if (!ToggleDialog(ToolDlg::ParallDlg)) return;
     const ToolCode code = LineKindCode(tools_->LineToolKind());
-    ToolMode = code;
+    SwitchToolMode(code);
     if (code != ToolNone) tools_->StartPlanShape(code);
 }
 
 void CMainFrame::OnSpline() {
     if (!ToggleDialog(ToolDlg::SplineDlg)) return;
-    ToolMode = ToolCurve;
+    SwitchToolMode(ToolCurve);
     tools_->StartPlanShape(ToolCurve);
     bModified = true;
 }
@@ -407,10 +407,10 @@ void CMainFrame::OnDeleteMultiObjects() {
 
 void CMainFrame::ToggleCalibration() {
     if (ToolDialog(ToolDlg::CalibDlg)) {
-        ToolMode = ToolNone;
+        SwitchToolMode(ToolNone);
         return;
     }
-    if (OpenDialog(ToolDlg::CalibDlg)) ToolMode = ToolCalibration;
+    if (OpenDialog(ToolDlg::CalibDlg)) SwitchToolMode(ToolCalibration);
 }
 
 void CMainFrame::ToggleFocusRefinement() {
@@ -443,7 +443,7 @@ void CMainFrame::CancelNewShape() {
 void CMainFrame::OnCreateFragment() { RunCommand(CmdCreateFragment); }
 
 void CMainFrame::ToggleCraterDialog() {
-    if (ToggleDialog(ToolDlg::VoronkaDlg)) ToolMode = ToolCrater;
+    if (ToggleDialog(ToolDlg::VoronkaDlg)) SwitchToolMode(ToolCrater);
 }
 
 void CMainFrame::OpenDeltaNodesDlg() {
@@ -457,10 +457,10 @@ void CMainFrame::OpenDeltaNodesDlg() {
 void CMainFrame::SwitchLineTool(int kind) {
     tools_->EndPlanTool();
     if (const ToolCode code = LineKindCode(kind); code != ToolNone) {
-        ToolMode = code;
+        SwitchToolMode(code);
         tools_->StartPlanShape(code);
     } else if (kind == 7 || kind == 8) {
-        ToolMode = kind == 7 ? ToolDelete : ToolMove;
+        SwitchToolMode(kind == 7 ? ToolDelete : ToolMove);
         tools_->SetPlanEditTool();
     }
 }

@@ -115,7 +115,7 @@ bool CMainFrame::CloseAllowed() {
 void CMainFrame::OnFileNew() {
     bPhotosAfterNew = true;
     CloseAllTools(false);
-    ToolMode = ToolNone;
+    SwitchToolMode(ToolNone);
     switch (SaveChangesFirst("Сохранение файла")) {
         case SaveFirst::Failed: return;
         case SaveFirst::Cancelled: break;

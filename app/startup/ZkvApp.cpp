@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <cstdio>
 
@@ -73,6 +74,12 @@ void WaitForFinalSize(CMainFrame& frame) {
         last = frame.size();
         if (stable >= 3) return;
     }
+}
+
+// Where the window stands when it is restored from maximised: three quarters of the
+// screen's free area, centred on it.
+QRect NormalGeometry(const QRect& available) {
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, available.size() * 3 / 4, available);
 }
 
 }  // namespace
@@ -146,6 +153,7 @@ int CKalderApp::InitInstance(const Startup& startup) {
     frame_->onAbout = [this] { OnAppAbout(); };
     frame_->onOpenRecentFile = [this](int index) { OnOpenRecentFile(index); };
     frame_->RefreshRecentFiles();
+    if (const QScreen* screen = frame_->screen()) frame_->setGeometry(NormalGeometry(screen->availableGeometry()));
     frame_->showMaximized();
     WaitForFinalSize(*frame_);
     // Without a window manager nothing maximises the window: give it the screen.

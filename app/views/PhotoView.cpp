@@ -397,11 +397,7 @@ void PhotoView::ToolClick(Manag& m, ViewPort& vp) {
     if (Draw* tool = m.CurrentTool()) tool->OnClick(&vp);
 }
 
-void PhotoView::FinishTool(Manag& m) {
-    m.creating = false;
-    if (Draw* tool = m.CurrentTool()) tool->Finish();
-    m.SetCurrentTool(m.DrawTool());
-}
+void PhotoView::FinishTool(Manag& m) { m.CancelTool(); }
 
 bool PhotoView::CanPlaceStereo(Manag& m) const { return m.FindOrientir() || Frame().Data().bCalib; }
 

@@ -38,26 +38,11 @@ PlanView* thePlanView = nullptr;
 
 constexpr int kWheelNotch = 120;
 constexpr int kFragmentDelayMs = 1000;
-constexpr const char* kNodeOnPlanRefused = "Сит.точка не может быть установленна на План.";
 
 QColor Highlight(int alpha) {
     const CMainFrame* frame = MainFrame();
     if (!frame) return QColor(255, 0, 128, alpha);
     return QColor(frame->highlightR, frame->highlightG, frame->highlightB, alpha);
-}
-
-// The line tools that restart with the current mode once a shape is complete.
-bool RestartsWithMode(ToolCode mode) {
-    switch (mode) {
-        case ToolParallel:
-        case ToolPerpendicular:
-        case ToolStretch:
-        case ToolFillet:
-        case ToolRect:
-        case ToolDimAngle:
-        case ToolChangeParam: return true;
-        default: return false;
-    }
 }
 
 // A text label, a fragment or a vehicle is being placed, or a label moved: it is drawn at
@@ -182,25 +167,18 @@ bool PlanView::NewShapePresent() const { return ShownPlan()->NewShapeTool()->Get
 
 void PlanView::ToolClick() { ShownPlan()->CurrentTool()->OnClick(&vp_); }
 
-void PlanView::FinishTool() { ShownPlan()->CancelTool(); }
-
-void PlanView::FinishAndRestart(ToolCode code, bool recompute) {
+void PlanView::EndToolIfComplete() {
     ManagPlan* plan = ShownPlan();
-    FinishTool();
-    if (recompute) RecomputeOrientation(false);
-    plan->PushUndoSnapshot();
-    plan->StartNewShape(code);
+    NewShape* tool = plan->NewShapeTool();
+    if (plan->CurrentTool() != tool || !tool->EndIfComplete()) return;
+    // A label that follows asks for its text at once, as the first one did.
+    if (Shape* next = tool->GetShape(); next && next->IsA(ShapeKind::MyText) && askNewText) askNewText(*next);
 }
 
 void PlanView::StartTextTool() {
     ManagPlan* plan = ShownPlan();
     plan->StartNewShape(ToolText);
     if (Shape* text = plan->NewShapeTool()->GetShape(); text && askNewText) askNewText(*text);
-}
-
-void PlanView::StartCraterTool() {
-    Frame().ToolMode = ToolCrater;
-    ShownPlan()->StartNewShape(ToolCrater);
 }
 
 void PlanView::FinishSpline() {
@@ -210,11 +188,10 @@ void PlanView::FinishSpline() {
 
 void PlanView::AddTypedLinePoint(PointD p) {
     if (Frame().ToolMode == ToolLine && NewShapePresent()) {
-        ManagPlan* plan = ShownPlan();
-        plan->CurrentTool()->OnPointByCoordinates(p);
+        ShownPlan()->CurrentTool()->OnPointByCoordinates(p);
         // A typed line is kept like a clicked one, with its undo snapshot; otherwise an
         // undo followed by a redo would lose it.
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(ToolLine, false);
+        EndToolIfComplete();
         RefreshToolPreview();
     }
     Redraw();
@@ -241,18 +218,24 @@ void PlanView::FocusForFragment(std::unique_ptr<Shape> shape) {
     shape->orientNumber = plan->orientNumber;
     shape->planFlag = true;
     shape->SetOwner(&plan->list1);
-    Frame().ToolMode = ToolFragment;
+    Frame().SwitchToolMode(ToolFragment);
     plan->shapeUnderConstruction = shape.get();
     plan->NewShapeTool()->SetShape(std::move(shape));
     plan->creating = true;
     plan->SetCurrentTool(plan->NewShapeTool());
-    // Taking the focus starts the fragment timing: the click that moved it places nothing.
+    // The dialog the choice came from keeps the activation: the main window takes it back,
+    // so the plan's focus arrives now and starts the fragment timing, and the user's next
+    // click places. (A focus that came with a click would drop that click.)
+    if (QWidget* top = window()) {
+        top->raise();
+        top->activateWindow();
+    }
     setFocus(Qt::OtherFocusReason);
 }
 
 void PlanView::CancelNewShape() {
     if (!NewShapePresent()) return;
-    FinishTool();
+    ShownPlan()->CurrentTool()->GiveUp();
     Redraw();
 }
 
@@ -415,7 +398,10 @@ void PlanView::SetClientPoint(PointD client) {
 }
 
 void PlanView::FragmentTiming() {
-    if (Frame().ToolMode != ToolFragment) return;
+    if (Frame().ToolMode != ToolFragment) {
+        fragmentClicksAccepted_ = true;  // the timing holds back fragment placings only
+        return;
+    }
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - fragmentFocusTime_);
     if (elapsed.count() < kFragmentDelayMs) {
         fragmentClicksAccepted_ = false;
@@ -540,52 +526,13 @@ void PlanView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void PlanView::OnLButtonDown(PointD client) {
     SetClientPoint(client);
-    FrameState& frame = Frame();
-    ManagPlan* plan = ShownPlan();
-    // One test after the other, each on the mode as it stands then: a step may change it.
-    if (frame.ToolMode == ToolDimLine && NewShapePresent()) {
+    // Within the fragment timing the click places nothing; the placing of a plan on the
+    // general plan takes its clicks itself; every other click is the current tool's, which
+    // ends when its shape is complete.
+    if (fragmentClicksAccepted_ && !PlacementClick()) {
         ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(ToolDimLine, true);
+        EndToolIfComplete();
     }
-    if (frame.ToolMode == ToolStereoNode || frame.ToolMode == ToolMonoNode)
-        Host().MessageBox(kNodeOnPlanRefused, "ZKV", MsgButtons::Ok);
-    if (frame.ToolMode == ToolDimPlan && NewShapePresent()) {
-        ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(ToolDimPlan, true);
-    }
-    if (frame.ToolMode == ToolLine && NewShapePresent()) {
-        ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(ToolLine, false);
-    }
-    if (RestartsWithMode(frame.ToolMode) && NewShapePresent()) {
-        ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(frame.ToolMode, false);
-    }
-    if (frame.ToolMode == ToolMove) ToolClick();
-    if (frame.ToolMode == ToolPickCrater) ToolClick();
-    if (frame.ToolMode == ToolFragment && fragmentClicksAccepted_ && NewShapePresent()) {
-        ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) {
-            // One placement per choice in the fragment dialog: nothing new is started.
-            FinishTool();
-            plan->PushUndoSnapshot();
-        }
-    }
-    if (frame.ToolMode == ToolCurve && NewShapePresent()) ToolClick();
-    if (frame.ToolMode == ToolCurveDim && NewShapePresent()) {
-        ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) FinishAndRestart(ToolCurveDim, false);
-    }
-    if (frame.ToolMode == ToolText && NewShapePresent()) {
-        ToolClick();
-        if (plan->NewShapeTool()->GetShape()->IsComplete()) {
-            FinishAndRestart(ToolText, false);
-            if (Shape* next = plan->NewShapeTool()->GetShape(); next && askNewText) askNewText(*next);
-        }
-    }
-    if (frame.ToolMode == ToolCrater && NewShapePresent()) ToolClick();
-    if (frame.ToolMode == ToolNone) plan->SelectNodeAt(&vp_);
-    PlacementClick();
     RefreshToolPreview();
     Redraw();
 }
@@ -608,31 +555,27 @@ void PlanView::RefreshToolPreview() {
     if (Draw* tool = ShownPlan()->CurrentTool()) tool->RefreshPreview(&vp_);
 }
 
-void PlanView::PlacementClick() {
+bool PlanView::PlacementClick() {
     FrameState& frame = Frame();
     ManagPlan* plan = ShownPlan();
-    if (frame.ToolMode == ToolPlacePlan && NewShapePresent()) {
+    if (frame.ToolMode == ToolPlacePlan) {
+        if (!NewShapePresent()) return true;
         ToolClick();
         Shape* pick = plan->NewShapeTool()->GetShape();
         if (pick->IsComplete()) {
             const auto* picked = dynamic_cast<const PointMulti2*>(pick);
             const PointD point = picked ? picked->point : vp_.mouseWorld;
-            FinishTool();
-            frame.ToolMode = ToolPlacePivot;
+            plan->CancelTool();
+            frame.SwitchToolMode(ToolPlacePivot);
             const int source = shownNumber_;
             document_.AddSubPlanToGeneral(point, source);
             // The copy follows the cursor on the general plan until two clicks place it.
             if (source != 0) SelectPlan(0);
         }
-        return;
+        return true;
     }
-    if (frame.ToolMode == ToolPlacePivot) {
-        GeneralPlanBeginRotate(vp_.mouseWorld);
-        frame.ToolMode = ToolPlaceTurn;
-    } else if (frame.ToolMode == ToolPlaceTurn) {
-        GeneralPlanEndRotate(vp_.mouseWorld);
-    } else if ((frame.ToolMode == ToolPlaceSelectedPivot || frame.ToolMode == ToolPlaceSelectedTurn) &&
-               IsGeneralPlanShown()) {
-        General().OnPlacementClick(vp_.mouseWorld);
-    }
+    // A selected copy is placed on the general plan only.
+    const bool selected = frame.ToolMode == ToolPlaceSelectedPivot || frame.ToolMode == ToolPlaceSelectedTurn;
+    if (selected && !IsGeneralPlanShown()) return true;
+    return General().OnPlacementClick(vp_.mouseWorld);
 }

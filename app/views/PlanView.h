@@ -83,7 +83,6 @@ public:
 
     // --- plan tools ---
     void StartTextTool();
-    void StartCraterTool();
     void FinishSpline();
     // A line point typed in the line dialog; a completed line is kept with an undo snapshot.
     void AddTypedLinePoint(PointD p);
@@ -134,13 +133,12 @@ private:
     // The fragment timing rule, run for every event in mode 10.
     void FragmentTiming();
     void ToolClick();
-    void FinishTool();
     bool NewShapePresent() const;
-    // Ends the shape in hand and starts the next of the same kind.
-    void FinishAndRestart(ToolCode code, bool recompute);
-    void RebuildGeneralCopy(ManagPlan& plan);
-    // The clicks of the modes that place a plan on the general plan (ToolPlacePlan and on).
-    void PlacementClick();
+    // The end of the construction in hand once its shape is complete (NewShape::EndIfComplete).
+    void EndToolIfComplete();
+    // The clicks of the modes that place a plan on the general plan (ToolPlacePlan and on);
+    // false when no placing mode is on.
+    bool PlacementClick();
     void SetClientPoint(PointD client);
     // After a click or a zoom: the current tool works out its preview at the cursor again.
     void RefreshToolPreview();

@@ -88,18 +88,15 @@ void CraterTool::OnClick(ViewPort* vp) {
             crater_.GoTo(Step::Done);
             crater_.complete = true;
             if (wizard) wizard->ResetPrompt();
-            Complete(crater_);
             return;
         case Step::Done: return;
     }
 }
 
-void CraterTool::Complete(Voronka& crater) {
-    // The plan's creation tool finishes and appends the crater to the drawing, and drops
-    // this tool: only the crater is touched from here on.
-    if (Manag* plan = Frame().ViewManag(ViewSide::Plan)) {
-        plan->CancelTool();
-        plan->PushUndoSnapshot();
-    }
-    crater.OnComplete();
+ConstructionEnd CraterTool::Ending() const {
+    ConstructionEnd ending;
+    ending.restart = false;
+    // Kept in the drawing, the crater goes into the wizard.
+    ending.afterKept = [&crater = crater_] { crater.OnComplete(); };
+    return ending;
 }

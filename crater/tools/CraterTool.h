@@ -20,14 +20,12 @@ public:
     void DrawPreview(Graphics* g, ViewPort* vp) override;
     // Takes the crater node at the click for the current step; a click off every crater
     // node, or on a node the crater already holds, is refused with a message and the step
-    // stays. The fifth ends the tool, keeps the crater with an undo snapshot and loads it
-    // into the wizard.
+    // stays. The fifth completes the crater.
     void OnClick(ViewPort* vp) override;
+    // The completed crater is kept with an undo step and loaded into the wizard; no other
+    // crater follows.
+    ConstructionEnd Ending() const override;
 
 private:
-    // The last node is taken: the plan's tool ends (which drops this tool) and the crater
-    // goes into the wizard.
-    static void Complete(Voronka& crater);
-
     Voronka& crater_;
 };

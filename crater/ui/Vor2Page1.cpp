@@ -79,7 +79,7 @@ void Vor2Page1::OnCreateCrater() {
     FrameState& frame = Frame();
     Manag* plan = frame.ViewManag(ViewSide::Plan);
     if (!plan) return;
-    frame.ToolMode = ToolCrater;
+    frame.SwitchToolMode(ToolCrater);
     plan->StartNewShape(ToolCrater);
     create_->setEnabled(false);
     pick_->setEnabled(false);
@@ -92,6 +92,6 @@ void Vor2Page1::OnPickOnPlan() {
     Manag* plan = frame.ViewManag(ViewSide::Plan);
     if (!plan) return;
     plan->SetCurrentTool(plan->EditVoronkaTool());
-    frame.ToolMode = ToolPickCrater;
+    frame.SwitchToolMode(ToolPickCrater);
     SetPrompt(kPickCraterPrompt);
 }

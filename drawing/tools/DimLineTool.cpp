@@ -74,3 +74,9 @@ void DimLineTool::RefreshPreview(ViewPort* vp) {
     line_.previewMarks.clear();
     if (vp && DimensionsShown() && CurrentStep() < Step::Leader) line_.PreviewSnapToNode(vp, line_.planFlag);
 }
+
+ConstructionEnd DimLineTool::Ending() const {
+    ConstructionEnd ending;
+    ending.recomputeOrientation = true;
+    return ending;
+}

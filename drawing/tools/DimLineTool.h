@@ -18,6 +18,8 @@ public:
     // Takes the end on the node at the click (a plan line no camera station), refusing a
     // click off any node or a second end on the first end's node; then the leader point.
     void OnClick(ViewPort* vp) override;
+    // A kept dimension has the orientation worked out again before its undo step.
+    ConstructionEnd Ending() const override;
 
 private:
     void TakeEnd(ViewPort* vp);

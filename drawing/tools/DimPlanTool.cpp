@@ -55,3 +55,9 @@ void DimPlanTool::RefreshPreview(ViewPort* vp) {
     dim_.SnapAt(nullptr, vp, CurrentStep() == Step::Second);
     dim_.previewMarks = dim_.snapMarks;
 }
+
+ConstructionEnd DimPlanTool::Ending() const {
+    ConstructionEnd ending;
+    ending.recomputeOrientation = true;
+    return ending;
+}

@@ -18,6 +18,8 @@ public:
     void DrawPreview(Graphics* g, ViewPort* vp) override;
     // First point, second point (refused on the first point's node), label point.
     void OnClick(ViewPort* vp) override;
+    // A kept dimension has the orientation worked out again before its undo step.
+    ConstructionEnd Ending() const override;
 
 private:
     DimPlan& dim_;

@@ -77,3 +77,9 @@ void FragmentTool::Scale(bool up) {
     else
         frag_.ScaleDown();
 }
+
+ConstructionEnd FragmentTool::Ending() const {
+    ConstructionEnd ending;
+    ending.restart = false;
+    return ending;
+}

@@ -52,3 +52,9 @@ void VehicleTool::OnClick(ViewPort* vp) {
         case Step::Done: return;
     }
 }
+
+ConstructionEnd VehicleTool::Ending() const {
+    ConstructionEnd ending;
+    ending.restart = false;
+    return ending;
+}

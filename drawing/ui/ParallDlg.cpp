@@ -299,12 +299,7 @@ void ParallDlg::OnTypedPoint() {
 void ParallDlg::FinishIfComplete() {
     ManagPlan* plan = ShownPlan();
     if (!plan) return;
-    Shape* shape = ShapeUnderConstruction(*plan);
-    if (shape && shape->IsComplete()) {
-        plan->CancelTool();
-        plan->PushUndoSnapshot();
-        plan->StartNewShape(Frame().ToolMode);
-    }
+    if (ShapeUnderConstruction(*plan)) plan->NewShapeTool()->EndIfComplete();
     Frame().RedrawView(ViewSide::Plan);
 }
 

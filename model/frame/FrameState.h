@@ -24,12 +24,26 @@ class MapNode;
 class Shape;
 class ShapeList;
 
+// The frame's current tool mode: read as a ToolCode anywhere, changed only through the
+// frame's tool switch (FrameState::SwitchToolMode).
+class ToolModeField {
+public:
+    constexpr operator ToolCode() const { return code_; }
+
+private:
+    friend class FrameState;
+    ToolCode code_ = ToolNone;
+};
+
 class FrameState {
 public:
     virtual ~FrameState() = default;
 
+    // The frame's tool switch, the one place the tool mode changes.
+    void SwitchToolMode(ToolCode mode) { ToolMode.code_ = mode; }
+
     // --- State the frame keeps and the model reads and writes. ---
-    ToolCode ToolMode = ToolNone; // current tool
+    ToolModeField ToolMode;       // current tool (SwitchToolMode changes it)
     bool bDragFree = true;        // no shape is being dragged
     bool bMultiSelect = false;    // Ctrl held
     bool markAwaitsTwin = false;  // a stereo mark is placed on one photograph, its twin not yet

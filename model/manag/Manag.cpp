@@ -95,7 +95,7 @@ void Manag::StartNewShapeOnPhoto(ToolCode typeCode) {
     shape->orientNumber = orientNumber;
     shape->SetOwner(&list1);
     shapeUnderConstruction = shape.get();
-    newShapeTool_->SetShape(std::move(shape));
+    newShapeTool_->SetShape(std::move(shape), typeCode);
     currentTool_ = newShapeTool_.get();
 }
 
@@ -108,6 +108,12 @@ void Manag::CancelTool() {
     creating = false;
     currentTool_->Finish();
     currentTool_ = drawTool_.get();
+    ClearToolMarks();
+}
+
+void Manag::ClearToolMarks() {
+    for (ShapeList* list : {&list1, &list2})
+        for (Shape* s : *list) s->ClearMarks();
 }
 
 void Manag::NumberNewMapNode(int number, ShapeList* pairList) {

@@ -53,8 +53,13 @@ public:
     // sets the shape's plan flag. A code that makes no shape changes nothing.
     void StartNewShapeOnPhoto(ToolCode typeCode);
     void StartNewShape(ToolCode typeCode);
-    // Ends the current tool (Finish) and returns to Draw.
+    // Ends the current tool (Finish) and returns to Draw; the marks the tool raised on the
+    // shapes it searched are lowered.
     void CancelTool();
+    // Lowers the hover and pick marks of every shape the tools of this manager search.
+    virtual void ClearToolMarks();
+    // A click while no other tool works (the idle tool's): a photograph takes none.
+    virtual void IdleClick(ViewPort* /*vp*/) {}
     void NumberNewMapNode(int number, ShapeList* pairList);
     void NumberNewMapNodeMono(int number);
     void ApplyLineWidth();

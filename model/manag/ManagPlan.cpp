@@ -24,6 +24,7 @@
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/NewShape.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/host/HostServices.h"
 
 namespace {
 
@@ -576,6 +577,13 @@ void ManagPlan::Recompute() {
     // The plan on show re-links its craters (a plan without them has nothing to do).
     if (craters)
         if (ManagPlan* shown = ShownPlan()) shown->RelinkVoronkas();
+}
+
+void ManagPlan::IdleClick(ViewPort* vp) {
+    const ToolCode mode = Frame().ToolMode;
+    if (mode == ToolStereoNode || mode == ToolMonoNode)
+        Host().MessageBox("Сит.точка не может быть установленна на План.", "ZKV", MsgButtons::Ok);
+    if (mode == ToolNone) SelectNodeAt(vp);
 }
 
 void ManagPlan::SelectNodeAt(ViewPort* vp) {

@@ -141,6 +141,9 @@ public:
     void Recompute();
     // Selecting on the plan: shows the node's photographs and selects it.
     void SelectNodeAt(ViewPort* vp);
+    // With no tool chosen a click selects the node under it; the node tools of the
+    // photographs refuse a click on the plan.
+    void IdleClick(ViewPort* vp) override;
 
     // --- moving the plan ---
     void MoveBy(double dx, double dy, double dz, bool redraw);

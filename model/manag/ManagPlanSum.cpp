@@ -105,7 +105,7 @@ void ManagPlanSum::FinishTurn(ManagPlan& copy, PointD point) {
     copy.placed = true;
     copy.endPoint = point;
     state = Idle;
-    Frame().ToolMode = ToolNone;
+    Frame().SwitchToolMode(ToolNone);
 }
 
 void ManagPlanSum::EndRotate(PointD point) {
@@ -142,12 +142,12 @@ bool ManagPlanSum::OnPlacementClick(PointD world) {
     switch (frame.ToolMode) {
         case ToolPlacePivot:
             BeginRotate(world);
-            frame.ToolMode = ToolPlaceTurn;
+            frame.SwitchToolMode(ToolPlaceTurn);
             return true;
         case ToolPlaceTurn: EndRotate(world); return true;
         case ToolPlaceSelectedPivot:
             BeginRotateSelected(world);
-            if (selected) frame.ToolMode = ToolPlaceSelectedTurn;
+            if (selected) frame.SwitchToolMode(ToolPlaceSelectedTurn);
             return true;
         case ToolPlaceSelectedTurn: EndRotateSelected(world); return true;
         default: return false;
@@ -215,7 +215,7 @@ void ManagPlanSum::RebuildSubPlan(ManagPlan& source) {
     std::unique_ptr<SubPlan> old = TakeSubPlan(&source, newest);
     state = Idle;
     ReplayPlacement(source, placement);
-    frame.ToolMode = mode;
+    frame.SwitchToolMode(mode);
     const SubPlan* fresh = FindSubPlan(&source);
     for (const NodeCopy& n : old->nodes) {
         if (Shape* successor = fresh ? fresh->CopyOf(n.source) : nullptr)
@@ -356,6 +356,11 @@ ShapeList& ManagPlanSum::GatherPlanLists() {
     for (const auto& sub : subPlans) planList.AppendAll(sub->copy->list2);
     planList.AppendAll(list2);
     return planList;
+}
+
+void ManagPlanSum::ClearToolMarks() {
+    ManagPlan::ClearToolMarks();
+    for (const auto& sub : subPlans) sub->copy->ClearToolMarks();
 }
 
 std::vector<SubPlan*> ManagPlanSum::CopySubPlanList() const {

@@ -85,6 +85,8 @@ public:
     ShapeList& GatherPointLists();
     // Every copy's drawing, then the general plan's own (the plan view's drawing list).
     ShapeList& GatherPlanLists();
+    // The copies' shapes too: the plan view's tools search them on the general plan.
+    void ClearToolMarks() override;
     // The entries in placement order (not owning).
     std::vector<SubPlan*> CopySubPlanList() const;
     // The copies, whose placement fields the settings stream stores.

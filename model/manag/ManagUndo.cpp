@@ -8,7 +8,10 @@
 
 void Manag::PushUndoSnapshot() {
     if (!history_.empty()) history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, history_.end());
-    history_.emplace_back(list2.Clone().release());
+    Snapshot snapshot(list2.Clone().release());
+    // A snapshot holds the drawing, not what a tool was pointing at.
+    for (Shape* s : *snapshot) s->ClearMarks();
+    history_.push_back(std::move(snapshot));
     current_ = history_.size() - 1;
 }
 
@@ -16,6 +19,7 @@ void Manag::ResetUndoHistory() {
     // Made whole before it replaces the old history, so running out of memory here leaves
     // the history as it was.
     Snapshot snapshot(list2.Clone().release());
+    for (Shape* s : *snapshot) s->ClearMarks();
     std::vector<Snapshot> fresh;
     fresh.push_back(std::move(snapshot));
     history_.swap(fresh);

@@ -285,6 +285,12 @@ unsigned Orientir::HoverLook() const {
     return look;
 }
 
+void Orientir::ClearMarks() {
+    hover = false;
+    for (auto& v : vertices) v->ClearMarks();
+    sideMark.ClearMarks();
+}
+
 void Orientir::OnEditClick(ViewPort* vp) {
     if (!vp || (!hover && editState == kEditIdle)) return;
     editState = kEditMoveShape;

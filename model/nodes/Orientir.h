@@ -44,6 +44,7 @@ public:
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
     // Its own hover flag with its vertices' and the side-view vertex's.
     unsigned HoverLook() const override;
+    void ClearMarks() override;
     void OnEditClick(ViewPort* vp) override;
     void UpdateComplete() override;
     void CancelEdit() override { UpdateComplete(); }

@@ -47,6 +47,9 @@ public:
     // The flags a hover test may change that alter how the shape is drawn, packed: two
     // equal answers draw alike. The base has its hover flag only.
     virtual unsigned HoverLook() const { return hover ? 1u : 0u; }
+    // Lowers every hover and pick mark the shape keeps, its parts' too. A mark belongs to
+    // the tool that raised it: a tool's end and an undo snapshot leave none.
+    virtual void ClearMarks() { hover = false; }
     // The box in device pixels of the view that holds everything the shape draws there,
     // hovered or not; none when the class cannot tell, and then a change of its look
     // repaints the whole view.

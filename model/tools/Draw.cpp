@@ -10,10 +10,11 @@ void Draw::RefreshPreview(ViewPort* vp) {
     // With no tool chosen the node under the cursor shows its selection mark.
     if (Frame().ToolMode == ToolNone) manag_.HitTestSelectionMarks(vp);
 }
-void Draw::OnClick(ViewPort*) {}
+void Draw::OnClick(ViewPort* vp) { manag_.IdleClick(vp); }
 bool Draw::OnPointByCoordinates(PointD) { return false; }
 bool Draw::DeleteSelection() { return false; }
 void Draw::Finish() {}
+void Draw::GiveUp() { manag_.CancelTool(); }
 bool Draw::UndoPoint() { return false; }
 bool Draw::RedoPoint() { return false; }
 bool Draw::IsBaseDrawTool() const { return false; }

@@ -39,11 +39,17 @@ public:
     // What the last OnMouseMove or RefreshPreview changed on the view. A tool that cannot
     // tell answers the whole view.
     virtual RepaintArea LastChange() const { return {}; }
+    // A click at the view's mouse point. The idle tool hands it to its manager
+    // (Manag::IdleClick).
     virtual void OnClick(ViewPort* vp);
     virtual bool OnPointByCoordinates(PointD p);
     // True when something was removed; the caller then pushes an undo snapshot.
     virtual bool DeleteSelection();
     virtual void Finish();
+    // The tool is given up (Escape, another tool, a save, a close): it ends through its
+    // manager's CancelTool, which lowers the marks it raised; what it keeps of its work takes
+    // an undo step.
+    virtual void GiveUp();
     virtual bool UndoPoint();
     virtual bool RedoPoint();
     // Queries about the shape under construction: a line-family shape; a line tool.

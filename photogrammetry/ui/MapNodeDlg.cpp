@@ -196,7 +196,7 @@ void MapNodeDlg::OnInitDialog() {
     const std::vector<std::string>& stored = Frame().Data().nodeListTexts;
     std::copy_n(stored.begin(), std::min(names.size(), stored.size()), names.begin());
     if (hooks_.disableStepButtons) hooks_.disableStepButtons();
-    Frame().ToolMode = ToolStereoNode;
+    Frame().SwitchToolMode(ToolStereoNode);
     showAim = Frame().Data().nodeDlgCheck ? 1 : 0;
     deleteButton_->setEnabled(false);
     ShowValues();

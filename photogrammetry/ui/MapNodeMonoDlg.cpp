@@ -40,7 +40,7 @@ MapNodeMonoDlg::~MapNodeMonoDlg() {
 void MapNodeMonoDlg::Init() {
     closed = false;
     FrameState& frame = Frame();
-    frame.ToolMode = ToolMonoNode;
+    frame.SwitchToolMode(ToolMonoNode);
     aimCheck->setChecked(frame.Data().nodeDlgCheck);
 }
 

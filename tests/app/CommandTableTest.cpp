@@ -86,7 +86,7 @@ TEST(CommandTable, CheckMarksFollowTheStateWhenAMenuOpens) {
     FrameRig rig;
     rig.RegisterAllDialogs();
     QAction* dims = rig.frame->Action(CmdDimensions);
-    rig.frame->ToolMode = ToolDimLine;  // set by a tool, not by the command
+    rig.frame->SwitchToolMode(ToolDimLine);  // set by a tool, not by the command
     EXPECT_FALSE(dims->isChecked());
     for (QAction* top : rig.frame->menuBar()->actions()) emit top->menu()->aboutToShow();
     EXPECT_TRUE(dims->isChecked());

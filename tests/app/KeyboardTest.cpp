@@ -86,7 +86,7 @@ TEST(FrameKeys, MarkerKeysActOnlyWithTheirTools) {
         FrameRig rig;
         rig.RegisterAllDialogs();
         if (c.orientOpen) rig.frame->CreateToolDialog(ToolDlg::OrientDlg);
-        rig.frame->ToolMode = c.mode;
+        rig.frame->SwitchToolMode(c.mode);
         rig.tools->radius = c.radiusBefore;
         auto* left = static_cast<PlaceholderView*>(rig.frame->View(ViewKind::Bmp1View));
         const int redraws = left->redraws;
@@ -209,7 +209,7 @@ TEST(FrameKeys, PlusAndMinusNeedTheirTool) {
         FrameRig rig;
         rig.RegisterAllDialogs();
         if (c.fragDialog) rig.frame->CreateToolDialog(ToolDlg::FragSetDlg);
-        rig.frame->ToolMode = c.mode;
+        rig.frame->SwitchToolMode(c.mode);
         rig.tools->fragmentScalable = c.scalable;
         rig.tools->textWritten = c.textWritten;
         Send(rig.frame->View(ViewKind::PlanView), Qt::Key_Equal, 21);
@@ -224,7 +224,7 @@ TEST(FrameKeys, EscClosesEveryTool) {
     FrameRig rig;
     rig.RegisterAllDialogs();
     rig.frame->RunCommand(32782);
-    rig.frame->ToolMode = ToolDimLine;
+    rig.frame->SwitchToolMode(ToolDimLine);
     Send(rig.frame->View(ViewKind::Bmp1View), Qt::Key_Escape, 9);
     EXPECT_FALSE(rig.AnyDialogOpen());
     EXPECT_EQ(rig.frame->ToolMode, ToolNone);

@@ -185,7 +185,7 @@ TEST(PhotoView, WheelZoomsOneStepPerNotchAboutTheLastMousePoint) {
 TEST(PhotoView, StereoClicksNumberByPairingAndADoubleClickPlacesOneNode) {
     ViewRig rig;
     rig.frame.Data().bCalib = true;  // calibration mode stands in for a measuring object
-    rig.frame.ToolMode = ToolStereoNode;
+    rig.frame.SwitchToolMode(ToolStereoNode);
     for (int i = 0; i < 3; ++i) Click(rig.v1, {50.0 + 10 * i, 100});
     ASSERT_EQ(CountNodes(rig.left), 3);
     EXPECT_EQ(rig.v1->NextNodeNumber(), 4);
@@ -214,7 +214,7 @@ TEST(PhotoView, StereoMarksReachTheOpenNodeList) {
     rig.frame.Data().bCalib = true;
     MapNodeDlgHooks hooks{[] {}, [] {}};
     auto dialog = std::make_unique<MapNodeDlg>(&rig.window, hooks);
-    rig.frame.ToolMode = ToolStereoNode;
+    rig.frame.SwitchToolMode(ToolStereoNode);
     Click(rig.v1, {50, 60});
     CMyListCtrl& list = dialog->List();
     ASSERT_EQ(list.rowCount(), 1);
@@ -231,14 +231,14 @@ TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
     for (ToolCode mode : {ToolStereoNode, ToolMonoNode}) {
         SCOPED_TRACE(ToolNumber(mode));
         ViewRig rig;
-        rig.frame.ToolMode = mode;
+        rig.frame.SwitchToolMode(mode);
         rig.Focus(rig.v2);
         Click(rig.v2, {40, 40});
         EXPECT_EQ(rig.host.LastMessage(), kNeedMeasuringObject);
         EXPECT_TRUE(rig.right.list1.Empty());
     }
     ViewRig rig;
-    rig.frame.ToolMode = ToolOrientir;
+    rig.frame.SwitchToolMode(ToolOrientir);
     Click(rig.v1, {40, 40});
     EXPECT_EQ(rig.host.LastMessage(), kLoadPhotoFirst);
     EXPECT_TRUE(rig.left.list1.Empty());
@@ -247,7 +247,7 @@ TEST(PhotoView, NodeClicksWithoutAMeasuringObjectAskForIt) {
 TEST(PhotoView, FirstClickAfterFocusOnlyClearsTheFlag) {
     ViewRig rig;
     rig.frame.Data().bCalib = true;
-    rig.frame.ToolMode = ToolStereoNode;
+    rig.frame.SwitchToolMode(ToolStereoNode);
     SendFocus(rig.v1, QEvent::FocusIn);
     EXPECT_TRUE(rig.v1->FirstClickPending());
     Click(rig.v1, {60, 60});
@@ -331,7 +331,7 @@ TEST(PhotoView, LiveReadOutOnlyInStereoModeWhilePendingActiveAndFocused) {
         ViewRig rig;
         rig.v1->SetManag(&rig.left);  // caption "1"
         rig.v1->SetLiveText("2   -0.042");
-        rig.frame.ToolMode = c.mode;
+        rig.frame.SwitchToolMode(c.mode);
         rig.frame.markAwaitsTwin = c.pending;
         if (!c.focused) SendFocus(rig.v1, QEvent::FocusOut);
         const int edge = OrangeRightEdge(Render(*rig.v1));
@@ -477,7 +477,7 @@ TEST(PhotoViewInFrame, HighlightFrameOnlyWhileActiveAndFocused) {
 TEST(PhotoViewInFrame, ClickIntoAnotherViewActivatesItAndTabLetsTheNextClickAct) {
     FrameViewRig rig;
     rig.frame->Data().bCalib = true;
-    rig.frame->ToolMode = ToolStereoNode;
+    rig.frame->SwitchToolMode(ToolStereoNode);
     rig.frame->SetActiveView(rig.frame->View(ViewKind::PlanView));
     // The frame's filter focuses the view before the press reaches it: swallowed.
     Click(rig.v1, {80, 80});

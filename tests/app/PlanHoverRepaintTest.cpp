@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ProgramRig.h"
+#include "WholePaint.h"
 #include "app/frame/CommandTable.h"
 #include "app/views/PlanView.h"
 #include "drawing/RectShape.h"
@@ -36,22 +37,6 @@ double Unit(unsigned& seed) {
 
 QPointF ClientOfWorld(PlanView& view, PointD world) {
     return view.Port().GetMatrix().Map(QPointF(world.x, -world.y));
-}
-
-// The whole view drawn afresh, as a paint of all of it draws it.
-QImage WholePaint(PlanView& view) {
-    QImage image(view.Picture().size(), QImage::Format_ARGB32_Premultiplied);
-    Graphics g(image);
-    view.DrawContent(g);
-    return image;
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST(PlanViewClicks, NodeToolsAreRefusedOnThePlan) {
     RealFrame rig;
     for (ToolCode mode : {ToolStereoNode, ToolMonoNode}) {
         rig.host.Clear();
-        rig.frame->ToolMode = mode;
+        rig.frame->SwitchToolMode(mode);
         SendPress(rig.Plan(), {100, 100});
         EXPECT_EQ(rig.host.LastMessage(), "Сит.точка не может быть установленна на План.");
         EXPECT_TRUE(rig.Plan().ShownPlan()->list1.Empty());
@@ -259,7 +259,7 @@ TEST(PlanViewClicks, FragmentClickWaitsOneSecondAfterTheFocus) {
     PlanView& plan = rig.Plan();
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     plan.SetClock([&now] { return now; });
-    rig.frame->ToolMode = ToolFragment;
+    rig.frame->SwitchToolMode(ToolFragment);
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(&plan, &in);
     EXPECT_FALSE(plan.ClicksAccepted());
@@ -347,7 +347,7 @@ TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
     auto nodesOnGeneral = [&] { return nodesOf(*Frame().PlanPointList()); };
     EXPECT_EQ(nodesOnGeneral(), 0);
 
-    frame.ToolMode = ToolStereoNode;
+    frame.SwitchToolMode(ToolStereoNode);
     auto [a, b] = MarkPair(left, right, 1);
     Frame().AddNodeOfPhoto(&left, 1, 1, 2, a, b, Point3(3, 4, 5));
     EXPECT_EQ(nodesOf(plans.Document().Plan(2)->list1), 1);

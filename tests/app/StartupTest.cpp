@@ -2,6 +2,7 @@
 // start-up steps in-process on a stand-in project; the system's texts start-up installs.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -365,6 +366,22 @@ TEST(Startup, NoArgumentGivesTheUnnamedMaximisedFrame) {
     EXPECT_TRUE(frame->Action(57616)->isVisible());
     EXPECT_FALSE(frame->Action(57616)->isEnabled());
     EXPECT_EQ(frame->Action(57616)->text().toStdString(), "Последние файлы");
+}
+
+TEST(Startup, TheMaximisedFrameRestoresToThreeQuartersOfTheScreenCentred) {
+    InProcessStart start;
+    ASSERT_EQ(start.Start({}), -1);
+    CMainFrame* frame = start.app.Frame();
+    ASSERT_TRUE(frame->isMaximized());
+    const QRect available = frame->screen()->availableGeometry();
+    frame->showNormal();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+    const QRect restored = frame->geometry();
+    EXPECT_NEAR(restored.width(), available.width() * 0.75, 1.0);
+    EXPECT_NEAR(restored.height(), available.height() * 0.75, 1.0);
+    EXPECT_NEAR(restored.center().x(), available.center().x(), 1.0);
+    EXPECT_NEAR(restored.center().y(), available.center().y(), 1.0);
 }
 
 namespace {

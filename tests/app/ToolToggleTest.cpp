@@ -208,7 +208,7 @@ TEST(CloseAllTools, ClosesEveryDialogOnceInItsOrder) {
     rig.RegisterAllDialogs();
     rig.frame->show();
     for (int i = 0; i < kToolDlgCount; ++i) ASSERT_TRUE(rig.frame->CreateToolDialog(static_cast<ToolDlg>(i)));
-    rig.frame->ToolMode = ToolDimLine;
+    rig.frame->SwitchToolMode(ToolDimLine);
     rig.log.lines.clear();
 
     rig.frame->CloseAllTools(false);
@@ -310,7 +310,7 @@ TEST(CloseAllTools, TheFrameIsTheModelsFrameStateWhileItLives) {
         EXPECT_EQ(&Frame(), static_cast<FrameState*>(rig.frame.get()));
         Frame().MarkModified();  // undo, redo and merge in the model
         EXPECT_TRUE(rig.frame->bModified);
-        Frame().ToolMode = ToolDimLine;
+        Frame().SwitchToolMode(ToolDimLine);
         rig.frame->SyncCheckMarks();
         EXPECT_TRUE(rig.frame->Action(CmdDimensions)->isChecked());
     }
@@ -332,7 +332,7 @@ TEST(CloseAllTools, AnOlderFrameIsCurrentAgainWhenANewerOneGoes) {
         isCurrent(newer.frame.get());
     }
     isCurrent(older.frame.get());
-    Frame().ToolMode = ToolDimLine;
+    Frame().SwitchToolMode(ToolDimLine);
     EXPECT_EQ(older.frame->ToolMode, ToolDimLine);
 
     ToolDialogKind kind;

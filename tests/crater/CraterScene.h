@@ -69,10 +69,12 @@ struct CraterScene {
         const QPointF c = vp.GetMatrix().Map(QPointF(world.x, -world.y));
         vp.mouseClient = PointD(c.x(), c.y());
     }
-    // A click of the plan's current tool at `world`.
+    // A click of the plan's current tool at `world`, which the construction's end follows
+    // as the plan view's click does.
     void Click(PointD world) {
         MoveTo(world);
         plan().CurrentTool()->OnClick(&vp);
+        if (plan().CurrentTool() == plan().NewShapeTool()) plan().NewShapeTool()->EndIfComplete();
     }
     void ClickNode(int i) { Click(PointD(kPoints[i].x, kPoints[i].y)); }
     // The five clicks of a new crater on nodes `order`; the crater appended last.

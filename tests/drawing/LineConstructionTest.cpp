@@ -101,7 +101,7 @@ struct LineTools : ::testing::Test {
 
     template <class T>
     T* Start(ToolCode code) {
-        views.ToolMode = code;
+        views.SwitchToolMode(code);
         plan->StartNewShape(code);
         return dynamic_cast<T*>(plan->NewShapeTool()->GetShape());
     }
@@ -347,7 +347,7 @@ TEST_F(LineTools, ThePicksSetTheLineWindowsControls) {
     FinishIfComplete();
 
     panel.enabled.clear();
-    views.ToolMode = ToolStretch;
+    views.SwitchToolMode(ToolStretch);
     plan->CancelTool();
     Start<StretchLine>(ToolStretch);
     ClickAt({3, 0});

@@ -281,12 +281,13 @@ TEST_F(TextScene, ADeletedNodeUnbindsTheLabelWhichStays) {
 TEST_F(TextScene, NewTextOkGivesTheLabelTheDialogsChoice) {
     DialogAnswers dialog(Ok("Привет", true, 0, 0x0000FF, 24));
     data().textAnchor = 4;
+    views.SwitchToolMode(ToolText);
     plan().StartNewShape(ToolText);
     auto* label = dynamic_cast<MyText*>(plan().NewShapeTool()->GetShape());
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->AskNewText());
     EXPECT_TRUE(label->TextDefined());
-    EXPECT_EQ(views.ToolMode, ToolText);
+    EXPECT_EQ(views.ToolMode, ToolText) << "the text tool stays on";
     EXPECT_EQ(label->Text(), "Привет");
     EXPECT_TRUE(label->HasLeader());
     EXPECT_EQ(label->AnchorCode(), 4) << "new labels take textAnchor";

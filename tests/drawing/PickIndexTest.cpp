@@ -24,6 +24,7 @@
 #include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Graphics.h"
@@ -245,7 +246,7 @@ Answers Search(FakeFrame& frame, PlanUnderTest& t, ViewPort& vp) {
         return at;
     };
     for (ToolCode mode : {ToolMove, ToolDelete, ToolNone}) {
-        frame.ToolMode = mode;
+        frame.SwitchToolMode(mode);
         frame.bDragFree = true;
         t.plan.EditShapePlanTool()->OnMouseMove(&vp);
         a.found.push_back(hovered());
@@ -361,4 +362,125 @@ TEST(PickIndex, AShapeThatReportsAMoveIsFoundWhereItWentWithoutABuild) {
     plan.list2.PushBack(std::make_unique<Sline>(*moved));
     EXPECT_EQ(FindFreeSlineAt(&probe, cursorAt({50, 100.25})), moved);
     EXPECT_EQ(plan.list2.Picks().Builds(), builds + 1) << "a changed list is indexed again";
+}
+
+namespace {
+
+// The kinds whose shapes the index places: a shape of each kind of the shape-kind table,
+// made with two points, that answers a pick extent.
+std::vector<ShapeKind> KindsTheIndexHolds() {
+    std::vector<ShapeKind> kinds;
+    for (const ShapeKindEntry& entry : ShapeKindTable::Program().Entries()) {
+        if (!entry.create) continue;
+        std::unique_ptr<Shape> s = entry.create();
+        if (!s) continue;
+        s->points = {DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(1, 1)};
+        s->complete = true;
+        if (s->PickExtentOf()) kinds.push_back(entry.kind);
+    }
+    return kinds;
+}
+
+// A shape of `kind` from (10, 10) to (14, 10) on the plan, among lines that lie apart.
+Shape& AddProbedShape(PlanUnderTest& t, ShapeKind kind) {
+    for (int i = 0; i < 40; ++i) {
+        auto line = std::make_unique<Sline>();
+        line->planFlag = true;
+        line->SetEnds(DimPoint::DimPointXY(i % 8 * 4.0, 20 + i / 8 * 2.0), DimPoint::DimPointXY(i % 8 * 4.0 + 2, 21 + i / 8 * 2.0));
+        t.plan.list2.PushBack(line.release());
+    }
+    std::unique_ptr<Shape> s = ShapeKindTable::Program().ByKind(kind)->create();
+    s->planFlag = true;
+    s->SetOwner(&t.plan.list1);
+    s->points = {DimPoint::DimPointXY(10, 10), DimPoint::DimPointXY(14, 10)};
+    if (auto* line = dynamic_cast<Sline*>(s.get())) line->SetEnds(s->points[0], s->points[1]);
+    s->complete = true;
+    Shape& kept = *s;
+    t.plan.list2.PushBack(s.release());
+    t.plan.ResetUndoHistory();
+    return kept;
+}
+
+}  // namespace
+
+// Where an edit moves a shape's reach the searches through the index find what a test of
+// every shape finds: beside the axis of a shape widened after the index was built, and
+// beyond its ends where a line end's snap reaches, at several zooms, for every kind the
+// index places.
+TEST(PickIndex, WhereAnEditMovesTheReachTheIndexFindsWhatEveryShapeTestedFinds) {
+    FakeHost host;
+    FakeFrame frame;
+    FrameScope scope(frame);
+    // Node markers of a plan measured on a larger triangle: a line end's snap reaches
+    // further than the band of pixels every pick has.
+    frame.Data().nodeSizeP = 0.03;
+    const std::vector<ShapeKind> kinds = KindsTheIndexHolds();
+    ASSERT_FALSE(kinds.empty());
+    struct Widening {
+        const char* name;
+        std::function<void(Shape&)> apply;
+        bool widens = true;
+    };
+    const Widening edits[] = {
+        {"as built", [](Shape&) {}, false},
+        {"widened", [](Shape& s) { s.SetLineWidth(2.0); }},
+        {"moved and widened",
+         [](Shape& s) {
+             s.Move(0.5, -0.5, 0);
+             s.SetLineWidth(1.5);
+         }},
+    };
+    for (ShapeKind kind : kinds) {
+        for (const Widening& edit : edits) {
+            for (double scale : {40.0, 120.0, 300.0}) {
+                const std::string where = "kind " + std::to_string(static_cast<int>(kind)) + ", " + edit.name +
+                                          ", " + std::to_string(static_cast<int>(scale)) + " px/m";
+                SCOPED_TRACE(where);
+                PlanUnderTest indexed(false), linear(true);
+                Shape& a = AddProbedShape(indexed, kind);
+                Shape& b = AddProbedShape(linear, kind);
+                ViewPort vp;
+                vp.CreateMatrix();
+                vp.clientWidth = 1600;
+                vp.clientHeight = 900;
+                vp.SetMatrix(Matrix(scale, 0, 0, scale, 800 - 12 * scale, 450 + 10 * scale));
+                auto cursorAt = [&vp](PointD c) {
+                    vp.mouseWorld = c;
+                    vp.mouseDraw = PointD(c.x, -c.y);
+                    const QPointF client = vp.GetMatrix().Map(QPointF(c.x, -c.y));
+                    vp.mouseClient = PointD(client.x(), client.y());
+                };
+                // The index is built with the shape as it was.
+                cursorAt({0, 0});
+                Search(frame, indexed, vp);
+                edit.apply(a);
+                edit.apply(b);
+                const PointD e0(b.points[0].x, b.points[0].y), e1(b.points[1].x, b.points[1].y);
+                const double length = std::hypot(e1.x - e0.x, e1.y - e0.y);
+                const PointD along((e1.x - e0.x) / length, (e1.y - e0.y) / length), across(-along.y, along.x);
+                std::vector<PointD> probes;
+                const PointD middle((e0.x + e1.x) / 2, (e0.y + e1.y) / 2);
+                for (double off : {0.3, 0.5, 0.7, 0.9, 1.1, 1.4})
+                    for (double side : {-1.0, 1.0}) probes.emplace_back(middle.x + side * off * across.x, middle.y + side * off * across.y);
+                for (double px : {4.0, 8.0, 12.0, 18.0, 30.0, 45.0, 60.0, 80.0}) {
+                    const double beyond = px / scale;
+                    probes.emplace_back(e0.x - beyond * along.x, e0.y - beyond * along.y);
+                    probes.emplace_back(e1.x + beyond * along.x, e1.y + beyond * along.y);
+                }
+                int found = 0, snapped = 0;
+                for (PointD c : probes) {
+                    cursorAt(c);
+                    const Answers byIndex = Search(frame, indexed, vp);
+                    const Answers byAll = Search(frame, linear, vp);
+                    ASSERT_EQ(byIndex, byAll) << "at (" << c.x << ", " << c.y << ")\n index: " << Describe(byIndex)
+                                              << "\n all:   " << Describe(byAll);
+                    found += byAll.found[0] >= 0;
+                    snapped += byAll.snap[0] != 0;
+                }
+                // The probes reach the widened band and the ends' snaps.
+                if (edit.widens) EXPECT_GT(found, 4);
+                EXPECT_GE(snapped, 2);
+            }
+        }
+    }
 }

@@ -67,7 +67,7 @@ TEST_F(GeneralPlan, TheCopyFollowsTheCursorAndTurnsAboutThePivot) {
     EXPECT_NEAR(NodePoints(copy)[0].x, 12.0, 1e-12);
     EXPECT_NEAR(NodePoints(copy)[0].y, 10.0, 1e-12);
 
-    views.ToolMode = ToolPlaceTurn;
+    views.SwitchToolMode(ToolPlaceTurn);
     sum.EndRotate({10.0, 11.0});
     EXPECT_NEAR(copy.rotAngle, kPi / 2, 1e-12);
     EXPECT_TRUE(copy.placed);
@@ -94,7 +94,7 @@ TEST_F(GeneralPlan, APlanPlacedTwiceIsRefusedWithAMessage) {
 
 TEST_F(GeneralPlan, AStoredPlacementReplaysTheInteractiveOne) {
     // Interactive: many cursor moves while following and while turning.
-    views.ToolMode = ToolPlacePivot;
+    views.SwitchToolMode(ToolPlacePivot);
     sum.AddSubPlan(source, {0.5, -1.0});
     for (int i = 0; i < 20; ++i) sum.OnMouseMove({i * 0.7, 3.0 - i * 0.2});
     EXPECT_TRUE(sum.OnPlacementClick({4.0, 2.0}));
@@ -191,14 +191,14 @@ TEST_F(GeneralPlan, TheSelectedStepsChangeNothingWithoutASelection) {
     sum.AddSubPlan(source, {0.0, 0.0});
     sum.EndRotate({1.0, 0.0});
     const auto before = NodePoints(*sum.subPlans.front()->copy);
-    views.ToolMode = ToolPlaceSelectedPivot;
+    views.SwitchToolMode(ToolPlaceSelectedPivot);
     EXPECT_TRUE(sum.OnPlacementClick({5.0, 5.0}));
-    views.ToolMode = ToolPlaceSelectedTurn;
+    views.SwitchToolMode(ToolPlaceSelectedTurn);
     EXPECT_TRUE(sum.OnPlacementClick({5.0, 6.0}));
     sum.OnMouseMove({9.0, 9.0});
     const auto after = NodePoints(*sum.subPlans.front()->copy);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].x, after[i].x);
-    views.ToolMode = ToolStereoNode;
+    views.SwitchToolMode(ToolStereoNode);
     EXPECT_FALSE(sum.OnPlacementClick({5.0, 5.0}));
 }
 

@@ -72,7 +72,7 @@ TEST(ManagPaint, TheSightFollowsTheCursorInClientPixelsOnlyWhileChecked) {
     FrameScope scope(frame);
     frame.Data().markerRadius = 20.0f;
     frame.Data().markerAspect = 1.0f;
-    frame.ToolMode = ToolStereoNode;
+    frame.SwitchToolMode(ToolStereoNode);
     Manag m;
     ViewPort vp;
     vp.mouseClient = PointD(50, 50);

@@ -168,7 +168,7 @@ TEST_F(PlanEditing, HoverOrderByToolMode) {
     };
     for (const Case& c : cases) {
         for (Shape* s : m.list2) s->hover = false;
-        frame.ToolMode = c.mode;
+        frame.SwitchToolMode(c.mode);
         line->underCursor = c.lineUnder;
         arc->underCursor = c.arcUnder;
         EXPECT_EQ(Hovered(), c.expected) << c.what;
@@ -176,7 +176,7 @@ TEST_F(PlanEditing, HoverOrderByToolMode) {
 }
 
 TEST_F(PlanEditing, APaintDrawsTheHoverTheMoveFoundAndTestsNothing) {
-    frame.ToolMode = ToolMove;
+    frame.SwitchToolMode(ToolMove);
     ASSERT_EQ(Hovered(), line);
     const int tests = line->hitTests;
     line->underCursor = false;  // the shapes changed under a cursor that did not move
@@ -188,14 +188,14 @@ TEST_F(PlanEditing, APaintDrawsTheHoverTheMoveFoundAndTestsNothing) {
 }
 
 TEST_F(PlanEditing, WhileDraggingNothingChangesItsHover) {
-    frame.ToolMode = ToolMove;
+    frame.SwitchToolMode(ToolMove);
     frame.bDragFree = false;
     EXPECT_EQ(Hovered(), nullptr);
     EXPECT_EQ(line->hitTests, 0);
 }
 
 TEST_F(PlanEditing, DeleteModeFindsANodeBeforeAnyDrawingShape) {
-    frame.ToolMode = ToolDelete;
+    frame.SwitchToolMode(ToolDelete);
     node->underCursor = true;
     m.EditShapePlanTool()->OnMouseMove(nullptr);
     EXPECT_TRUE(node->hover);
@@ -203,7 +203,7 @@ TEST_F(PlanEditing, DeleteModeFindsANodeBeforeAnyDrawingShape) {
 }
 
 TEST_F(PlanEditing, DeletingTheHoveredShapeRemovesOnlyIt) {
-    frame.ToolMode = ToolMove;
+    frame.SwitchToolMode(ToolMove);
     EXPECT_FALSE(m.EditShapePlanTool()->DeleteSelection()) << "nothing hovered";
     EXPECT_EQ(m.list2.Size(), 4u);
 
@@ -231,7 +231,7 @@ TEST_F(PlanEditing, DeletingAPlanNodeRemovesBothMarksOfItsPair) {
     b->pairList = &left.list1;
     right.list1.Append(b);
 
-    frame.ToolMode = ToolDelete;
+    frame.SwitchToolMode(ToolDelete);
     node->hover = true;
     EXPECT_TRUE(m.EditShapePlanTool()->DeleteSelection());
     EXPECT_EQ(frame.shownPairs, (std::vector<std::pair<int, int>>{{1, 2}}));

@@ -9,3 +9,4 @@ bool ConstructionTool::UndoPoint() { return false; }
 bool ConstructionTool::RedoPoint() { return false; }
 bool ConstructionTool::KeepsConstruction() const { return false; }
 bool ConstructionTool::CountsAsLineTool() const { return false; }
+ConstructionEnd ConstructionTool::Ending() const { return {}; }

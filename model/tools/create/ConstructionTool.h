@@ -3,11 +3,21 @@
 // beside the shape it drives, and drops it before the shape.
 #pragma once
 
+#include <functional>
+
 #include "geometry/PointD.h"
 
 class Graphics;
 class Shape;
 class ViewPort;
+
+// What follows once the shape of a construction is complete and kept in the drawing.
+struct ConstructionEnd {
+    bool recomputeOrientation = false;  // the photographs' orientation is worked out again first
+    bool undoStep = true;               // the kept shape is an undo step of the drawing
+    bool restart = true;                // the next shape of the same kind is started
+    std::function<void()> afterKept;    // run once the shape is kept (with its undo step)
+};
 
 // The base does nothing at every event; each kind's tool answers the events it uses.
 class ConstructionTool {
@@ -38,4 +48,7 @@ public:
     // Whether the shape under construction counts as a line tool in the step it stands at
     // (the line in its line sub-mode). The base never does.
     virtual bool CountsAsLineTool() const;
+    // What the end of a completed construction does after keeping the shape: by default
+    // an undo step and the next shape of the kind.
+    virtual ConstructionEnd Ending() const;
 };

@@ -24,6 +24,12 @@ ConstructionToolRegistration::ConstructionToolRegistration(ShapeKind kind, Const
     }
 }
 
+std::vector<ShapeKind> ConstructionToolKinds() {
+    std::vector<ShapeKind> kinds;
+    for (const auto& entry : Registered()) kinds.push_back(entry.first);
+    return kinds;
+}
+
 std::unique_ptr<ConstructionTool> MakeConstructionTool(Shape& shape) {
     const auto found = Registered().find(shape.Kind());
     if (found != Registered().end()) {

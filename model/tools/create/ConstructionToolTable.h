@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/shape/ShapeKind.h"
 #include "model/tools/create/ConstructionTool.h"
@@ -27,6 +28,8 @@ ConstructionToolMaker ConstructionToolOf() {
 // The tool registered for the shape's own kind (a derived kind registers its own), else a
 // tool that takes no input.
 std::unique_ptr<ConstructionTool> MakeConstructionTool(Shape& shape);
+// The kinds that have a construction tool registered, in the order of ShapeKind.
+std::vector<ShapeKind> ConstructionToolKinds();
 
 // Registers the tool of a kind; a static object of the kind's own folder:
 //   const ConstructionToolRegistration kRectTool{ShapeKind::RectShape, ConstructionToolOf<RectTool, RectShape>()};

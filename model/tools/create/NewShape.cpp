@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/frame/OrientRecompute.h"
 #include "model/manag/Manag.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
@@ -11,10 +12,11 @@
 NewShape::NewShape(Manag& manag, ShapeList* list) : Draw(manag, list) {}
 NewShape::~NewShape() = default;
 
-void NewShape::SetShape(std::unique_ptr<Shape> shape) {
+void NewShape::SetShape(std::unique_ptr<Shape> shape, ToolCode restart) {
     construction_.reset();  // it drives the shape it was made for
     if (shape_) manag_.ForgetShapes({shape_.get()});
     shape_ = std::move(shape);
+    restart_ = restart;
     if (shape_) construction_ = MakeConstructionTool(*shape_);
 }
 
@@ -52,6 +54,34 @@ void NewShape::Finish() {
     }
     manag_.ForgetShapes({shape_.get()});
     shape_.reset();
+}
+
+bool NewShape::EndIfComplete() {
+    if (!shape_ || !shape_->IsComplete()) return false;
+    const ConstructionEnd ending = construction_ ? construction_->Ending() : ConstructionEnd{};
+    const ToolCode next = ending.restart ? restart_ : ToolNone;
+    const bool onPlan = shape_->planFlag;
+    if (manag_.CurrentTool() == this) {
+        manag_.CancelTool();
+    } else {
+        Finish();
+    }
+    if (ending.recomputeOrientation) RecomputeOrientation(false);
+    if (ending.undoStep) manag_.PushUndoSnapshot();
+    if (ending.afterKept) ending.afterKept();
+    if (next == ToolNone) return true;
+    if (onPlan) {
+        manag_.StartNewShape(next);
+    } else {
+        manag_.StartNewShapeOnPhoto(next);
+    }
+    return true;
+}
+
+void NewShape::GiveUp() {
+    const bool keeps = manag_.CurrentTool() == this && KeepsConstruction();
+    manag_.CancelTool();
+    if (keeps) manag_.PushUndoSnapshot();
 }
 
 bool NewShape::IsBaseDrawTool() const { return shape_ && shape_->IsA(ShapeKind::BaseDraw); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/tools/Draw.h"
+#include "model/tools/ToolCode.h"
 
 class ConstructionTool;
 class Shape;
@@ -19,8 +20,9 @@ public:
     ~NewShape() override;
 
     // Takes the shape to build (owned until Finish keeps or deletes it) and makes the
-    // construction tool of its kind.
-    void SetShape(std::unique_ptr<Shape> shape);
+    // construction tool of its kind; `restart` is the tool code whose shape follows a
+    // completed one (none: the construction is made once).
+    void SetShape(std::unique_ptr<Shape> shape, ToolCode restart = ToolNone);
     Shape* GetShape() const { return shape_.get(); }
     // The construction tool driving the shape; null without a shape.
     ConstructionTool* Construction() const { return construction_.get(); }
@@ -37,6 +39,13 @@ public:
     // A complete shape (or the shapes a construction tool produced) goes to the end of the
     // list with its owner unchanged; an incomplete one is deleted.
     void Finish() override;
+    // The end of a construction whose shape is complete, the one every route takes (a
+    // completing click, a typed value, a curve finished): the manager's tool ends keeping the
+    // shape, then the construction's Ending follows (the undo step, the next shape). False,
+    // and nothing changes, while the shape is incomplete or there is none.
+    bool EndIfComplete();
+    // Given up, the construction keeps only what it built outside its shape, with an undo step.
+    void GiveUp() override;
     bool UndoPoint() override;
     bool RedoPoint() override;
     bool IsBaseDrawTool() const override;
@@ -45,4 +54,5 @@ public:
 private:
     std::unique_ptr<Shape> shape_;
     std::unique_ptr<ConstructionTool> construction_;  // drives shape_; dropped before it
+    ToolCode restart_ = ToolNone;
 };

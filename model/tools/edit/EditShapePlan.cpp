@@ -115,6 +115,7 @@ void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
 }
 
 void EditShapePlan::OnClick(ViewPort* vp) {
+    if (Frame().ToolMode == ToolDelete) return;  // the delete tool takes a double click
     for (Shape* s : *list_) {
         if (s->IsA(ShapeKind::Orientir) || s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::Voronka)) continue;
         s->OnEditClick(vp);

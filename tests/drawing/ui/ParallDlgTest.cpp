@@ -52,12 +52,12 @@ public:
     void SwitchLineTool(int kind) override {
         ManagPlan& plan = Plan();
         plan.CancelTool();
-        views_.ToolMode = ToolNone;
+        views_.SwitchToolMode(ToolNone);
         if (kind >= 1 && kind <= 6) {
-            views_.ToolMode = kCodeOfKind[kind];
+            views_.SwitchToolMode(kCodeOfKind[kind]);
             plan.StartNewShape(kCodeOfKind[kind]);
         } else if (kind == 7 || kind == 8) {
-            views_.ToolMode = kind == 7 ? ToolDelete : ToolMove;
+            views_.SwitchToolMode(kind == 7 ? ToolDelete : ToolMove);
             plan.SetCurrentTool(plan.EditShapePlanTool());
         }
         ++switches;
@@ -105,9 +105,9 @@ struct LineWindow : ::testing::Test {
     // The window opened as the frame's line command opens it: the tool of the stored kind.
     std::unique_ptr<ParallDlg> Open(int kind) {
         views.Data().lineToolKind = kind;
-        views.ToolMode = ToolNone;
+        views.SwitchToolMode(ToolNone);
         if (kind >= 1 && kind <= 6) {
-            views.ToolMode = kCodeOfKind[kind];
+            views.SwitchToolMode(kCodeOfKind[kind]);
             plan.StartNewShape(kCodeOfKind[kind]);
         }
         return std::make_unique<ParallDlg>(nullptr);
@@ -326,7 +326,7 @@ TEST_F(LineWindow, TheTypedRadiusReachesTheFilletAndFinishesIt) {
     EXPECT_DOUBLE_EQ(views.Data().filletValue, 2.5) << "no fillet tool: the setting only";
 
     // A tool under construction that the fillet's typed radius completes.
-    views.ToolMode = ToolLine;
+    views.SwitchToolMode(ToolLine);
     plan.StartNewShape(ToolLine);
     Shape* tool = Building();
     tool->points = {DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(1, 0)};

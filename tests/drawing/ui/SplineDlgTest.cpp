@@ -28,7 +28,7 @@ struct SplineDialog : ::testing::Test {
 
     void SetUp() override {
         frame.plan = &plan;
-        frame.ToolMode = ToolCurve;
+        frame.SwitchToolMode(ToolCurve);
         plan.StartNewShape(ToolCurve);
         vp.CreateMatrix();
     }
