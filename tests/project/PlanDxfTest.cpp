@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -364,6 +364,7 @@ TEST_F(PlanDxf, EveryKindOfTiedEndIsWrittenAtItsNodesPointInASideViewOfATurnedPl
     auto numbersOf = [](const std::string& line) {
         std::vector<double> v;
         std::istringstream in(line.substr(std::string("line LINES ").size()));
+        in.imbue(std::locale::classic());
         for (double x; in >> x;) v.push_back(x);
         return v;
     };
@@ -394,10 +395,16 @@ TEST_F(PlanDxf, EveryKindOfTiedEndIsWrittenAtItsNodesPointInASideViewOfATurnedPl
         plan.list2.Append(dim);
     }
     std::istringstream report(CoordReportText(plan));
+    report.imbue(std::locale::classic());
     std::vector<std::pair<double, double>> distances;
     for (std::string line; std::getline(report, line);) {
+        // "a - b   space   plane", in C-locale numbers whatever the locale of the test.
+        std::istringstream in(line);
+        in.imbue(std::locale::classic());
+        int a = 0, b = 0;
+        std::string dash;
         double space = 0, plane = 0;
-        if (std::sscanf(line.c_str(), "%*d - %*d %lf %lf", &space, &plane) == 2) distances.emplace_back(space, plane);
+        if (in >> a >> dash >> b >> space >> plane && dash == "-") distances.emplace_back(space, plane);
     }
     std::size_t k = 0;
     for (const End& e : ends) {
