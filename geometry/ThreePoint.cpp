@@ -255,3 +255,21 @@ bool CameraAbove(const PhotoCam& cam, const ResectCandidate& cand) {
     const Point3 normal = Cross(cand.pointB - cand.pointA, cand.pointC - cand.pointA);
     return Dot(cam.centre - cand.pointA, normal) > 0.0;
 }
+
+bool UprightInPicture(const PhotoCam& cam, const ResectCandidate& cand) {
+    const Point3 normal = Cross(cand.pointB - cand.pointA, cand.pointC - cand.pointA);
+    const double length = Norm(normal);
+    if (!(length > 0.0)) return false;
+    // The camera frame's x and y run as the stored picture's pixels; the shown picture is
+    // that one turned by whole quarters, which a difference of two points carries.
+    const PointD centre(cam.width / 2.0, cam.height / 2.0);
+    const PointD tip(centre.x + normal.x / length, centre.y + normal.y / length);
+    const double shownUp = cam.ShownPixel(tip).y - cam.ShownPixel(centre).y;
+    return shownUp > -0.5;  // cos 120 degrees
+}
+
+std::vector<ResectCandidate> AdmissiblePlacings(const PhotoCam& cam) {
+    std::vector<ResectCandidate> placings = ThreePointPlacings(cam);
+    std::erase_if(placings, [&](const ResectCandidate& c) { return !UprightInPicture(cam, c); });
+    return placings;
+}
