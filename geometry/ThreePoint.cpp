@@ -260,12 +260,10 @@ bool UprightInPicture(const PhotoCam& cam, const ResectCandidate& cand) {
     const Point3 normal = Cross(cand.pointB - cand.pointA, cand.pointC - cand.pointA);
     const double length = Norm(normal);
     if (!(length > 0.0)) return false;
-    // The camera frame's x and y run as the stored picture's pixels; the shown picture is
-    // that one turned by whole quarters, which a difference of two points carries.
-    const PointD centre(cam.width / 2.0, cam.height / 2.0);
-    const PointD tip(centre.x + normal.x / length, centre.y + normal.y / length);
-    const double shownUp = cam.ShownPixel(tip).y - cam.ShownPixel(centre).y;
-    return shownUp > -0.5;  // cos 120 degrees
+    // The camera frame's x and y run as the picture's pixels as the camera took it: a
+    // photograph turned for showing is judged as taken, so it measures and is told as it
+    // was unturned.
+    return normal.y / length > -0.5;  // cos 120 degrees
 }
 
 std::vector<ResectCandidate> AdmissiblePlacings(const PhotoCam& cam) {

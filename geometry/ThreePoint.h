@@ -29,9 +29,9 @@ bool RefinePlacing(const PhotoCam& cam, ResectCandidate& cand);
 // run counter-clockwise, as in the world frame of a solution).
 bool CameraAbove(const PhotoCam& cam, const ResectCandidate& cand);
 
-// The up of the placed triangle's ground, seen in the picture as it is shown (photographs
-// are turned upright to be shown), points less than 120 degrees off the picture's up: the
-// camera was not held upside down. Seen from straight above any way round is upright.
+// The up of the placed triangle's ground, seen in the picture as the camera took it,
+// points less than 120 degrees off the picture's up: the camera was not held upside down.
+// Seen from straight above any way round is upright.
 bool UprightInPicture(const PhotoCam& cam, const ResectCandidate& cand);
 
 // The placings a photograph can have been taken from: those of ThreePointPlacings (camera
