@@ -3,14 +3,21 @@
 // orientation controller for each fit; plain values.
 #pragma once
 
+#include <vector>
+
+#include "geometry/OrientSolution.h"
+
 // The fit shows nothing itself: it counts here and the orientation controller tells.
 struct FitNotices {
     // Vertex-order runs ended by a side whose two sensor points share their x.
     int verticalSides = 0;
     // Turns into the world frame computed with a zero axis coordinate.
     int undefinedAngles = 0;
-    // The rays admit placings of the triangle that lie apart (see FitTriangle).
+    // Another admissible placing puts the camera elsewhere than the one taken (see
+    // FitTriangle): the station may be the wrong one.
     bool severalPlacings = false;
+    // Those placings, as solutions of the photograph.
+    std::vector<OrientSolution> otherPlacings;
 };
 
 struct FitOptions {

@@ -18,3 +18,12 @@ inline bool MakesTriangle(const MeasuringSides& s) {
     return finite && s.AB > 0.0 && s.BC > 0.0 && s.CA > 0.0 && s.AB < s.BC + s.CA && s.BC < s.CA + s.AB &&
            s.CA < s.AB + s.BC;
 }
+
+// No measuring object is longer than this (metres): a longer side is a slip of the
+// keyboard, and would put every fitted point beyond any scene.
+inline constexpr double kLongestSide = 1000.0;
+
+// MakesTriangle with no side longer than kLongestSide: sides a measuring object can have.
+inline bool MeasurableSides(const MeasuringSides& s) {
+    return MakesTriangle(s) && s.AB <= kLongestSide && s.BC <= kLongestSide && s.CA <= kLongestSide;
+}

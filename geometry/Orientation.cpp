@@ -10,6 +10,7 @@
 #include "geometry/ThreePoint.h"
 
 const char* const kAngleOfMessage = "Одна из координат В = 0. Результат не определен.";
+const char* const kLongSidesMessage = "Стороны мерного объекта должны быть не длиннее 1000 м.";
 const char* const kNoTriangleSidesMessage =
     "Стороны мерного объекта не образуют треугольник: каждая сторона должна быть меньше суммы двух других.";
 
@@ -70,25 +71,12 @@ void SettleOnPlacing(const PhotoCam& cam, ResectCandidate& chosen, const std::ve
         return;
     }
     if (placings.empty()) return;
+    // Seen steeply a candidate can meet its closing side to rounding far from any placing:
+    // the station is the nearest placing all the same.
     const ResectCandidate nearest = NearestTo(chosen, placings);
-    if (!Apart(nearest, chosen, FifthOfMeanSide(cam))) {
-        chosen.pointA = nearest.pointA;
-        chosen.pointB = nearest.pointB;
-        chosen.pointC = nearest.pointC;
-    }
-}
-
-// The placings the closing order candidates stand for, each carried exactly onto the rays;
-// a candidate that closes to rounding without being a placing stands for none.
-std::vector<ResectCandidate> OrderPlacings(const PhotoCam& cam,
-                                           std::initializer_list<const ResectCandidate*> orderCandidates) {
-    std::vector<ResectCandidate> out;
-    for (const ResectCandidate* scanned : orderCandidates) {
-        if (!Closes(*scanned)) continue;
-        ResectCandidate c = *scanned;
-        if (RefinePlacing(cam, c) && !Apart(c, *scanned, FifthOfMeanSide(cam))) out.push_back(c);
-    }
-    return out;
+    chosen.pointA = nearest.pointA;
+    chosen.pointB = nearest.pointB;
+    chosen.pointC = nearest.pointC;
 }
 
 // The projection centre in the triangle's own frame (A at the origin, B on +x, C in z = 0
@@ -101,17 +89,31 @@ Point3 StationOf(const PhotoCam& cam, const ResectCandidate& c) {
     return {Dot(o, x), Dot(o, y), Dot(o, Cross(x, y))};
 }
 
-// Two placings the orders stand for lie apart, in a vertex or in the station they give:
-// the rule had to take one of several that the marks cannot tell apart. Seen steeply,
-// vertices a few centimetres apart can put the station a metre off.
-bool SeveralPlacings(const PhotoCam& cam, const std::vector<ResectCandidate>& orderPlacings) {
-    const double thr = FifthOfMeanSide(cam);
-    for (size_t i = 0; i < orderPlacings.size(); ++i)
-        for (size_t k = i + 1; k < orderPlacings.size(); ++k)
-            if (Apart(orderPlacings[i], orderPlacings[k], thr) ||
-                Distance3D(StationOf(cam, orderPlacings[i]), StationOf(cam, orderPlacings[k])) > thr)
-                return true;
-    return false;
+// Stations closer than this share of their distance from A are one: the closed form
+// parts two placings only well above it.
+constexpr double kSameStation = 1e-4;
+
+// The admissible placings that put the camera elsewhere than the chosen candidate: the
+// rule took one of several that the marks cannot tell apart, and the user is to be told.
+// Seen steeply, vertices a few centimetres apart can put the station metres off.
+void NoteOtherPlacings(const PhotoCam& cam, const ResectCandidate& chosen, FitNotices& notices) {
+    if (!chosen.exists) return;
+    const Point3 station = StationOf(cam, chosen);
+    for (const ResectCandidate& p : AdmissiblePlacings(cam)) {
+        if (!(Distance3D(StationOf(cam, p), station) > kSameStation * Norm(station))) continue;
+        notices.otherPlacings.push_back(MakeSolution(cam, p, FitOptions()));
+        notices.severalPlacings = true;
+    }
+}
+
+// A candidate carried exactly onto the rays where it lies near a placing (the scans stop
+// within a step of a root); otherwise as it is.
+ResectCandidate OnRays(const PhotoCam& cam, const ResectCandidate& c) {
+    ResectCandidate refined = c;
+    if (c.exists && RefinePlacing(cam, refined) && CameraAbove(cam, refined) &&
+        !Apart(refined, c, FifthOfMeanSide(cam)))
+        return refined;
+    return c;
 }
 
 // The plan triangle's signed x of C; the validity test of C follows its sign. Near a
@@ -167,13 +169,12 @@ OrientSolution Fit(PhotoCam& cam, double xf, double yf, double xm, double ym, co
             chosen = scansChoice;
             if (Closes(chosen)) SettleOnPlacing(cam, chosen, placings);
         }
-        if (options.notices && SeveralPlacings(cam, OrderPlacings(cam, {&cAB, &cBC, &cCA})))
-            options.notices->severalPlacings = true;
+        if (options.notices) NoteOtherPlacings(cam, chosen, *options.notices);
     } else {
         std::vector<ResectCandidate> list;
         for (SideOrder order : {SideOrder::AB, SideOrder::BC, SideOrder::CA})
             for (bool flip : {false, true}) {
-                list.push_back(ResectFromSide(cam, order, flip, options));
+                list.push_back(OnRays(cam, ResectFromSide(cam, order, flip, options)));
             }
         chosen = ChooseVerticalCandidate(cam, list, options, ThreePointPlacings(cam));
     }
@@ -194,6 +195,8 @@ std::string FitInputProblem(const PhotoCam& cam, double xf, double yf, double xm
     if (!(cam.diag > 0.0)) return "Диагональ матрицы должна быть больше 0.";
     if (!(cam.sideAB > 0.0) || !(cam.sideBC > 0.0) || !(cam.sideCA > 0.0))
         return "Стороны мерного объекта должны быть больше 0.";
+    if (!MeasurableSides({cam.sideAB, cam.sideBC, cam.sideCA}) && MakesTriangle({cam.sideAB, cam.sideBC, cam.sideCA}))
+        return kLongSidesMessage;
     // No placing can close such a triangle: the search would only run to its bounds.
     if (!MakesTriangle({cam.sideAB, cam.sideBC, cam.sideCA})) return kNoTriangleSidesMessage;
     return {};

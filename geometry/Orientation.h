@@ -14,8 +14,9 @@
 inline constexpr int kJitterCallLimit = 144;
 
 // Why the camera values or the measuring object of cam cannot be fitted (zero-size
-// picture, focal length, diagonal or a side not above 0, sides that make no triangle
-// (kNoTriangleSidesMessage), undefined numbers); empty when they can. FitTriangle
+// picture, focal length, diagonal or a side not above 0, a side longer than any measuring
+// object (kLongSidesMessage), sides that make no triangle (kNoTriangleSidesMessage),
+// undefined numbers); empty when they can. FitTriangle
 // refuses such input with a solution without a candidate.
 std::string FitInputProblem(const PhotoCam& cam, double xf, double yf, double xm, double ym);
 
@@ -23,7 +24,9 @@ std::string FitInputProblem(const PhotoCam& cam, double xf, double yf, double xm
 // in the vertical case also its solutions and, when out of range, currVert. Outside the
 // vertical case the station is a placing the rays admit whenever one exists: where no
 // order's candidate closes, the order rules pick among the placings solved directly
-// (ThreePoint.h); the notices learn when the rays admit placings that lie apart.
+// (ThreePoint.h); the notices learn the admissible placings (AdmissiblePlacings) that put
+// the camera elsewhere than the station taken. In the vertical case each scanned candidate
+// near a placing is carried onto the rays exactly.
 OrientSolution FitTriangle(PhotoCam& cam, double xf, double yf, double xm, double ym, const FitOptions& options);
 // The same on the points moved one step further by cam.jitter; no candidate is marked
 // as having the largest scale.
@@ -62,6 +65,8 @@ OrientSolution MakeSolution(const PhotoCam& cam, const ResectCandidate& cand, co
 // counted in zeroAxisCount (when given) for the caller to tell with kAngleOfMessage.
 double AngleOf(double a, double b, int* zeroAxisCount = nullptr);
 extern const char* const kAngleOfMessage;
+// A side is longer than any measuring object can be (kLongestSide).
+extern const char* const kLongSidesMessage;
 // The sides are each above 0 but one is not shorter than the sum of the other two.
 extern const char* const kNoTriangleSidesMessage;
 

@@ -255,3 +255,19 @@ bool CameraAbove(const PhotoCam& cam, const ResectCandidate& cand) {
     const Point3 normal = Cross(cand.pointB - cand.pointA, cand.pointC - cand.pointA);
     return Dot(cam.centre - cand.pointA, normal) > 0.0;
 }
+
+bool UprightInPicture(const PhotoCam& cam, const ResectCandidate& cand) {
+    const Point3 normal = Cross(cand.pointB - cand.pointA, cand.pointC - cand.pointA);
+    const double length = Norm(normal);
+    if (!(length > 0.0)) return false;
+    // The camera frame's x and y run as the picture's pixels as the camera took it: a
+    // photograph turned for showing is judged as taken, so it measures and is told as it
+    // was unturned.
+    return normal.y / length > -0.5;  // cos 120 degrees
+}
+
+std::vector<ResectCandidate> AdmissiblePlacings(const PhotoCam& cam) {
+    std::vector<ResectCandidate> placings = ThreePointPlacings(cam);
+    std::erase_if(placings, [&](const ResectCandidate& c) { return !UprightInPicture(cam, c); });
+    return placings;
+}

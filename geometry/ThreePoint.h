@@ -28,3 +28,14 @@ bool RefinePlacing(const PhotoCam& cam, ResectCandidate& cand);
 // The camera lies above the plane of the placed triangle (on the side from which A, B, C
 // run counter-clockwise, as in the world frame of a solution).
 bool CameraAbove(const PhotoCam& cam, const ResectCandidate& cand);
+
+// The up of the placed triangle's ground, seen in the picture as the camera took it,
+// points less than 120 degrees off the picture's up: the camera was not held upside down.
+// Seen from straight above any way round is upright.
+bool UprightInPicture(const PhotoCam& cam, const ResectCandidate& cand);
+
+// The placings a photograph can have been taken from: those of ThreePointPlacings (camera
+// above the ground plane, every vertex in front of it and within the lens's reach) that
+// are upright in the picture. The rays of an ordinary view admit a second placing almost
+// always, but one seen upside down.
+std::vector<ResectCandidate> AdmissiblePlacings(const PhotoCam& cam);

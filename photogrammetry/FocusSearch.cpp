@@ -65,6 +65,7 @@ FocusSearchResult SearchFocus(OrientSolver& solver, const std::function<double()
         result.focus = solver.focus;
         return result;
     }
+    double bestFocus = d;
     {
         RedrawPause pause;
         const MarkedVertices marks(solver.PhotoSet());
@@ -72,7 +73,6 @@ FocusSearchResult SearchFocus(OrientSolver& solver, const std::function<double()
         const double hi = d + kFocusSearchHalfRange;
         const double step = (hi - lo) / kFocusSearchSteps;
         double best = 9999999999999.0;
-        double bestFocus = d;
         for (double t = lo; t < hi && result.trials < kFocusSearchTrialLimit; t += step) {
             if (!(t > 0.0)) continue;
             ++result.trials;
@@ -86,9 +86,10 @@ FocusSearchResult SearchFocus(OrientSolver& solver, const std::function<double()
             }
         }
         marks.Restore();
-        solver.focus = bestFocus;
-        solver.Recompute(true);
     }
+    // The fit with the focal length found runs with redraw on: every view shows it.
+    solver.focus = bestFocus;
+    solver.Recompute(true);
     result.focus = solver.focus;
     return result;
 }

@@ -97,7 +97,7 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
     options.redraw = redraw;
     // Each refused input is told once per fit, not once per photograph.
     std::set<std::string> told;
-    std::vector<const Manag*> severalPlacings;
+    OtherPlacings others;
     for (auto& m : set.photos) {
         // The progress window is repainted between photographs, as the save's is.
         if (redraw || !program) Host().PumpMessages();
@@ -106,19 +106,29 @@ void OrientSolver::Fit(ManagList& set, SetKind kind, const std::vector<const Man
             continue;
         }
         std::string problem;
-        FitPhoto(set, *m, kind, options, problem, severalPlacings);
+        FitPhoto(set, *m, kind, options, problem, others);
         if (!problem.empty() && redraw && told.insert(problem).second) Host().MessageBox(problem);
     }
 
     // In the move tool the views keep the photographs being edited through the refit.
     set.SortPhotosByAzimuth(!program, frame.ToolMode == ToolMove);
-    for (const Manag* m : severalPlacings) Host().MessageBox(SeveralPlacingsMessage(set.PhotoNumberOf(m)));
     if (hooks.computeStereoAll) hooks.computeStereoAll(set, !program);
+    const std::vector<const Manag*> stations = redraw ? StationsToTell(set, others) : std::vector<const Manag*>();
     if (redraw || !program) Host().PumpMessages();
     if (program && views_) {
         views_->ShowManag(ViewSide::Left, set.LeftManag());
         views_->ShowManag(ViewSide::Right, set.RightManag());
     }
+    // Told when the fit has finished and its window is gone, by the number the user sees.
+    window.reset();
+    for (const Manag* m : stations) Host().MessageBox(SeveralPlacingsMessage(set.PhotoNumberOf(m)));
+}
+
+std::vector<const Manag*> OrientSolver::StationsToTell(const ManagList& set, const OtherPlacings& others) {
+    std::vector<const Manag*> tell;
+    for (const Manag* m : PhotosToTell(set, others))
+        if (toldStations_.insert(InputsOf(m->cam)).second) tell.push_back(m);
+    return tell;
 }
 
 bool OrientSolver::FitMarks(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,
@@ -185,25 +195,15 @@ bool OrientSolver::FitMarks(ManagList& set, Manag& m, SetKind kind, const FitOpt
 }
 
 void OrientSolver::FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options,
-                            std::string& problem, std::vector<const Manag*>& toTell) {
+                            std::string& problem, OtherPlacings& others) {
     FitNotices notices;
     FitOptions noting = options;
     noting.notices = &notices;
     const bool fitted = FitMarks(set, m, kind, noting, problem);
-    if (!notices.severalPlacings) toldSeveralPlacings_.erase(&m);
+    if (m.solution.found && notices.severalPlacings) others[&m] = std::move(notices.otherPlacings);
     if (!options.redraw) return;
     for (int k = 0; k < notices.verticalSides; ++k) Host().MessageBox(kVerticalSideMessage);
     for (int k = 0; k < notices.undefinedAngles; ++k) Host().MessageBox(kAngleOfMessage);
-    if (notices.severalPlacings) {
-        // Once for the photograph as it stands: a refit of the same marks and values is quiet.
-        // Told when the fit has numbered the photographs, by the number the user sees.
-        const FitInputs inputs = InputsOf(m.cam);
-        auto told = toldSeveralPlacings_.find(&m);
-        if (told == toldSeveralPlacings_.end() || told->second != inputs) {
-            toTell.push_back(&m);
-            toldSeveralPlacings_[&m] = inputs;
-        }
-    }
     if (!fitted) Host().MessageBox(NotFittedMessage(set.PhotoNumberOf(&m)));
 }
 
@@ -235,7 +235,9 @@ void OrientSolver::Recompute(bool refit) {
     // The fit relabels the nodes in the plain form and moves them; the labels go back to
     // the form the settings ask for, with the new coordinates.
     Frame().RenewNodeHeights();
-    Frame().RedrawView(ViewSide::Left);
+    // The orientation moves what every view shows: the photographs' dimensions and
+    // stations, the plan's nodes, stations and dimensions.
+    Frame().RedrawAllViews();
 }
 
 void OrientSolver::RecomputeStereoNode(MapNode& node, const ShapeList* owner) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "geometry/FitOptions.h"
 #include "geometry/Orientation.h"
 #include "model/frame/OrientRecompute.h"
+#include "photogrammetry/StationNotice.h"
 
 class Manag;
 class ManagList;
@@ -94,10 +96,12 @@ private:
     enum class SetKind { Program, Merged };
     void Fit(ManagList& set, SetKind kind, const std::vector<const Manag*>& unread = {});
     // Fits one photograph (a refused input leaves its reason in `problem`) and tells what
-    // the fit noticed, while redraw is on; a photograph to be told that it admits several
-    // placings goes to toTell.
+    // the fit noticed, while redraw is on; the placings it found and did not take go to others.
     void FitPhoto(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem,
-                  std::vector<const Manag*>& toTell);
+                  OtherPlacings& others);
+    // The photographs to be told that their station may be the wrong one: those whose other
+    // placings the stereo nodes do not exclude, each once for the photograph as it stands.
+    std::vector<const Manag*> StationsToTell(const ManagList& set, const OtherPlacings& others);
     // The fit itself; false when no placing was found and the photograph is to be reported.
     bool FitMarks(ManagList& set, Manag& m, SetKind kind, const FitOptions& options, std::string& problem);
     // What a fit of a photograph reads: marks, sides and camera values.
@@ -108,6 +112,8 @@ private:
 
     ManagList* photoSet_ = nullptr;
     SceneViews* views_ = nullptr;
-    // The photographs told that their rays admit several placings, with the inputs of that fit.
-    std::map<const Manag*, FitInputs> toldSeveralPlacings_;
+    // The photographs told that their station may be the wrong one, by what their fit read:
+    // a refit, a reopen of the unchanged project and the vertical case on and off again
+    // find the photograph as it was told.
+    std::set<FitInputs> toldStations_;
 };

@@ -65,21 +65,24 @@ bool FindBestVerticalPair(CommonData& data, OrientSolver& solver) {
     if (!left || !right || left == right) return false;
     std::vector<VerticalSolutionRecord>& records = data.verticalPairs;
     records.clear();
-    const RedrawPause quiet;
-
-    // Each refit rebuilds the solution lists and may re-sort and re-show the photographs:
-    // the counts and the two photographs are fixed here.
-    const int leftCount = static_cast<int>(left->cam.solutions.size());
-    const int rightCount = static_cast<int>(right->cam.solutions.size());
-    for (int i = 0; i < leftCount; ++i) {
-        for (int j = 0; j < rightCount; ++j) {
-            VerticalSolutionRecord record{i, j, 0.0, left, right};
-            ApplyIndices(solver, record);
-            record.gapSum = SumAbsGaps(PairedRayGaps(left, right));
-            records.push_back(record);
+    {
+        const RedrawPause quiet;
+        // Each refit rebuilds the solution lists and may re-sort and re-show the
+        // photographs: the counts and the two photographs are fixed here.
+        const int leftCount = static_cast<int>(left->cam.solutions.size());
+        const int rightCount = static_cast<int>(right->cam.solutions.size());
+        for (int i = 0; i < leftCount; ++i) {
+            for (int j = 0; j < rightCount; ++j) {
+                VerticalSolutionRecord record{i, j, 0.0, left, right};
+                ApplyIndices(solver, record);
+                record.gapSum = SumAbsGaps(PairedRayGaps(left, right));
+                records.push_back(record);
+            }
         }
     }
     SortVerticalRecords(records);
+    // The record applied is fitted with redraw on: every view shows it, not the last pair
+    // tried.
     if (!records.empty()) ApplyIndices(solver, records.front());
     data.ivtoch = 0;
     return true;

@@ -28,8 +28,9 @@ bool ShownPhotosShareNode();
 // Sets every pair (i, j) of the shown photographs' solutions as their chosen indices, refits
 // and records the sum of the absolute ray gaps; the counts are taken before the first refit
 // and the two photographs are held for the whole search. The records, sorted by ascending
-// sum (stable; undefined sums last), replace data.verticalPairs; the first is applied and
-// data.ivtoch becomes 0; the frame's redraw flag is clear meanwhile. Without any solution
+// sum (stable; undefined sums last), replace data.verticalPairs; the frame's redraw flag
+// is clear while the pairs are tried; then the first is applied with it set, so that every
+// view shows it, and data.ivtoch becomes 0. Without any solution
 // the records stay empty and the indices as they are. False, with nothing changed, when a
 // shown photograph has no measuring object.
 bool FindBestVerticalPair(CommonData& data, OrientSolver& solver);

@@ -344,6 +344,12 @@ Point3 Manag::IntersectPair(NodePoint& mark, Manag& other, NodePoint& twin) {
     double error = 0.0, base = 0.0;
     Point3 p = StereoPoint(cam, other.cam, error, base, orientNumber, other.orientNumber, mark.DrawPoint(),
                            twin.DrawPoint(), solution, other.solution, Frame().StereoPlacement());
+    // Without the orientation of both photographs the rays are not those of the pair: the
+    // pair shows as not intersected.
+    if (!solution.found || !other.solution.found) {
+        error = -1.0;
+        base = 0.0;
+    }
     mark.SetErrorBase(error, base);
     twin.SetErrorBase(error, base);
     return p;

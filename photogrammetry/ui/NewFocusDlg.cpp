@@ -112,10 +112,10 @@ void NewFocusDlg::OnDefaultFocus() {
 void NewFocusDlg::SearchFocus() {
     OrientSolver* solver = OrientSolver::Current();
     if (!solver) return;
+    // The search's last fit, with the focal length found, redraws every view.
     ::SearchFocus(*solver);
     ShowFocus();
     UpdateErrorList();
-    Frame().RedrawAllViews();
 }
 
 void NewFocusDlg::UpdateErrorList() {

@@ -159,7 +159,7 @@ void OrientDlg::OnTypeChanged(int index) {
     ShowSideFields();
 }
 
-bool OrientDlg::ValidSides(const MeasuringSides& s) { return MakesTriangle(s); }
+bool OrientDlg::ValidSides(const MeasuringSides& s) { return MeasurableSides(s); }
 
 bool OrientDlg::ApplyTriangleRule() {
     switch (data_.iMoType) {
@@ -192,6 +192,8 @@ void OrientDlg::CloseToolWindow() {
         if (!ApplyAndRefit()) return;
         applied = true;
         data_.DefaultNodeSize(photos_.enteredSides);
+        // The refit and what it tells come after the dialog has gone from the screen.
+        hide();
         RecomputeOrientation(true);
         if (actions_.viewAll) actions_.viewAll();
     }
@@ -204,6 +206,7 @@ void OrientDlg::ApplyAndFinish() {
     // The frame closes the dialog whatever happens: refused sides leave the entered
     // sides as they were, and the photographs are refitted with those.
     ApplyAndRefit();
+    hide();
     RecomputeOrientation(true);
     if (actions_.viewAll) actions_.viewAll();
     photos_.LeftManag()->CancelTool();

@@ -36,7 +36,7 @@ public:
     static constexpr const char* kStatusNotSet = " не установлен";
     static constexpr const char* kUndoTip = "Отменить предыдущую точку мерн.объекта";
     static constexpr const char* kBadSidesMessage =
-        "Длины сторон мерного объекта должны быть больше нуля,\n"
+        "Длины сторон мерного объекта должны быть больше нуля и не больше 1000 м,\n"
         "и каждая сторона должна быть меньше суммы двух других.";
 
     // Builds the controls and runs the opening step (statuses, sides from the project or

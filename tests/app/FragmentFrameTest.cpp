@@ -97,7 +97,7 @@ void LoadMarkedPhotos(CMainFrame& frame, const TempFolder& dir) {
     ASSERT_TRUE(frame.Photos().RightManag()->picture->LoadPhotoBitmap((dir / "right.jpg").string()));
     // Marks that admit one camera placing each: the fit has nothing to tell.
     MarkTriangle(*frame.Photos().LeftManag(), {{26, 30}, {41, 31}, {23, 41}});
-    MarkTriangle(*frame.Photos().RightManag(), {{22, 10}, {35, 31}, {11, 53}});
+    MarkTriangle(*frame.Photos().RightManag(), {{16, 36}, {31, 37}, {13, 47}});
 }
 
 TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {

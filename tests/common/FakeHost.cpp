@@ -120,4 +120,5 @@ void FakeHost::RequestRedraw(unsigned targets) {
     calls.push_back(call);
     ++redrawCount;
     redrawTargets |= targets;
+    if (onRedraw) onRedraw(targets);
 }

@@ -61,6 +61,9 @@ public:
     int pumpCount = 0;
     // Runs at each PumpMessages, as the long operations call it with their windows open.
     std::function<void()> onPump;
+    // Runs at each RequestRedraw with its targets, as the program's host hands them to the
+    // main window.
+    std::function<void(unsigned)> onRedraw;
 
     // The recorded calls of one kind, and the texts of the message boxes shown.
     std::vector<Call> CallsOf(CallKind kind) const;

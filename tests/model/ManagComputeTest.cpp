@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         left.photoNumber = 1;
         right.photoNumber = 2;
+        left.solution.found = right.solution.found = true;
         frame.left = &left;
         frame.right = &right;
         leftOne = Mark(left, 1, &right.list1);
@@ -53,6 +54,15 @@ TEST_F(ManagCompute, StereoRecomputeRelabelsTwinsAndTellsThePlan) {
     frame.planCalls.clear();
     right.ComputeStereoNodes(true);
     EXPECT_TRUE(frame.planCalls.empty()) << "quiet: the plan is not touched";
+
+    // With a photograph not fitted the pair is not intersected, whichever side computes it.
+    for (Manag* unfitted : {&right, &left}) {
+        left.solution.found = right.solution.found = true;
+        unfitted->solution.found = false;
+        left.ComputeStereoNodes(true);
+        EXPECT_EQ(leftOne->error, -1.0);
+        EXPECT_EQ(rightOne->error, -1.0);
+    }
 }
 
 TEST_F(ManagCompute, MonoRecomputeAddsOnlyWhatThePlanLacksWithoutRelabelling) {

@@ -190,8 +190,8 @@ size_t CountOf(const std::vector<std::string>& messages, const std::string& text
     return static_cast<size_t>(std::count(messages.begin(), messages.end(), text));
 }
 
-// Seen steeply from 10 m, the right triangle's orders close on placings whose stations lie
-// 0.7 to 3.2 m apart: the rule takes one, and the user hears of the others once.
+// Seen steeply from 10 m, the right triangle's rays admit placings whose stations lie
+// metres apart: the rule takes one, and the user hears of the others once.
 TEST(SolverSeveralPlacings, ToldOnceForThePhotographAsItStands) {
     SolvedSceneOf<> scene(RightAngledAtA());
     const double a = 67.0 * kPi / 180.0;
@@ -227,6 +227,10 @@ TEST(SolverSeveralPlacings, ToldOnceForThePhotographAsItStands) {
     scene.views.Data().bVert = true;
     scene.solver.FitAll();
     EXPECT_EQ(CountOf(scene.host.Messages(), told), 0u);
+    // Switched off again, the photograph is the one told at first: nothing more.
+    scene.views.Data().bVert = false;
+    scene.solver.FitAll();
+    EXPECT_TRUE(scene.host.Messages().empty()) << testing::PrintToString(scene.host.Messages());
 }
 
 TEST(SolverNotices, AVerticalSideIsToldByTheControllerWhileRedrawIsOn) {

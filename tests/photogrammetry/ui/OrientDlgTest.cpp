@@ -390,9 +390,9 @@ TEST(OrientDlg, SidesThatMakeNoTriangleAreRefused) {
     EXPECT_EQ(s.recompute.refits, 1);
 }
 
-// Sides kept in the side-length file that make no triangle reach the fields, and every
-// way of applying them refuses them with the message: nothing is applied, saved or fitted
-// with them. A side no double holds makes the file unusable: it takes the entered sides.
+// Sides kept in the side-length file that make no triangle, or are longer than any
+// measuring object, reach the fields, and every way of applying them refuses them with
+// the message: nothing is applied, saved or fitted with them. A side no double holds makes the file unusable: it takes the entered sides.
 TEST(OrientDlg, SidesFromTheFileThatMakeNoTriangleNeverReachAFit) {
     enum class Apply { Escape, FrameCloses, ObjectCompleted };
     const struct {
@@ -406,6 +406,9 @@ TEST(OrientDlg, SidesFromTheFileThatMakeNoTriangleNeverReachAFit) {
         {"0 0 0", 0, Apply::Escape},
         {"3 4 100", 2, Apply::FrameCloses},
         {"-2 3 3", 1, Apply::ObjectCompleted},
+        {"1e300 1 1", 0, Apply::Escape},
+        {"2 2 1500", 2, Apply::FrameCloses},
+        {"1000.5 1000.5 1000.5", 2, Apply::ObjectCompleted},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.file) + " kind " + std::to_string(c.kind) + " way " +
