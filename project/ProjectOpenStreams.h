@@ -63,6 +63,14 @@ struct OpenLosses {
     std::vector<std::string> unreadValues;
     // Notes the unreadable values of one document under `where`.
     void AddUnreadValues(const std::vector<std::string>& names, const std::string& where);
+    // Elements of a stream no reader took (unknown ones, repeated values, list entries
+    // beyond those read), each name once with how many, and where it stood
+    // ("foo (настройки)", "currVert (9998, настройки)").
+    std::vector<std::string> unreadElements;
+    // Notes the elements of one document no reader took (XmlDoc::UnreadElements), under `where`.
+    void AddUnreadElements(const std::vector<std::string>& names, const std::string& where);
+    // The streams and sub-storages of the file no reading asked for (StgFile::UnaskedEntries).
+    std::vector<std::string> unreadStreams;
     // The "info" stream is there but cannot be read: the notes stay empty.
     bool notesUnread = false;
     // Photographs read (stream number N) whose stereo marks were dropped because the
