@@ -67,7 +67,7 @@ void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, Orie
             losses.plans = PlanRead::Partly;
         NoteUntakenPlanObjects(losses, document);
         losses.AddUnreadValues(document->Unreadable().Names(), "план");
-        losses.AddUnreadElements(document->Doc().UnreadElements("Object"), "план");
+        losses.AddUnreadElements(document->UnreadElements(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
     losses.untiedPlanObjects += plan->UntieMissingNodes();
@@ -239,7 +239,8 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
     data.notes.swap(joined.notes);
     data.loadedFiles.push_back(std::move(joined.loadedPath));
     Frame().MarkModified();
-    report.losses.unreadStreams = stg.UnaskedEntries();
+    // Without a plan for the new measuring object its plans' stream is not read, by design.
+    if (scene.plans[number]) NoteUnaskedStreams(report.losses, stg);
     stg.Close();
     // The project now holds less than the added file: the first save over the project's
     // file asks, as after an open that named a loss.

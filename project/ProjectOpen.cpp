@@ -242,7 +242,7 @@ std::vector<std::string> ReadHeaderXml(Manag& photo) {
         doc.GetText(h, "filePath", photo.filePath);
         doc.GetText(h, "titleName", photo.titleName);
         double flag = 0.0;
-        if (doc.FindNeededNumber(h, "bOrientChange", flag) == XmlDoc::NumberFound::Read) photo.bOrientChange = flag != 0.0;
+        if (doc.GetNumber(h, "bOrientChange", flag)) photo.bOrientChange = flag != 0.0;
         photo.orientNumber = orientNumber;
         // The turns are counted -3..3; any other count is no turn the program made.
         if (int turns = 0; ReadIntField(doc, h, "rotCount", turns)) {
@@ -362,7 +362,7 @@ void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDoc
     }
     if (plans) {
         losses.AddUnreadValues(plans->Unreadable().Names(), "план");
-        losses.AddUnreadElements(plans->Doc().UnreadElements("Object"), "план");
+        losses.AddUnreadElements(plans->UnreadElements(), "план");
     }
 }
 
@@ -418,7 +418,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         if (plan) losses.untiedPlanObjects += plan->UntieMissingNodes();
     NoteUntakenPlanObjects(losses, planDocument);
     NoteUnreadValues(losses, scene.photos, planDocument ? &*planDocument : nullptr);
-    losses.unreadStreams = stg.UnaskedEntries();
+    NoteUnaskedStreams(losses, stg);
     stg.Close();
     scene.data.loadedFiles.push_back(path);
     scene.data.openedPartly = losses.Any();

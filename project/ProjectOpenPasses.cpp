@@ -80,11 +80,14 @@ std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& s
             }
             if (kind->photoPass != pass) continue;
             const std::size_t droppedBefore = dropped;
+            CheckStoredForPlans(photo.xml, object, type);
             if (std::unique_ptr<Shape> shape = kind->photoReader(photo.xml, object, at)) {
-                CheckStoredForPlans(photo.xml, object, type);
                 photo.list1.Append(std::move(shape));
-            } else if (dropped == droppedBefore)
-                ++notBuilt;
+            } else {
+                // Counted as dropped or not built; what is inside it is not named again.
+                photo.xml.SetAside(object);
+                if (dropped == droppedBefore) ++notBuilt;
+            }
         }
     } catch (const Err& e) {
         if (cutShort) *cutShort = true;

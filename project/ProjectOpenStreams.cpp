@@ -311,6 +311,13 @@ PlanRead ReadPlanStream(const StgFile& stg, std::optional<PlanDocument>& documen
     return PlanTextShape(*document);
 }
 
+void NoteUnaskedStreams(OpenLosses& losses, const StgFile& stg) {
+    if (!losses.skipped.empty() || losses.countDisagreeing >= 0 || losses.settingsUnread ||
+        losses.plans == PlanRead::None || losses.notesUnread)
+        return;
+    losses.unreadStreams = stg.UnaskedEntries();
+}
+
 void NoteUntakenPlanObjects(OpenLosses& losses, const std::optional<PlanDocument>& document) {
     if (!document || losses.plans == PlanRead::None) return;
     losses.unreadPlanObjects = document->UntakenObjects();

@@ -170,6 +170,12 @@ std::optional<std::string> ReadNotesStream(const StgFile& stg, OpenLosses& losse
 // Partly when it does not close it.
 PlanRead ReadPlanStream(const StgFile& stg, std::optional<PlanDocument>& document);
 
+// Names in `losses` the streams of the file no reading asked for, unless a stream the
+// reading needed was lost (photographs, settings, plans or notes not read, a photograph
+// count that disagrees with the streams): a stream under
+// a damaged name, or the picture of a photograph not read, is then named by that loss.
+void NoteUnaskedStreams(OpenLosses& losses, const StgFile& stg);
+
 // Names in `losses` the objects of the plans document that no plan took, and those whose
 // pictures found no memory; nothing when the stream held no plans document.
 void NoteUntakenPlanObjects(OpenLosses& losses, const std::optional<PlanDocument>& document);

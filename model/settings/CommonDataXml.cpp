@@ -220,19 +220,14 @@ std::size_t OccurrenceOf(std::span<const Setting> settings, const Setting& s) {
 }
 
 // Reads each setting the reader takes back; a value absent or unreadable leaves its member
-// and is noted in the document's tally. A setting written only is not taken back, but its
-// number is checked all the same, so damage to it is named too.
+// (an unreadable one is noted in the document's tally). A setting written only is not taken
+// back, but its number is checked all the same, so damage to it is named too.
 void ReadSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, std::span<const Setting> settings, CommonData& d,
                   std::vector<std::string>& outOfRange) {
     for (const Setting& s : settings) {
         if (!s.read) {
             double ignored = 0.0;
-            if (doc.FindNumber(r, s.key, ignored, OccurrenceOf(settings, s)) == XmlDoc::NumberFound::Missing)
-                doc.NoteMissing(r, s.key);
-            continue;
-        }
-        if (std::string text; !doc.GetText(r, s.key, text)) {
-            doc.NoteMissing(r, s.key);
+            doc.FindNumber(r, s.key, ignored, OccurrenceOf(settings, s));
             continue;
         }
         std::visit(
@@ -277,7 +272,7 @@ bool ReadPlacement(const XmlDoc& doc, const XmlDoc::LineRange& r, MultiObjectRec
 void ReadStoredSides(const XmlDoc& doc, const XmlDoc::LineRange& r, ManagList& photos) {
     for (const SideKeys& k : kSideKeys) {
         ReadSide(doc, r, k.older, photos.enteredSides.*k.side, photos.fittedSides.*k.side, false);
-        ReadSide(doc, r, k.entered, photos.enteredSides.*k.side, photos.fittedSides.*k.side, true);
+        ReadSide(doc, r, k.entered, photos.enteredSides.*k.side, photos.fittedSides.*k.side, false);
     }
 }
 

@@ -104,7 +104,7 @@ void XmlDoc::LoadStream(std::string_view bytes) {
         read_.push_back({std::string(piece) + '>', -1});
     }
     NumberDepths();
-    asked_.assign(read_.size(), false);
+    asked_.assign(read_.size(), Asked::No);
     whole_ = FormOneElement(cut);
 }
 
@@ -202,7 +202,8 @@ std::optional<XmlDoc::LinePos> XmlDoc::FindValueLine(const LineRange& range, con
         }
         LinePos next = std::next(it);
         if (next == read_.end()) return std::nullopt;
-        asked_[static_cast<std::size_t>(it - read_.begin())] = true;
+        Asked& asked = asked_[static_cast<std::size_t>(it - read_.begin())];
+        if (asked == Asked::No) asked = Asked::Yes;
         return next;
     }
     return std::nullopt;
@@ -247,12 +248,18 @@ void XmlDoc::NoteMissing(const LineRange& range, const std::string& name) const 
     if (unreadable_) unreadable_->NoteMissing(static_cast<std::size_t>(range.begin - read_.begin()), name);
 }
 
+void XmlDoc::SetAside(const LineRange& range) const {
+    const auto at = static_cast<std::size_t>(range.begin - read_.begin());
+    if (at < asked_.size()) asked_[at] = Asked::Aside;
+}
+
 std::vector<std::string> XmlDoc::UnreadElements(std::string_view countedApart) const {
     // One frame per open element: whether anything in it was read, and its children that
     // were not, which count once it is known to have been read.
     struct Open {
         std::string_view name;
         bool read = false;
+        bool aside = false;
         std::vector<std::string> unread;
     };
     std::vector<Open> open;
@@ -260,6 +267,10 @@ std::vector<std::string> XmlDoc::UnreadElements(std::string_view countedApart) c
     auto close = [&]() {
         Open done = std::move(open.back());
         open.pop_back();
+        if (done.aside) {
+            done.read = true;
+            done.unread.clear();
+        }
         if (open.empty()) {
             if (!done.read) return;
             for (std::string& name : done.unread)
@@ -278,7 +289,8 @@ std::vector<std::string> XmlDoc::UnreadElements(std::string_view countedApart) c
         const std::string_view line = read_[i].text;
         const std::size_t closing = line.find("</");
         if (closing == std::string_view::npos) {
-            open.push_back({TagName(line, line.starts_with('<') ? 1 : 0), asked_[i], {}});
+            open.push_back({TagName(line, line.starts_with('<') ? 1 : 0), asked_[i] == Asked::Yes,
+                            asked_[i] == Asked::Aside, {}});
             continue;
         }
         if (!open.empty()) close();

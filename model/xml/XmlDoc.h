@@ -118,6 +118,9 @@ public:
     // of the root was asked for (the reading failed as a whole, and says so). Elements
     // named `countedApart` right under the root are left out: their reader counts them.
     std::vector<std::string> UnreadElements(std::string_view countedApart = {}) const;
+    // The element `range` was not taken, and its reader names it so: UnreadElements names
+    // nothing inside it.
+    void SetAside(const LineRange& range) const;
 
     // Line tests (containment, as the searches use them).
     static bool LineOpens(const std::string& line, const std::string& name);
@@ -143,6 +146,8 @@ private:
     bool whole_ = false;
     // Where the unreadable number values are noted; not owned, none when nobody asked.
     UnreadableNumbers* unreadable_ = nullptr;
-    // Per read line: whether a reader asked for the value of the element it opens.
-    mutable std::vector<bool> asked_;
+    // Per read line: whether a reader asked for the value of the element it opens, or set
+    // the element aside.
+    enum class Asked : char { No, Yes, Aside };
+    mutable std::vector<Asked> asked_;
 };

@@ -105,10 +105,7 @@ TEST_P(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks)
     ASSERT_EQ(opened.loaded.planObjects[1], 5u) << opened.loaded;
     CopyReplacing(reference, file, "info", StreamOf(reference, "info"));
     EXPECT_TRUE(ReadThrough(program, Route::Open, file).messages.empty());
-    fs::copy_file(reference, file, fs::copy_options::overwrite_existing);
-    std::string output;
-    ASSERT_EQ(RunPythonScript(program.folder.Path(), kRewriteScript, file.string(), output), 0) << output;
-    EXPECT_TRUE(ReadThrough(program, Route::Open, file).messages.empty());
+    ExpectRewrittenCopyOpensSilently(program, reference, file);
 
     const std::vector<Damage> damages = DamagesOf(reference);
     ASSERT_GE(damages.size(), 7u * (kCuts + kFlips));
@@ -167,13 +164,7 @@ TEST_P(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks)
         SCOPED_TRACE(damage->stream + " " + damage->what);
         CopyReplacing(reference, file, damage->stream, damage->bytes);
         const std::string original = ReadFileBytes(file);
-        frame.ResetDocument();
-        program.host.Clear();
-        program.rig.prompts->openChoice = file;
-        frame.RunCommand(CmdFileOpen);
-        ProgramRig::Settle();
-        ASSERT_FALSE(program.host.Messages().empty());
-        EXPECT_TRUE(program.host.Messages().front().starts_with(kPartly)) << program.host.Messages().front();
+        ASSERT_NO_FATAL_FAILURE(OpenThroughMenuNamingLoss(program, file));
         if (frame.Photos().photos.front()->picture->IsLoaded() || !frame.Data().filePath.empty())
             ExpectCancelledSaveLeavesFile(program.rig, file, original);
         frame.bModified = false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/frame/CommandTable.h"
+#include "common/PictureFixtures.h"
 #include "drawing/DimLine.h"
 #include "drawing/DimPlan.h"
 #include "drawing/MyText.h"
@@ -22,6 +23,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The same streams rewritten in place by another compound-file writer.
+const char* const kRewriteScript = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], write_mode=True)
+for entry in ole.listdir(streams=True, storages=False):
+    name = '/'.join(entry)
+    ole.write_stream(name, ole.openstream(name).read())
+ole.close()
+)";
+
 
 // Draws a plan dimension between two plan points with the tool's three clicks.
 void DrawPlanDimension(ManagPlan& plan, PointD a, PointD b) {
@@ -143,3 +155,22 @@ void SaveReference(SceneProgram& program, const fs::path& file) {
     ASSERT_TRUE(fs::exists(file));
 }
 
+
+void ExpectRewrittenCopyOpensSilently(SceneProgram& program, const fs::path& reference, const fs::path& file) {
+    fs::copy_file(reference, file, fs::copy_options::overwrite_existing);
+    std::string output;
+    ASSERT_EQ(RunPythonScript(program.folder.Path(), kRewriteScript, file.string(), output), 0) << output;
+    const Outcome rewritten = ReadThrough(program, Route::Open, file);
+    EXPECT_TRUE(rewritten.messages.empty()) << rewritten.messages.front();
+}
+
+void OpenThroughMenuNamingLoss(SceneProgram& program, const fs::path& file) {
+    CMainFrame& frame = program.frame;
+    frame.ResetDocument();
+    program.host.Clear();
+    program.rig.prompts->openChoice = file;
+    frame.RunCommand(CmdFileOpen);
+    ProgramRig::Settle();
+    ASSERT_FALSE(program.host.Messages().empty());
+    EXPECT_TRUE(program.host.Messages().front().starts_with(kPartly)) << program.host.Messages().front();
+}

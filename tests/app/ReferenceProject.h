@@ -46,13 +46,10 @@ Outcome ReadThrough(SceneProgram& program, Route route, const std::filesystem::p
 // The measured scene with its objects, saved as `file`.
 void SaveReference(SceneProgram& program, const std::filesystem::path& file);
 
-// The same streams rewritten in place by another compound-file writer.
-inline const char* const kRewriteScript = R"(
-import sys, olefile
-ole = olefile.OleFileIO(sys.argv[1], write_mode=True)
-for entry in ole.listdir(streams=True, storages=False):
-    name = '/'.join(entry)
-    ole.write_stream(name, ole.openstream(name).read())
-ole.close()
-)";
+// The reference copied to `file` and its streams rewritten in place by another
+// compound-file writer (olefile): it opens without a word.
+void ExpectRewrittenCopyOpensSilently(SceneProgram& program, const std::filesystem::path& reference,
+                                      const std::filesystem::path& file);
 
+// `file` opened through "Открыть" into the reset frame: the one message names a loss.
+void OpenThroughMenuNamingLoss(SceneProgram& program, const std::filesystem::path& file);

@@ -1,8 +1,8 @@
 // The reference project (ReferenceProject.h) changed one stored value or element at a time,
 // as its streams stand: every number of every document stream (each element path once) with
-// a stray character after its first digit, left out, and as "nan"; in every document stream
-// an unknown element at the top and inside its first element, and a value repeated; an
-// unknown stream, and copies of a photograph stream named outside the program's numbering.
+// a stray character after its first digit, left out (the objects' values), and as "nan"; in
+// every document stream an unknown element at the top and inside its first element, and a
+// value repeated; an unknown stream, and copies of a photograph stream named outside the program's numbering.
 // Each copy opens with the one message naming the loss and counts as partly read, and the
 // first of each kind of change, opened through "Открыть", asks at its first save.
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "ReferenceProject.h"
-#include "app/frame/CommandTable.h"
 #include "common/PictureFixtures.h"
 #include "common/ProjectStreams.h"
 #include "model/xml/StgFile.h"
@@ -75,9 +74,6 @@ bool IsNumber(const std::string& text) {
 
 // Values the reference happens to store as digits that the reader takes as text.
 const std::set<std::string> kTexts = {"nomer"};
-// A value whose absence is a form of the file the reader knows, not a loss: a project
-// without "progVersion" is one of the earliest, read their way.
-const std::set<std::string> kMayBeAbsent = {"progVersion"};
 
 // What the message names for a value: the count of photographs has a sentence of its own.
 std::string NameOf(const std::string& key) { return key == "ManagCount" ? "Не прочитано число снимков." : key + " ("; }
@@ -121,7 +117,9 @@ void AddNumberChanges(const std::string& stream, const std::string& text, std::s
             const std::size_t digit = value.find_first_of("0123456789");
             const std::string stray = value.substr(0, digit + 1) + "#" + value.substr(digit + 1);
             changes.push_back({"stray", stream, path + " = " + stray, with(stray), NameOf(key)});
-            if (!kMayBeAbsent.contains(key)) changes.push_back({"missing", stream, path + " left out", with(""), ""});
+            // Settings the stream lacks keep their described defaults (earlier projects store
+            // fewer of them): only the objects' values are left out.
+            if (family != "commonData") changes.push_back({"missing", stream, path + " left out", with(""), ""});
             changes.push_back({"nan", stream, path + " = nan", with("nan"), NameOf(key)});
         } else if (line.starts_with("</")) {
             if (!open.empty()) open.pop_back();
@@ -196,11 +194,7 @@ TEST_P(StoredValuesTable, EveryValueNotReadWholeIsNamedAndTheFirstSaveAsks) {
     const Outcome healthy = ReadThrough(program, Route::Open, reference);
     ASSERT_TRUE(healthy.messages.empty()) << healthy.messages.front();
     EXPECT_FALSE(healthy.asksOnSave);
-    fs::copy_file(reference, file, fs::copy_options::overwrite_existing);
-    std::string output;
-    ASSERT_EQ(RunPythonScript(program.folder.Path(), kRewriteScript, file.string(), output), 0) << output;
-    const Outcome rewritten = ReadThrough(program, Route::Open, file);
-    EXPECT_TRUE(rewritten.messages.empty()) << rewritten.messages.front();
+    ExpectRewrittenCopyOpensSilently(program, reference, file);
 
     const std::vector<Change> changes = ChangesOf(reference);
     std::set<std::string> kindsThroughWindow;
@@ -222,17 +216,10 @@ TEST_P(StoredValuesTable, EveryValueNotReadWholeIsNamedAndTheFirstSaveAsks) {
         if (!throughWindow || GetParam() != 0) continue;
 
         // Through "Открыть": the one message, then "Сохранить" over the file asks.
-        CMainFrame& frame = program.frame;
         const std::string original = ReadFileBytes(file);
-        frame.ResetDocument();
-        program.host.Clear();
-        program.rig.prompts->openChoice = file;
-        frame.RunCommand(CmdFileOpen);
-        ProgramRig::Settle();
-        ASSERT_FALSE(program.host.Messages().empty());
-        EXPECT_TRUE(program.host.Messages().front().starts_with(kPartly)) << program.host.Messages().front();
+        ASSERT_NO_FATAL_FAILURE(OpenThroughMenuNamingLoss(program, file));
         ExpectCancelledSaveLeavesFile(program.rig, file, original);
-        frame.bModified = false;
+        program.frame.bModified = false;
     }
     program.frame.ResetDocument();
 }
