@@ -118,8 +118,9 @@ void AddNumberChanges(const std::string& stream, const std::string& text, std::s
             const std::string stray = value.substr(0, digit + 1) + "#" + value.substr(digit + 1);
             changes.push_back({"stray", stream, path + " = " + stray, with(stray), NameOf(key)});
             // Settings the stream lacks keep their described defaults (earlier projects store
-            // fewer of them): only the objects' values are left out.
-            if (family != "commonData") changes.push_back({"missing", stream, path + " left out", with(""), ""});
+            // fewer of them), as does the header's change flag: only the objects' values are
+            // left out.
+            if (family != "commonData" && key != "bOrientChange") changes.push_back({"missing", stream, path + " left out", with(""), ""});
             changes.push_back({"nan", stream, path + " = nan", with("nan"), NameOf(key)});
         } else if (line.starts_with("</")) {
             if (!open.empty()) open.pop_back();
