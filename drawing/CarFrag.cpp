@@ -436,6 +436,12 @@ std::unique_ptr<CarFrag> ReadCarFrag(const XmlDoc& doc, const XmlDoc::LineRange&
     doc.GetNumber(element, "baza", base);
     doc.GetNumber(element, "kapot", front);
     if (doc.GetNumber(element, "vid", vid) && (vid == 1.0 || vid == 2.0)) car->vid = static_cast<int>(vid);
+    // The kind and body stored beside the pieces are not taken back; their numbers are
+    // checked all the same, so damage to them is named.
+    for (const char* key : {"type", "kyzov"}) {
+        double ignored = 0.0;
+        doc.FindNumber(element, key, ignored);
+    }
     car->anchor.SetPosition(smx, smy);
     car->SetPieces(std::move(pieces[0]), std::move(pieces[1]), std::move(pieces[2]));
     // Sizes that the resize check refuses leave the pieces' own (no message while a file

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/DimLine.h"
+#include "drawing/PlanObjectXml.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
@@ -20,20 +21,16 @@ std::optional<int> IntOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const st
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
-std::optional<double> DoubleOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
-    double v = 0.0;
-    if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-// Leader and colour, each only when all of its values are present.
+// Leader and colour, each only when all of its values are present; a missing one is named.
 void ReadLeaderAndColor(const XmlDoc& doc, const XmlDoc::LineRange& e, DimLine& line) {
-    const auto dist = DoubleOf(doc, e, "legDist"), zn = DoubleOf(doc, e, "legZn");
+    constexpr StoredValue kNeeded = StoredValue::Needed;
+    const auto dist = FiniteNumberOf(doc, e, "legDist", kNeeded), zn = FiniteNumberOf(doc, e, "legZn", kNeeded);
     if (dist && zn) {
         line.leader.legDist = *dist;
         line.leader.legZn = *zn;
     }
-    const auto rc = IntOf(doc, e, "rc"), gc = IntOf(doc, e, "gc"), bc = IntOf(doc, e, "bc");
+    const auto rc = IntNumberOf(doc, e, "rc", kNeeded), gc = IntNumberOf(doc, e, "gc", kNeeded),
+               bc = IntNumberOf(doc, e, "bc", kNeeded);
     if (rc && gc && bc) line.SetColor(*rc, *gc, *bc);
 }
 

@@ -53,10 +53,12 @@ std::unique_ptr<DimPlan> ReadDimPlanXml(const XmlDoc& doc, const XmlDoc::LineRan
     if (!earlierForm && !real) return nullptr;
 
     auto dim = std::make_unique<DimPlan>();
-    if (const auto orient = FiniteOf(doc, e, "orientNumber")) dim->orientNumber = ClampToInt(*orient);
+    constexpr StoredValue kNeeded = StoredValue::Needed;
+    if (const auto orient = FiniteNumberOf(doc, e, "orientNumber", kNeeded)) dim->orientNumber = ClampToInt(*orient);
     const DimPoint p0 = BindEnd(*first, dim->boundNode1, plan, photos);
     const DimPoint p1 = BindEnd(*second, dim->boundNode2, plan, photos);
-    const auto rc = FiniteOf(doc, e, "rc"), gc = FiniteOf(doc, e, "gc"), bc = FiniteOf(doc, e, "bc");
+    const auto rc = FiniteNumberOf(doc, e, "rc", kNeeded), gc = FiniteNumberOf(doc, e, "gc", kNeeded),
+               bc = FiniteNumberOf(doc, e, "bc", kNeeded);
     if (rc && gc && bc) dim->SetColor(ClampToInt(*rc), ClampToInt(*gc), ClampToInt(*bc));
     // Files of the earlier form kept a leader distance instead of a label point: the
     // dimension line then lies on the measured segment.

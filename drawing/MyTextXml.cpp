@@ -43,7 +43,7 @@ DimPoint StoredPoint(const XmlDoc& doc, const XmlDoc::LineRange& e, const char* 
 }  // namespace
 
 int StoredTextPlan(const XmlDoc& doc, const XmlDoc::LineRange& e) {
-    const auto v = NumberOf(doc, e, "orientNumber");
+    const auto v = FiniteNumberOf(doc, e, "orientNumber", StoredValue::Needed);
     return v ? Saturated(*v) : 1;
 }
 
@@ -56,7 +56,7 @@ std::unique_ptr<MyText> ReadMyText(const XmlDoc& doc, const XmlDoc::LineRange& e
     if (!hasText || !height || !radio || !colour) return nullptr;
     auto label = std::make_unique<MyText>();
     label->orientNumber = StoredTextPlan(doc, e);
-    const bool leader = NumberOf(doc, e, "bVinLine").value_or(0.0) != 0.0;
+    const bool leader = FiniteNumberOf(doc, e, "bVinLine", StoredValue::Needed).value_or(0.0) != 0.0;
     label->anchorPoint = StoredPoint(doc, e, "DimPoint1");
     if (leader) label->leaderEnd = StoredPoint(doc, e, "DimPoint2");
     if (plan) {

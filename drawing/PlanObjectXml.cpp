@@ -38,14 +38,18 @@ DimPoint StoredPointNumberedNow(const ManagPlan& plan, const DimPoint& stored, c
     return p;
 }
 
-std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
+std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key,
+                                     StoredValue value) {
     double v = 0.0;
-    if (!doc.GetNumber(e, key, v) || !std::isfinite(v)) return std::nullopt;
+    const XmlDoc::NumberFound found =
+        value == StoredValue::Needed ? doc.FindNeededNumber(e, key, v) : doc.FindNumber(e, key, v);
+    if (found != XmlDoc::NumberFound::Read) return std::nullopt;
     return v;
 }
 
-std::optional<int> IntNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key) {
-    const auto v = FiniteNumberOf(doc, e, key);
+std::optional<int> IntNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key,
+                               StoredValue value) {
+    const auto v = FiniteNumberOf(doc, e, key, value);
     return v ? std::optional<int>(ClampToInt(*v)) : std::nullopt;
 }
 

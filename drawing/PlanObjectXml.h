@@ -27,10 +27,15 @@ Shape* FindPlanNodeOfPoint(const ManagPlan& plan, const DimPoint& p, const Manag
 DimPoint StoredPointNumberedNow(const ManagPlan& plan, const DimPoint& stored, const ManagList* photos,
                                 Shape** node = nullptr);
 
+// Whether the object being read needs a value its writer always stores: missing, it is
+// named (XmlDoc::FindNeededNumber).
+enum class StoredValue { Optional, Needed };
 // A finite number of the child value `key`; none when it is missing or not finite.
-std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key);
+std::optional<double> FiniteNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key,
+                                     StoredValue value = StoredValue::Optional);
 // The same truncated toward zero (saturating at the int range).
-std::optional<int> IntNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key);
+std::optional<int> IntNumberOf(const XmlDoc& doc, const XmlDoc::LineRange& e, const std::string& key,
+                               StoredValue value = StoredValue::Optional);
 
 // The plan a stored object belongs to by its "orientNumber": 0 the general plan's own
 // drawing, 1..6; 1 without the element; -1 (no plan) out of that range.

@@ -20,14 +20,17 @@ std::optional<DimPoint> EndOf(const XmlDoc& doc, const XmlDoc::LineRange& e, con
     return p;
 }
 
-// The values both kinds store under the same keys; missing ones keep the line's own.
+// The values both kinds store under the same keys; missing ones keep the line's own and
+// are named.
 void ReadStyle(const XmlDoc& doc, const XmlDoc::LineRange& e, Sline& line, const char* widthKey) {
-    if (const auto n = IntNumberOf(doc, e, "orientNumber")) line.orientNumber = *n;
-    const auto r = IntNumberOf(doc, e, "r"), g = IntNumberOf(doc, e, "g"), b = IntNumberOf(doc, e, "b");
+    constexpr StoredValue kNeeded = StoredValue::Needed;
+    if (const auto n = IntNumberOf(doc, e, "orientNumber", kNeeded)) line.orientNumber = *n;
+    const auto r = IntNumberOf(doc, e, "r", kNeeded), g = IntNumberOf(doc, e, "g", kNeeded),
+               b = IntNumberOf(doc, e, "b", kNeeded);
     if (r && g && b) line.SetColor(*r, *g, *b);
-    if (const auto w = FiniteNumberOf(doc, e, widthKey)) line.penWidth = *w;
-    if (const auto t = IntNumberOf(doc, e, "dashType")) line.dashType = *t;
-    if (const auto m = FiniteNumberOf(doc, e, "bModify")) line.bModify = *m != 0.0;
+    if (const auto w = FiniteNumberOf(doc, e, widthKey, kNeeded)) line.penWidth = *w;
+    if (const auto t = IntNumberOf(doc, e, "dashType", kNeeded)) line.dashType = *t;
+    if (const auto m = FiniteNumberOf(doc, e, "bModify", kNeeded)) line.bModify = *m != 0.0;
 }
 
 }  // namespace

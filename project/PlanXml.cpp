@@ -124,6 +124,14 @@ std::size_t PlanDocument::UntakenObjects() const {
     return untaken;
 }
 
+std::vector<std::string> PlanDocument::UnreadElements() const {
+    // The objects no plan took are counted as such; what is inside them is not named again.
+    if (objects_)
+        for (std::size_t i = 0; i < objects_->size(); ++i)
+            if (!taken_[i]) doc_.SetAside((*objects_)[i]);
+    return doc_.UnreadElements("Object");
+}
+
 std::size_t PlanDocument::UntakenForLackOfMemory() const {
     std::size_t untaken = 0;
     for (std::size_t i = 0; i < taken_.size(); ++i)

@@ -57,6 +57,8 @@ public:
     void MarkWithoutMemory(std::size_t object);
     std::size_t UntakenObjects() const;
     std::size_t UntakenForLackOfMemory() const;
+    // The elements of the taken objects and of the root no reading took (XmlDoc::UnreadElements).
+    std::vector<std::string> UnreadElements() const;
 
 private:
     bool empty_;

@@ -9,6 +9,7 @@
 #include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
+#include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
 #include "model/xml/StgFile.h"
 #include "photogrammetry/OrientSolver.h"
@@ -66,6 +67,7 @@ void ReadMergedPlan(StgFile& stg, ManagPlan* plan, const ManagList& merged, Orie
             losses.plans = PlanRead::Partly;
         NoteUntakenPlanObjects(losses, document);
         losses.AddUnreadValues(document->Unreadable().Names(), "план");
+        losses.AddUnreadElements(document->UnreadElements(), "план");
     }
     if (solver) solver->PumpAndRefreshPlan(*plan);
     losses.untiedPlanObjects += plan->UntieMissingNodes();
@@ -187,6 +189,18 @@ bool MergeRefused(const CommonData& data, const std::string& path) {
     return false;
 }
 
+// After a merge whose photographs give no pair to show (none could be read, or none has
+// a measuring object and its line), a view the merge left on a photograph without a
+// picture goes back to what it showed before: the project's own photographs stay on view.
+void KeepPicturesOnView(ManagList& photos, const Manag* left, const Manag* right) {
+    auto hasPicture = [](const Manag* m) { return m && m->picture->IsLoaded(); };
+    if (hasPicture(photos.LeftManag()) && hasPicture(photos.RightManag())) return;
+    if (!hasPicture(left) && !hasPicture(right)) return;
+    const int l = photos.IndexOf(left), r = photos.IndexOf(right);
+    if (l < 0 || r < 0) return;
+    photos.ShowPhotoPair(l + 1, r + 1);
+}
+
 }  // namespace
 
 bool MeasuringObjectLimitReached(const CommonData& data) { return data.iMultiOrient >= kMaxMeasuringObjectCount; }
@@ -217,18 +231,23 @@ bool MergeProject(ProjectScene& scene, const std::string& path) {
         return false;
     }
     const int number = data.iMultiOrient + 1;
+    const Manag* shownLeft = scene.photos.LeftManag();
+    const Manag* shownRight = scene.photos.RightManag();
     JoinedMerge joined = JoinMergedPhotos(scene, stg, merged, photos, number, path, report.losses);
     // The photographs have joined: the merge is made, and nothing below takes it back.
     data.iMultiOrient = number;
     data.notes.swap(joined.notes);
     data.loadedFiles.push_back(std::move(joined.loadedPath));
     Frame().MarkModified();
+    // Without a plan for the new measuring object its plans' stream is not read, by design.
+    if (scene.plans[number]) NoteUnaskedStreams(report.losses, stg);
     stg.Close();
     // The project now holds less than the added file: the first save over the project's
     // file asks, as after an open that named a loss.
     if (report.losses.Any()) data.openedPartly = true;
     report.Show();
     ShowStitchedPair(scene.photos, joined.added);
+    KeepPicturesOnView(scene.photos, shownLeft, shownRight);
     if (scene.viewHooks.selectPlan) scene.viewHooks.selectPlan(number);
     return true;
 }

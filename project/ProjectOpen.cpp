@@ -1,6 +1,7 @@
 #include "project/ProjectOpen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -30,24 +31,24 @@ constexpr int kMaxMeasuringObjects = 6;
 constexpr int kMaxQuarterTurns = 3;
 constexpr const char* kNoPictureNamed = "No picture named";
 
+// A header value the writer always stores: missing, it is named.
 bool ReadIntField(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, int& out) {
     double v = 0.0;
-    if (!doc.GetNumber(r, key, v) || std::isnan(v)) return false;
+    if (doc.FindNeededNumber(r, key, v) != XmlDoc::NumberFound::Read) return false;
     v = std::clamp(v, -2147483648.0, 2147483647.0);
     out = static_cast<int>(std::trunc(v));
     return true;
 }
 
-// The measuring object of an "Object" element, when all three vertices are complete.
+// The measuring object of an "Object" element, when all three vertices are complete; what
+// a vertex lacks is named.
 void ReadOrientir(Manag& photo, const XmlDoc& doc, const XmlDoc::LineRange& object) {
-    PointD points[3];
+    std::array<PointD, 3> points;
     const char* names[3] = {"A", "B", "C"};
-    for (int i = 0; i < 3; ++i) {
-        const auto vertex = doc.FindChildren(object, names[i]);
-        if (vertex.empty() || !doc.GetNumber(vertex.front(), "x", points[i].x) ||
-            !doc.GetNumber(vertex.front(), "y", points[i].y))
-            return;
-    }
+    if (!Orientir::ReadVertexPoints(doc, object, points)) return;
+    // The photograph's own number stands; the stored one is checked, so damage is named.
+    double stored = 0.0;
+    doc.FindNeededNumber(object, "orientNumber", stored);
     auto orientir = std::make_unique<Orientir>();
     for (int i = 0; i < 3; ++i) orientir->AddVertex(std::make_unique<MapNodeOrient>(names[i], points[i]));
     photo.list1.Append(std::move(orientir));
@@ -146,7 +147,11 @@ std::vector<NumberedPhoto> ReadSettingsAndPhotos(ProjectScene& scene, StgFile& s
 // The fit of the photographs read, then their nodes and lines; the marks and objects they
 // lost go into `losses`.
 void FitAndReadPhotoObjects(ProjectScene& scene, const std::vector<NumberedPhoto>& read, OpenLosses& losses) {
-    if (!scene.data.chosenCandidates.empty()) scene.photos.ApplyChosenCandidates(scene.data.chosenCandidates);
+    if (const std::vector<int>& chosen = scene.data.chosenCandidates; !chosen.empty()) {
+        // Entries beyond the photographs with a measuring object have none to go to.
+        const std::size_t used = scene.photos.ApplyChosenCandidates(chosen);
+        losses.AddUnreadElements(std::vector<std::string>(chosen.size() - used, "currVert"), "настройки");
+    }
     if (scene.solver) scene.solver->FitAll(UnreadPhotos(scene.photos, read));
     NotePhotoPassLosses(losses, ReadPhotoObjects(scene, losses.skipped), read);
 }
@@ -349,9 +354,16 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
 
 void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDocument* plans) {
     int number = 0;
-    for (const auto& photo : photos.photos)
-        losses.AddUnreadValues(photo->unreadableInXml.Names(), "снимок " + std::to_string(++number));
-    if (plans) losses.AddUnreadValues(plans->Unreadable().Names(), "план");
+    for (const auto& photo : photos.photos) {
+        const std::string where = "снимок " + std::to_string(++number);
+        losses.AddUnreadValues(photo->unreadableInXml.Names(), where);
+        // A photograph not read is named as such; its objects are counted apart.
+        if (photo->picture->IsLoaded()) losses.AddUnreadElements(photo->xml.UnreadElements("Object"), where);
+    }
+    if (plans) {
+        losses.AddUnreadValues(plans->Unreadable().Names(), "план");
+        losses.AddUnreadElements(plans->UnreadElements(), "план");
+    }
 }
 
 std::string OpenFailedMessage(const std::string& reason) {
@@ -406,6 +418,7 @@ bool OpenProject(ProjectScene& scene, const std::string& path) {
         if (plan) losses.untiedPlanObjects += plan->UntieMissingNodes();
     NoteUntakenPlanObjects(losses, planDocument);
     NoteUnreadValues(losses, scene.photos, planDocument ? &*planDocument : nullptr);
+    NoteUnaskedStreams(losses, stg);
     stg.Close();
     scene.data.loadedFiles.push_back(path);
     scene.data.openedPartly = losses.Any();

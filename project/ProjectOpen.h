@@ -54,8 +54,10 @@ std::vector<int> ReadStoredPhotos(StgFile& stg, ManagList& photos, const std::ve
                                   const std::function<void(Manag&, int)>& read, int threads = 0,
                                   OpenLosses* losses = nullptr);
 
-// Names in `losses` the stored values that held no finite number: those of every
-// photograph's document (numbered in set order) and of the plans' document when given.
+// Names in `losses` the stored values that held no finite number, or text after it, or
+// that were missing, and the elements no reader took: those of every photograph's document
+// (numbered in set order; elements only of those with their picture) and of the plans'
+// document when given.
 void NoteUnreadValues(OpenLosses& losses, const ManagList& photos, const PlanDocument* plans);
 
 inline constexpr const char* kOpenFailedMessage = "Файл открыт другим приложением или поврежден.";

@@ -36,6 +36,29 @@ bool UnknownType(const ShapeKindTable& table, const std::string& type) {
            });
 }
 
+// Values the objects of a photograph store for the plans' readers, which the photograph's
+// own readers pass over: their numbers are checked all the same, so damage to them is
+// named, and for the kinds whose writers always store them, so is a missing one.
+struct StoredForPlans {
+    const char* type;
+    std::vector<const char*> keys;
+};
+const StoredForPlans kStoredForPlans[] = {
+    {"MapNode", {"orientNumber", "page1", "page2"}},
+    {"MapNodeMono", {"orientNumber"}},
+    {"DimLine", {"orientNumber", "page1a", "page2a", "page1b", "page2b", "iLine"}},
+};
+
+void CheckStoredForPlans(const XmlDoc& doc, const XmlDoc::LineRange& object, const std::string& type) {
+    for (const StoredForPlans& kind : kStoredForPlans) {
+        for (const char* key : kind.keys) {
+            double ignored = 0.0;
+            if (type == kind.type) doc.FindNeededNumber(object, key, ignored);
+            else doc.FindNumber(object, key, ignored);
+        }
+    }
+}
+
 // One pass over the photograph's stored objects: each object of a class that reads itself
 // in this pass joins list 1, in stored order. An Err is shown and ends the pass (and sets
 // `cutShort` when given). `unbuilt` counts the objects of the pass whose reader built
@@ -57,10 +80,14 @@ std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& s
             }
             if (kind->photoPass != pass) continue;
             const std::size_t droppedBefore = dropped;
-            if (std::unique_ptr<Shape> shape = kind->photoReader(photo.xml, object, at))
+            CheckStoredForPlans(photo.xml, object, type);
+            if (std::unique_ptr<Shape> shape = kind->photoReader(photo.xml, object, at)) {
                 photo.list1.Append(std::move(shape));
-            else if (dropped == droppedBefore)
-                ++notBuilt;
+            } else {
+                // Counted as dropped or not built; what is inside it is not named again.
+                photo.xml.SetAside(object);
+                if (dropped == droppedBefore) ++notBuilt;
+            }
         }
     } catch (const Err& e) {
         if (cutShort) *cutShort = true;

@@ -142,12 +142,24 @@ PlanRead PlanTextShape(const PlanDocument& document) {
 bool OpenLosses::Any() const {
     return settingsUnread || settingsPartly || countUnread || countDisagreeing >= 0 || !skipped.empty() || !partlyRead.empty() ||
            planPicturesPartlyRead || planPicturesWithoutMemory > 0 || plans != PlanRead::Whole || unreadPlanObjects > 0 || untiedPlanObjects > 0 ||
-           !unreadValues.empty() ||
+           !unreadValues.empty() || !unreadElements.empty() || !unreadStreams.empty() ||
            notesUnread || !droppedMarks.empty() || !objectsCutShort.empty() || !unbuiltObjects.empty();
 }
 
 void OpenLosses::AddUnreadValues(const std::vector<std::string>& names, const std::string& where) {
     for (const std::string& name : names) unreadValues.push_back(name + " (" + where + ")");
+}
+
+void OpenLosses::AddUnreadElements(const std::vector<std::string>& names, const std::string& where) {
+    // Each name once, in the order first met, with how many times it stood.
+    std::vector<std::pair<std::string, std::size_t>> counted;
+    for (const std::string& name : names) {
+        const auto at = std::find_if(counted.begin(), counted.end(), [&](const auto& c) { return c.first == name; });
+        if (at == counted.end()) counted.emplace_back(name, 1);
+        else ++at->second;
+    }
+    for (const auto& [name, count] : counted)
+        unreadElements.push_back(name + " (" + (count > 1 ? std::to_string(count) + ", " : "") + where + ")");
 }
 
 std::string OpenLosses::Message() const {
@@ -162,6 +174,10 @@ std::string OpenLosses::Message() const {
     text += PhotoLossesText(*this) + PlanLossesText(*this);
     if (!unreadValues.empty())
         text += " Не прочитаны числа: " + ListedFirst(unreadValues, [](const std::string& v) { return v; }) + ".";
+    if (!unreadElements.empty())
+        text += " Не прочитаны элементы: " + ListedFirst(unreadElements, [](const std::string& v) { return v; }) + ".";
+    if (!unreadStreams.empty())
+        text += " Не прочитаны потоки: " + ListedFirst(unreadStreams, [](const std::string& v) { return v; }) + ".";
     if (notesUnread) text += " Заметки не прочитаны.";
     return text;
 }
@@ -194,6 +210,7 @@ SettingsSummary ReadSettingsStream(const StgFile& stg, const std::vector<int>& p
     }
     losses.highestStream = present.empty() ? 0 : present.back();
     losses.AddUnreadValues(settings.unreadableValues, "настройки");
+    losses.AddUnreadElements(settings.unreadElements, "настройки");
     if (!settings.found) {
         losses.settingsUnread = true;
         return settings;
@@ -292,6 +309,13 @@ PlanRead ReadPlanStream(const StgFile& stg, std::optional<PlanDocument>& documen
         return PlanRead::None;
     }
     return PlanTextShape(*document);
+}
+
+void NoteUnaskedStreams(OpenLosses& losses, const StgFile& stg) {
+    if (!losses.skipped.empty() || losses.countDisagreeing >= 0 || losses.settingsUnread ||
+        losses.plans == PlanRead::None || losses.notesUnread)
+        return;
+    losses.unreadStreams = stg.UnaskedEntries();
 }
 
 void NoteUntakenPlanObjects(OpenLosses& losses, const std::optional<PlanDocument>& document) {

@@ -63,6 +63,14 @@ struct OpenLosses {
     std::vector<std::string> unreadValues;
     // Notes the unreadable values of one document under `where`.
     void AddUnreadValues(const std::vector<std::string>& names, const std::string& where);
+    // Elements of a stream no reader took (unknown ones, repeated values, list entries
+    // beyond those read), each name once with how many, and where it stood
+    // ("foo (настройки)", "currVert (9998, настройки)").
+    std::vector<std::string> unreadElements;
+    // Notes the elements of one document no reader took (XmlDoc::UnreadElements), under `where`.
+    void AddUnreadElements(const std::vector<std::string>& names, const std::string& where);
+    // The streams and sub-storages of the file no reading asked for (StgFile::UnaskedEntries).
+    std::vector<std::string> unreadStreams;
     // The "info" stream is there but cannot be read: the notes stay empty.
     bool notesUnread = false;
     // Photographs read (stream number N) whose stereo marks were dropped because the
@@ -161,6 +169,12 @@ std::optional<std::string> ReadNotesStream(const StgFile& stg, OpenLosses& losse
 // nothing (the program always writes the root) or does not open with the root "name";
 // Partly when it does not close it.
 PlanRead ReadPlanStream(const StgFile& stg, std::optional<PlanDocument>& document);
+
+// Names in `losses` the streams of the file no reading asked for, unless a stream the
+// reading needed was lost (photographs, settings, plans or notes not read, a photograph
+// count that disagrees with the streams): a stream under
+// a damaged name, or the picture of a photograph not read, is then named by that loss.
+void NoteUnaskedStreams(OpenLosses& losses, const StgFile& stg);
 
 // Names in `losses` the objects of the plans document that no plan took, and those whose
 // pictures found no memory; nothing when the stream held no plans document.

@@ -8,6 +8,7 @@
 #include "model/manag/ManagPlanSum.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
+#include "model/settings/DefaultNotes.h"
 #include "photogrammetry/OrientSolver.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectMerge.h"
@@ -23,6 +24,17 @@ std::string KeyOf(const Manag* m) { return m ? m->picture->GetPictureKey() : std
 bool FrameProject::HasPhotos() const {
     const ManagList& photos = frame_.Photos();
     return !KeyOf(photos.LeftManag()).empty() || !KeyOf(photos.RightManag()).empty();
+}
+
+bool FrameProject::HoldsWork() const {
+    for (const auto& m : frame_.Photos().photos)
+        if (m->picture->IsLoaded() || m->list1.Size() > 0) return true;
+    if (PlanView* plans = frame_.Plans())
+        for (const ManagPlan* plan : plans->Document().All())
+            if (plan && plan->list2.Size() > 0) return true;
+    // Notes are the project's own once they differ from those every project starts from.
+    const std::string& notes = frame_.Data().notes;
+    return !notes.empty() && notes != LoadDefaultNotes(frame_.DataFolder());
 }
 
 std::filesystem::path FrameProject::FilePath() const { return frame_.Data().filePath; }

@@ -12,6 +12,7 @@ public:
     explicit FrameProject(CMainFrame& frame) : frame_(frame) {}
 
     bool HasPhotos() const override;
+    bool HoldsWork() const override;
     std::filesystem::path FilePath() const override;
     void SetFilePath(const std::filesystem::path& path) override;
     bool TextsMayBeSaved() override;

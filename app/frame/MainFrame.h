@@ -278,10 +278,11 @@ private:
     // The project's open; an exception that escapes it (memory that could not be had, a
     // fault of a library) is shown as a failed open instead of ending the program.
     bool OpenReported(const std::filesystem::path& path);
-    // Asks the save question for a project with photographs that is unnamed or changed;
+    // Asks the save question for a project that holds work (ProjectDocument::HoldsWork) and
+    // is unnamed or changed;
     // Yes saves, with the dialog of `title` when the project has no file yet.
     SaveFirst SaveChangesFirst(const std::string& title);
-    // Asks the save question for a project with photographs; false: the command stops.
+    // Asks the save question for a project that holds work; false: the command stops.
     bool CloseAllowed();
     void PumpOnce();
 

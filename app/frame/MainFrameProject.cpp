@@ -92,7 +92,7 @@ CMainFrame::SaveResult CMainFrame::SaveOverProjectFile(const std::string& dialog
 }
 
 CMainFrame::SaveFirst CMainFrame::SaveChangesFirst(const std::string& title) {
-    if (!project_->HasPhotos()) return SaveFirst::NotAsked;
+    if (!project_->HoldsWork()) return SaveFirst::NotAsked;
     const bool unnamed = project_->FilePath().empty();
     if (!unnamed && !bModified) return SaveFirst::NotAsked;
     switch (prompts_->AskSaveChanges()) {
@@ -142,7 +142,7 @@ void CMainFrame::OnFileOpen() {
 void CMainFrame::OpenWithPrompt(const std::filesystem::path& path) {
     CloseAllTools(false);
     // An unnamed project is dropped before the file is chosen, a named one only once it is.
-    const bool unnamed = project_->HasPhotos() && project_->FilePath().empty();
+    const bool unnamed = project_->HoldsWork() && project_->FilePath().empty();
     switch (SaveChangesFirst("Сохранение файла")) {
         case SaveFirst::Failed: return;
         case SaveFirst::Cancelled: break;
@@ -198,7 +198,7 @@ void CMainFrame::OpenDocumentPath(const std::filesystem::path& path) {
 
 void CMainFrame::OnFileSave() {
     CloseAllTools(false);
-    if (!project_->HasPhotos()) {
+    if (!project_->HoldsWork()) {
         prompts_->Message(kEmptyFile);
         return;
     }
@@ -215,7 +215,7 @@ void CMainFrame::OnFileSave() {
 
 void CMainFrame::OnFileSaveAs() {
     CloseAllTools(false);
-    if (!project_->HasPhotos()) {
+    if (!project_->HoldsWork()) {
         prompts_->Message(kEmptyFile);
         return;
     }

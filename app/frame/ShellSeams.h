@@ -16,6 +16,9 @@ public:
 
     // A photograph is loaded: the left view's picture key, or else the right one's, is set.
     virtual bool HasPhotos() const = 0;
+    // The project holds something a save writes and a close would drop: a photograph, a
+    // mark or object on one, a plan object or notes of its own, whatever the views show.
+    virtual bool HoldsWork() const = 0;
     // The project file path; empty while the project is unnamed.
     virtual std::filesystem::path FilePath() const = 0;
     virtual void SetFilePath(const std::filesystem::path& path) = 0;
@@ -119,6 +122,7 @@ public:
 class EmptyProject final : public ProjectDocument {
 public:
     bool HasPhotos() const override { return false; }
+    bool HoldsWork() const override { return false; }
     std::filesystem::path FilePath() const override { return path_; }
     void SetFilePath(const std::filesystem::path& path) override { path_ = path; }
     bool TextsMayBeSaved() override { return true; }

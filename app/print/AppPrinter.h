@@ -3,6 +3,7 @@
 #pragma once
 
 class QPrinter;
+class QString;
 class QWidget;
 
 QPrinter& AppPrinter();
@@ -16,3 +17,7 @@ void PrintSetup(QWidget* parent);
 // dialog asks; false when it is cancelled.
 bool PrepareAppPrinter(QWidget* parent);
 void ReleaseAppPrinter();
+// True once, for the next print, when the last print dialog was accepted with a file to
+// print into that existed and the dialog itself asked before replacing it: the print does
+// not ask a second time. Any other file, or a second call, gives false.
+bool TakeReplaceAgreedInDialog(const QString& file);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/print/AppPrinter.h"
 #include "model/xml/StgFileMessages.h"
 #include "platform/ErrDetailLog.h"
 #include "platform/host/DurableFile.h"
@@ -58,7 +59,9 @@ PdfFileOutput::~PdfFileOutput() {
 bool PdfFileOutput::ReplaceAgreed() const {
     if (!staging_) return true;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(chosen_.toStdString(), ec)) return true;
+    // The print dialog that chose the file may have asked already; it answers for one print.
+    const bool agreedInDialog = TakeReplaceAgreedInDialog(chosen_);
+    if (!std::filesystem::is_regular_file(chosen_.toStdString(), ec) || agreedInDialog) return true;
     return Host().MessageBox(ReplaceQuestion(chosen_), "Печать", MsgButtons::YesNo, MsgIcon::Warning) ==
            MsgAnswer::Yes;
 }

@@ -26,8 +26,9 @@ public:
     std::string Refusal() const { return refusal_; }
     // True when the job may go on to replace the chosen file: no such file exists yet (or
     // it is no regular file, which Commit refuses with its reason), or the user answers Yes
-    // to the question the save choosers ask before they replace a file. A printer that
-    // prints on paper needs no answer.
+    // to the question the save choosers ask before they replace a file, or the print dialog
+    // that chose the file asked that question itself. A printer that prints on paper needs
+    // no answer.
     bool ReplaceAgreed() const;
     // After the job's painter has ended: puts the document in place when the job drew at
     // least one sheet (`printed`). Empty when that is done or nothing was to be written,

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kMaxDecimals = 3;
-constexpr int kMinDecimals = 1;
 constexpr float kPhotoStep = 0.1f, kPhotoBound = 0.5f;
 constexpr float kPlanStep = 0.002f, kPlanBound = 0.002f;
 
@@ -73,7 +71,7 @@ void ObjPage1::WriteEdits() {
 
 void ObjPage1::StepDecimals(int direction) {
     const int next = decimals_ + direction;
-    if (next < kMinDecimals || next > kMaxDecimals) return;
+    if (!CommonData::DecimalsAccepted(next)) return;
     decimals_ = next;
     Frame().Data().iZnak = decimals_;
     RecomputeOrientation(false);  // every dimension text is rebuilt

@@ -34,7 +34,7 @@ bool ObjPage3::StoreSize(bool tellUser) {
         return false;
     }
     // A height of 0 draws nothing, a negative one writes every label upside down.
-    if (!(*value > 0.0)) {
+    if (!CommonData::SizeAccepted(*value)) {
         if (tellUser) Host().MessageBox(kDxfTextNotPositive);
         return false;
     }

@@ -404,20 +404,21 @@ std::vector<Manag*> ManagList::ManagsWithOrientLine() const {
     return found;
 }
 
-std::vector<int> ManagList::CollectChosenCandidates() const {
+std::vector<int> ManagList::CollectChosenCandidates(bool storedOnly) const {
     std::vector<int> values;
     for (const auto& p : photos)
-        if (HasOrientir(*p)) values.push_back(p->cam.currVert);
+        if (HasOrientir(*p) && (!storedOnly || p->picture->IsLoaded())) values.push_back(p->cam.currVert);
     return values;
 }
 
-void ManagList::ApplyChosenCandidates(const std::vector<int>& values) {
+std::size_t ManagList::ApplyChosenCandidates(const std::vector<int>& values) {
     std::size_t k = 0;
     for (auto& p : photos) {
         if (!HasOrientir(*p)) continue;
         if (k < values.size() && values[k] >= 0) p->cam.currVert = values[k];
         ++k;
     }
+    return std::min(k, values.size());
 }
 
 // --- broadcasts ---

@@ -123,11 +123,13 @@ public:
     std::vector<std::string> NodeFlags() const;
     // The managers whose first stitching line exists, highest measuring object first.
     std::vector<Manag*> ManagsWithOrientLine() const;
-    // The chosen resection candidate of each photograph with a measuring object.
-    std::vector<int> CollectChosenCandidates() const;
+    // The chosen resection candidate of each photograph with a measuring object; with
+    // `storedOnly`, only of those a file stores (those with their picture).
+    std::vector<int> CollectChosenCandidates(bool storedOnly = false) const;
     // Element k goes to the k-th photograph with a measuring object; photographs beyond
-    // the values, and negative values, keep what they have.
-    void ApplyChosenCandidates(const std::vector<int>& values);
+    // the values, and negative values, keep what they have. Returns how many values went
+    // to a photograph: those after them have none to go to.
+    std::size_t ApplyChosenCandidates(const std::vector<int>& values);
 
     // --- broadcasts to the photographs with a measuring object ---
     void ResetToolAll();

@@ -632,14 +632,17 @@ XmlDoc::Position MapNodeMono::WriteXml(XmlDoc& doc) {
 
 NodeXmlValues ReadNodeXml(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     NodeXmlValues v;
-    auto number = [&](const XmlDoc::LineRange& range, const char* key, std::optional<double>& out) {
+    auto number = [&](const XmlDoc::LineRange& range, const char* key, std::optional<double>& out,
+                      bool needed = false) {
         double value = 0.0;
-        if (doc.GetNumber(range, key, value)) out = value;
+        const XmlDoc::NumberFound found = needed ? doc.FindNeededNumber(range, key, value) : doc.FindNumber(range, key, value);
+        if (found == XmlDoc::NumberFound::Read) out = value;
     };
     number(object, "number", v.number);
-    number(object, "zavodNumber", v.zavodNumber);
-    number(object, "bShowNomer", v.bShowNomer);
-    number(object, "bShowInfo", v.bShowInfo);
+    number(object, "zavodNumber", v.zavodNumber);  // stored only for a stereo mark with its pair
+    // Both kinds of node store their show flags: a missing one is named.
+    number(object, "bShowNomer", v.bShowNomer, true);
+    number(object, "bShowInfo", v.bShowInfo, true);
     std::string text;
     if (doc.GetText(object, "str2", text)) v.str2 = text;
     const std::vector<XmlDoc::LineRange> points = doc.FindChildren(object, "PointD");

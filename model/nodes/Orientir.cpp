@@ -369,12 +369,17 @@ XmlDoc::Position Orientir::WriteXml(XmlDoc& doc) {
 bool Orientir::ReadVertexPoints(const XmlDoc& doc, const XmlDoc::LineRange& object, std::array<PointD, 3>& out) {
     std::array<PointD, 3> read;
     static const char* const names[3] = {"A", "B", "C"};
+    bool complete = true;
     for (int k = 0; k < 3; ++k) {
         const std::vector<XmlDoc::LineRange> found = doc.FindChildren(object, names[k]);
-        if (found.empty()) return false;
-        if (!doc.GetNumber(found.front(), "x", read[k].x) || !doc.GetNumber(found.front(), "y", read[k].y))
-            return false;
+        if (found.empty()) {
+            doc.NoteMissing(object, names[k]);
+            complete = false;
+            continue;
+        }
+        for (auto [key, value] : {std::pair{"x", &read[k].x}, std::pair{"y", &read[k].y}})
+            complete = doc.FindNeededNumber(found.front(), key, *value) == XmlDoc::NumberFound::Read && complete;
     }
-    out = read;
-    return true;
+    if (complete) out = read;
+    return complete;
 }

@@ -83,6 +83,7 @@ public:
     static bool CheckCounterClockwise(const std::vector<std::unique_ptr<MapNodeOrient>>& vertices);
 
     // The vertex points of an "Orientir" element; false unless all six numbers are there.
+    // A vertex or number missing is noted in the document's tally (XmlDoc::NoteMissing).
     static bool ReadVertexPoints(const XmlDoc& doc, const XmlDoc::LineRange& object, std::array<PointD, 3>& out);
 
     MapNodeOrient sideMark{"C", PointD()};

@@ -78,6 +78,17 @@ public:
     static constexpr const char* kCameraNotFound = "Фотоаппарат с данными параметрами в базе не обнаружен.";
     static constexpr const char* kFallbackCalibrationFile = "PhotoCamera.xml";
 
+    // What the property fields let the user set. A stored value outside is refused on
+    // reading too: it is named and its default stands.
+    static constexpr int kMinDecimals = 1, kMaxDecimals = 3;
+    static bool DecimalsAccepted(double v) { return v >= kMinDecimals && v <= kMaxDecimals; }
+    // Marker and font sizes and the DXF text height: a size of 0 draws nothing, a negative
+    // one draws upside down.
+    static bool SizeAccepted(double v) { return v > 0.0; }
+    static bool PlanTurnAccepted(double v) { return v >= 0.0 && v <= 360.0; }
+    // The height display's view: first photograph, second photograph, plan.
+    static bool HeightViewAccepted(double v) { return v >= 1.0 && v <= 3.0; }
+
     // --- stored settings ("commonData" stream) and the project's camera ---
     int iZnak = 2;  // decimals of the values shown
     std::string marka, model, nomer;

@@ -47,6 +47,9 @@ struct Setting {
     int lo = std::numeric_limits<int>::min();
     int hi = std::numeric_limits<int>::max();
     bool refuseOutside = false;
+    // What the setting's field accepts; a value read outside it is named, and the
+    // setting's default stands.
+    bool (*accepts)(double) = nullptr;
 };
 
 constexpr bool kWrittenOnly = false;
@@ -57,7 +60,7 @@ constexpr bool kWrittenOnly = false;
 // the marker and font sizes.
 const Setting kHeadSettings[] = {
     {"b2dPlan", &CommonData::b2dPlan},
-    {"iZnak", &CommonData::iZnak},
+    {.key = "iZnak", .member = &CommonData::iZnak, .accepts = CommonData::DecimalsAccepted},
     {"marka", &CommonData::marka},
     {"model", &CommonData::model},
     {"nomer", &CommonData::nomer},
@@ -71,9 +74,9 @@ const Setting kHeadSettings[] = {
     {"bShowLine", &CommonData::bShowLine, kWrittenOnly},
     {"iPageTab1", &CommonData::iPageTab1},
     {"iBaseLine", &CommonData::iBaseLine},
-    {"dxfText", &CommonData::dxfText},
+    {.key = "dxfText", .member = &CommonData::dxfText, .accepts = CommonData::SizeAccepted},
     {"b3dcoord", &CommonData::b3dcoord},
-    {"iRadio3d", &CommonData::iRadio3d},
+    {.key = "iRadio3d", .member = &CommonData::iRadio3d, .accepts = CommonData::HeightViewAccepted},
     {"vidPlan", &CommonData::vidPlan},
     {"rDimLine", &CommonData::rDimLine},
     {"gDimLine", &CommonData::gDimLine},
@@ -85,9 +88,9 @@ const Setting kHeadSettings[] = {
     {"bLine1Pic", &CommonData::bLine1Pic},
     {"vidPlan", &CommonData::vidPlan, kWrittenOnly},  // the key is stored twice
     {"bVert", &CommonData::bVert},
-    {"nodeSize", &CommonData::nodeSize},
-    {"nodeSizeP", &CommonData::nodeSizeP},
-    {"dimFontPlan", &CommonData::dimFontPlan},
+    {.key = "nodeSize", .member = &CommonData::nodeSize, .accepts = CommonData::SizeAccepted},
+    {.key = "nodeSizeP", .member = &CommonData::nodeSizeP, .accepts = CommonData::SizeAccepted},
+    {.key = "dimFontPlan", .member = &CommonData::dimFontPlan, .accepts = CommonData::SizeAccepted},
     {"dimFontView", &CommonData::dimFontView},
     {"dimWid", &CommonData::dimWid},
 };
@@ -98,7 +101,7 @@ const Setting kMeasuringSettings[] = {
     {"bDeltaNode", &CommonData::bDeltaNode},
     {"xAngRot", &CommonData::xAngRot},
     {"yAngRot", &CommonData::yAngRot},
-    {"zAngRot", &CommonData::zAngRot},
+    {.key = "zAngRot", .member = &CommonData::zAngRot, .accepts = CommonData::PlanTurnAccepted},
     {"zMoLeg", &CommonData::zMoLeg},
 };
 
@@ -152,12 +155,13 @@ bool ReadClamped(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::strin
 }
 
 // The count of photographs as the element holds it: absent, a count, or no number a
-// count can be (not a number, negative, beyond the integer range).
+// count can be (not a number, text after it, negative, beyond the integer range).
 SettingsSummary::Count ReadCount(const XmlDoc& doc, const XmlDoc::LineRange& r, int& out) {
     std::string text;
     if (!doc.GetText(r, kCountKey, text)) return SettingsSummary::Count::Absent;
     const NumberPrefix number = ReadNumberPrefix(text);
-    if (number.length == 0 || !(number.value >= 0.0) ||
+    if (number.length == 0 || text.find_first_not_of(" \t", number.length) != std::string::npos ||
+        !(number.value >= 0.0) ||
         number.value > static_cast<double>(std::numeric_limits<int>::max()))
         return SettingsSummary::Count::Unusable;
     out = static_cast<int>(std::trunc(number.value));
@@ -204,11 +208,28 @@ void ReadSettingInt(const XmlDoc& doc, const XmlDoc::LineRange& r, const Setting
     else outOfRange.emplace_back(s.key);
 }
 
-// Reads each setting the reader takes back; a value absent or unreadable leaves its member.
+// How many settings before `s` in `settings` have its key: the element of that key the
+// writer made for `s`.
+std::size_t OccurrenceOf(std::span<const Setting> settings, const Setting& s) {
+    std::size_t earlier = 0;
+    for (const Setting& other : settings) {
+        if (&other == &s) break;
+        earlier += std::string_view(other.key) == s.key;
+    }
+    return earlier;
+}
+
+// Reads each setting the reader takes back; a value absent or unreadable leaves its member
+// (an unreadable one is noted in the document's tally). A setting written only is not taken
+// back, but its number is checked all the same, so damage to it is named too.
 void ReadSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, std::span<const Setting> settings, CommonData& d,
                   std::vector<std::string>& outOfRange) {
     for (const Setting& s : settings) {
-        if (!s.read) continue;
+        if (!s.read) {
+            double ignored = 0.0;
+            doc.FindNumber(r, s.key, ignored, OccurrenceOf(settings, s));
+            continue;
+        }
         std::visit(
             [&](auto member) {
                 auto& out = d.*member;
@@ -220,30 +241,38 @@ void ReadSettings(const XmlDoc& doc, const XmlDoc::LineRange& r, std::span<const
                 else if constexpr (std::is_same_v<T, float>) ReadFloat(doc, r, s.key, out);
                 else if constexpr (std::is_same_v<T, double>) doc.GetNumber(r, s.key, out);
                 else doc.GetText(r, s.key, out);
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                    if (s.accepts && !s.accepts(static_cast<double>(out))) {
+                        static const CommonData kDefaults;
+                        out = kDefaults.*member;
+                        outOfRange.emplace_back(s.key);
+                    }
+                }
             },
             s.member);
     }
 }
 
 void ReadSide(const XmlDoc& doc, const XmlDoc::LineRange& r, const std::string& key, double& entered,
-              double& fitted) {
+              double& fitted, bool needed) {
     double v = 0.0;
-    if (!doc.GetNumber(r, key, v)) return;
+    if ((needed ? doc.FindNeededNumber(r, key, v) : doc.FindNumber(r, key, v)) != XmlDoc::NumberFound::Read) return;
     entered = v;
     fitted = v;
 }
 
 // The placement of one plan on the general plan; false unless all seven values are there.
 bool ReadPlacement(const XmlDoc& doc, const XmlDoc::LineRange& r, MultiObjectRecord& rec) {
+    bool all = true;
     for (const PlacementKey& k : kPlacementKeys)
-        if (!doc.GetNumber(r, k.key, rec.*k.stored)) return false;
-    return true;
+        all = doc.FindNeededNumber(r, k.key, rec.*k.stored) == XmlDoc::NumberFound::Read && all;
+    return all;
 }
 
 void ReadStoredSides(const XmlDoc& doc, const XmlDoc::LineRange& r, ManagList& photos) {
     for (const SideKeys& k : kSideKeys) {
-        ReadSide(doc, r, k.older, photos.enteredSides.*k.side, photos.fittedSides.*k.side);
-        ReadSide(doc, r, k.entered, photos.enteredSides.*k.side, photos.fittedSides.*k.side);
+        ReadSide(doc, r, k.older, photos.enteredSides.*k.side, photos.fittedSides.*k.side, false);
+        ReadSide(doc, r, k.entered, photos.enteredSides.*k.side, photos.fittedSides.*k.side, false);
     }
 }
 
@@ -372,7 +401,8 @@ std::string CommonData::WriteXml(const ManagList& photos, const std::vector<cons
     WriteFocalLength(doc, at, *this);
     WriteSettings(doc, at, kTriangleSettings, *this);
     WriteNodeListTexts(doc, at, nodeListTexts);
-    chosenCandidates = photos.CollectChosenCandidates();
+    // One entry per photograph the file stores, as its reader hands them out.
+    chosenCandidates = photos.CollectChosenCandidates(true);
     WriteChosenCandidates(doc, at, chosenCandidates);
     if (iMultiOrient >= 2) WritePlanPlacements(doc, at, subPlans);
     return doc.ToString();
@@ -402,6 +432,7 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
     TakeProjectCamera(base, dataFolder, camera);
     ReadStoredLists(doc, r, *this);
     summary.unreadableValues = UnreadableSettings(unreadable, outOfRange);
+    summary.unreadElements = doc.UnreadElements();
     return summary;
 }
 

@@ -19,9 +19,11 @@ struct SettingsSummary {
     // The stream is one element as the program writes it (XmlDoc::Whole); false when it
     // was cut short or damaged, so values after the damage may have been passed over.
     bool whole = true;
-    // The names of the values that held no finite number (their defaults stand), in
-    // document order; filled by a reading that applies the settings.
+    // The names of the values that held no finite number, or text after it, or that were
+    // missing (their defaults stand), in document order; filled by a reading that applies the settings.
     std::vector<std::string> unreadableValues;
+    // The elements the reading passed over (XmlDoc::UnreadElements); filled likewise.
+    std::vector<std::string> unreadElements;
 };
 
 // The summary of a settings stream's text. Throws Err "Empty loadList" for a text of

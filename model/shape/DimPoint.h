@@ -43,7 +43,9 @@ struct DimPoint {
 inline bool IsStoredPage3(int page3) { return page3 > 0 && page3 < 150; }
 
 // The first child "DimPoint" of `parent` (the default point when there is none). Missing
-// values keep their defaults; the integers are truncated toward zero.
+// values keep their defaults; the integers are truncated toward zero. A missing DimPoint,
+// or a value of it other than page3 (stored only when set), is noted in the document's
+// tally of unreadable values (XmlDoc::NoteMissing).
 DimPoint ReadDimPoint(const XmlDoc& doc, const XmlDoc::LineRange& parent);
 
 // A PointD as the element "PointD" with "x" and "y", added before `pos`; and read back from

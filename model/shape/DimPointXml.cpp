@@ -18,15 +18,17 @@ void DimPoint::WriteXml(XmlDoc& doc, XmlDoc::Position pos) const {
 
 namespace {
 
-void ReadInt(const XmlDoc& doc, const XmlDoc::LineRange& range, const char* key, int& out) {
+void ReadInt(const XmlDoc& doc, const XmlDoc::LineRange& range, const char* key, int& out, bool needed = true) {
     double v = 0.0;
-    if (doc.GetNumber(range, key, v)) out = ClampToInt(v);
+    const XmlDoc::NumberFound found = needed ? doc.FindNeededNumber(range, key, v) : doc.FindNumber(range, key, v);
+    if (found == XmlDoc::NumberFound::Read) out = ClampToInt(v);
 }
 
-// A coordinate: a missing one keeps its default, one that holds no finite number is not
-// a number, so that the readers drop the point as they drop one beyond the double range.
+// A coordinate: one that holds no finite number is not a number, so that the readers drop
+// the point as they drop one beyond the double range. A missing one keeps its default and
+// is named.
 void ReadCoordinate(const XmlDoc& doc, const XmlDoc::LineRange& range, const char* key, double& out) {
-    if (doc.FindNumber(range, key, out) == XmlDoc::NumberFound::Unreadable) out = std::nan("");
+    if (doc.FindNeededNumber(range, key, out) == XmlDoc::NumberFound::Unreadable) out = std::nan("");
 }
 
 }  // namespace
@@ -34,7 +36,10 @@ void ReadCoordinate(const XmlDoc& doc, const XmlDoc::LineRange& range, const cha
 DimPoint ReadDimPoint(const XmlDoc& doc, const XmlDoc::LineRange& parent) {
     DimPoint p;
     std::vector<XmlDoc::LineRange> found = doc.FindChildren(parent, "DimPoint");
-    if (found.empty()) return p;
+    if (found.empty()) {
+        doc.NoteMissing(parent, "DimPoint");
+        return p;
+    }
     const XmlDoc::LineRange& e = found.front();
     ReadCoordinate(doc, e, "x", p.x);
     ReadCoordinate(doc, e, "y", p.y);
@@ -43,7 +48,7 @@ DimPoint ReadDimPoint(const XmlDoc& doc, const XmlDoc::LineRange& parent) {
     ReadInt(doc, e, "page1", p.page1);
     ReadInt(doc, e, "page2", p.page2);
     int page3 = kNotSet;
-    ReadInt(doc, e, "page3", page3);
+    ReadInt(doc, e, "page3", page3, false);  // stored only when set
     p.page3 = IsStoredPage3(page3) ? page3 : kNotSet;
     return p;
 }

@@ -9,6 +9,8 @@
 #include "platform/storage/StreamName.h"
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kFailedCreateStorage = "Failed StgCreateStorageEx";
@@ -141,6 +143,7 @@ void StgFile::OpenXml(const std::filesystem::path& path) {
 
 const CompoundFileReader& StgFile::ReaderOf(const std::string& name, const char* missingText) const {
     if (!reader_) throw Err(missingText);
+    asked_.push_back(name);
     if (!reader_->HasStream(name)) throw StreamFailure(name, true, missingText);
     return *reader_;
 }
@@ -181,10 +184,20 @@ std::vector<std::string> StgFile::StorageNames() const {
     return reader_ ? reader_->StorageNames() : std::vector<std::string>{};
 }
 
+std::vector<std::string> StgFile::UnaskedEntries() const {
+    std::vector<std::string> unasked;
+    for (const auto& names : {StreamNames(), StorageNames()})
+        for (const std::string& name : names)
+            if (std::none_of(asked_.begin(), asked_.end(), [&](const std::string& a) { return SameStreamName(a, name); }))
+                unasked.push_back(name);
+    return unasked;
+}
+
 void StgFile::Close() {
     if (writer_ && writer_->IsOpen()) writer_->Abandon();
     writer_.reset();
     reader_.reset();
+    asked_.clear();
     path_.clear();
     xml.Clear();
 }

@@ -76,6 +76,10 @@ public:
     // The names of the sub-storages of its root (directory order).
     std::vector<std::string> StorageNames() const;
 
+    // The streams and sub-storages of the root of the open file that no read asked for
+    // since it was opened (directory order): what a reading of the file passed over.
+    std::vector<std::string> UnaskedEntries() const;
+
     // Ends reading, or abandons an uncommitted write. Removes the written lines of `xml`.
     void Close();
     bool IsOpen() const { return writer_ || reader_; }
@@ -88,4 +92,6 @@ private:
     std::unique_ptr<CompoundFileWriter> writer_;
     std::unique_ptr<CompoundFileReader> reader_;
     std::filesystem::path path_;  // the file being written or read, for the messages
+    // The names reads asked for since the file was opened, found or not.
+    mutable std::vector<std::string> asked_;
 };

@@ -104,6 +104,7 @@ void XmlDoc::LoadStream(std::string_view bytes) {
         read_.push_back({std::string(piece) + '>', -1});
     }
     NumberDepths();
+    asked_.assign(read_.size(), Asked::No);
     whole_ = FormOneElement(cut);
 }
 
@@ -190,12 +191,19 @@ std::vector<XmlDoc::LineRange> XmlDoc::FindChildren(const LineRange& range, cons
     return children;
 }
 
-std::optional<XmlDoc::LinePos> XmlDoc::FindValueLine(const LineRange& range, const std::string& name) const {
+std::optional<XmlDoc::LinePos> XmlDoc::FindValueLine(const LineRange& range, const std::string& name,
+                                                     std::size_t occurrence) const {
     const int childDepth = range.begin->depth + 1;
     for (LinePos it = range.begin; it < range.end; ++it) {
         if (it->depth != childDepth || !IsOpenTagOf(it->text, name)) continue;
+        if (occurrence > 0) {
+            --occurrence;
+            continue;
+        }
         LinePos next = std::next(it);
         if (next == read_.end()) return std::nullopt;
+        Asked& asked = asked_[static_cast<std::size_t>(it - read_.begin())];
+        if (asked == Asked::No) asked = Asked::Yes;
         return next;
     }
     return std::nullopt;
@@ -211,8 +219,9 @@ bool XmlDoc::GetText(const LineRange& range, const std::string& name, std::strin
     return true;
 }
 
-XmlDoc::NumberFound XmlDoc::FindNumber(const LineRange& range, const std::string& name, double& out) const {
-    const std::optional<LinePos> line = FindValueLine(range, name);
+XmlDoc::NumberFound XmlDoc::FindNumber(const LineRange& range, const std::string& name, double& out,
+                                       std::size_t occurrence) const {
+    const std::optional<LinePos> line = FindValueLine(range, name, occurrence);
     if (!line) return NumberFound::Missing;
     std::string_view text = (*line)->text;
     const std::string closing = "</" + name + ">";
@@ -224,7 +233,70 @@ XmlDoc::NumberFound XmlDoc::FindNumber(const LineRange& range, const std::string
         return NumberFound::Unreadable;
     }
     out = number.value;
+    if (unreadable_ && text.find_first_not_of(" \t", number.length) != std::string_view::npos)
+        unreadable_->Note(static_cast<std::size_t>(*line - read_.begin()), name);
     return NumberFound::Read;
+}
+
+XmlDoc::NumberFound XmlDoc::FindNeededNumber(const LineRange& range, const std::string& name, double& out) const {
+    const NumberFound found = FindNumber(range, name, out);
+    if (found == NumberFound::Missing) NoteMissing(range, name);
+    return found;
+}
+
+void XmlDoc::NoteMissing(const LineRange& range, const std::string& name) const {
+    if (unreadable_) unreadable_->NoteMissing(static_cast<std::size_t>(range.begin - read_.begin()), name);
+}
+
+void XmlDoc::SetAside(const LineRange& range) const {
+    const auto at = static_cast<std::size_t>(range.begin - read_.begin());
+    if (at < asked_.size()) asked_[at] = Asked::Aside;
+}
+
+std::vector<std::string> XmlDoc::UnreadElements(std::string_view countedApart) const {
+    // One frame per open element: whether anything in it was read, and its children that
+    // were not, which count once it is known to have been read.
+    struct Open {
+        std::string_view name;
+        bool read = false;
+        bool aside = false;
+        std::vector<std::string> unread;
+    };
+    std::vector<Open> open;
+    std::vector<std::string> unread;
+    auto close = [&]() {
+        Open done = std::move(open.back());
+        open.pop_back();
+        if (done.aside) {
+            done.read = true;
+            done.unread.clear();
+        }
+        if (open.empty()) {
+            if (!done.read) return;
+            for (std::string& name : done.unread)
+                if (name != countedApart) unread.push_back(std::move(name));
+            return;
+        }
+        Open& parent = open.back();
+        if (!done.read) {
+            parent.unread.emplace_back(done.name);
+            return;
+        }
+        parent.read = true;
+        for (std::string& name : done.unread) unread.push_back(std::move(name));
+    };
+    for (std::size_t i = 0; i < read_.size(); ++i) {
+        const std::string_view line = read_[i].text;
+        const std::size_t closing = line.find("</");
+        if (closing == std::string_view::npos) {
+            open.push_back({TagName(line, line.starts_with('<') ? 1 : 0), asked_[i] == Asked::Yes,
+                            asked_[i] == Asked::Aside, {}});
+            continue;
+        }
+        if (!open.empty()) close();
+    }
+    while (!open.empty()) close();
+    return unread;
 }
 
 bool XmlDoc::GetNumber(const LineRange& range, const std::string& name, double& out) const {

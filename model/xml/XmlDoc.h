@@ -94,14 +94,33 @@ public:
     enum class NumberFound { Missing, Unreadable, Read };
     // The element's text read as the number at its start (C locale) into out; out is left
     // unchanged unless the result is Read. An unreadable value is noted in the tally handed to
-    // NoteUnreadableIn.
-    NumberFound FindNumber(const LineRange& range, const std::string& name, double& out) const;
+    // NoteUnreadableIn, and so is a number with text after it: the program writes nothing
+    // after a number, so that text is damage, though the number at its start is Read.
+    // `occurrence` picks a later element of the same name (0: the first), for a value the
+    // writer stores more than once.
+    NumberFound FindNumber(const LineRange& range, const std::string& name, double& out,
+                           std::size_t occurrence = 0) const;
+    // FindNumber for a value the object being read needs: a missing one is noted in the
+    // tally too (see NoteMissing).
+    NumberFound FindNeededNumber(const LineRange& range, const std::string& name, double& out) const;
+    // Notes in the tally that `range` lacks the element `name` its reader needs.
+    void NoteMissing(const LineRange& range, const std::string& name) const;
     // FindNumber gave Read: a missing and an unreadable value alike leave out unchanged,
     // so the caller's default stands.
     bool GetNumber(const LineRange& range, const std::string& name, double& out) const;
     // The quoted text after the first occurrence of `key` in the line. False (out
     // unchanged) when the key or a non-empty quoted text is missing.
     bool GetAttr(LinePos line, const std::string& key, std::string& out) const;
+    // The elements no reading took: each element none of whose values was asked for (by
+    // GetText, FindNumber and the searches built on them) while the element holding it had
+    // one asked for, by name in document order. Unknown elements, a value repeated after
+    // the one read and list entries beyond those read come out here. Nothing when no value
+    // of the root was asked for (the reading failed as a whole, and says so). Elements
+    // named `countedApart` right under the root are left out: their reader counts them.
+    std::vector<std::string> UnreadElements(std::string_view countedApart = {}) const;
+    // The element `range` was not taken, and its reader names it so: UnreadElements names
+    // nothing inside it.
+    void SetAside(const LineRange& range) const;
 
     // Line tests (containment, as the searches use them).
     static bool LineOpens(const std::string& line, const std::string& name);
@@ -118,7 +137,8 @@ private:
     // had no '>' of its own.
     bool FormOneElement(bool cut) const;
     // The read line holding the text of the child value element `name`, if there is one.
-    std::optional<LinePos> FindValueLine(const LineRange& range, const std::string& name) const;
+    std::optional<LinePos> FindValueLine(const LineRange& range, const std::string& name,
+                                         std::size_t occurrence = 0) const;
 
     std::list<std::string> written_;
     std::vector<ReadLine> read_;
@@ -126,4 +146,8 @@ private:
     bool whole_ = false;
     // Where the unreadable number values are noted; not owned, none when nobody asked.
     UnreadableNumbers* unreadable_ = nullptr;
+    // Per read line: whether a reader asked for the value of the element it opens, or set
+    // the element aside.
+    enum class Asked : char { No, Yes, Aside };
+    mutable std::vector<Asked> asked_;
 };

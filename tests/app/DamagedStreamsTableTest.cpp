@@ -18,6 +18,7 @@
 
 #include "PartlyReadSave.h"
 #include "ProgramRig.h"
+#include "ReferenceProject.h"
 #include "app/frame/CommandTable.h"
 #include "app/frame/FramePrompts.h"
 #include "common/FakeHost.h"
@@ -42,146 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPartly = "Файл прочитан не полностью.";
 constexpr int kCuts = 10;
 constexpr int kFlips = 40;
-
-// What an open or merge loaded, list by list: the photographs with a picture, then per
-// photograph (in set order) its marks and its list 1, then each plan's drawing.
-struct Loaded {
-    std::size_t photos = 0;
-    std::vector<std::size_t> marks, photoObjects, planObjects;
-    bool operator==(const Loaded&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Loaded& l) {
-    out << "photos " << l.photos << " marks";
-    for (std::size_t n : l.marks) out << ' ' << n;
-    out << " objects";
-    for (std::size_t n : l.photoObjects) out << ' ' << n;
-    out << " plans";
-    for (std::size_t n : l.planObjects) out << ' ' << n;
-    return out;
-}
-
-Loaded LoadedIn(CMainFrame& frame) {
-    Loaded l;
-    for (const auto& m : frame.Photos().photos) {
-        l.photos += m->picture->IsLoaded();
-        std::size_t marks = 0;
-        for (const Shape* s : m->list1) marks += s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::MapNodeMono);
-        l.marks.push_back(marks);
-        l.photoObjects.push_back(m->list1.Size());
-    }
-    for (int i = 0; i < ProjectPlans::kPlanCount; ++i) l.planObjects.push_back(frame.Plans()->Document().Plan(i)->list2.Size());
-    return l;
-}
-
-// The dimensions on the photographs and plans whose value is no number ("nan" on show).
-std::size_t DimensionsWithoutValue(CMainFrame& frame) {
-    std::size_t n = 0;
-    auto check = [&n](const Shape* s) {
-        if (const auto* line = dynamic_cast<const DimLine*>(s)) n += !std::isfinite(line->Value());
-        if (const auto* plan = dynamic_cast<const DimPlan*>(s)) n += !std::isfinite(plan->Value());
-    };
-    for (const auto& m : frame.Photos().photos)
-        for (const Shape* s : m->list1) check(s);
-    for (int i = 0; i < ProjectPlans::kPlanCount; ++i)
-        for (const Shape* s : frame.Plans()->Document().Plan(i)->list2) check(s);
-    return n;
-}
-
-// The frame's own scene, as its project commands use it, without the steps of the views.
-ProjectScene SceneOf(CMainFrame& frame) {
-    ProjectScene scene(frame.Data(), frame.Photos());
-    for (int i = 0; i < ProjectPlans::kPlanCount; ++i) scene.plans[i] = frame.Plans()->Document().Plan(i);
-    scene.solver = &frame.Solver();
-    scene.views = &frame;
-    scene.cameraBase = frame.CameraDatabase();
-    scene.dataFolder = frame.DataFolder();
-    return scene;
-}
-
-// An open or a merge of a copy into the reset frame, with its messages.
-struct Outcome {
-    Loaded loaded;
-    std::vector<std::string> messages;
-    bool asksOnSave = false;  // the first save over the file would ask
-    std::size_t withoutValue = 0;  // dimensions showing no number
-    bool NamesLoss() const { return !messages.empty() && messages.front().starts_with(kPartly); }
-};
-
-enum class Route { Open, Merge };
-
-Outcome ReadThrough(SceneProgram& program, Route route, const fs::path& file) {
-    CMainFrame& frame = program.frame;
-    frame.ResetDocument();
-    program.host.Clear();
-    ProjectScene scene = SceneOf(frame);
-    if (route == Route::Open) OpenProject(scene, file.string());
-    else MergeProject(scene, file.string());
-    Outcome o;
-    o.loaded = LoadedIn(frame);
-    o.messages = program.host.Messages();
-    o.asksOnSave = frame.Data().openedPartly;
-    o.withoutValue = DimensionsWithoutValue(frame);
-    return o;
-}
-
-// Draws a plan dimension between two plan points with the tool's three clicks.
-void DrawPlanDimension(ManagPlan& plan, PointD a, PointD b) {
-    ViewPort vp;
-    vp.CreateMatrix();
-    plan.StartNewShape(ToolDimPlan);
-    for (PointD at : {a, b, PointD((a.x + b.x) / 2 + 1, (a.y + b.y) / 2 + 1)}) {
-        vp.mouseWorld = at;
-        vp.mouseDraw = PointD(at.x, -at.y);
-        plan.CurrentTool()->OnClick(&vp);
-    }
-    plan.CancelTool();
-}
-
-// The measured scene with its objects, saved as `file`.
-void SaveReference(SceneProgram& program, const fs::path& file) {
-    ASSERT_NO_FATAL_FAILURE(program.Measure());
-    CMainFrame& frame = program.frame;
-    Manag& first = *frame.Photos().photos.front();
-    auto photoDimension = std::make_unique<DimLine>();
-    Shape* a = first.FindNodeByNumber(1);
-    Shape* b = first.FindNodeByNumber(4);
-    ASSERT_TRUE(a && b);
-    photoDimension->orientNumber = first.orientNumber;
-    photoDimension->SetNodes(a, b);
-    photoDimension->UpdateFromNodes();
-    first.list1.Append(photoDimension.release());
-
-    PlanView& view = *frame.Plans();
-    view.FitPlan();
-    FocusPlan(frame, view);
-    frame.SwitchLineTool(4);
-    ASSERT_EQ(frame.ToolMode, ToolLine);
-    for (int n = 1; n <= 3; ++n) {
-        MapNode* from = PlanStereoNode(frame, n);
-        MapNode* to = PlanStereoNode(frame, n + 1);
-        ASSERT_TRUE(from && to) << n;
-        ClickPlan(view, from->drawPoint);
-        ClickPlan(view, to->drawPoint);
-    }
-    frame.CloseAllTools(false);
-    ManagPlan& plan = *frame.Plans()->Document().Plan(1);
-    DrawPlanDimension(plan, PlanStereoNode(frame, 4)->drawPoint, PlanStereoNode(frame, 5)->drawPoint);
-    auto label = std::make_unique<MyText>();
-    label->SetText("Столб", false, 0, 0x2040C0, 1.0f);
-    label->anchorPoint = DimPoint(1, 2, 0, kNotSet, kNotSet, kNotSet, kNotSet);
-    label->orientNumber = 1;
-    label->planFlag = true;
-    label->owner = &plan.list1;
-    plan.list2.PushBack(label.release());
-    frame.Data().notes = "Заметки осмотра";
-    program.rig.prompts->saveChoice = file;
-    frame.RunCommand(CmdFileSaveAs);
-    ASSERT_TRUE(fs::exists(file));
-}
 
 // One damaged copy: the stream and what was done to it.
 struct Damage {
@@ -216,15 +79,6 @@ std::vector<Damage> DamagesOf(const fs::path& file) {
     return damages;
 }
 
-// The same streams rewritten in place by another compound-file writer.
-const char* const kRewriteScript = R"(
-import sys, olefile
-ole = olefile.OleFileIO(sys.argv[1], write_mode=True)
-for entry in ole.listdir(streams=True, storages=False):
-    name = '/'.join(entry)
-    ole.write_stream(name, ole.openstream(name).read())
-ole.close()
-)";
 
 }  // namespace
 
@@ -251,10 +105,7 @@ TEST_P(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks)
     ASSERT_EQ(opened.loaded.planObjects[1], 5u) << opened.loaded;
     CopyReplacing(reference, file, "info", StreamOf(reference, "info"));
     EXPECT_TRUE(ReadThrough(program, Route::Open, file).messages.empty());
-    fs::copy_file(reference, file, fs::copy_options::overwrite_existing);
-    std::string output;
-    ASSERT_EQ(RunPythonScript(program.folder.Path(), kRewriteScript, file.string(), output), 0) << output;
-    EXPECT_TRUE(ReadThrough(program, Route::Open, file).messages.empty());
+    ExpectRewrittenCopyOpensSilently(program, reference, file);
 
     const std::vector<Damage> damages = DamagesOf(reference);
     ASSERT_GE(damages.size(), 7u * (kCuts + kFlips));
@@ -313,13 +164,7 @@ TEST_P(DamagedStreamsTable, EveryDamageLoadsTheSameOrIsNamedAndTheFirstSaveAsks)
         SCOPED_TRACE(damage->stream + " " + damage->what);
         CopyReplacing(reference, file, damage->stream, damage->bytes);
         const std::string original = ReadFileBytes(file);
-        frame.ResetDocument();
-        program.host.Clear();
-        program.rig.prompts->openChoice = file;
-        frame.RunCommand(CmdFileOpen);
-        ProgramRig::Settle();
-        ASSERT_FALSE(program.host.Messages().empty());
-        EXPECT_TRUE(program.host.Messages().front().starts_with(kPartly)) << program.host.Messages().front();
+        ASSERT_NO_FATAL_FAILURE(OpenThroughMenuNamingLoss(program, file));
         if (frame.Photos().photos.front()->picture->IsLoaded() || !frame.Data().filePath.empty())
             ExpectCancelledSaveLeavesFile(program.rig, file, original);
         frame.bModified = false;

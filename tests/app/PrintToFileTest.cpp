@@ -2,7 +2,8 @@
 // printed over an old file gives a PDF that pdfinfo and pdftoppm read, with the old
 // file's permission bits and no temporary left; a read-only file, a FIFO or a folder in
 // the file's place, or a disk that fills, leave the old file as it was and the message
-// says why. The notes print goes the same way.
+// says why; so does a temporary folder that fills while the old file's disk has room. The
+// notes print goes the same way, and a file the print dialog asked for is not asked again.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,12 +11,17 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ProgramRig.h"
@@ -264,4 +270,92 @@ TEST(PrintToFile, OnAFullDiskTheOldFileStaysAndTheMessageSaysWhy) {
         // The limit holds for the staging file too: the document is not whole there.
         EXPECT_TRUE(told->starts_with("limit|" + kOld + "|" + printFailed)) << *told;
     }
+}
+
+namespace {
+
+// In a child with a toolkit of its own: a page printed into an old PDF file whose folder has
+// room, while the temporary folder (TMPDIR) is a small disk that is full. Gives back the
+// old file's bytes after and the message, or "no disk" where no disk can be mounted.
+const ChildBody kPrintWithFullTemporaryFolder(
+    "PrintToFile.PrintWithFullTemporaryFolder", [](const std::string& folder) -> std::string {
+        const fs::path disk = fs::path(folder) / "disk", pdf = fs::path(folder) / "old.pdf";
+        if (!MountSmallDisk(disk, "size=64k")) return "no disk";
+        ::setenv("TMPDIR", disk.c_str(), 1);
+        int argc = 1;
+        char name[] = "print-child";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        WriteFileBytes(pdf, kOld);
+        FillDisk(disk);
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, pdf);
+        PdfFileOutput file(printer);
+        if (!file.Refusal().empty()) return ReadFileBytes(pdf) + "|" + file.Refusal();
+        {
+            QPainter painter;
+            if (!painter.begin(&printer)) return "no painter";
+            // Enough to pass the room left in the disk's last block.
+            for (int i = 0; i < 200; ++i) painter.drawText(QPointF(100, 100 + i * 20), QString("Заметки %1").arg(i));
+        }
+        return ReadFileBytes(pdf) + "|" + file.Commit(true);
+    });
+
+}  // namespace
+
+TEST(PrintToFile, AFullTemporaryFolderLeavesTheOldFileAndTellsTheUser) {
+    TempFolder dir("zkv-print-full-temp");
+    fs::create_directory(dir / "disk");
+    const std::optional<std::string> told = RunInChild(kPrintWithFullTemporaryFolder, dir.Path().string());
+    ASSERT_TRUE(told.has_value());
+    if (*told == "no disk") GTEST_SKIP() << "no small disk can be mounted here";
+    const std::string temporary = "«" + (dir / "disk").string() + "»";
+    EXPECT_EQ(*told, kOld + "|Печать в файл «" + (dir / "old.pdf").string() +
+                         "» не выполнена.\nДокумент для печати не записан целиком во временную папку " + temporary +
+                         " (нет места на диске?). Прежний файл не изменён.");
+}
+
+// A file chosen in the print dialog that exists is asked for once: the dialog asks (or, if
+// it does not, the print does), and the print after it does not ask again. The next print
+// into it, with no dialog between, asks again.
+TEST(PrintToFile, AFileChosenInThePrintDialogIsAskedForOnce) {
+    SceneProgram program("zkv-print-once");
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    CMainFrame& frame = program.frame;
+    FakeHost& host = program.host;
+    const fs::path pdf = program.folder / "plan.pdf";
+    WriteFileBytes(pdf, kOld);
+    ToPdf(AppPrinter(), pdf);
+
+    // The dialog is accepted as it stands; a question of its own is answered "Yes".
+    int dialogQuestions = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++dialogQuestions;
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            dialog->accept();
+        }
+    });
+    driver.start();
+    PrintSetup(&frame);
+    driver.stop();
+    ASSERT_EQ(AppPrinter().outputFileName().toStdString(), pdf.string());
+
+    host.Clear();
+    host.messageAnswers = {MsgAnswer::Yes};
+    frame.PrintSelectedViews(false, false, true);
+    EXPECT_EQ(dialogQuestions + host.CallsOf(FakeHost::CallKind::MessageBox).size(), 1u);
+    EXPECT_EQ(PdfVerdict(pdf), "pages 1, renders");
+
+    const std::string printed = ReadFileBytes(pdf);
+    host.Clear();
+    host.messageAnswers = {MsgAnswer::No};
+    frame.PrintSelectedViews(false, false, true);
+    EXPECT_EQ(host.CallsOf(FakeHost::CallKind::MessageBox).size(), 1u);
+    EXPECT_EQ(ReadFileBytes(pdf), printed);
+    ReleaseAppPrinter();
 }

@@ -47,6 +47,7 @@ public:
     std::exception_ptr openThrows, mergeThrows, saveThrows;
 
     bool HasPhotos() const override { return hasPhotos; }
+    bool HoldsWork() const override { return hasPhotos; }
     std::filesystem::path FilePath() const override { return path; }
     void SetFilePath(const std::filesystem::path& p) override { path = p; }
     bool TextsMayBeSaved() override { return true; }

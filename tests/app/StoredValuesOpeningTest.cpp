@@ -21,6 +21,7 @@
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/Orientir.h"
 #include "model/picture/BmpRect.h"
+#include "model/settings/CommonData.h"
 #include "photogrammetry/OrientSolver.h"
 #include "photogrammetry/ui/OrientDlg.h"
 
@@ -229,5 +230,58 @@ TEST(StoredValuesOpening, PicturesBeyondTheSizeLimitAreNamedWithTheirReason) {
         for (const auto& m : rig.frame->Photos().photos) loaded += m->picture->IsLoaded() ? 1 : 0;
         EXPECT_EQ(loaded, c.loaded);
         EXPECT_TRUE(rig.frame->Data().openedPartly);
+    }
+}
+
+// Each property-field value stored as its field would refuse it when typed or stepped is
+// named in the one opening message and its default stands; the values at the fields'
+// bounds open without a word.
+TEST(StoredValuesOpening, ValuesTheirPropertyFieldsRefuseAreNamedAndTheirDefaultsStand) {
+    SceneProgram program{"zkv-stored-fields"};
+    ASSERT_NO_FATAL_FAILURE(program.Measure());
+    const fs::path saved = SaveProjectAs(program, "measured.zkv");
+    const CommonData defaults;
+    using Read = double (*)(const CommonData&);
+    const Read dxfText = [](const CommonData& d) { return d.dxfText; };
+    const Read decimals = [](const CommonData& d) { return double(d.iZnak); };
+    const Read nodeSize = [](const CommonData& d) { return d.nodeSize; };
+    const Read nodeSizeP = [](const CommonData& d) { return d.nodeSizeP; };
+    const Read dimFont = [](const CommonData& d) { return d.dimFontPlan; };
+    const Read planTurn = [](const CommonData& d) { return d.zAngRot; };
+    const Read heightView = [](const CommonData& d) { return double(d.iRadio3d); };
+    const struct {
+        const char* key;
+        const char* stored;
+        Read read;
+        bool refused;
+        double accepted;  // the value read when it is not refused
+    } cases[] = {
+        {"dxfText", "-.3", dxfText, true, 0},      {"dxfText", "0", dxfText, true, 0},
+        {"dxfText", "0.05", dxfText, false, 0.05}, {"iZnak", "0", decimals, true, 0},
+        {"iZnak", "4", decimals, true, 0},         {"iZnak", "1", decimals, false, 1},
+        {"iZnak", "3", decimals, false, 3},        {"nodeSize", "0", nodeSize, true, 0},
+        {"nodeSize", "-2", nodeSize, true, 0},     {"nodeSizeP", "0", nodeSizeP, true, 0},
+        {"dimFontPlan", "-0.01", dimFont, true, 0}, {"zAngRot", "-1", planTurn, true, 0},
+        {"zAngRot", "361", planTurn, true, 0},     {"zAngRot", "0", planTurn, false, 0},
+        {"iRadio3d", "0", heightView, true, 0},    {"iRadio3d", "4", heightView, true, 0},
+        {"iRadio3d", "3", heightView, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        const fs::path file = WithValue(saved, "field.zkv", "commonData", c.key, c.stored);
+        program.host.Clear();
+        ProgramRig rig;
+        OpenFromTheMenu(rig, file);
+        const CommonData& data = rig.frame->Data();
+        if (c.refused) {
+            EXPECT_EQ(program.host.Messages(), std::vector<std::string>{"Файл прочитан не полностью. Не прочитаны числа: " +
+                                                                        std::string(c.key) + " (настройки)."});
+            EXPECT_EQ(c.read(data), c.read(defaults));
+            EXPECT_TRUE(data.openedPartly);
+        } else {
+            EXPECT_EQ(program.host.Messages(), std::vector<std::string>{});
+            EXPECT_EQ(c.read(data), c.accepted);
+            EXPECT_FALSE(data.openedPartly);
+        }
     }
 }

@@ -22,8 +22,12 @@ void CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
     in.Open(from);
     StgFile out;
     out.Create(to);
-    for (const std::string& name : in.StreamNames())
+    bool replaced = false;
+    for (const std::string& name : in.StreamNames()) {
+        replaced = replaced || name == stream;
         out.WriteStream(name == stream ? bytes : in.ReadStream(name), name);
+    }
+    if (!replaced) out.WriteStream(bytes, stream);
     out.Commit();
 }
 

@@ -11,8 +11,8 @@ std::string StreamOf(const std::filesystem::path& project, const std::string& na
 // The picture key that "xml"N names.
 std::string PictureKeyOf(const std::filesystem::path& project, int n);
 
-// A copy of `from` at `to` in which the stream `stream` holds `bytes`; every other stream
-// is copied as it stands.
+// A copy of `from` at `to` in which the stream `stream` holds `bytes` (added after the
+// others when `from` has none of that name); every other stream is copied as it stands.
 void CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& stream,
                    const std::string& bytes);
 

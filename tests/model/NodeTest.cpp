@@ -391,7 +391,8 @@ TEST_F(NodeScene, NodesWithoutPairAndDerivedKindsWriteAsStereoNodes) {
 
     MapNode* paired = MarkOn1(5);
     frame.photoNumbers.erase(&photo2);  // the pair photograph left the set
-    EXPECT_FALSE(ReadNodeXml(Written(*paired).in, Written(*paired).objects.front()).zavodNumber);
+    const Written pairedWritten(*paired);
+    EXPECT_FALSE(ReadNodeXml(pairedWritten.in, pairedWritten.objects.front()).zavodNumber);
 
     TsNode station;
     MapNodeOrient vertex("A", PointD(1, 2));

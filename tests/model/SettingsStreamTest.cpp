@@ -88,9 +88,9 @@ TEST(SettingsStream, ReadsOldDamagedAndPartialStreams) {
          [](const CommonData& d, const ManagList&) { EXPECT_EQ(d.iMultiOrient, 1); }},
         {"negative ivtoch", "<ivtoch>-4</ivtoch>\n",
          [](const CommonData& d, const ManagList&) { EXPECT_EQ(d.ivtoch, 0u); }},
-        {"int truncated toward zero", "<iZnak>-2.9</iZnak>\n<dimWid>0.5</dimWid>\n",
+        {"int truncated toward zero", "<iBaseLine>-2.9</iBaseLine>\n<dimWid>0.5</dimWid>\n",
          [](const CommonData& d, const ManagList&) {
-             EXPECT_EQ(d.iZnak, -2);
+             EXPECT_EQ(d.iBaseLine, -2);
              EXPECT_EQ(d.dimWid, 0.5f);
          }},
         {"placements 1 and 3 of four elements",
@@ -154,7 +154,7 @@ TEST(SettingsStream, RoundTripKeepsEverySetting) {
     CommonData out;
     out.marka = "";
     out.path1 = "C:\\снимки\\a.jpg";
-    out.iZnak = -1;
+    out.iZnak = 1;
     out.vidPlan = 3;
     out.bCalib = true;
     out.nodeSize = 2.25;
@@ -182,7 +182,7 @@ TEST(SettingsStream, RoundTripKeepsEverySetting) {
     CameraSettings camera;
     in.ReadXml(text, read, camera, nullptr, dir.Path());
     EXPECT_EQ(in.path1, out.path1);
-    EXPECT_EQ(in.iZnak, -1);
+    EXPECT_EQ(in.iZnak, 1);
     EXPECT_EQ(in.vidPlan, 3);
     EXPECT_TRUE(in.bCalib);
     EXPECT_EQ(in.nodeSize, 2.25);
@@ -222,7 +222,7 @@ TEST(SettingsStream, FullTextIsExactAndReadsBackToTheSameText) {
     out.iBaseLine = 1;
     out.dxfText = 0.25;
     out.b3dcoord = true;
-    out.iRadio3d = 0;
+    out.iRadio3d = 3;
     out.vidPlan = 3;
     out.rDimLine = 1, out.gDimLine = 2, out.bDimLine = 3;
     out.rDimLineP = 4, out.gDimLineP = 5, out.bDimLineP = 6;
@@ -256,7 +256,7 @@ TEST(SettingsStream, FullTextIsExactAndReadsBackToTheSameText) {
         "<nomer>7</nomer>\n<path1>a.jpg</path1>\n<path2>b.jpg</path2>\n<bShowOrient>1</bShowOrient>\n"
         "<bShowNode>1</bShowNode>\n<bShowTsNode>1</bShowTsNode>\n<bShowDimLine>1</bShowDimLine>\n"
         "<bShowText>1</bShowText>\n<bShowLine>1</bShowLine>\n<iPageTab1>2</iPageTab1>\n"
-        "<iBaseLine>1</iBaseLine>\n<dxfText>0.25</dxfText>\n<b3dcoord>1</b3dcoord>\n<iRadio3d>0</iRadio3d>\n"
+        "<iBaseLine>1</iBaseLine>\n<dxfText>0.25</dxfText>\n<b3dcoord>1</b3dcoord>\n<iRadio3d>3</iRadio3d>\n"
         "<vidPlan>3</vidPlan>\n<rDimLine>1</rDimLine>\n<gDimLine>2</gDimLine>\n<bDimLine>3</bDimLine>\n"
         "<rDimLineP>4</rDimLineP>\n<gDimLineP>5</gDimLineP>\n<bDimLineP>6</bDimLineP>\n"
         "<bCalib>1</bCalib>\n<bLine1Pic>0</bLine1Pic>\n<vidPlan>3</vidPlan>\n<bVert>1</bVert>\n"

@@ -156,7 +156,9 @@ TEST(DamagedPhotoStreams, OpenLoadsEveryReadablePhotographAndNamesWhatWasNotRead
         {"comment", {settingsLost}, {16, 20, 24}},
         {"doctype", {settingsLost}, {16, 20, 24}},
         {"nested", {settingsLost}, {16, 20, 24}},
-        {"no-count", {kPartly + " Не прочитано число снимков."}, {16, 20, 24}},
+        // The damaged element is also named as one the reader does not know.
+        {"no-count", {kPartly + " Не прочитано число снимков. Не прочитаны элементы: ManagCounx (настройки)."},
+         {16, 20, 24}},
         {"count=0", {kPartly + " Число снимков в настройках проекта (0) меньше, чем записано в файле (3)."},
          {16, 20, 24}},
         {"count=1", {kPartly + " Число снимков в настройках проекта (1) меньше, чем записано в файле (3)."},
