@@ -3,6 +3,7 @@
 // the cases below or named as one that searches no plan shape), and the move and delete
 // tools, is taken to its end in each way: completed, Escape, another tool, "Сохранить как",
 // its window's close box, the main window's close box. Then the plan is undone and redone.
+// The crater tool, which hovers the nodes it takes, is a case too: the scene has five nodes.
 // After each of these, with the cursor off every shape, no shape of the plan keeps a hover
 // or pick mark, and the picture the view shows is, pixel for pixel, the one a paint of the
 // whole view draws.
@@ -26,6 +27,8 @@
 #include "WholePaint.h"
 #include "app/frame/CommandTable.h"
 #include "common/ModalWatch.h"
+#include "crater/ui/VoronkaDlg.h"
+#include "crater/ui/Vor2Page1.h"
 #include "drawing/Sline.h"
 #include "drawing/Spline.h"
 #include "drawing/ui/ParallDlg.h"
@@ -65,8 +68,8 @@ struct ToolCase {
     std::function<void()> complete;
 };
 
-// The measured scene with nodes 1, 2, 3 on its plan, a line from node 1 to node 2, one from
-// node 2 to node 3 and a curve on free ground.
+// The measured scene with its five nodes on the plan (enough for a crater), a line from
+// node 1 to node 2, one from node 2 to node 3 and a curve on free ground.
 class ToolMarks : public ::testing::Test {
 protected:
     ToolMarks() : program("zkv-tool-marks"), frame(program.frame), view(*frame.Plans()), plan(*view.ShownPlan()) {}
@@ -75,10 +78,10 @@ protected:
         const SceneShots& scene = program.scene;
         ASSERT_NO_FATAL_FAILURE(LoadScenePhotos(program.rig, scene, program.host));
         ASSERT_NO_FATAL_FAILURE(MarkSceneTriangle(program.rig, scene, program.host));
-        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(program.rig, scene, {scene.points[0], scene.points[1], scene.points[2]}));
+        ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(program.rig, scene, scene.points));
         view.FitPlan();
         FastClock(view);
-        for (int number : {1, 2, 3}) {
+        for (int number = 1; number <= static_cast<int>(scene.points.size()); ++number) {
             MapNode* node = PlanStereoNode(frame, number);
             ASSERT_TRUE(node);
             nodes.push_back(node->drawPoint);
@@ -208,7 +211,6 @@ const std::map<ShapeKind, const char*> kSearchesNoPlanShape = {
     {ShapeKind::BmpRectStream, "places a picture on a photograph"},
     {ShapeKind::PointMulti2, "takes a point of the plan, no shape"},
     {ShapeKind::MyText, "places a label from its dialog"},
-    {ShapeKind::Voronka, "takes crater nodes only (the crater tests end it)"},
 };
 
 TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
@@ -258,6 +260,15 @@ TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
               click({3.0, -3.0})();
               click({5.0, -3.0})();
           }}},
+        {ShapeKind::Voronka,
+         {"crater",
+          [this] {
+              frame.RunCommand(CmdCrater);
+              Settle();
+              ASSERT_TRUE(VoronkaDlg::Instance());
+              VoronkaDlg::Instance()->Page1().CreateButton()->click();
+          },
+          {nodes[0], nodes[1], nodes[2], nodes[3]}, nodes[4], click(nodes[4])}},
         {ShapeKind::CarFrag,
          {"vehicle", [this] { TakeUpSedan(frame, program.host); }, {}, OnFirst(0.5), [&] {
               click({3.0, -6.0})();

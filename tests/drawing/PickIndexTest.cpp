@@ -6,6 +6,7 @@
 // the other searches every shape, and the two must agree at many cursor positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "model/shape/ViewPort.h"
 #include "model/tools/edit/EditShapePlan.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/PickReach.h"
 #include "project/PlanXml.h"
 
 namespace {
@@ -401,19 +403,121 @@ Shape& AddProbedShape(PlanUnderTest& t, ShapeKind kind) {
     return kept;
 }
 
+// The cursor at world point `c` of the view `vp`.
+void CursorAt(ViewPort& vp, PointD c) {
+    vp.mouseWorld = c;
+    vp.mouseDraw = PointD(c.x, -c.y);
+    const QPointF client = vp.GetMatrix().Map(QPointF(c.x, -c.y));
+    vp.mouseClient = PointD(client.x(), client.y());
+}
+
+// A pair of plans, one searched through its index and one searching every shape, each with
+// a shape of `kind` among other lines; the index built with the shape as it was, then the
+// shape changed by `edit` on both.
+struct ProbedPair {
+    ProbedPair(FakeFrame& frame, ShapeKind kind, const std::function<void(Shape&)>& edit, ViewPort& vp)
+        : a(AddProbedShape(indexed, kind)), b(AddProbedShape(linear, kind)) {
+        CursorAt(vp, {0, 0});
+        Search(frame, indexed, vp);
+        edit(a);
+        edit(b);
+    }
+    PlanUnderTest indexed{false}, linear{true};
+    Shape& a;
+    Shape& b;
+};
+
+// A shape of `kind`, changed by `edit` after its index was built, searched at `scale` pixels
+// a metre beside its axis and beyond its ends through the index and through every shape.
+// Each cursor is the first search after the edit: a shape found once is tested at the
+// searches after it until its flags are read again, which would hide a reach the index
+// cuts short.
+void ProbeReach(FakeFrame& frame, ShapeKind kind, const std::function<void(Shape&)>& edit, bool widens,
+                double scale) {
+    ViewPort vp;
+    vp.CreateMatrix();
+    vp.clientWidth = 1600;
+    vp.clientHeight = 900;
+    vp.SetMatrix(Matrix(scale, 0, 0, scale, 800 - 12 * scale, 450 + 10 * scale));
+    const ProbedPair shape(frame, kind, edit, vp);
+    const Shape& b = shape.b;
+    const int position = PositionIn(shape.linear.plan.list2, &b);
+    const PointD e0(b.points[0].x, b.points[0].y), e1(b.points[1].x, b.points[1].y);
+    const double length = std::hypot(e1.x - e0.x, e1.y - e0.y);
+    const PointD along((e1.x - e0.x) / length, (e1.y - e0.y) / length), across(-along.y, along.x);
+    const PointD middle((e0.x + e1.x) / 2, (e0.y + e1.y) / 2);
+    auto step = [](PointD from, PointD dir, double by) { return PointD(from.x + by * dir.x, from.y + by * dir.y); };
+
+    // What a cursor there should find: nothing known (-1), the line or not, an end or none.
+    struct Probe {
+        PointD at;
+        int hitsLine = -1;  // 1: the move tool hovers the line, 0: it does not
+        int snapsTo = -1;   // 0, 1: the end the drawn line snaps to, 2: no snap
+    };
+    std::vector<Probe> probes;
+    for (double off : {0.3, 0.5, 0.7, 0.9, 1.1, 1.4})
+        for (double side : {-1.0, 1.0}) probes.push_back({step(middle, across, side * off)});
+    for (double px : {4.0, 8.0, 12.0, 18.0, 30.0, 45.0, 60.0, 80.0}) {
+        probes.push_back({step(e0, along, -px / scale)});
+        probes.push_back({step(e1, along, px / scale)});
+    }
+    // The full reach beside the axis: half the drawn pen (one pixel at the least) and the
+    // band; beyond an end, the end marker's square or the band, whichever is larger.
+    const double besidePx = std::max(b.LineWidth() * scale, 1.0) / 2.0 + kPickBandPixels;
+    const auto* end = dynamic_cast<const MapNode*>(shape.b.EndNode(0));
+    ASSERT_TRUE(end) << "a line end is a node record";
+    const double endPx = std::max(end->markerHalf * scale, kPickBandPixels);
+    for (double side : {-1.0, 1.0}) {
+        probes.push_back({step(middle, across, side * (besidePx - 1.0) / scale), 1});
+        probes.push_back({step(middle, across, side * (besidePx + 1.0) / scale), 0});
+    }
+    for (int k = 0; k < 2; ++k) {
+        const PointD from = k == 0 ? e0 : e1;
+        const double out = k == 0 ? -1.0 : 1.0;
+        probes.push_back({step(from, along, out * (endPx - 1.0) / scale), -1, k});
+        probes.push_back({step(from, along, out * (endPx + 1.0) / scale), -1, 2});
+        // Off the axis too, inside the corner of the marker's square.
+        probes.push_back({step(step(from, along, out * (endPx - 1.0) / scale), across, (endPx - 1.0) / scale), -1, k});
+    }
+    int found = 0, snapped = 0;
+    for (const Probe& probe : probes) {
+        const PointD c = probe.at;
+        ProbedPair fresh(frame, kind, edit, vp);
+        CursorAt(vp, c);
+        const Answers byIndex = Search(frame, fresh.indexed, vp);
+        const Answers byAll = Search(frame, fresh.linear, vp);
+        const std::string at = "at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        ASSERT_EQ(byIndex, byAll) << at << "\n index: " << Describe(byIndex) << "\n all:   " << Describe(byAll);
+        found += byAll.found[0] >= 0;
+        snapped += byAll.snap[0] != 0;
+        if (probe.hitsLine == 1) EXPECT_EQ(byAll.found[0], position) << at << " lies within the line's reach";
+        if (probe.hitsLine == 0) EXPECT_EQ(byAll.found[0], -1) << at << " lies beyond the line's reach";
+        if (probe.snapsTo == 2) EXPECT_EQ(byAll.snap[0], static_cast<int>(SnapTarget::None)) << at << " " << Describe(byAll);
+        if (probe.snapsTo == 0 || probe.snapsTo == 1) {
+            const PointD e = probe.snapsTo == 0 ? e0 : e1;
+            EXPECT_EQ(byAll.snap[0], static_cast<int>(SnapTarget::LineEnd)) << at << " " << Describe(byAll);
+            ASSERT_EQ(byAll.snapPoint.size(), 3u);
+            EXPECT_NEAR(byAll.snapPoint[0], e.x, 1e-9) << at;
+            EXPECT_NEAR(byAll.snapPoint[1], e.y, 1e-9) << at;
+        }
+    }
+    // The probes reach the widened band and the ends' snaps.
+    if (widens) EXPECT_GT(found, 4);
+    EXPECT_GE(snapped, 2);
+}
+
 }  // namespace
 
 // Where an edit moves a shape's reach the searches through the index find what a test of
 // every shape finds: beside the axis of a shape widened after the index was built, and
-// beyond its ends where a line end's snap reaches, at several zooms, for every kind the
-// index places.
+// beyond its ends where a line end's snap reaches, at several zooms and end-marker sizes,
+// for every kind the index places. Both searches also hold the reach itself: a cursor just
+// inside the full reach beside the line finds it and one just inside an end marker's square
+// snaps the line being drawn to that end; just outside, neither.
 TEST(PickIndex, WhereAnEditMovesTheReachTheIndexFindsWhatEveryShapeTestedFinds) {
     FakeHost host;
     FakeFrame frame;
     FrameScope scope(frame);
-    // Node markers of a plan measured on a larger triangle: a line end's snap reaches
-    // further than the band of pixels every pick has.
-    frame.Data().nodeSizeP = 0.03;
     const std::vector<ShapeKind> kinds = KindsTheIndexHolds();
     ASSERT_FALSE(kinds.empty());
     struct Widening {
@@ -430,56 +534,19 @@ TEST(PickIndex, WhereAnEditMovesTheReachTheIndexFindsWhatEveryShapeTestedFinds) 
              s.SetLineWidth(1.5);
          }},
     };
-    for (ShapeKind kind : kinds) {
-        for (const Widening& edit : edits) {
-            for (double scale : {40.0, 120.0, 300.0}) {
-                const std::string where = "kind " + std::to_string(static_cast<int>(kind)) + ", " + edit.name +
-                                          ", " + std::to_string(static_cast<int>(scale)) + " px/m";
-                SCOPED_TRACE(where);
-                PlanUnderTest indexed(false), linear(true);
-                Shape& a = AddProbedShape(indexed, kind);
-                Shape& b = AddProbedShape(linear, kind);
-                ViewPort vp;
-                vp.CreateMatrix();
-                vp.clientWidth = 1600;
-                vp.clientHeight = 900;
-                vp.SetMatrix(Matrix(scale, 0, 0, scale, 800 - 12 * scale, 450 + 10 * scale));
-                auto cursorAt = [&vp](PointD c) {
-                    vp.mouseWorld = c;
-                    vp.mouseDraw = PointD(c.x, -c.y);
-                    const QPointF client = vp.GetMatrix().Map(QPointF(c.x, -c.y));
-                    vp.mouseClient = PointD(client.x(), client.y());
-                };
-                // The index is built with the shape as it was.
-                cursorAt({0, 0});
-                Search(frame, indexed, vp);
-                edit.apply(a);
-                edit.apply(b);
-                const PointD e0(b.points[0].x, b.points[0].y), e1(b.points[1].x, b.points[1].y);
-                const double length = std::hypot(e1.x - e0.x, e1.y - e0.y);
-                const PointD along((e1.x - e0.x) / length, (e1.y - e0.y) / length), across(-along.y, along.x);
-                std::vector<PointD> probes;
-                const PointD middle((e0.x + e1.x) / 2, (e0.y + e1.y) / 2);
-                for (double off : {0.3, 0.5, 0.7, 0.9, 1.1, 1.4})
-                    for (double side : {-1.0, 1.0}) probes.emplace_back(middle.x + side * off * across.x, middle.y + side * off * across.y);
-                for (double px : {4.0, 8.0, 12.0, 18.0, 30.0, 45.0, 60.0, 80.0}) {
-                    const double beyond = px / scale;
-                    probes.emplace_back(e0.x - beyond * along.x, e0.y - beyond * along.y);
-                    probes.emplace_back(e1.x + beyond * along.x, e1.y + beyond * along.y);
+    // The plan's marker size as a measured triangle sets it, and that of a larger triangle,
+    // whose ends' snaps reach further than the band of pixels every pick has.
+    for (double nodeSize : {0.01, 0.03}) {
+        frame.Data().nodeSizeP = nodeSize;
+        for (ShapeKind kind : kinds) {
+            for (const Widening& edit : edits) {
+                for (double scale : {40.0, 120.0, 300.0, 700.0}) {
+                    const std::string where = "kind " + std::to_string(static_cast<int>(kind)) + ", " + edit.name +
+                                              ", " + std::to_string(static_cast<int>(scale)) + " px/m, node size " +
+                                              std::to_string(nodeSize);
+                    SCOPED_TRACE(where);
+                    ProbeReach(frame, kind, edit.apply, edit.widens, scale);
                 }
-                int found = 0, snapped = 0;
-                for (PointD c : probes) {
-                    cursorAt(c);
-                    const Answers byIndex = Search(frame, indexed, vp);
-                    const Answers byAll = Search(frame, linear, vp);
-                    ASSERT_EQ(byIndex, byAll) << "at (" << c.x << ", " << c.y << ")\n index: " << Describe(byIndex)
-                                              << "\n all:   " << Describe(byAll);
-                    found += byAll.found[0] >= 0;
-                    snapped += byAll.snap[0] != 0;
-                }
-                // The probes reach the widened band and the ends' snaps.
-                if (edit.widens) EXPECT_GT(found, 4);
-                EXPECT_GE(snapped, 2);
             }
         }
     }
