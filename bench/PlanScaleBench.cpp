@@ -240,7 +240,8 @@ struct ViewScene {
     }
 
     Scene model;  // the cursor positions and the zoom of the model cases
-    PlanView view;
+    ProjectPlans plans;
+    PlanView view{plans};
     std::size_t next = 0;
 };
 

@@ -29,9 +29,8 @@ bool FrameProject::HasPhotos() const {
 bool FrameProject::HoldsWork() const {
     for (const auto& m : frame_.Photos().photos)
         if (m->picture->IsLoaded() || m->list1.Size() > 0) return true;
-    if (PlanView* plans = frame_.Plans())
-        for (const ManagPlan* plan : plans->Document().All())
-            if (plan && plan->list2.Size() > 0) return true;
+    for (const ManagPlan* plan : frame_.PlanDocument().All())
+        if (plan && plan->list2.Size() > 0) return true;
     // Notes are the project's own once they differ from those every project starts from.
     const std::string& notes = frame_.Data().notes;
     return !notes.empty() && notes != LoadDefaultNotes(frame_.DataFolder());
@@ -44,10 +43,8 @@ void FrameProject::SetFilePath(const std::filesystem::path& path) { frame_.Data(
 ProjectScene FrameProject::Scene() const {
     CMainFrame& frame = frame_;
     ProjectScene scene(frame.Data(), frame.Photos());
-    if (PlanView* plans = frame.Plans()) {
-        scene.plans = plans->Document().All();
-        scene.viewHooks.selectPlan = [plans](int n) { plans->SelectPlan(n); };
-    }
+    scene.plans = frame.PlanDocument().All();
+    if (PlanView* plans = frame.Plans()) scene.viewHooks.selectPlan = [plans](int n) { plans->SelectPlan(n); };
     scene.solver = &frame.Solver();
     scene.views = &frame;
     scene.cameraBase = frame.CameraDatabase();
@@ -60,9 +57,7 @@ bool FrameProject::TextsMayBeSaved() { return UnsavableTextsAccepted(Scene()); }
 
 bool FrameProject::SaveProject(const std::filesystem::path& path) {
     ProjectScene scene = Scene();
-    PlanView* plans = frame_.Plans();
-    const std::vector<const Manag*> subPlans =
-        plans ? plans->Document().General().PlacedCopies() : std::vector<const Manag*>();
+    const std::vector<const Manag*> subPlans = frame_.PlanDocument().General().PlacedCopies();
     return ::SaveProject(scene, path.string(), subPlans);
 }
 
@@ -75,13 +70,11 @@ bool FrameProject::OpenProject(const std::filesystem::path& path) {
 
 void FrameProject::AfterOpen() {
     CMainFrame& frame = frame_;
-    PlanView* plans = frame.Plans();
-    if (plans) {
-        plans->EnsurePlanTriangles();
-        // Every plan's history starts at its loaded content, so an undo never brings
-        // back the empty plan of the reset.
-        for (ManagPlan* plan : plans->Document().All()) plan->ResetUndoHistory();
-    }
+    ProjectPlans& plans = frame.PlanDocument();
+    plans.EnsurePlanTriangles();
+    // Every plan's history starts at its loaded content, so an undo never brings back the
+    // empty plan of the reset.
+    for (ManagPlan* plan : plans.All()) plan->ResetUndoHistory();
     frame.Photos().UpdatePhotoNavButtons();
     frame.RedrawAllViews();
 }
@@ -90,7 +83,8 @@ void FrameProject::Reset() {
     CMainFrame& frame = frame_;
     ManagList& photos = frame.Photos();
     photos.RemoveAll();
-    if (PlanView* plans = frame.Plans()) plans->ClearAllPlans();
+    frame.PlanDocument().ClearAll();
+    if (PlanView* plans = frame.Plans()) plans->SelectPlan(1);
     frame.Data().Reset(photos.fittedSides, photos.enteredSides);
 }
 
@@ -104,7 +98,7 @@ std::filesystem::path FrameProject::LastPhotoFolder() const {
 }
 
 int FrameProject::SubPlanCount() const {
-    return frame_.Plans() ? static_cast<int>(frame_.Plans()->Document().General().SubPlanCount()) : 0;
+    return static_cast<int>(frame_.PlanDocument().General().SubPlanCount());
 }
 
 bool FrameProject::IsLoaded(const std::filesystem::path& path) const {

@@ -55,6 +55,7 @@ CMainFrame::CMainFrame(FrameParts parts)
     photos_.AttachViews(this);
     solver_->AttachPhotoSet(&photos_);
     solver_->AttachViews(this);
+    plans_.AttachPhotoSet(&photos_);
     setObjectName("CMainFrame");
     const QRect virtualScreen = QGuiApplication::primaryScreen()->virtualGeometry();
     planRowRatio = PlanRowRatioFor(virtualScreen.width() - virtualScreen.left());
@@ -86,7 +87,7 @@ CMainFrame::~CMainFrame() {
     for (QPointer<QWidget>& panel : panels_) delete panel.data();
     for (QPointer<QWidget>& dialog : tools_open_) delete dialog.data();
     for (ShellView*& view : views_) view = nullptr;
-    // The plan view's plans point into the photographs: they go while the photo set lives.
+    // The plan view shows the frame's plans: it goes while they live.
     planView_ = nullptr;
     delete outer_;
     outer_ = inner_ = nullptr;
@@ -112,9 +113,9 @@ void CMainFrame::MakeCurrent() {
 
 double CMainFrame::PlanRowRatioFor(int virtualScreenWidth) { return virtualScreenWidth <= 1024 ? 1.85 : 1.95; }
 
-void CMainFrame::BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView) {
+void CMainFrame::BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind, ProjectPlans&)>& makeView) {
     auto make = [&](ViewKind kind) {
-        std::unique_ptr<ShellView> view = makeView ? makeView(kind) : nullptr;
+        std::unique_ptr<ShellView> view = makeView ? makeView(kind, plans_) : nullptr;
         if (!view) view = std::make_unique<PlaceholderView>(kind);
         return view;
     };
@@ -127,7 +128,6 @@ void CMainFrame::BuildViews(const std::function<std::unique_ptr<ShellView>(ViewK
     std::unique_ptr<ShellView> made[] = {make(ViewKind::Bmp1View), make(ViewKind::Bmp2View), make(ViewKind::PlanView)};
     for (int i = 0; i < 3; ++i) views_[i] = made[i].get();
     planView_ = dynamic_cast<PlanView*>(views_[2]);
-    if (planView_) planView_->Document().AttachPhotoSet(&photos_);
     // The splitters take the views as their children.
     inner_->addWidget(made[0].release());
     inner_->addWidget(made[1].release());

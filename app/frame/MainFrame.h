@@ -18,6 +18,7 @@
 #include "model/frame/SceneViews.h"
 #include "model/frame/ToolFrame.h"
 #include "model/manag/ManagList.h"
+#include "model/manag/ProjectPlans.h"
 
 class CameraBase;
 class OrientSolver;
@@ -38,7 +39,8 @@ struct FrameParts {
     std::unique_ptr<ToolModel> tools;
     std::unique_ptr<ToolPanels> panels;
     std::unique_ptr<FramePrompts> prompts;
-    std::function<std::unique_ptr<ShellView>(ViewKind kind)> makeView;  // default: placeholders
+    // A view of `kind`; a plan view shows `plans`, the frame's own. Default: placeholders.
+    std::function<std::unique_ptr<ShellView>(ViewKind kind, ProjectPlans& plans)> makeView;
     // Made once the frame's model and views exist, when `project` / `tools` are not given.
     std::function<std::unique_ptr<ProjectDocument>(CMainFrame& frame)> makeProject;
     std::function<std::unique_ptr<ToolModel>(CMainFrame& frame)> makeTools;
@@ -70,6 +72,7 @@ public:
     // --- the model the frame owns ---
     CommonData& Data() override { return data_; }
     ManagList& Photos() { return photos_; }
+    ProjectPlans& PlanDocument() { return plans_; }
     OrientSolver& Solver() { return *solver_; }
     const CameraBase& Cameras() const { return *cameras_; }
     const CameraBase* CameraDatabase() override { return cameras_.get(); }
@@ -243,7 +246,7 @@ private:
     // This frame becomes the one the model, the tools and the tool windows report to.
     void MakeCurrent();
 
-    void BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind)>& makeView);
+    void BuildViews(const std::function<std::unique_ptr<ShellView>(ViewKind, ProjectPlans&)>& makeView);
     void BuildActions();
     void BuildMenus();
     void BuildToolbar();
@@ -289,12 +292,14 @@ private:
     bool IsOwnView(QObject* object) const;
 
     // The model: the data folder and camera database, the project settings, the photo
-    // set and the orientation controller (built in this order, taken down in reverse).
+    // set, the orientation controller and the plans (built in this order, taken down in
+    // reverse: the plans point into the photographs).
     std::filesystem::path dataFolder_;
     std::unique_ptr<CameraBase> cameras_;
     CommonData data_;
     ManagList photos_;
     std::unique_ptr<OrientSolver> solver_;
+    ProjectPlans plans_;
     PlanView* planView_ = nullptr;
 
     std::unique_ptr<ProjectDocument> project_;

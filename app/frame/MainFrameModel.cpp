@@ -1,5 +1,5 @@
 // CMainFrame: the frame state the model reaches (the views' managers, the plans, the photo
-// set) and what the photo set asks of the views. Plans are reached through the plan view.
+// set) and what the photo set asks of the views.
 #include <QAbstractButton>
 
 #include "app/frame/MainFrame.h"
@@ -43,36 +43,35 @@ ShapeList* CMainFrame::PlanPointList() { return planView_ ? planView_->GetPointL
 
 ShapeList* CMainFrame::PlanDrawingList() { return planView_ ? planView_->GetDrawingList() : nullptr; }
 
-Manag* CMainFrame::PlanOf(int orientNumber) { return planView_ ? planView_->Document().Plan(orientNumber) : nullptr; }
+Manag* CMainFrame::PlanOf(int orientNumber) { return plans_.Plan(orientNumber); }
 
 Shape* CMainFrame::FindPlanNode(int orientNumber, const Shape* photoNode) {
-    return planView_ ? planView_->Document().FindPlanNode(orientNumber, photoNode) : nullptr;
+    return plans_.FindPlanNode(orientNumber, photoNode);
 }
 
 void CMainFrame::UpdateNodeOfPhoto(Manag* m, Shape* mark, Shape* twin, const Point3& p) {
-    if (planView_ && m) planView_->Document().UpdateNodeOfPhoto(*m, dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
+    if (m) plans_.UpdateNodeOfPhoto(*m, dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
 }
 
 void CMainFrame::UpdateStationOfPhoto(Manag* m) {
-    if (planView_ && m) planView_->Document().UpdateStationOfPhoto(*m);
+    if (m) plans_.UpdateStationOfPhoto(*m);
 }
 
 void CMainFrame::UpdateMonoNodeOfPhoto(Manag* m, Shape* mark, const Point3& p) {
-    if (planView_ && m) planView_->Document().UpdateMonoNodeOfPhoto(*m, dynamic_cast<MapNodeMono*>(mark), p);
+    if (m) plans_.UpdateMonoNodeOfPhoto(*m, dynamic_cast<MapNodeMono*>(mark), p);
 }
 
 bool CMainFrame::HasNodeOfPhoto(Manag* m, Shape* mark) {
-    return planView_ && m && planView_->Document().HasNodeOfPhoto(*m, dynamic_cast<MapNode*>(mark));
+    return m && plans_.HasNodeOfPhoto(*m, dynamic_cast<MapNode*>(mark));
 }
 
 void CMainFrame::AddNodeOfPhoto(Manag* m, int number, int photoA, int photoB, Shape* mark, Shape* twin,
                                 const Point3& p) {
-    if (planView_ && m)
-        planView_->Document().AddNodeOfPhoto(*m, number, photoA, photoB, dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
+    if (m) plans_.AddNodeOfPhoto(*m, number, photoA, photoB, dynamic_cast<MapNode*>(mark), dynamic_cast<MapNode*>(twin), p);
 }
 
 void CMainFrame::AddMonoNodeOfPhoto(Manag* m, int photoNumber, Shape* mark, const Point3& p) {
-    if (planView_ && m) planView_->Document().AddMonoNodeOfPhoto(*m, photoNumber, dynamic_cast<MapNodeMono*>(mark), p);
+    if (m) plans_.AddMonoNodeOfPhoto(*m, photoNumber, dynamic_cast<MapNodeMono*>(mark), p);
 }
 
 PlanPlacement CMainFrame::StereoPlacement() {
@@ -83,11 +82,11 @@ PlanPlacement CMainFrame::StereoPlacement() {
 }
 
 void CMainFrame::DeletePlanNode(Shape* photoNode) {
-    if (planView_) planView_->Document().DeletePlanNode(photoNode);
+    plans_.DeletePlanNode(photoNode);
 }
 
 void CMainFrame::DeletePlanNodeMono(Shape* photoNode) {
-    if (planView_) planView_->Document().DeletePlanNodeMono(photoNode);
+    plans_.DeletePlanNodeMono(photoNode);
 }
 
 int CMainFrame::PhotoNumberOf(const Manag* m) {

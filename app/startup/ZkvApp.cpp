@@ -47,8 +47,8 @@ bool CameraDatabasePresent(const std::filesystem::path& sourceFolder) {
 FrameParts ProgramFrameParts(const std::filesystem::path& dataFolder) {
     FrameParts parts;
     parts.dataFolder = dataFolder;
-    parts.makeView = [](ViewKind kind) -> std::unique_ptr<ShellView> {
-        if (kind == ViewKind::PlanView) return std::make_unique<PlanView>();
+    parts.makeView = [](ViewKind kind, ProjectPlans& plans) -> std::unique_ptr<ShellView> {
+        if (kind == ViewKind::PlanView) return std::make_unique<PlanView>(plans);
         return MakePhotoView(kind);
     };
     parts.makeProject = [](CMainFrame& frame) { return std::make_unique<FrameProject>(frame); };

@@ -58,7 +58,7 @@ bool PreviewFollowsCursor(ManagPlan& plan) {
 
 double TextToDouble(const QString& text) { return StringToDouble(text.toStdString()); }
 
-PlanView::PlanView(QWidget* parent) : ShellView(ViewKind::PlanView, parent) {
+PlanView::PlanView(ProjectPlans& plans, QWidget* parent) : ShellView(ViewKind::PlanView, parent), document_(plans) {
     thePlanView = this;
     vp_.CreateMatrix();
     setMouseTracking(true);
@@ -135,12 +135,6 @@ void PlanView::FitPlan() {
     Redraw();
 }
 
-void PlanView::EnsurePlanTriangles() {
-    document_.EnsurePlanTriangles();
-    Redraw();
-}
-
-
 void PlanView::ShowNodeHeights(bool on) {
     ShownPlan()->SetCoordLabels(on ? 1 : 0);
     Redraw();
@@ -154,11 +148,6 @@ void PlanView::UndoCurrentPlan() {
 void PlanView::RedoCurrentPlan() {
     ShownPlan()->RedoCommand();
     Redraw();
-}
-
-void PlanView::ClearAllPlans() {
-    document_.ClearAll();
-    SelectPlan(1);
 }
 
 // --- plan tools ---

@@ -1,6 +1,6 @@
-// PlanView: the lower view of the main window. It holds the plan document (the general
-// plan 0 and the plans of measuring objects 1..6), shows one of its plans and routes the
-// input of the plan tools to it. The frame's splitter owns the widget.
+// PlanView: the lower view of the main window. It shows one plan of the project's plan
+// document (the general plan 0 and the plans of measuring objects 1..6), which the frame
+// owns, and routes the input of the plan tools to it. The frame's splitter owns the widget.
 #pragma once
 
 #include <QImage>
@@ -41,7 +41,8 @@ class PlanView final : public ShellView {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit PlanView(QWidget* parent = nullptr);
+    // `plans` outlives the view.
+    explicit PlanView(ProjectPlans& plans, QWidget* parent = nullptr);
     ~PlanView() override;
 
     // The one plan view, or nullptr.
@@ -60,9 +61,6 @@ public:
     void EndPan() override;
 
     // --- plans ---
-    // The plan document the view shows.
-    ProjectPlans& Document() { return document_; }
-    const ProjectPlans& Document() const { return document_; }
     ManagPlan* ShownPlan() const { return document_.Plan(shownNumber_); }
     int ShownPlanNumber() const { return shownNumber_; }
     void SelectPlan(int index);
@@ -70,13 +68,9 @@ public:
     ShapeList* GetPointList() const;
     ShapeList* GetDrawingList() const;
     void FitPlan();
-    // The document's plans get their triangles; the view is redrawn.
-    void EnsurePlanTriangles();
     void ShowNodeHeights(bool on);
     void UndoCurrentPlan();
     void RedoCurrentPlan();
-    // The document is emptied and plan 1 put on show.
-    void ClearAllPlans();
     // The two clicks that place a copy on the general plan.
     void GeneralPlanBeginRotate(PointD point);
     void GeneralPlanEndRotate(PointD point);
@@ -153,7 +147,7 @@ private:
     ManagPlanSum& General() const { return document_.General(); }
     CommonData& Data() const;
 
-    ProjectPlans document_;
+    ProjectPlans& document_;
     int shownNumber_ = 1;
     ViewPort vp_;
     QImage buffer_;

@@ -1,7 +1,8 @@
 // ProjectPlans: the plan document of a project: the general plan 0 and the plans of the
-// measuring objects 1..6, owned here, and what the photographs ask of them. The plan view
-// holds it, shows one of its plans and routes its input there; the project's save and
-// open read and write the plans through All().
+// measuring objects 1..6, owned here, and what the photographs ask of them. The main
+// frame owns it beside the photo set and the settings; the plan view shows one of its
+// plans and routes its input there; the project's save and open read and write the plans
+// through All().
 #pragma once
 
 #include <array>

@@ -36,8 +36,8 @@ Voronka* FirstCrater(CMainFrame& frame) {
 }
 
 // The general plan's copy of the stereo node numbered `number` of plan 1.
-MapNode* GeneralNode(PlanView& view, int number) {
-    const SubPlan* sub = view.Document().General().FindSubPlan(view.Document().Plan(1));
+MapNode* GeneralNode(const ProjectPlans& plans, int number) {
+    const SubPlan* sub = plans.General().FindSubPlan(plans.Plan(1));
     if (!sub) return nullptr;
     for (Shape* s : sub->copy->list1)
         if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
@@ -45,8 +45,8 @@ MapNode* GeneralNode(PlanView& view, int number) {
 }
 
 // True when `node` is one of the nodes the general plan shows now.
-bool OnGeneralPlan(PlanView& view, const Shape* node) {
-    for (const Shape* s : view.Document().General().GatherPointLists())
+bool OnGeneralPlan(const ProjectPlans& plans, const Shape* node) {
+    for (const Shape* s : plans.General().GatherPointLists())
         if (s == node) return true;
     return false;
 }
@@ -171,7 +171,8 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         // Plan 1 placed on the general plan where it stands, and the general plan shown.
         frame.Data().iMultiOrient = 2;
         PlanView& view = *frame.Plans();
-        view.Document().AddSubPlanToGeneral({0.0, 0.0}, 1);
+        ProjectPlans& plans = frame.PlanDocument();
+        plans.AddSubPlanToGeneral({0.0, 0.0}, 1);
         view.GeneralPlanBeginRotate({0.0, 0.0});
         view.GeneralPlanEndRotate({1.0, 0.0});
         view.SelectPlan(0);
@@ -184,21 +185,21 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
         ASSERT_TRUE(wizard);
         wizard->Page1().CreateButton()->click();
         for (int n = 1; n <= 5; ++n) {
-            MapNode* node = GeneralNode(view, n);
+            MapNode* node = GeneralNode(plans, n);
             ASSERT_TRUE(node) << n;
             ClickPlanAfterPaint(view, node->drawPoint);
         }
-        ASSERT_EQ(CratersOf(view.Document().General().list2).size(), 1u) << Joined(host.Messages());
-        Voronka* crater = CratersOf(view.Document().General().list2).front();
+        ASSERT_EQ(CratersOf(plans.General().list2).size(), 1u) << Joined(host.Messages());
+        Voronka* crater = CratersOf(plans.General().list2).front();
         ASSERT_TRUE(crater->HasAllNodes());
         craterPoints = crater->GetNodePoints();
         wizard->close();
         ProgramRig::Settle();
         frame.SwitchLineTool(4);
-        ClickPlanAfterPaint(view, GeneralNode(view, 1)->drawPoint);
-        ClickPlanAfterPaint(view, GeneralNode(view, 3)->drawPoint);
+        ClickPlanAfterPaint(view, GeneralNode(plans, 1)->drawPoint);
+        ClickPlanAfterPaint(view, GeneralNode(plans, 3)->drawPoint);
         Sline* line = nullptr;
-        for (Shape* s : view.Document().General().list2)
+        for (Shape* s : plans.General().list2)
             if (auto* l = dynamic_cast<Sline*>(s)) line = l;
         ASSERT_TRUE(line) << Joined(host.Messages());
         ASSERT_TRUE(line->boundNode1 && line->boundNode2);
@@ -206,14 +207,14 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
 
         // A sixth node: plan 1 changes and the general plan takes a fresh copy of it.
         ASSERT_NO_FATAL_FAILURE(MarkSceneNodes(rig, scene, {Point3(1.0, 1.5, 0.0)}));
-        ASSERT_TRUE(GeneralNode(view, 6));
+        ASSERT_TRUE(GeneralNode(plans, 6));
         view.SelectPlan(0);
         view.repaint();
-        for (int i = 0; i < kCraterNodeCount; ++i) EXPECT_TRUE(OnGeneralPlan(view, crater->Node(i))) << i;
+        for (int i = 0; i < kCraterNodeCount; ++i) EXPECT_TRUE(OnGeneralPlan(plans, crater->Node(i))) << i;
         EXPECT_EQ(crater->GetNodePoints(), craterPoints);
-        EXPECT_TRUE(OnGeneralPlan(view, line->boundNode1));
-        EXPECT_TRUE(OnGeneralPlan(view, line->boundNode2));
-        EXPECT_EQ(line->boundNode2, GeneralNode(view, 3));
+        EXPECT_TRUE(OnGeneralPlan(plans, line->boundNode1));
+        EXPECT_TRUE(OnGeneralPlan(plans, line->boundNode2));
+        EXPECT_EQ(line->boundNode2, GeneralNode(plans, 3));
 
         rig.prompts->saveChoice = projectFile;
         frame.RunCommand(CmdFileSaveAs);
@@ -225,19 +226,20 @@ TEST(CraterEndToEnd, CraterAndLineOnTheGeneralPlanOutliveANewNodeAndTheProject) 
     again.frame->OpenDocumentPath(projectFile);
     ProgramRig::Settle();
     PlanView& view = *again.frame->Plans();
-    ASSERT_EQ(view.Document().General().SubPlanCount(), 1u);
-    const auto craters = CratersOf(view.Document().General().list2);
+    const ProjectPlans& plans = again.frame->PlanDocument();
+    ASSERT_EQ(plans.General().SubPlanCount(), 1u);
+    const auto craters = CratersOf(plans.General().list2);
     ASSERT_EQ(craters.size(), 1u) << Joined(host.Messages());
     ASSERT_TRUE(craters.front()->HasAllNodes());
     for (int i = 0; i < kCraterNodeCount; ++i) {
-        EXPECT_TRUE(OnGeneralPlan(view, craters.front()->Node(i))) << i;
+        EXPECT_TRUE(OnGeneralPlan(plans, craters.front()->Node(i))) << i;
         EXPECT_EQ(craters.front()->nodeNumbers[i], i + 1) << i;
     }
     Sline* line = nullptr;
-    for (Shape* s : view.Document().General().list2)
+    for (Shape* s : plans.General().list2)
         if (auto* l = dynamic_cast<Sline*>(s)) line = l;
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->boundNode1, GeneralNode(view, 1));
-    EXPECT_EQ(line->boundNode2, GeneralNode(view, 3));
+    EXPECT_EQ(line->boundNode1, GeneralNode(plans, 1));
+    EXPECT_EQ(line->boundNode2, GeneralNode(plans, 3));
     view.repaint();
 }

@@ -75,8 +75,8 @@ struct ObjectRecord {
 };
 using DrawingRecord = std::vector<ObjectRecord>;  // in drawing order
 
-ManagPlan& PlanNumbered(CMainFrame& frame, int number) { return *frame.Plans()->Document().Plan(number); }
-ManagPlanSum& General(CMainFrame& frame) { return frame.Plans()->Document().General(); }
+ManagPlan& PlanNumbered(CMainFrame& frame, int number) { return *frame.PlanDocument().Plan(number); }
+ManagPlanSum& General(CMainFrame& frame) { return frame.PlanDocument().General(); }
 
 std::string FileNumbered(CMainFrame& frame, int number) {
     for (std::size_t i = 0; i < frame.Photos().Count(); ++i)
@@ -304,12 +304,12 @@ std::map<bool, fs::path> BuildProjects(SceneProgram& program, const Variant& var
     if (variant.placed != Placed::None) {
         // Plan 1's copy lies where the plan does; plan 2's beside it.
         frame.Data().iMultiOrient = std::max(frame.Data().iMultiOrient, 2);
-        view.Document().AddSubPlanToGeneral({0.0, 0.0}, 1);
+        frame.PlanDocument().AddSubPlanToGeneral({0.0, 0.0}, 1);
         view.GeneralPlanBeginRotate({0.0, 0.0});
         view.GeneralPlanEndRotate({1.0, 0.0});
         PointD otherStation = leftStation;
         if (variant.placed == Placed::Plans1And2) {
-            view.Document().AddSubPlanToGeneral({0.0, 0.0}, 2);
+            frame.PlanDocument().AddSubPlanToGeneral({0.0, 0.0}, 2);
             view.GeneralPlanBeginRotate({kPlan2Shift, 0.0});
             view.GeneralPlanEndRotate({kPlan2Shift + 1.0, 0.0});
             const PointD at = StationPlace(frame, program.folder / "merged-a.jpg");

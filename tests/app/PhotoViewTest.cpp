@@ -428,7 +428,7 @@ struct FrameViewRig {
 
     FrameViewRig() {
         FrameParts parts;
-        parts.makeView = [](ViewKind kind) { return MakePhotoView(kind); };
+        parts.makeView = [](ViewKind kind, ProjectPlans&) { return MakePhotoView(kind); };
         frame = std::make_unique<CMainFrame>(std::move(parts));
         v1 = static_cast<PhotoView*>(frame->View(ViewKind::Bmp1View));
         v2 = static_cast<PhotoView*>(frame->View(ViewKind::Bmp2View));

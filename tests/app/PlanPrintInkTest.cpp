@@ -349,7 +349,7 @@ TEST(PlanPrint, TheGeneralPlanPrintsItsPlacedPlanInBlackAndWhite) {
     frame.CloseAllTools(false);
     // Plan 1 placed on the general plan where it stands, and the general plan shown.
     frame.Data().iMultiOrient = 2;
-    view.Document().AddSubPlanToGeneral({0.0, 0.0}, 1);
+    frame.PlanDocument().AddSubPlanToGeneral({0.0, 0.0}, 1);
     view.GeneralPlanBeginRotate({0.0, 0.0});
     view.GeneralPlanEndRotate({1.0, 0.0});
     view.SelectPlan(0);

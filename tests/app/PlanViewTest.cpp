@@ -188,7 +188,8 @@ TEST(PlanViewPaint, PlanNameSitsRightAlignedByItsInk) {
 }
 
 TEST(PlanViewFit, FirstPaintFitsOnceAndLaterResizesRefit) {
-    PlanView plan;
+    ProjectPlans plans;
+    PlanView plan(plans);
     plan.resize(600, 400);
     plan.show();
     QApplication::processEvents();
@@ -233,7 +234,8 @@ TEST(PlanViewWheel, OneStepPerNotchAndZeroIgnored) {
         {{60}, 0}, {{240}, 2}, {{60, -60, -60}, -1}, {{60, -120}, -1},
     };
     for (const Case& c : cases) {
-        PlanView plan;
+        ProjectPlans plans;
+        PlanView plan(plans);
         plan.resize(400, 300);
         plan.show();
         QApplication::processEvents();
@@ -313,12 +315,12 @@ TEST(PlanRouting, PairOfAnotherObjectGoesToItsOwnPlanWhicheverIsShown) {
         plans.SelectPlan(shown);
         FrameState& state = Frame();
         state.AddNodeOfPhoto(&left, 1, 1, 2, a, b, Point3(3, 4, 5));
-        ManagPlan& own = *plans.Document().Plan(2);
+        ManagPlan& own = *frame.PlanDocument().Plan(2);
         ASSERT_TRUE(state.HasNodeOfPhoto(&left, a)) << "shown " << shown;
         EXPECT_NE(state.FindPlanNode(2, a), nullptr);
         EXPECT_EQ(state.FindPlanNode(1, a), nullptr);
-        EXPECT_TRUE(plans.Document().Plan(1)->list1.Empty());
-        EXPECT_TRUE(plans.Document().Plan(0)->list1.Empty());
+        EXPECT_TRUE(frame.PlanDocument().Plan(1)->list1.Empty());
+        EXPECT_TRUE(frame.PlanDocument().Plan(0)->list1.Empty());
         EXPECT_EQ(own.CountMapNodes(), 1);
 
         // Deleting goes to the same plan, not to the one on show.
@@ -328,6 +330,33 @@ TEST(PlanRouting, PairOfAnotherObjectGoesToItsOwnPlanWhicheverIsShown) {
     }
 }
 
+// The plans are the frame's, not the view's: a frame without a plan view keeps the nodes
+// and stations the photographs send, on the plan of their measuring object.
+TEST(PlanRouting, AFrameWithoutAPlanViewKeepsItsPlans) {
+    ShellLog log;
+    FrameParts parts;
+    parts.prompts = std::make_unique<FakePrompts>(log);
+    CMainFrame frame(std::move(parts));
+    ASSERT_EQ(frame.Plans(), nullptr);
+    Manag& left = *frame.Photos().LeftManag();
+    Manag& right = *frame.Photos().RightManag();
+    left.orientNumber = right.orientNumber = 2;
+    auto [a, b] = MarkPair(left, right, 1);
+
+    FrameState& state = frame;
+    state.AddNodeOfPhoto(&left, 1, 1, 2, a, b, Point3(3, 4, 5));
+    ManagPlan& own = *frame.PlanDocument().Plan(2);
+    EXPECT_EQ(own.CountMapNodes(), 1);
+    EXPECT_EQ(state.PlanOf(2), &own);
+    EXPECT_TRUE(state.HasNodeOfPhoto(&left, a));
+    EXPECT_NE(state.FindPlanNode(2, a), nullptr);
+    EXPECT_EQ(frame.PlanDocument().Plan(1)->CountMapNodes(), 0);
+
+    state.DeletePlanNode(a);
+    EXPECT_EQ(own.CountMapNodes(), 0);
+    EXPECT_FALSE(state.HasNodeOfPhoto(&left, a));
+}
+
 TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
     RealFrame rig;
     CMainFrame& frame = *rig.frame;
@@ -335,7 +364,7 @@ TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
     Manag& right = *frame.Photos().RightManag();
     left.orientNumber = right.orientNumber = 2;
     PlanView& plans = rig.Plan();
-    plans.Document().AddSubPlanToGeneral({0, 0}, 2);
+    frame.PlanDocument().AddSubPlanToGeneral({0, 0}, 2);
     plans.GeneralPlanBeginRotate({10, 10});
     plans.GeneralPlanEndRotate({20, 10});
     plans.SelectPlan(0);
@@ -350,15 +379,15 @@ TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
     frame.SwitchToolMode(ToolStereoNode);
     auto [a, b] = MarkPair(left, right, 1);
     Frame().AddNodeOfPhoto(&left, 1, 1, 2, a, b, Point3(3, 4, 5));
-    EXPECT_EQ(nodesOf(plans.Document().Plan(2)->list1), 1);
+    EXPECT_EQ(nodesOf(frame.PlanDocument().Plan(2)->list1), 1);
     EXPECT_EQ(nodesOnGeneral(), 1) << "the copy on the general plan is rebuilt";
     EXPECT_EQ(frame.ToolMode, ToolStereoNode) << "the node tool stays on";
-    const ManagPlan& copy = *plans.Document().General().FindSubPlan(plans.Document().Plan(2))->copy;
+    const ManagPlan& copy = *frame.PlanDocument().General().FindSubPlan(frame.PlanDocument().Plan(2))->copy;
     EXPECT_EQ(copy.rotPoint, PointD(10, 10)) << "the copy stands where it was placed";
     EXPECT_EQ(copy.endPoint, PointD(20, 10));
 
     Frame().DeletePlanNode(a);
-    EXPECT_EQ(nodesOf(plans.Document().Plan(2)->list1), 0);
+    EXPECT_EQ(nodesOf(frame.PlanDocument().Plan(2)->list1), 0);
     EXPECT_EQ(nodesOnGeneral(), 0);
 }
 
@@ -369,14 +398,14 @@ TEST(PlanRouting, StationsAndListsFollowThePlans) {
     left.orientNumber = 3;
     left.solution.camera = Point3(1, 2, 3);
     Frame().UpdateStationOfPhoto(&left);
-    EXPECT_NE(rig.Plan().Document().Plan(3)->FindCameraPoint(&left.list1), nullptr);
-    EXPECT_EQ(rig.Plan().Document().Plan(1)->FindCameraPoint(&left.list1), nullptr);
+    EXPECT_NE(rig.frame->PlanDocument().Plan(3)->FindCameraPoint(&left.list1), nullptr);
+    EXPECT_EQ(rig.frame->PlanDocument().Plan(1)->FindCameraPoint(&left.list1), nullptr);
 
     rig.Plan().SelectPlan(3);
-    EXPECT_EQ(Frame().ViewManag(ViewSide::Plan), rig.Plan().Document().Plan(3));
-    EXPECT_EQ(Frame().PlanPointList(), &rig.Plan().Document().Plan(3)->list1);
-    EXPECT_EQ(Frame().PlanDrawingList(), &rig.Plan().Document().Plan(3)->list2);
-    EXPECT_EQ(Frame().PlanOf(3), rig.Plan().Document().Plan(3));
+    EXPECT_EQ(Frame().ViewManag(ViewSide::Plan), rig.frame->PlanDocument().Plan(3));
+    EXPECT_EQ(Frame().PlanPointList(), &rig.frame->PlanDocument().Plan(3)->list1);
+    EXPECT_EQ(Frame().PlanDrawingList(), &rig.frame->PlanDocument().Plan(3)->list2);
+    EXPECT_EQ(Frame().PlanOf(3), rig.frame->PlanDocument().Plan(3));
     EXPECT_EQ(Frame().PlanOf(7), nullptr);
 }
 
@@ -471,7 +500,7 @@ TEST(FrameProjectCommands, NewEmptiesTheFrameModel) {
     TempFolder dir("frame-new");
     ASSERT_TRUE(SavePicture(GradientBitmap(32, 32), dir / "a.jpg", "JPEG"));
     ASSERT_TRUE(left.picture->LoadPhotoBitmap((dir / "a.jpg").string()));
-    PutStation(*rig.Plan().Document().Plan(2), 1, 1);
+    PutStation(*rig.frame->PlanDocument().Plan(2), 1, 1);
     rig.Plan().SelectPlan(2);
     frame.bPhotosAfterNew = false;
     rig.prompts->answers = {MsgAnswer::No};
@@ -480,7 +509,7 @@ TEST(FrameProjectCommands, NewEmptiesTheFrameModel) {
     frame.RunCommand(CmdFileNew);
     EXPECT_FALSE(frame.Project().HasPhotos());
     EXPECT_EQ(frame.Photos().Count(), 2u);
-    EXPECT_TRUE(rig.Plan().Document().Plan(2)->list1.Empty());
+    EXPECT_TRUE(rig.frame->PlanDocument().Plan(2)->list1.Empty());
     EXPECT_EQ(rig.Plan().ShownPlanNumber(), 1);
     EXPECT_TRUE(frame.Project().FilePath().empty());
 }

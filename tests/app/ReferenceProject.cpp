@@ -69,7 +69,7 @@ Loaded LoadedIn(CMainFrame& frame) {
         l.marks.push_back(marks);
         l.photoObjects.push_back(m->list1.Size());
     }
-    for (int i = 0; i < ProjectPlans::kPlanCount; ++i) l.planObjects.push_back(frame.Plans()->Document().Plan(i)->list2.Size());
+    for (int i = 0; i < ProjectPlans::kPlanCount; ++i) l.planObjects.push_back(frame.PlanDocument().Plan(i)->list2.Size());
     return l;
 }
 
@@ -83,14 +83,14 @@ std::size_t DimensionsWithoutValue(CMainFrame& frame) {
     for (const auto& m : frame.Photos().photos)
         for (const Shape* s : m->list1) check(s);
     for (int i = 0; i < ProjectPlans::kPlanCount; ++i)
-        for (const Shape* s : frame.Plans()->Document().Plan(i)->list2) check(s);
+        for (const Shape* s : frame.PlanDocument().Plan(i)->list2) check(s);
     return n;
 }
 
 // The frame's own scene, as its project commands use it, without the steps of the views.
 ProjectScene SceneOf(CMainFrame& frame) {
     ProjectScene scene(frame.Data(), frame.Photos());
-    for (int i = 0; i < ProjectPlans::kPlanCount; ++i) scene.plans[i] = frame.Plans()->Document().Plan(i);
+    for (int i = 0; i < ProjectPlans::kPlanCount; ++i) scene.plans[i] = frame.PlanDocument().Plan(i);
     scene.solver = &frame.Solver();
     scene.views = &frame;
     scene.cameraBase = frame.CameraDatabase();
@@ -140,7 +140,7 @@ void SaveReference(SceneProgram& program, const fs::path& file) {
         ClickPlan(view, to->drawPoint);
     }
     frame.CloseAllTools(false);
-    ManagPlan& plan = *frame.Plans()->Document().Plan(1);
+    ManagPlan& plan = *frame.PlanDocument().Plan(1);
     DrawPlanDimension(plan, PlanStereoNode(frame, 4)->drawPoint, PlanStereoNode(frame, 5)->drawPoint);
     auto label = std::make_unique<MyText>();
     label->SetText("Столб", false, 0, 0x2040C0, 1.0f);
