@@ -274,11 +274,6 @@ Pen Sline::HighlightPen(const ViewPort& vp) const {
     return Pen(QColor(255, 0, 0, 255), HighlightPenWidth(penWidth, vp.GetMatrix().ToQTransform()));
 }
 
-void Sline::DrawPickHighlight(Graphics* g, ViewPort* vp) const {
-    if (wdt != kPlainLine || points.size() < 2 || !g || !vp) return;
-    DrawSegment(g, vp, End(0), End(1), HighlightPen(*vp));
-}
-
 // What Draw grows the ends' box by when it culls: the highlight, which may be wider than
 // the line, and two pixels.
 double Sline::DrawMargin(const QTransform& view) const {

@@ -97,8 +97,6 @@ public:
     std::pair<Point3, Point3> GetEnds3D() const;
     // The export takes the line from its 3-D ends; a two-point line also bounds the drawing.
     void AddToDxf(DxfDrawing& dxf) const override;
-    // The plain segment in opaque red at twice the pen width (plain lines only).
-    void DrawPickHighlight(Graphics* g, ViewPort* vp) const;
 
     // --- placing the ends (the line tool) ---
     // The end a click at the cursor of `vp` places: a node's point and the node, a line

@@ -216,14 +216,6 @@ bool GuideCrossesEdge(const NodePoint& node, MarkSide side, PictureEdge edge) {
     return photos && TracerOf(photos, node, side).CrossesEdge(edge);
 }
 
-void TraceGuideByColumns(const NodePoint& node, MarkSide side) {
-    if (const ShownPhotos photos = Shown()) TracerOf(photos, node, side).Trace(true);
-}
-
-void TraceGuideByRows(const NodePoint& node, MarkSide side) {
-    if (const ShownPhotos photos = Shown()) TracerOf(photos, node, side).Trace(false);
-}
-
 std::optional<std::string> PreviewStereoPointRight(int number, double x, double y) {
     const ShownPhotos photos = Shown();
     if (!photos) return std::nullopt;

@@ -23,11 +23,6 @@ void PlaceNodeStereo(int number);
 // neighbouring samples of the edge lie on opposite sides of the ray.
 bool GuideCrossesEdge(const NodePoint& node, MarkSide side, PictureEdge edge);
 
-// Append the guide of `node` to the other photograph as segments between its crossings of
-// the picture's columns (rows). A zero-size picture gets no guide.
-void TraceGuideByColumns(const NodePoint& node, MarkSide side);
-void TraceGuideByRows(const NodePoint& node, MarkSide side);
-
 // The read-out for the mouse at (x, y) over the right (left) photograph, pixel frame: that
 // photograph's number, three spaces, and the ray gap to the waiting mark numbered `number`
 // on the other photograph with 3 decimals ("2   -0.042"); nothing when no such mark waits.

@@ -1,7 +1,5 @@
 #include "app/frame/CommandTable.h"
 
-#include <algorithm>
-
 const std::vector<CommandText>& CommandTexts() {
     static const std::vector<CommandText> table = {
         {CmdViewPhoto1, "1 снимок"},
@@ -52,12 +50,6 @@ const std::vector<CommandText>& CommandTexts() {
         {CmdPrevPane, ""},
     };
     return table;
-}
-
-std::string_view CommandTextOf(int id) {
-    const auto& table = CommandTexts();
-    auto it = std::find_if(table.begin(), table.end(), [id](const CommandText& c) { return c.id == id; });
-    return it == table.end() ? std::string_view{} : it->text;
 }
 
 const std::vector<MenuLayout>& MenuBarLayout() {

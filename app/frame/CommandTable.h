@@ -62,7 +62,6 @@ struct CommandText {
 
 // Every command of the frame with its menu text; "\t" comes before the accelerator text.
 const std::vector<CommandText>& CommandTexts();
-std::string_view CommandTextOf(int id);
 
 // One menu of the menu bar: its title and its items in order; 0 is a separator.
 struct MenuLayout {

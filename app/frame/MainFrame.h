@@ -153,9 +153,6 @@ public:
     void PlaceToolPanels();
     QWidget* Panel(PanelId id) const { return panels_[static_cast<int>(id)]; }
     void ShowViewContextMenu(QPoint pointInActiveView);
-    // Client size used by the layout commands: below the menu bar, toolbar included.
-    int ClientHeight() const { return clientHeight_; }
-    int ClientWidth() const { return clientWidth_; }
     static double PlanRowRatioFor(int virtualScreenWidth);
 
     // --- commands and tools ---

@@ -22,8 +22,6 @@ public:
     void StoreOnClose();
 
     float NodeSize() const { return nodeSize_; }
-    float NodeSizePlan() const { return nodeSizeP_; }
-    float DimFont() const { return dimFont_; }
     int Decimals() const { return decimals_; }
     double Angle() const { return angle_; }
     UpDownEdit* DecimalsEdit() const { return decimalsEdit_; }

@@ -26,7 +26,6 @@ public:
     QCheckBox* Visibility(int index) const { return visibility_[index]; }
     QCheckBox* HeightBox() const { return heights_; }
     QRadioButton* Radio(int index) const { return radios_[index]; }  // 0..2
-    QCheckBox* DeltaBox() const { return delta_; }
     QLineEdit* LegEdit() const { return leg_; }
     QPushButton* LegButton() const { return legOk_; }
 

@@ -18,9 +18,6 @@ public:
     void ApplyToPhotos();
     void ApplyToPlan();
 
-    QPushButton* PhotoColorButton() const { return photoColor_; }
-    QPushButton* PlanColorButton() const { return planColor_; }
-
 private:
     void ShowColor(QPushButton* button, const QColor& color);
     void ChooseColor(bool plan);

@@ -61,7 +61,6 @@ public:
 
     CMainFrame* Frame() const { return frame_.get(); }
     std::unique_ptr<CMainFrame> TakeFrame();
-    const std::string& CommandLineFile() const { return commandLineFile_; }
 
 private:
     std::string commandLineFile_;

@@ -45,7 +45,6 @@ public:
 
     // Shows another photo manager (caption, selection and the plan's camera marks follow).
     void SetManag(Manag* m);
-    void ResyncManag() { SetManag(ShownManag()); }
     // Fits the photograph into the view, unless the hold-fit flag is set.
     void FitPhoto();
     void UpdateCaption();
@@ -80,13 +79,10 @@ public:
     // State the frame and the tests read.
     ViewPort& Port() { return viewPort_; }
     const QString& CaptionText() const { return caption_; }
-    const QString& LiveText() const { return liveText_; }
     bool FirstClickPending() const { return firstClick_; }
     bool HasViewFocus() const { return focus_; }
     bool IsActive() const;
-    bool IsPanning() const { return panning_; }
     void EndPanning() { panning_ = false; }
-    PointD LastMouse() const { return lastMouse_; }
 
 protected:
     explicit PhotoView(ViewKind kind, QWidget* parent = nullptr);

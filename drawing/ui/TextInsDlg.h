@@ -40,7 +40,6 @@ public:
 
     // The values after OK: new-text mode takes its anchor from the settings' textAnchor.
     TextValues Result() const;
-    bool NewTextMode() const { return newTextMode_; }
     // The close box ended the dialog (Esc and Cancel do not set it).
     bool ClosedByBox() const { return closedByBox_; }
 

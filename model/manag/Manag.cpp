@@ -161,15 +161,6 @@ Shape* Manag::FindNodeByNumber(int n) {
     return nullptr;
 }
 
-Shape* Manag::FindNodeByNumberAndPages(int n, int page1, int page2) {
-    if (n >= -3 && n <= -1) return FindNodeByNumber(n);
-    for (Shape* s : list1) {
-        const NodePoint* node = NodeOf(s);
-        if (node && node->Number() == n && node->Page1() == page1 && node->Page2() == page2) return s;
-    }
-    return nullptr;
-}
-
 Shape* Manag::FindMonoNodeByNumber(int n) const {
     for (Shape* s : list1) {
         const NodePoint* node = s->IsA(ShapeKind::MapNodeMono) ? s->AsNodePoint() : nullptr;
@@ -276,10 +267,6 @@ bool Manag::TurnPicture(int quarterTurns) {
 }
 
 // --- Operations on every shape of list 1 ---
-
-void Manag::SetPrintColorsAll(bool mono) {
-    for (Shape* s : list1) s->SetPrintColors(mono);
-}
 
 void Manag::SetCoordLabels(int mode) {
     for (Shape* s : list1) s->ShowCoordinates(mode);

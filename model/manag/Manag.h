@@ -79,7 +79,6 @@ public:
     int CountMapNodeMonos() const;
     int CountDimLines() const;
     Shape* FindNodeByNumber(int n);
-    Shape* FindNodeByNumberAndPages(int n, int page1, int page2);
     Shape* FindMonoNodeByNumber(int n) const;
     Shape* FindMapNodeByOwner(const ShapeList* pairList, int n) const;
     int CollectNodesOfPhoto(const ShapeList* pairList, std::vector<double>& errors, std::vector<double>& bases) const;
@@ -108,7 +107,6 @@ public:
     ShapeList& SnapshotList(std::size_t index) { return *history_.at(index); }
 
     // --- Operations on every shape of list 1. ---
-    void SetPrintColorsAll(bool mono);
     void SetCoordLabels(int mode);
     void ShowNodeDeltas(bool on);
     // The selection marks of the nodes while no tool is chosen: the hit test on input

@@ -143,9 +143,8 @@ public:
     // object joined by ", ", led by "make, model, date;  " when the first manager's
     // picture is decoded (`firstExif` given). Empty without names.
     static std::string ComposeCameraText(const std::vector<std::string>& names, const CameraExif* firstExif);
-    // That text for this set: the crater report's photograph line and the plan caption.
+    // That text for this set: the crater report's photograph line.
     std::string CameraReportText() const;
-    std::string PlanHeaderText() const { return CameraReportText(); }
 
     // --- nodes ---
     // Copies a node's show flags (and its description while it is shown) to its twin on

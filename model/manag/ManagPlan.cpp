@@ -771,20 +771,6 @@ Shape* ManagPlan::FindDimLineByEnds(int a, int b) const {
     return nullptr;
 }
 
-std::vector<Shape*> ManagPlan::CollectFrags() const {
-    std::vector<Shape*> found;
-    for (Shape* s : list2)
-        if (s->IsA(ShapeKind::BmpRectFrag)) found.push_back(s);
-    return found;
-}
-
-std::vector<Shape*> ManagPlan::CollectCarFrags() const {
-    std::vector<Shape*> found;
-    for (Shape* s : list2)
-        if (s->IsA(ShapeKind::CarFrag)) found.push_back(s);
-    return found;
-}
-
 void ManagPlan::RelinkVoronkas() {
     for (Shape* s : list2)
         if (s->IsA(ShapeKind::Voronka)) s->RelinkNodes(*this);

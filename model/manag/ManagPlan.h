@@ -169,8 +169,6 @@ public:
     // The first DimLine of the drawing whose bound nodes carry the numbers a and b, in
     // either order; null when none.
     Shape* FindDimLineByEnds(int a, int b) const;
-    std::vector<Shape*> CollectFrags() const;
-    std::vector<Shape*> CollectCarFrags() const;
     // 1-based position among the craters of the drawing; 0 when absent.
     int VoronkaIndex(const Shape* v) const;
     // Every crater of the drawing finds its nodes again in this plan.

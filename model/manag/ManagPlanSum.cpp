@@ -363,12 +363,6 @@ void ManagPlanSum::ClearToolMarks() {
     for (const auto& sub : subPlans) sub->copy->ClearToolMarks();
 }
 
-std::vector<SubPlan*> ManagPlanSum::CopySubPlanList() const {
-    std::vector<SubPlan*> out;
-    for (const auto& sub : subPlans) out.push_back(sub.get());
-    return out;
-}
-
 std::vector<const Manag*> ManagPlanSum::PlacedCopies() const {
     std::vector<const Manag*> out;
     for (const auto& sub : subPlans) out.push_back(sub->copy.get());

@@ -87,8 +87,6 @@ public:
     ShapeList& GatherPlanLists();
     // The copies' shapes too: the plan view's tools search them on the general plan.
     void ClearToolMarks() override;
-    // The entries in placement order (not owning).
-    std::vector<SubPlan*> CopySubPlanList() const;
     // The copies, whose placement fields the settings stream stores.
     std::vector<const Manag*> PlacedCopies() const;
     const SubPlan* FindSubPlan(const ManagPlan* source) const;

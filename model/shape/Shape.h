@@ -87,7 +87,8 @@ public:
 
     // --- Class identity. ---
     virtual ShapeKind Kind() const { return ShapeKind::Shape; }
-    // The class test: true for the kind itself and for every kind derived from it.
+    // The kind test: true for the kind itself and for every kind below it in the kind tree
+    // (ParentKind), which is not the class hierarchy (a SlineHide is not a Sline).
     bool IsA(ShapeKind k) const { return KindIsA(Kind(), k); }
 
     // --- Operations of particular families, called by the managers, tools and searches.

@@ -1,5 +1,8 @@
-// ShapeKind: names every shape class of the scene model, and the class test that accepts
-// derived classes (a MapNodeMono is also a MapNode). Each shape class answers its own kind.
+// ShapeKind: names every shape class of the scene model; each shape class answers its own
+// kind. The kinds form a tree of their own (ParentKind) and the kind test follows that
+// tree, not the C++ classes: a MapNodeMono is a MapNode and every kind of the line family
+// is a BaseDraw (a kind no class answers), but a SlineHide is not a Sline although its
+// class derives from Sline, so whatever looks for lines by kind passes the hidden line by.
 #pragma once
 
 enum class ShapeKind {
@@ -42,8 +45,9 @@ enum class ShapeKind {
     Voronka,
 };
 
-// The class a kind derives from directly (Shape for the root itself).
+// The kind's parent in the kind tree (Shape for the root itself and for the kinds right
+// below it).
 ShapeKind ParentKind(ShapeKind kind);
 
-// True when `kind` is `base` or derives from it.
+// True when `kind` is `base` or lies below it in the kind tree.
 bool KindIsA(ShapeKind kind, ShapeKind base);

@@ -115,7 +115,6 @@ private:
     void UpdateValuesOfPairs(int paired);
     void ShowValues();
     void TakeValues();
-    void ClearSelection();
 
     MapNodeDlgHooks hooks_;
     CMyListCtrl* list_ = nullptr;

@@ -44,8 +44,6 @@ void MapNodeMonoDlg::Init() {
     aimCheck->setChecked(frame.Data().nodeDlgCheck);
 }
 
-bool MapNodeMonoDlg::ShowAim() const { return aimCheck->isChecked(); }
-
 void MapNodeMonoDlg::OnShowAim() {
     FrameState& frame = Frame();
     frame.Data().nodeDlgCheck = aimCheck->isChecked();

@@ -26,7 +26,6 @@ public:
     // selection cleared.
     void CloseTool();
 
-    bool ShowAim() const;
 
     QPushButton* deleteButton = nullptr;
     QCheckBox* aimCheck = nullptr;

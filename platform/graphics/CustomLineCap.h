@@ -12,8 +12,6 @@ public:
     // not filled, with the pen's colour and width; the line itself keeps its full length.
     explicit CustomLineCap(std::vector<QPointF> strokePoints) : points_(std::move(strokePoints)) {}
 
-    const std::vector<QPointF>& StrokePoints() const { return points_; }
-
     // The polyline placed at `end` for a pen of `width`, where `outward` is the unit
     // direction leaving the line at that end.
     std::vector<QPointF> Place(QPointF end, QPointF outward, double width) const {

@@ -29,7 +29,7 @@ QFont MakeReferenceFont(const QString& family, FontStyle style) {
 }  // namespace
 
 Font::Font(const QString& family, double emSize, FontStyle style)
-    : family_(family), size_(emSize), style_(style), reference_(MakeReferenceFont(family, style)), metrics_(reference_) {}
+    : size_(emSize), reference_(MakeReferenceFont(family, style)), metrics_(reference_) {}
 
 double Font::ReferenceScale() const { return size_ / kReferencePixels; }
 

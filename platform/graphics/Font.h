@@ -26,9 +26,7 @@ public:
     // configuration ("Arial" and "Times New Roman" resolve to metric-compatible faces).
     Font(const QString& family, double emSize, FontStyle style = FontStyle::Regular);
 
-    QString GetFamily() const { return family_; }
     double GetSize() const { return size_; }
-    FontStyle GetStyle() const { return style_; }
     // Distance between the tops of two lines, in world units.
     double GetHeight() const;
 
@@ -56,9 +54,7 @@ public:
     double ReferenceScale() const;
 
 private:
-    QString family_;
     double size_;
-    FontStyle style_;
     QFont reference_;
     QFontMetricsF metrics_;
 };

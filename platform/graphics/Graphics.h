@@ -58,7 +58,6 @@ public:
     // Page scale: page units to device pixels, applied after the world transform and kept
     // by ResetTransform (a printer draws in hundredths of an inch at any resolution).
     void SetPageScale(double scale) { pageScale_ = scale; }
-    double PageScale() const { return pageScale_; }
     // Device reach: while set, a drawing call any of whose device coordinates (its points,
     // control points, picture corners or text box under the transform and page scale) is
     // not a number or lies farther than `reach` device pixels from the device origin draws

@@ -25,7 +25,6 @@ public:
 
     explicit GraphicsPath(FillMode mode = FillMode::Alternate) : fillMode_(mode) {}
 
-    FillMode GetFillMode() const { return fillMode_; }
     void SetFillMode(FillMode mode) { fillMode_ = mode; }
     void Reset();
 
@@ -52,7 +51,6 @@ public:
     Status AddPolygon(std::span<const QPointF> points);  // at least 2 points
 
     const std::vector<Figure>& Figures() const { return figures_; }
-    bool IsEmpty() const { return figures_.empty(); }
     QPainterPath ToQPainterPath() const;
     QRectF GetBounds() const { return ToQPainterPath().boundingRect(); }
 

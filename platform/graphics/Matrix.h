@@ -24,7 +24,6 @@ public:
 
     void Reset() { t_.reset(); }
     bool IsIdentity() const { return t_.isIdentity(); }
-    bool IsInvertible() const { return t_.isInvertible(); }
 
     // Combines with m: Append gives "this, then m"; Prepend gives "m, then this".
     void Multiply(const Matrix& m, MatrixOrder order = MatrixOrder::Prepend) {
@@ -49,10 +48,6 @@ public:
     }
 
     QPointF Map(const QPointF& p) const { return t_.map(p); }
-    // Transforms a vector: the linear part only, no translation.
-    QPointF MapVector(const QPointF& v) const {
-        return {v.x() * t_.m11() + v.y() * t_.m21(), v.x() * t_.m12() + v.y() * t_.m22()};
-    }
 
     const QTransform& ToQTransform() const { return t_; }
     bool operator==(const Matrix& o) const { return t_ == o.t_; }

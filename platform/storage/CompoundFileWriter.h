@@ -55,8 +55,6 @@ public:
     void Abandon();
 
     bool IsOpen() const { return file_ != nullptr; }
-    // The file that Commit replaces (a symbolic link followed).
-    const std::filesystem::path& Target() const { return target_; }
 
 private:
     void CheckWritable(const std::string& name) const;

@@ -52,12 +52,10 @@ public:
 
     FragShowDlg* Preview() const { return preview_; }
     QTreeWidget* Tree() const { return tree_; }
-    QLabel* PositionLabel() const { return positionLabel_; }
     QLabel* LengthLabel() const { return lengthLabel_; }
     QCheckBox* NoRotateCheck() const { return noRotate_; }
     QCheckBox* ScaleCheck() const { return scale_; }
     QCheckBox* ScaleXCheck() const { return scaleX_; }
-    QCheckBox* ScaleYCheck() const { return scaleY_; }
 
 protected:
     void ApplyControls() override;

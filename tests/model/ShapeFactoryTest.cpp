@@ -72,7 +72,7 @@ TEST(ShapeFactory, CloneOrderDecidesTheCopiedClass) {
     EXPECT_EQ(CloneShape(nullptr), nullptr);
 }
 
-TEST(ShapeKind, ClassTestsAcceptDerivedClasses) {
+TEST(ShapeKind, KindTestsFollowTheKindTreeNotTheClasses) {
     struct Case {
         ShapeKind kind, base;
         bool isA;

@@ -14,8 +14,6 @@ class Shape;
 // Feeds the input to one shape under construction and keeps or drops it at the end.
 class NewShape : public Draw {
 public:
-    enum class State { Idle, Building };
-
     NewShape(Manag& manag, ShapeList* list);
     ~NewShape() override;
 
@@ -29,7 +27,6 @@ public:
     // Whether finishing now keeps what the construction built outside its shape (a placed
     // line copy, a stretched line): such an end takes an undo snapshot.
     bool KeepsConstruction() const;
-    State GetState() const { return shape_ ? State::Building : State::Idle; }
 
     void DrawOverlay(Graphics* g, ViewPort* vp) override;
     void OnMouseMove(ViewPort* vp) override;

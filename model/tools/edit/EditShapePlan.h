@@ -25,8 +25,6 @@ public:
     void OnClick(ViewPort* vp) override;
     bool DeleteSelection() override;
 
-    ShapeList* SecondList() const { return secondList_; }
-
 protected:
     RepaintArea UpdateHover(ViewPort* vp) override;
 
