@@ -439,19 +439,7 @@ void RegisterAll() {
                 ->Iterations(3);
 }
 
-// Keeps each run's processor time beside its real time: on a loaded machine the work a
-// decode does shows in the one better than in the other.
-class CpuTimeReporter : public RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        RatioReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-};
-
-void PrintTimeRatios(const CpuTimeReporter& reporter) {
+void PrintTimeRatios(const RatioReporter& reporter) {
     for (const Bomb& b : kBombs) {
         const std::string bomb = std::string("BM_") + b.bomb + "/iterations:3/real_time",
                           healthy = std::string("BM_") + b.healthy + "/iterations:3/real_time";
@@ -497,7 +485,7 @@ int main(int argc, char** argv) {
     // Each reader's code is loaded (and resident) before any decode is measured.
     for (const char* format : {"JPEG", "TIFF", "PNG", "BMP"}) DecodePicture(QtWritten(PhotoBitmap(64, 48), format));
     DecodePicture(GifScreenBomb(64, 48));
-    CpuTimeReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintTimeRatios(reporter);

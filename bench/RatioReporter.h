@@ -1,5 +1,6 @@
 // RatioReporter: the console reporter of the benchmarks that print one benchmark's time
-// over another's at the end: it keeps the mean real time of every run. Header only (every
+// over another's at the end: it keeps the mean real time of every run, and its processor
+// time (on a loaded machine the work a run does shows in the one better than in the other). Header only (every
 // .cpp in bench/ is a benchmark of its own).
 #pragma once
 
@@ -13,8 +14,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.iterations > 0) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpu;
 };
