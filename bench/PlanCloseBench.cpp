@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "drawing/DimPlan.h"
+#include "drawing/dimensions/DimPlan.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/settings/CommonData.h"

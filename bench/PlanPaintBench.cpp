@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/Sline.h"
-#include "drawing/Spline.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/Spline.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/CurveDrawing.h"
 #include "model/frame/FrameState.h"

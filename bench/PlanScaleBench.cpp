@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "app/views/PlanView.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "StreamInput.h"
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "project/ManagS.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/manag/DimensionEnd.h"
 #include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"

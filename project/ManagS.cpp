@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/BmpRectFrag.h"
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "model/frame/FrameState.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ShapeFactory.h"

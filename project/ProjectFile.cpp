@@ -1,6 +1,6 @@
 #include "project/ProjectFile.h"
 
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

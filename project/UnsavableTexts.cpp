@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "drawing/MyText.h"
+#include "drawing/text/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"

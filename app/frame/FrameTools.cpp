@@ -2,7 +2,7 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/views/PlanView.h"
-#include "drawing/MyText.h"
+#include "drawing/text/MyText.h"
 #include "drawing/tools/FragmentTool.h"
 #include "drawing/tools/TextTool.h"
 #include "model/manag/ManagList.h"

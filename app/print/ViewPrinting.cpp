@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "drawing/Sline.h"
-#include "drawing/Spline.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/Spline.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/shape/Shape.h"

@@ -18,7 +18,6 @@
 #include "model/frame/OrientRecompute.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"
-#include "model/frame/OrientRecompute.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/Shape.h"

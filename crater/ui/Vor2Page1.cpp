@@ -11,7 +11,6 @@
 #include "crater/ui/NumberEdit.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
-#include "model/frame/FrameState.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/tools/edit/EditVoronka.h"
 #include "model/xml/XmlValue.h"

@@ -17,6 +17,7 @@
 #include "crater/ui/Vor2Page1.h"
 #include "crater/ui/Vor2Page2.h"
 #include "crater/ui/VoronkaDlg.h"
+#include "model/frame/CraterReportOutput.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
@@ -176,12 +177,12 @@ void Vor2Page3::WriteReport() {
     in.P = P;
     if (const ManagList* photos = Frame().PhotoSet()) in.photoText = photos->CameraReportText();
     in.dataFolder = GetSourceFolder();
-    in.decimalSeparator = VoronkaDlg::decimalSeparator();
-    const CraterReportWritten written = WriteCraterReport(in, VoronkaDlg::reportFolder());
+    in.decimalSeparator = CraterReports().decimalSeparator();
+    const CraterReportWritten written = WriteCraterReport(in, CraterReports().folder());
     if (!written.path) {
         Host().MessageBox(written.message);
         return;
     }
     Host().ShellOpen(written.path->string());
-    VoronkaDlg::showReport(*written.path);
+    if (CraterReports().show) CraterReports().show(*written.path);
 }

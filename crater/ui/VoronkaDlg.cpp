@@ -1,9 +1,7 @@
 #include "crater/ui/VoronkaDlg.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -17,6 +15,7 @@
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaReportDlg.h"
 #include "geometry/Geometry.h"
+#include "model/frame/CraterReportOutput.h"
 #include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
 #include "model/xml/XmlValue.h"
@@ -27,22 +26,18 @@ VoronkaDlg* gWizard = nullptr;
 const char* const kWizardTitle = "Расчет воронки";
 }  // namespace
 
-std::function<std::filesystem::path()> VoronkaDlg::reportFolder = [] {
-    return std::filesystem::path(QDir::homePath().toStdString());
-};
-std::function<std::string()> VoronkaDlg::decimalSeparator = [] {
-    return QLocale::system().decimalPoint().toStdString();
-};
-std::function<void(const std::filesystem::path&)> VoronkaDlg::showReport = [](const std::filesystem::path& path) {
-    VoronkaReportDlg dialog(VoronkaDlg::Instance());
-    dialog.ShowReport(path);
-};
 
 VoronkaDlg::VoronkaDlg(QWidget* frame)
     : ToolWindow(frame, Q(kWizardTitle)), pages_(new QStackedWidget), page1_(new Vor2Page1),
       page2_(new Vor2Page2([this] { return page1_->H; })), page3_(new Vor2Page3(*this)),
       back_(new QPushButton(Q("<<Назад"))), next_(new QPushButton(Q("Далее>>"))) {
     gWizard = this;
+    if (!CraterReports().show) {
+        CraterReports().show = [](const std::filesystem::path& path) {
+            VoronkaReportDlg dialog(VoronkaDlg::Instance());
+            dialog.ShowReport(path);
+        };
+    }
     SetOpenCraterWizard(this);
     auto* layout = new QVBoxLayout(this);
     pages_->addWidget(page1_);

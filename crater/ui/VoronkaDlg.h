@@ -47,11 +47,6 @@ public:
     QPushButton* BackButton() const { return back_; }
     QPushButton* NextButton() const { return next_; }
 
-    // Where the report goes and how it is shown; tests replace them.
-    static std::function<std::filesystem::path()> reportFolder;      // the home folder
-    static std::function<std::string()> decimalSeparator;            // the user's
-    static std::function<void(const std::filesystem::path&)> showReport;  // the report window
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -3,7 +3,7 @@
 // style). The new-shape tool owns it beside the ChangeParam it drives.
 #pragma once
 
-#include "drawing/ChangeParam.h"
+#include "drawing/constructions/ChangeParam.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class ChangeParamTool : public ConstructionTool {

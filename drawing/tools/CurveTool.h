@@ -3,7 +3,7 @@
 // new-shape tool owns it beside the Spline it builds.
 #pragma once
 
-#include "drawing/Spline.h"
+#include "drawing/lines/Spline.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class CurveTool : public ConstructionTool {

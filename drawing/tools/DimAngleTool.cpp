@@ -1,6 +1,6 @@
 #include "drawing/tools/DimAngleTool.h"
 
-#include "drawing/Arc1.h"
+#include "drawing/lines/Arc1.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/ConstructionToolTable.h"

@@ -3,7 +3,7 @@
 // beside the DimAngle it drives.
 #pragma once
 
-#include "drawing/DimAngle.h"
+#include "drawing/dimensions/DimAngle.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class DimAngleTool : public ConstructionTool {

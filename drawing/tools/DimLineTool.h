@@ -3,7 +3,7 @@
 // it beside the DimLine it builds.
 #pragma once
 
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "drawing/tools/DimensionTool.h"
 
 class DimLineTool : public DimensionTool<DimLine> {

@@ -1,6 +1,6 @@
 #include "drawing/tools/DimPlanTool.h"
 
-#include "drawing/PointRules.h"
+#include "drawing/shared/PointRules.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/ConstructionToolTable.h"
 #include "platform/graphics/Graphics.h"

@@ -3,7 +3,7 @@
 // new-shape tool owns it beside the DimPlan it builds.
 #pragma once
 
-#include "drawing/DimPlan.h"
+#include "drawing/dimensions/DimPlan.h"
 #include "drawing/tools/DimensionTool.h"
 
 class DimPlanTool : public DimensionTool<DimPlan> {

@@ -1,6 +1,6 @@
 #include "drawing/tools/DimSplineTool.h"
 
-#include "drawing/Spline.h"
+#include "drawing/lines/Spline.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/ConstructionToolTable.h"

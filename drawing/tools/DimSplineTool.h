@@ -2,7 +2,7 @@
 // label's place. The new-shape tool owns it beside the DimSpline it builds.
 #pragma once
 
-#include "drawing/DimSpline.h"
+#include "drawing/dimensions/DimSpline.h"
 #include "drawing/tools/DimensionTool.h"
 
 class DimSplineTool : public DimensionTool<DimSpline> {

@@ -1,8 +1,8 @@
 #include "drawing/tools/FilletTool.h"
 
-#include "drawing/Arc1.h"
-#include "drawing/PickedLine.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Arc1.h"
+#include "drawing/tools/PickedLine.h"
+#include "drawing/lines/Sline.h"
 #include "model/frame/FrameState.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"

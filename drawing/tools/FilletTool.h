@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "drawing/FilletLine.h"
-#include "drawing/LineToolPanel.h"
+#include "drawing/constructions/FilletLine.h"
+#include "drawing/tools/LineToolPanel.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class FilletTool : public ConstructionTool, public TypedRadiusTarget {

@@ -4,7 +4,7 @@
 // places.
 #pragma once
 
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class FragmentTool : public ConstructionTool {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "drawing/ModifLine.h"
+#include "drawing/constructions/ModifLine.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class LineConstructionTool : public ConstructionTool {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "drawing/PointRules.h"
-#include "drawing/SlineHide.h"
+#include "drawing/shared/PointRules.h"
+#include "drawing/lines/SlineHide.h"
 #include "model/shape/Picking.h"
 #include "model/shape/SnapMark.h"
 #include "model/shape/ViewPort.h"

@@ -3,7 +3,7 @@
 // ends only. The new-shape tool owns the tool beside the line it builds.
 #pragma once
 
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class SlineHide;

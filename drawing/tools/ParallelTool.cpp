@@ -1,7 +1,7 @@
 #include "drawing/tools/ParallelTool.h"
 
-#include "drawing/Sline.h"
-#include "drawing/Spline.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/Spline.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/ConstructionToolTable.h"
 #include "platform/host/HostServices.h"

@@ -3,7 +3,7 @@
 // placing click places the copy. The new-shape tool owns it beside the ParalLine it drives.
 #pragma once
 
-#include "drawing/ParalLine.h"
+#include "drawing/constructions/ParalLine.h"
 #include "drawing/tools/LineConstructionTool.h"
 
 class ParallelTool : public LineConstructionTool {

@@ -1,7 +1,7 @@
 #include "drawing/tools/PerpendicularTool.h"
 
-#include "drawing/PickedLine.h"
-#include "drawing/Sline.h"
+#include "drawing/tools/PickedLine.h"
+#include "drawing/lines/Sline.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/ConstructionToolTable.h"
 #include "platform/host/HostServices.h"

@@ -4,7 +4,7 @@
 // beside the PerpenLine it drives.
 #pragma once
 
-#include "drawing/PerpenLine.h"
+#include "drawing/constructions/PerpenLine.h"
 #include "drawing/tools/LineConstructionTool.h"
 
 class PerpendicularTool : public LineConstructionTool {

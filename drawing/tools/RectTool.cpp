@@ -3,7 +3,7 @@
 #include <QPointF>
 
 
-#include "drawing/PointRules.h"
+#include "drawing/shared/PointRules.h"
 #include "geometry/Geometry.h"
 #include "model/shape/Picking.h"
 #include "model/shape/ViewPort.h"

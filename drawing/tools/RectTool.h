@@ -3,7 +3,7 @@
 // rectangle it builds.
 #pragma once
 
-#include "drawing/RectShape.h"
+#include "drawing/lines/RectShape.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class RectTool : public ConstructionTool {

@@ -3,7 +3,7 @@
 // click drops the end there. The new-shape tool owns it beside the StretchLine it drives.
 #pragma once
 
-#include "drawing/StretchLine.h"
+#include "drawing/constructions/StretchLine.h"
 #include "drawing/tools/LineConstructionTool.h"
 
 class StretchTool : public LineConstructionTool {

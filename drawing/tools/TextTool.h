@@ -3,7 +3,7 @@
 // places the leader's end. The new-shape tool owns it beside the MyText it builds.
 #pragma once
 
-#include "drawing/MyText.h"
+#include "drawing/text/MyText.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class TextTool : public ConstructionTool {

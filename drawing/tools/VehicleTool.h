@@ -3,7 +3,7 @@
 // places.
 #pragma once
 
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "model/tools/create/ConstructionTool.h"
 
 class VehicleTool : public ConstructionTool {

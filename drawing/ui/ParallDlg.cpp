@@ -12,15 +12,13 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "drawing/PlanCurveTools.h"
+#include "drawing/tools/PlanCurveTools.h"
 #include "drawing/tools/ParallelTool.h"
 #include "drawing/ui/LineTypeList.h"
 #include "model/frame/FrameState.h"
 #include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
-#include "model/frame/FrameState.h"
 #include "model/tools/create/NewShape.h"
-#include "model/frame/ToolFrame.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/TypedNumberField.h"

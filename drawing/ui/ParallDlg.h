@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "drawing/LineToolPanel.h"
+#include "drawing/tools/LineToolPanel.h"
 #include "platform/ui/ToolWindow.h"
 
 class ToolFrame;

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "drawing/ChangeParam.h"
+#include "drawing/constructions/ChangeParam.h"
 #include "model/frame/FrameState.h"
 #include "model/shape/Shape.h"
 #include "platform/host/HostServices.h"

@@ -11,15 +11,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "drawing/PlanCurveTools.h"
-#include "drawing/Spline.h"
+#include "drawing/tools/PlanCurveTools.h"
+#include "drawing/lines/Spline.h"
 #include "drawing/ui/LineTypeList.h"
 #include "model/frame/FrameState.h"
 #include "model/frame/ToolFrame.h"
 #include "model/manag/ManagPlan.h"
-#include "model/frame/FrameState.h"
 #include "model/tools/create/NewShape.h"
-#include "model/frame/ToolFrame.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"
 

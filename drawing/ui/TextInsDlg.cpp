@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "drawing/MyText.h"
+#include "drawing/text/MyText.h"
 #include "model/frame/FrameState.h"
 #include "platform/host/HostServices.h"
 #include "platform/text/Numbers.h"

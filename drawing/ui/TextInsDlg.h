@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "drawing/TextDialogRunner.h"
+#include "model/frame/TextDialogRunner.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,6 +1,8 @@
 // FrameState: the main frame's state as the scene model sees it (tool mode, selection,
 // flags, the shown views, the photo set and settings it asks about). The frame installs its
-// own; tests install a fake. The model never reaches the frame any other way.
+// own; tests install a fake. The model never reaches the frame any other way than through
+// this folder (the other seams here: the text dialog, the measuring-object dialog, the
+// crater report output).
 #pragma once
 
 #include <memory>

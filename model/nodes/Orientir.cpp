@@ -18,11 +18,6 @@ namespace {
 
 constexpr double kCcwTolerance = 1e-4;
 
-std::function<void()>& MeasuringObjectSetHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 // 1..4; the boundaries pi/2, pi, 3 pi/2 belong to the higher quadrant.
 int Quadrant(double a) {
     if (a < kPi / 2) return 1;
@@ -104,16 +99,9 @@ bool Orientir::CheckCounterClockwise(const std::vector<std::unique_ptr<MapNodeOr
 
 // --- construction by clicks ---
 
-void SetMeasuringObjectSetHandler(std::function<void()> handler) { MeasuringObjectSetHandler() = std::move(handler); }
-
 void Orientir::AddVertex(std::unique_ptr<MapNodeOrient> vertex) {
     redo.clear();
     vertices.push_back(std::move(vertex));
-}
-
-void NotifyMeasuringObjectSet() {
-    // A copy: the handler may replace itself (the dialog it calls may close).
-    if (std::function<void()> handler = MeasuringObjectSetHandler()) handler();
 }
 
 bool Orientir::TakeBackVertex() {

@@ -16,12 +16,6 @@
 // The message of a triangle clicked clockwise.
 extern const char* const kClockwiseMessage;
 
-// Told each time a triangle is completed counter-clockwise (the open measuring-object
-// dialog applies its sides then). An empty handler, the default, is skipped.
-void SetMeasuringObjectSetHandler(std::function<void()> handler);
-// Tells the handler that a triangle was completed counter-clockwise.
-void NotifyMeasuringObjectSet();
-
 class Orientir : public Shape {
 public:
     // Construction steps, which the measuring-object tool follows: the vertices A, B, C,

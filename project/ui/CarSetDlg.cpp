@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "model/frame/FrameState.h"
 #include "model/frame/ToolFrame.h"
 #include "model/picture/BmpRect.h"

@@ -11,8 +11,8 @@
 #include <QWheelEvent>
 #include <vector>
 
-#include "drawing/BmpRectFrag.h"
-#include "drawing/FragLibrary.h"
+#include "drawing/fragments/BmpRectFrag.h"
+#include "drawing/fragments/FragLibrary.h"
 #include "model/frame/FrameState.h"
 #include "model/frame/ToolFrame.h"
 #include "model/xml/XmlValue.h"

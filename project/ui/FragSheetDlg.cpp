@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "model/frame/ToolFrame.h"
 #include "model/shape/ShapeFactory.h"
 #include "platform/Err.h"

@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"

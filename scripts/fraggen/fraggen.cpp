@@ -19,8 +19,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "drawing/BmpRectFrag.h"
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "platform/host/HostServices.h"
 #include "project/ManagS.h"
 

@@ -21,7 +21,7 @@
 #include "common/FakeHost.h"
 #include "common/ModalWatch.h"
 #include "common/TempHome.h"
-#include "drawing/ChangeParam.h"
+#include "drawing/constructions/ChangeParam.h"
 #include "drawing/ui/ParamDlg1.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"

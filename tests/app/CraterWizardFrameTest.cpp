@@ -30,7 +30,7 @@
 #include "crater/ui/Vor2Page3.h"
 #include "crater/ui/VoronkaDlg.h"
 #include "crater/ui/VoronkaPage1.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/manag/ManagPlan.h"
 #include "model/tools/create/NewShape.h"
 #include "model/xml/XmlValue.h"

@@ -14,8 +14,8 @@
 #include "common/FakeHost.h"
 #include "common/PlanViewPoints.h"
 #include "common/TempHome.h"
-#include "drawing/DimAngle.h"
-#include "drawing/DimPlan.h"
+#include "drawing/dimensions/DimAngle.h"
+#include "drawing/dimensions/DimPlan.h"
 #include "model/manag/ManagPlan.h"
 #include "model/tools/create/NewShape.h"
 

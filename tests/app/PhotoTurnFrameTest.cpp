@@ -25,7 +25,7 @@
 #include "app/frame/CommandTable.h"
 #include "common/FakeHost.h"
 #include "common/TempFolder.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"

@@ -30,7 +30,7 @@
 #include "app/print/ViewPrinting.h"
 #include "app/views/PlanView.h"
 #include "common/PictureFixtures.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "drawing/ui/ParallDlg.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ViewPort.h"

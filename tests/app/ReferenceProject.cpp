@@ -7,9 +7,9 @@
 
 #include "app/frame/CommandTable.h"
 #include "common/PictureFixtures.h"
-#include "drawing/DimLine.h"
-#include "drawing/DimPlan.h"
-#include "drawing/MyText.h"
+#include "drawing/dimensions/DimLine.h"
+#include "drawing/dimensions/DimPlan.h"
+#include "drawing/text/MyText.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"

@@ -12,8 +12,8 @@
 #include "app/frame/CommandTable.h"
 #include "common/ProjectStreams.h"
 #include "common/ShapeLookup.h"
-#include "drawing/DimLine.h"
-#include "drawing/RectShape.h"
+#include "drawing/dimensions/DimLine.h"
+#include "drawing/lines/RectShape.h"
 #include "model/manag/ManagPlan.h"
 #include "model/tools/create/NewShape.h"
 

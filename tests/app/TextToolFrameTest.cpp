@@ -28,7 +28,7 @@
 #include "common/ModalWatch.h"
 #include "common/PlanViewPoints.h"
 #include "common/TempFolder.h"
-#include "drawing/MyText.h"
+#include "drawing/text/MyText.h"
 #include "drawing/ui/TextInsDlg.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"

@@ -19,7 +19,7 @@
 #include "common/FakeHost.h"
 #include "common/ModalWatch.h"
 #include "common/ProjectStreams.h"
-#include "drawing/MyText.h"
+#include "drawing/text/MyText.h"
 #include "drawing/ui/TextInsDlg.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

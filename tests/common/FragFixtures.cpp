@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PictureFixtures.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "project/ManagS.h"
 
 void WriteFragmentFile(const std::filesystem::path& file, int px, int py, double lengthMm, double widthMm) {

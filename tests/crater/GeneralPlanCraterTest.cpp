@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "CraterScene.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlanSum.h"

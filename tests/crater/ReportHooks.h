@@ -1,33 +1,28 @@
-// ReportHooks: points the wizard's report at a test folder and records the report windows
-// it would show, for one scope; the program's hooks come back afterwards.
+// ReportHooks: points the crater report at a test folder and records the report windows
+// it would show, for one scope; the program's output comes back afterwards.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "crater/ui/VoronkaDlg.h"
+#include "model/frame/CraterReportOutput.h"
 
 class ReportHooks {
 public:
-    ReportHooks(const std::filesystem::path& folder, const std::string& separator)
-        : folder_(VoronkaDlg::reportFolder), separator_(VoronkaDlg::decimalSeparator), show_(VoronkaDlg::showReport) {
-        VoronkaDlg::reportFolder = [folder] { return folder; };
-        VoronkaDlg::decimalSeparator = [separator] { return separator; };
-        VoronkaDlg::showReport = [this](const std::filesystem::path& p) { shown.push_back(p); };
+    ReportHooks(const std::filesystem::path& folder, const std::string& separator) : saved_(CraterReports()) {
+        CraterReports() = {
+            [folder] { return folder; },
+            [separator] { return separator; },
+            [this](const std::filesystem::path& p) { shown.push_back(p); },
+        };
     }
-    ~ReportHooks() {
-        VoronkaDlg::reportFolder = folder_;
-        VoronkaDlg::decimalSeparator = separator_;
-        VoronkaDlg::showReport = show_;
-    }
+    ~ReportHooks() { CraterReports() = saved_; }
     ReportHooks(const ReportHooks&) = delete;
     ReportHooks& operator=(const ReportHooks&) = delete;
 
     std::vector<std::filesystem::path> shown;
 
 private:
-    decltype(VoronkaDlg::reportFolder) folder_;
-    decltype(VoronkaDlg::decimalSeparator) separator_;
-    decltype(VoronkaDlg::showReport) show_;
+    CraterReportOutput saved_;
 };

@@ -10,8 +10,8 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "drawing/Arc1.h"
-#include "drawing/Arc1Xml.h"
+#include "drawing/lines/Arc1.h"
+#include "drawing/lines/Arc1Xml.h"
 #include "drawing/ElementLines.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"

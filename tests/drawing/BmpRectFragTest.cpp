@@ -9,7 +9,7 @@
 #include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "drawing/tools/FragmentTool.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"

@@ -10,7 +10,7 @@
 #include "common/FragFixtures.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/xml/StgFile.h"

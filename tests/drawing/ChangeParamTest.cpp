@@ -10,9 +10,9 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "drawing/ChangeParam.h"
-#include "drawing/Sline.h"
-#include "drawing/Spline.h"
+#include "drawing/constructions/ChangeParam.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/Spline.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"

@@ -9,8 +9,8 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "drawing/Arc1.h"
-#include "drawing/ChangeParam.h"
+#include "drawing/lines/Arc1.h"
+#include "drawing/constructions/ChangeParam.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"

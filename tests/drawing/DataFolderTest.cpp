@@ -7,8 +7,8 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/CarFrag.h"
-#include "drawing/FragLibrary.h"
+#include "drawing/fragments/CarFrag.h"
+#include "drawing/fragments/FragLibrary.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <random>
 
-#include "drawing/DimLeader.h"
-#include "drawing/PointRules.h"
+#include "drawing/dimensions/DimLeader.h"
+#include "drawing/shared/PointRules.h"
 #include "geometry/Geometry.h"
 
 namespace {

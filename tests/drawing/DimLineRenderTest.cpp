@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/FakeFrame.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ViewPort.h"

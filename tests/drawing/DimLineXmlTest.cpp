@@ -6,8 +6,8 @@
 #include "common/LocaleGuard.h"
 #include "common/PlanScene.h"
 #include "common/ShapeXml.h"
-#include "drawing/DimLine.h"
-#include "drawing/DimLineXml.h"
+#include "drawing/dimensions/DimLine.h"
+#include "drawing/dimensions/DimLineXml.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "drawing/FilletGeometry.h"
+#include "drawing/constructions/FilletGeometry.h"
 
 namespace {
 

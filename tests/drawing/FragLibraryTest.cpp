@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "common/TempFolder.h"
-#include "drawing/FragLibrary.h"
+#include "drawing/fragments/FragLibrary.h"
 #include "model/xml/StgFile.h"
 #include "platform/host/DurableFile.h"
 

@@ -11,7 +11,7 @@
 #include "common/JpegFiles.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "drawing/tools/FragmentTool.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/PlanScene.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlanSum.h"
 

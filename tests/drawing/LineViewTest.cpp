@@ -6,7 +6,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/LineView.h"
+#include "drawing/lines/LineView.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/PlanScene.h"
-#include "drawing/MyText.h"
-#include "drawing/TextDialogRunner.h"
+#include "drawing/text/MyText.h"
+#include "model/frame/TextDialogRunner.h"
 #include "geometry/Geometry.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"

@@ -17,8 +17,8 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "drawing/Sline.h"
-#include "drawing/Spline.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/Spline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"

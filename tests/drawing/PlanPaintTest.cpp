@@ -12,9 +12,9 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "drawing/ChangeParam.h"
-#include "drawing/Sline.h"
-#include "drawing/Spline.h"
+#include "drawing/constructions/ChangeParam.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/Spline.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"

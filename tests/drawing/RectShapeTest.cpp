@@ -7,8 +7,8 @@
 
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
-#include "drawing/RectShape.h"
-#include "drawing/RectShapeXml.h"
+#include "drawing/lines/RectShape.h"
+#include "drawing/lines/RectShapeXml.h"
 #include "geometry/Geometry.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"

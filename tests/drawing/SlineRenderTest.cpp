@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "common/FakeFrame.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
 

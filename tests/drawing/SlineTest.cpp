@@ -11,8 +11,8 @@
 
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
-#include "drawing/Sline.h"
-#include "drawing/SlineHide.h"
+#include "drawing/lines/Sline.h"
+#include "drawing/lines/SlineHide.h"
 #include "geometry/Geometry.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ViewPort.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/PlanScene.h"
-#include "drawing/DimPlan.h"
-#include "drawing/MyText.h"
-#include "drawing/RectShape.h"
-#include "drawing/Sline.h"
+#include "drawing/dimensions/DimPlan.h"
+#include "drawing/text/MyText.h"
+#include "drawing/lines/RectShape.h"
+#include "drawing/lines/Sline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "project/PlanXml.h"

@@ -8,7 +8,7 @@
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/manag/Manag.h"
 #include "platform/Err.h"
 

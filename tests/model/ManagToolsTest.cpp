@@ -7,7 +7,7 @@
 
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/manag/Manag.h"
 #include "model/tools/create/NewShape.h"
 #include "model/tools/edit/EditShapePlan.h"

@@ -11,7 +11,7 @@
 
 #include "common/PlanScene.h"
 #include "crater/Voronka.h"
-#include "drawing/RectShape.h"
+#include "drawing/lines/RectShape.h"
 #include "model/shape/NodeRenumbering.h"
 #include "model/shape/PhotoRenumbering.h"
 

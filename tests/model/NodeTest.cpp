@@ -6,7 +6,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagPlan.h"

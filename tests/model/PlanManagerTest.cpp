@@ -7,8 +7,8 @@
 
 #include "common/CountingRecompute.h"
 #include "common/PlanScene.h"
-#include "drawing/DimLine.h"
-#include "drawing/DimPlan.h"
+#include "drawing/dimensions/DimLine.h"
+#include "drawing/dimensions/DimPlan.h"
 #include "geometry/Geometry.h"
 #include "model/nodes/Orientir.h"
 #include "model/frame/OrientRecompute.h"

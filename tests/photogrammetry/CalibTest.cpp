@@ -8,7 +8,7 @@
 #include "SolvedScene.h"
 #include "common/LocaleGuard.h"
 #include "common/TempFolder.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "geometry/Geometry3D.h"
 #include "photogrammetry/CalibErrors.h"
 #include "photogrammetry/CalibPrintout.h"

@@ -10,7 +10,7 @@
 #include "SyntheticScene.h"
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
-#include "drawing/LineView.h"
+#include "drawing/lines/LineView.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
 

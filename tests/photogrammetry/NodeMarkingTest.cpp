@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MarkingScene.h"
-#include "drawing/LineView.h"
+#include "drawing/lines/LineView.h"
 #include "geometry/Geometry3D.h"
 #include "model/manag/ManagPlan.h"
 #include "model/picture/BmpRect.h"

@@ -4,7 +4,7 @@
 
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/NewShape.h"
 #include "photogrammetry/PointMulti2.h"

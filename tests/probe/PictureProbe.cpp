@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/FakeHost.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "model/manag/ManagList.h"
 #include "model/settings/CommonData.h"
 #include "project/ProjectOpen.h"

@@ -21,7 +21,7 @@
 #include "common/PictureFixtures.h"
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"

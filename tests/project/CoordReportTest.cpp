@@ -6,7 +6,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/TsNode.h"

@@ -8,7 +8,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/xml/StgFile.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/FakeFrame.h"
-#include "drawing/Sline.h"
+#include "drawing/lines/Sline.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"

@@ -9,7 +9,7 @@
 
 #include "common/FakeHost.h"
 #include "common/PlanScene.h"
-#include "drawing/DimLine.h"
+#include "drawing/dimensions/DimLine.h"
 #include "model/shape/ShapeKindTable.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 
+#include "model/frame/MeasuringObjectSet.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/create/ConstructionToolTable.h"

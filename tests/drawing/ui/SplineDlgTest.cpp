@@ -10,7 +10,7 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
-#include "drawing/Spline.h"
+#include "drawing/lines/Spline.h"
 #include "drawing/ui/SplineDlg.h"
 #include "model/manag/ManagPlan.h"
 #include "model/shape/ShapeFactory.h"

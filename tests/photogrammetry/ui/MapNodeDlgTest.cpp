@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "../MarkingScene.h"
-#include "drawing/LineView.h"
+#include "drawing/lines/LineView.h"
 #include "model/manag/ManagPlan.h"
 #include "photogrammetry/NodeMarking.h"
 #include "photogrammetry/ui/MapNodeDlg.h"

@@ -21,7 +21,6 @@
 #include "common/TempHome.h"
 #include "model/frame/OrientRecompute.h"
 #include "model/manag/ManagList.h"
-#include "model/frame/OrientRecompute.h"
 #include "model/nodes/Orientir.h"
 #include "model/settings/CommonData.h"
 #include "model/shape/ViewPort.h"

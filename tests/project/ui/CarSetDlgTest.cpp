@@ -11,7 +11,7 @@
 #include "common/FakeHost.h"
 #include "common/FragFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/CarFrag.h"
+#include "drawing/fragments/CarFrag.h"
 #include "project/ui/CarSetDlg.h"
 #include "project/ui/FragShowDlg.h"
 

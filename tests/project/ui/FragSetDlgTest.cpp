@@ -12,7 +12,7 @@
 #include "common/FakeHost.h"
 #include "common/FragFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "project/ui/FragSetDlg.h"
 #include "project/ui/FragShowDlg.h"
 

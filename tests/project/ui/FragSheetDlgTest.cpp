@@ -11,7 +11,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
-#include "drawing/BmpRectFrag.h"
+#include "drawing/fragments/BmpRectFrag.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureKey.h"
 #include "project/ManagS.h"

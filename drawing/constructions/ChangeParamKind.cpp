@@ -1,0 +1,16 @@
+// The parameter change tool in the shape-kind table; it is not copied.
+#include "drawing/constructions/ChangeParam.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
+
+namespace {
+ShapeKindEntry ChangeParamEntry() {
+    ShapeKindEntry e;
+    e.kind = ShapeKind::ChangeParam;
+    e.codes = {ToolChangeParam};
+    e.create = CreateAs<ChangeParam>;
+    return e;
+}
+
+const ShapeKindRegistration kChangeParam{ChangeParamEntry()};
+}  // namespace

@@ -1,0 +1,16 @@
+// The guide line in the shape-kind table; it is not copied.
+#include "drawing/lines/LineView.h"
+#include "model/shape/ShapeFactory.h"
+#include "model/shape/ShapeKindTable.h"
+
+namespace {
+ShapeKindEntry LineViewEntry() {
+    ShapeKindEntry e;
+    e.kind = ShapeKind::LineView;
+    e.codes = {ToolViewLine};
+    e.create = CreateAs<LineView>;
+    return e;
+}
+
+const ShapeKindRegistration kLineView{LineViewEntry()};
+}  // namespace
