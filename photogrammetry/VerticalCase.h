@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/manag/VerticalSolutionRecord.h"
+#include "model/settings/VerticalSolutionRecord.h"
 
 class CommonData;
 class Manag;

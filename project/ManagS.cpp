@@ -155,7 +155,7 @@ void ManagS::WriteContent() {
             doc.AddRoot("name");
             for (BmpRectFrag* f : frags) f->WriteXml(doc);
             fragFile_.WriteXml();
-            for (const BmpRectFrag* f : frags) fragFile_.StorePicture(*f);
+            for (const BmpRectFrag* f : frags) f->StoreIn(fragFile_);
             fragFile_.Commit();
         } catch (const Err& e) {
             ShowError(e);

@@ -87,7 +87,7 @@ bool SaveProject(CommonData& data, ProjectContent& content, const std::string& p
         SettlePictureKeys(pictures);
 
         stg.Create(path);
-        stg.WriteStream(data.WriteXml(photos, content.subPlans), "commonData");
+        stg.WriteStream(data.WriteXml(StoredPhotoSetOf(photos, content.subPlans)), "commonData");
         // Without plans the stream still holds the plans document, as every file the
         // program writes: an empty stream reads as a plan lost.
         stg.WriteStream(content.plansXml ? content.plansXml() : SavePlansXml(PlanSet{}), "Plan");

@@ -130,7 +130,8 @@ std::vector<NumberedPhoto> ReadSettingsAndPhotos(ProjectScene& scene, StgFile& s
     const std::vector<int> present = PhotoStreamNumbers(stg);
     ReadSettingsStream(stg, present, losses, [&](const std::string& text) {
         CameraSettings camera = CameraOf(scene.solver);
-        const SettingsSummary settings = data.ReadXml(text, scene.photos, camera, scene.cameraBase, scene.dataFolder);
+        const SettingsSummary settings = data.ReadXml(text, scene.photos.enteredSides, scene.photos.fittedSides,
+                                                      camera, scene.cameraBase, scene.dataFolder);
         if (scene.solver) ApplyCamera(camera, *scene.solver);
         return settings;
     });
@@ -196,7 +197,7 @@ void ShowOpenedProject(ProjectScene& scene) {
     std::vector<Manag*> all;
     for (auto& m : scene.photos.photos) all.push_back(m.get());
     ShowStitchedPair(scene.photos, all);
-    if (scene.views) scene.data.ApplyViewMode(*scene.views);
+    if (scene.views) ApplyViewMode(scene.data, *scene.views);
     if (ManagPlan* shown = ShownPlan()) {
         shown->SetMarkerSize(static_cast<float>(scene.data.nodeSizeP));
         shown->Recompute();

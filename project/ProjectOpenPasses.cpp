@@ -69,7 +69,11 @@ std::size_t ReadPass(Manag& photo, PhotoReadPass pass, const std::vector<int>& s
     const ShapeKindTable& table = ShapeKindTable::Program();
     std::size_t dropped = 0;
     std::size_t notBuilt = 0;
-    const ShapeReadContext at{photo, set, skipped, nullptr, &dropped};
+    const auto partnerPoints = [&set](int stored) -> ShapeList* {
+        Manag* partner = set.FindManagByNumber(set.TranslateStoredNumber(stored));
+        return partner ? &partner->list1 : nullptr;
+    };
+    const ShapeReadContext at{photo, set, skipped, nullptr, &dropped, nullptr, partnerPoints};
     try {
         for (const XmlDoc::LineRange& object : photo.xml.FindChildren(photo.xml.Lines(), "Object")) {
             const std::string type = TypeOf(photo.xml, object);

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "model/tools/ToolCode.h"
+#include "model/frame/ToolCode.h"
 
 class QWidget;
 

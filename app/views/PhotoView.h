@@ -12,8 +12,8 @@
 #include "app/views/ShellView.h"
 #include "geometry/PointD.h"
 #include "model/frame/SceneViews.h"
+#include "model/frame/ToolCode.h"
 #include "model/shape/ViewPort.h"
-#include "model/tools/ToolCode.h"
 
 class Graphics;
 class Manag;

@@ -16,10 +16,10 @@
 
 #include "app/views/ShellView.h"
 #include "geometry/PointD.h"
+#include "model/frame/ToolCode.h"
 #include "model/manag/ProjectPlans.h"
 #include "model/shape/ViewPort.h"
 #include "model/tools/Draw.h"
-#include "model/tools/ToolCode.h"
 #include "model/xml/XmlDoc.h"
 
 class Graphics;

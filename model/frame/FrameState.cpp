@@ -69,5 +69,5 @@ FrameState& Frame() { return *currentFrame; }
 void SetFrame(FrameState* frame) { currentFrame = frame ? frame : &defaultFrame; }
 
 void FrameState::RenewNodeHeights() {
-    Data().ApplyViewMode([this](ViewSide side, bool on) { ShowNodeHeights(side, on); });
+    ApplyViewMode(Data(), [this](ViewSide side, bool on) { ShowNodeHeights(side, on); });
 }

@@ -11,13 +11,11 @@
 
 #include "geometry/StereoMono.h"
 #include "model/frame/HighlightList.h"
+#include "model/frame/ManagSeam.h"
 #include "model/frame/ProgressWindow.h"
 #include "model/frame/SceneViews.h"
+#include "model/frame/ToolCode.h"
 #include "model/settings/CommonData.h"
-#include "model/frame/HighlightList.h"
-#include "model/frame/ProgressWindow.h"
-#include "model/frame/SceneViews.h"
-#include "model/tools/ToolCode.h"
 
 class CameraBase;
 class Manag;
@@ -60,12 +58,14 @@ public:
 
     // --- Views. A frame without views answers null and false. ---
     virtual Manag* ViewManag(ViewSide view);          // the manager a view shows
+    // The same seen through its seam, for the shapes, nodes and tools below the managers.
+    ManagSeam* ViewSeam(ViewSide view) { return SeamOf(ViewManag(view)); }
     // The frame's active view, when it is one of the three.
     virtual std::optional<ViewSide> ActiveView() { return std::nullopt; }
     virtual bool IsGeneralPlanShown() { return false; }
     // Switches the 3-D coordinate labels of a view's nodes; a frame without views ignores it.
     virtual void ShowNodeHeights(ViewSide, bool) {}
-    // The coordinate labels as the settings ask for them (CommonData::ApplyViewMode), after
+    // The coordinate labels as the settings ask for them (ApplyViewMode), after
     // anything that relabelled or moved the nodes.
     void RenewNodeHeights();
     // The plan view's point list (gathered for the general plan, else list 1 of the shown plan).

@@ -3,6 +3,9 @@
 // implements it; tests install a fake. Not owned by the model.
 #pragma once
 
+#include <functional>
+
+class CommonData;
 class Manag;
 
 enum class ViewSide { Left, Right, Plan };
@@ -22,3 +25,9 @@ public:
     // Tells the open measuring-object dialog that a shown photograph changed.
     virtual void PhotoChanged() = 0;
 };
+
+// Hands the height display to the views as the settings ask for it, only while b3dcoord is
+// set and iRadio3d names one of them: `show` is called for the left, the right and the plan
+// view in that order, on for the one named and off for the other two.
+void ApplyViewMode(const CommonData& data, const std::function<void(ViewSide, bool)>& show);
+void ApplyViewMode(const CommonData& data, SceneViews& views);

@@ -47,8 +47,9 @@ public:
     virtual void OnViewAll() = 0;
 
     // The plan view: a fragment or vehicle handed over to be placed by clicks (tool mode
-    // 10), and the dropping of the shape being placed. A frame without a plan ignores them.
-    virtual void FocusForFragment(std::unique_ptr<Shape> shape);
+    // 10), and the dropping of the shape being placed. A frame without a plan drops the
+    // shape and ignores the cancel.
+    virtual void FocusForFragment(std::unique_ptr<Shape> shape) = 0;
     virtual void CancelNewShape() {}
     // The frame's command "Создание фрагмента".
     virtual void OnCreateFragment() {}

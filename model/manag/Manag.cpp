@@ -48,6 +48,14 @@ void Manag::SnapshotDeleter::operator()(ShapeList* list) const {
     delete list;
 }
 
+ManagSeam* SeamOf(Manag* manag) { return manag; }
+
+std::unique_ptr<Shape> Manag::TakeOutStereoMark(const ShapeList* pairList, int n) {
+    return Manag::DeleteMapNode(pairList, n);
+}
+
+std::unique_ptr<Shape> Manag::TakeOutMonoMark(int n) { return Manag::DeleteMapNodeMono(n); }
+
 Manag::Manag() : picture(std::make_unique<BmpRect>()) {
     xml.NoteUnreadableIn(unreadableInXml);
     MakeTools(&list1, nullptr);

@@ -14,8 +14,9 @@
 #include "geometry/OrientSolution.h"
 #include "geometry/PhotoCam.h"
 #include "geometry/PointD.h"
+#include "model/frame/ManagSeam.h"
+#include "model/frame/ToolCode.h"
 #include "model/shape/ShapeList.h"
-#include "model/tools/ToolCode.h"
 #include "model/xml/UnreadableNumbers.h"
 #include "model/xml/XmlDoc.h"
 
@@ -27,13 +28,14 @@ class EditShapePlan;
 class EditVoronka;
 class Graphics;
 class ManagList;
+class MapNode;
 class NewShape;
 class NodePoint;
 class PaintGate;
 class Shape;
 class ViewPort;
 
-class Manag {
+class Manag : public ManagSeam {
 public:
     Manag();
     virtual ~Manag();
@@ -51,25 +53,35 @@ public:
     void MakeTools(ShapeList* list, ShapeList* secondList);
     // Starts a new shape of the given tool code for the NewShape tool; the plan form also
     // sets the shape's plan flag. A code that makes no shape changes nothing.
-    void StartNewShapeOnPhoto(ToolCode typeCode);
-    void StartNewShape(ToolCode typeCode);
+    void StartNewShapeOnPhoto(ToolCode typeCode) override;
+    void StartNewShape(ToolCode typeCode) override;
     // Ends the current tool (Finish) and returns to Draw; the marks the tool raised on the
     // shapes it searched are lowered.
-    void CancelTool();
+    void CancelTool() override;
     // Lowers the hover and pick marks of every shape the tools of this manager search.
     virtual void ClearToolMarks();
     // A click while no other tool works (the idle tool's): a photograph takes none.
-    virtual void IdleClick(ViewPort* /*vp*/) {}
+    void IdleClick(ViewPort* /*vp*/) override {}
     void NumberNewMapNode(int number, ShapeList* pairList);
     void NumberNewMapNodeMono(int number);
     void ApplyLineWidth();
-    Draw* CurrentTool() const { return currentTool_; }
+    Draw* CurrentTool() const override { return currentTool_; }
     void SetCurrentTool(Draw* tool) { currentTool_ = tool; }
     Draw* DrawTool() const { return drawTool_.get(); }
     NewShape* NewShapeTool() const { return newShapeTool_.get(); }
     EditShape* EditShapeTool() const { return editShapeTool_.get(); }
     EditShapePlan* EditShapePlanTool() const { return editShapePlanTool_.get(); }
     EditVoronka* EditVoronkaTool() const { return editVoronkaTool_.get(); }
+
+    // --- The manager as the folders below reach it (ManagSeam). ---
+    ShapeList& PointList() override { return list1; }
+    ShapeList& DrawingList() override { return list2; }
+    int PhotoNumber() const override { return photoNumber; }
+    void SelectPhotoNodeAt(ViewPort* vp) override { Manag::SelectNodeAt(vp); }
+    std::unique_ptr<Shape> TakeOutStereoMark(const ShapeList* pairList, int n) override;
+    std::unique_ptr<Shape> TakeOutMonoMark(int n) override;
+    // A photograph or fragment holds no plan nodes.
+    Shape* FindPlanNode(MapNode* /*node*/) const override { return nullptr; }
 
     // --- List 1 queries (class tests accept derived classes). ---
     Shape* FindOrientir();
@@ -97,7 +109,7 @@ public:
     bool RotateRight();
 
     // --- Undo history of list 2. ---
-    void PushUndoSnapshot();
+    void PushUndoSnapshot() override;
     void Undo();
     void Redo();
     void ResetUndoHistory();
@@ -108,10 +120,10 @@ public:
 
     // --- Operations on every shape of list 1. ---
     void SetCoordLabels(int mode);
-    void ShowNodeDeltas(bool on);
+    void ShowNodeDeltas(bool on) override;
     // The selection marks of the nodes while no tool is chosen: the hit test on input
     // raises the hover flag of the node under the cursor, and the paint draws its mark.
-    void HitTestSelectionMarks(ViewPort* vp);
+    void HitTestSelectionMarks(ViewPort* vp) override;
     void DrawSelectionMarks(Graphics* g, ViewPort* vp);
     // The list whose nodes show selection marks: the point list.
     virtual ShapeList& SelectionMarkList() { return list1; }
@@ -156,12 +168,12 @@ public:
 
     // Takes `s` out of both lists, drops every pointer the manager, its shapes and the
     // frame keep to it, and deletes it.
-    void DiscardShape(Shape* s);
+    void DiscardShape(Shape* s) override;
     // Removes a mark from list 1 with the dimension lines bound to it; the caller takes the mark.
     void TakeMarkOut(Shape* mark);
     // Drops every pointer the manager, its shapes and the frame keep to these shapes, which
     // are about to be deleted. One pass over the lists, whatever the number of shapes.
-    void ForgetShapes(const std::vector<const Shape*>& gone);
+    void ForgetShapes(const std::vector<const Shape*>& gone) override;
     // Deletes every shape of both lists that is not in `kept` (whose order stays), dropping
     // the pointers to them as ForgetShapes does, but one shape at a time and without taking
     // memory: it takes back a command's additions where memory has run out.

@@ -411,6 +411,18 @@ std::vector<int> ManagList::CollectChosenCandidates(bool storedOnly) const {
     return values;
 }
 
+StoredPhotoSet StoredPhotoSetOf(const ManagList& photos, const std::vector<const Manag*>& subPlans) {
+    StoredPhotoSet set;
+    for (const auto& m : photos.photos) set.photoCount += m->picture->IsLoaded();
+    set.enteredSides = photos.enteredSides;
+    set.chosenCandidates = photos.CollectChosenCandidates(true);
+    for (const Manag* plan : subPlans) {
+        set.placements.push_back({plan->orientNumber, plan->initPoint.x, plan->initPoint.y, plan->rotPoint.x,
+                                  plan->rotPoint.y, plan->endPoint.x, plan->endPoint.y, plan->rotAngle});
+    }
+    return set;
+}
+
 std::size_t ManagList::ApplyChosenCandidates(const std::vector<int>& values) {
     std::size_t k = 0;
     for (auto& p : photos) {

@@ -16,6 +16,7 @@
 #include "model/frame/SceneViews.h"
 #include "model/manag/Manag.h"
 #include "model/picture/CameraExif.h"
+#include "model/settings/CommonData.h"
 
 class ManagPlan;
 class MapNode;
@@ -219,6 +220,11 @@ private:
 
     SceneViews* views_ = nullptr;
 };
+
+// What the settings stream stores of the photo set and of `subPlans`, the plans placed on
+// the general plan in its order: the photographs holding a picture, the entered sides,
+// their chosen candidates and each plan's placement under its own number.
+StoredPhotoSet StoredPhotoSetOf(const ManagList& photos, const std::vector<const Manag*>& subPlans);
 
 // "Снимок N прочитан не полностью.": a photograph whose picture could be read only partly
 // (its data damaged or cut short; the rest shown in one colour).

@@ -95,7 +95,7 @@ public:
     MapNodeMono* AddMapNodeMono(int photoNumber, MapNodeMono* node, const Point3& p);
     void UpdateMapNode(const MapNode* node1, const MapNode* node2, const Point3& p);
     void UpdateMapNodeMono(const MapNodeMono* node, const Point3& p);
-    Shape* FindPlanNode(MapNode* node) const;
+    Shape* FindPlanNode(MapNode* node) const override;
     bool HasNodeOf(const MapNode* node) const;
     // A stereo node by number and photograph pair, a mono node by number and photograph,
     // searched in the point lists of NodeSearchLists.

@@ -9,9 +9,6 @@
 #include "geometry/PictureTurn.h"
 #include "model/frame/FrameState.h"
 #include "model/frame/OrientRecompute.h"
-#include "model/manag/Manag.h"
-#include "model/manag/ManagPlan.h"
-#include "model/nodes/NodePick.h"
 #include "model/shape/MarkerEllipse.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
@@ -48,7 +45,7 @@ std::string CoordLabel(int number, const Point3& p) {
 
 // The plan node that stands for a photograph node on the plan on show, or null.
 MapNode* PlanNodeOf(MapNode* photoNode) {
-    ManagPlan* plan = ShownPlan();
+    ManagSeam* plan = Frame().ViewSeam(ViewSide::Plan);
     if (!plan) return nullptr;
     return dynamic_cast<MapNode*>(plan->FindPlanNode(photoNode));
 }
@@ -344,11 +341,11 @@ bool MapNode::IsHighlighted() const {
 
 bool MapNode::IsStale() const {
     if (IsPlanStereoNode()) return false;
-    Manag* left = Frame().ViewManag(ViewSide::Left);
-    Manag* right = Frame().ViewManag(ViewSide::Right);
+    ManagSeam* left = Frame().ViewSeam(ViewSide::Left);
+    ManagSeam* right = Frame().ViewSeam(ViewSide::Right);
     const int leftNumber = ShownPhotoNumber(ViewSide::Left), rightNumber = ShownPhotoNumber(ViewSide::Right);
-    if (left && owner == &left->list1 && (ownPhoto != leftNumber || pairPhoto != rightNumber)) return true;
-    if (right && owner == &right->list1 && (ownPhoto != rightNumber || pairPhoto != leftNumber)) return true;
+    if (left && owner == &left->PointList() && (ownPhoto != leftNumber || pairPhoto != rightNumber)) return true;
+    if (right && owner == &right->PointList() && (ownPhoto != rightNumber || pairPhoto != leftNumber)) return true;
     return false;
 }
 
@@ -374,17 +371,16 @@ void MapNode::DrawPlacingMark(Graphics& g, const ViewPort& vp) const {
 
 // --- hit test and moving ---
 
-std::optional<double> NodePickDistance(const Shape& shape, const ViewPort& vp) {
-    const auto* node = shape.IsA(ShapeKind::MapNode) ? dynamic_cast<const MapNode*>(&shape) : nullptr;
-    if (!node || !Frame().Data().bShowNode) return std::nullopt;
-    const QPointF at(node->drawPoint.x, -node->drawPoint.y);
-    if (node->planFlag) {
+std::optional<double> MapNode::NodePickDistance(const ViewPort& vp) const {
+    if (!IsA(ShapeKind::MapNode) || !Frame().Data().bShowNode) return std::nullopt;
+    const QPointF at(drawPoint.x, -drawPoint.y);
+    if (planFlag) {
         // The cursor's world point under the view matrix, as the node is drawn.
         const QPointF cursor(vp.mouseWorld.x, -vp.mouseWorld.y);
-        return PointTargetHit(at, node->markerHalf, cursor, vp.GetMatrix().ToQTransform());
+        return PointTargetHit(at, markerHalf, cursor, vp.GetMatrix().ToQTransform());
     }
     // On a photograph the marker is drawn in device pixels about the node's client point.
-    return PointTargetHit(vp.GetMatrix().Map(at), node->markerHalf, QPointF(vp.mouseClient.x, vp.mouseClient.y),
+    return PointTargetHit(vp.GetMatrix().Map(at), markerHalf, QPointF(vp.mouseClient.x, vp.mouseClient.y),
                           QTransform());
 }
 
@@ -401,7 +397,7 @@ bool NearerNodeInList(const MapNode& self, const ViewPort& vp, double distance) 
             before = false;
             continue;
         }
-        const std::optional<double> d = NodePickDistance(*s, vp);
+        const std::optional<double> d = s->NodePickDistance(vp);
         if (d && (*d < distance || (before && *d == distance))) return true;
     }
     return false;
@@ -415,7 +411,7 @@ bool MapNode::HitSquare(Graphics* g, ViewPort* vp, bool drawMarks) {
         return false;
     }
     // Of the nodes of one list within reach of the cursor only the nearest is hit.
-    const std::optional<double> distance = NodePickDistance(*this, *vp);
+    const std::optional<double> distance = NodePickDistance(*vp);
     hover = distance && !NearerNodeInList(*this, *vp, *distance);
     if (drawMarks && g) DrawHitMark(g, vp);
     return hover;
@@ -473,7 +469,7 @@ void MapNode::OnEditClick(ViewPort* vp) {
         frame.RedrawAllViews();
         editState = kEditMoveShape;
         for (ViewSide side : {ViewSide::Left, ViewSide::Right})
-            if (Manag* m = frame.ViewManag(side)) m->ShowNodeDeltas(true);
+            if (ManagSeam* m = frame.ViewSeam(side)) m->ShowNodeDeltas(true);
         return;
     }
     editState = kEditIdle;
@@ -485,10 +481,10 @@ void MapNode::OnEditClick(ViewPort* vp) {
 void MapNode::BringOwnPairIntoView(ViewPort* vp) {
     FrameState& frame = Frame();
     for (ViewSide side : {ViewSide::Left, ViewSide::Right}) {
-        Manag* m = frame.ViewManag(side);
+        ManagSeam* m = frame.ViewSeam(side);
         const ViewSide other = side == ViewSide::Left ? ViewSide::Right : ViewSide::Left;
-        if (!m || owner != &m->list1) continue;
-        if (ShownPhotoNumber(side) != ownPhoto || ShownPhotoNumber(other) != pairPhoto) m->SelectNodeAt(vp);
+        if (!m || owner != &m->PointList()) continue;
+        if (ShownPhotoNumber(side) != ownPhoto || ShownPhotoNumber(other) != pairPhoto) m->SelectPhotoNodeAt(vp);
         return;
     }
 }

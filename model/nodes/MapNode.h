@@ -53,6 +53,7 @@ public:
     Shape* Clone() const override;
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
+    std::optional<double> NodePickDistance(const ViewPort& vp) const override;
     // The red ring of a hovered node at rest, when nodes are shown.
     void AddSnapMarks(std::vector<SnapMark>& marks) const override;
     void DrawHitMark(Graphics* g, ViewPort* vp) override;

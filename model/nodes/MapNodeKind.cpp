@@ -3,8 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "model/manag/Manag.h"
-#include "model/manag/ManagList.h"
+#include "model/frame/ManagSeam.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
@@ -25,15 +24,15 @@ std::unique_ptr<Shape> ReadStereoNode(const XmlDoc& doc, const XmlDoc::LineRange
     if (!number || !stored || !v.x || !v.y) return nullptr;
     const std::vector<int>& skipped = at.skippedPhotos;
     // The partner's number at saving time, as the photographs are numbered after the sort.
-    Manag* partner = std::binary_search(skipped.begin(), skipped.end(), *stored)
-                         ? nullptr
-                         : at.photos.FindManagByNumber(at.photos.TranslateStoredNumber(*stored));
+    ShapeList* partner = std::binary_search(skipped.begin(), skipped.end(), *stored) || !at.partnerPoints
+                             ? nullptr
+                             : at.partnerPoints(*stored);
     if (!partner) {
         if (at.droppedMarks) ++*at.droppedMarks;
         return nullptr;
     }
     auto mark = std::make_unique<MapNode>();
-    mark->SetNumberInPhoto(*number, &partner->list1, at.owner.photoNumber);
+    mark->SetNumberInPhoto(*number, partner, SeamOf(&at.owner)->PhotoNumber());
     mark->SetPosition(*v.x, *v.y);
     ApplyNodeXmlOptions(v, *mark);
     return mark;
@@ -46,7 +45,7 @@ std::unique_ptr<Shape> ReadMonoNode(const XmlDoc& doc, const XmlDoc::LineRange& 
     auto mark = std::make_unique<MapNodeMono>();
     mark->SetNumber(*number);
     mark->SetPosition(*v.x, *v.y);
-    mark->photoNumber = at.owner.photoNumber;
+    mark->photoNumber = SeamOf(&at.owner)->PhotoNumber();
     ApplyNodeXmlOptions(v, *mark);
     return mark;
 }

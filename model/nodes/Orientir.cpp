@@ -5,7 +5,6 @@
 
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
 #include "platform/graphics/Graphics.h"
@@ -157,8 +156,8 @@ MapNodeOrient* Orientir::ResolveVertexPoint(const Shape* vertex) {
 
 bool Orientir::InSideView() const {
     if (Frame().Data().vidPlan != 2) return false;
-    Manag* plan = Frame().ViewManag(ViewSide::Plan);
-    return plan && owner == &plan->list1;
+    ManagSeam* plan = Frame().ViewSeam(ViewSide::Plan);
+    return plan && owner == &plan->PointList();
 }
 
 bool Orientir::OnPlan() const { return planFlag || (!vertices.empty() && vertices.front()->planFlag); }

@@ -9,6 +9,7 @@
 #include "model/picture/PictureKey.h"
 #include "model/picture/PicturePlacement.h"
 #include "model/shape/ViewPort.h"
+#include "model/xml/StgFile.h"
 #include "model/xml/XmlValue.h"
 #include "platform/Err.h"
 #include "platform/graphics/Graphics.h"
@@ -227,4 +228,14 @@ XmlDoc::Position BmpRect::WriteXml(XmlDoc& doc) {
     WritePointD(doc, doc.AddChild(end, "vecBeg"), place1_);
     WritePointD(doc, doc.AddChild(end, "vecEnd"), place2_);
     return end;
+}
+
+void BmpRect::StoreIn(StgFile& file) const {
+    const std::string key = GetPictureKey();
+    if (IsFromFile()) {
+        file.CopyFileToStream(GetFilePath(), key);
+        return;
+    }
+    if (!GetPictureStream()) throw Err("Failed CreateStream");
+    file.CopyBytesToStream(*GetPictureStream(), key);
 }

@@ -14,6 +14,8 @@
 #include "model/picture/PictureDecodeJobs.h"
 #include "model/shape/Shape.h"
 
+class StgFile;
+
 class BmpRect : public Shape {
 public:
     BmpRect();
@@ -98,6 +100,10 @@ public:
     // The encoded bytes to store under the key (for a picture loaded from a file, the
     // bytes read when it was loaded); null when the picture holds none.
     const PictureBytes& GetPictureStream() const { return stream_; }
+    // The picture's stored form under its key: the file it was loaded from, or the encoded
+    // bytes it holds; skipped when that name was written already. Err "Failed CreateStream"
+    // for a picture holding neither.
+    void StoreIn(StgFile& file) const;
     const std::string& GetTitle() const { return title_; }
     const std::string& GetCaption() const { return caption_; }
     bool IsCaptionShown() const { return captionShown_; }

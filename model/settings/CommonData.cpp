@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/frame/SceneViews.h"
 #include "platform/text/Numbers.h"
 
 void CommonData::SetDefaults() {
@@ -57,16 +56,4 @@ void CommonData::DefaultNodeSize(const MeasuringSides& enteredSides) {
     // Written with three decimals and read back, as the stored form keeps it.
     nodeSizeP = RoundDecimals(enteredSides.AB * 0.03 / 1.7, 3);
     defaultNodeSizeDone = true;
-}
-
-void CommonData::ApplyViewMode(const std::function<void(ViewSide, bool)>& show) const {
-    if (!b3dcoord) return;
-    if (iRadio3d < 1 || iRadio3d > 3) return;
-    show(ViewSide::Left, iRadio3d == 1);
-    show(ViewSide::Right, iRadio3d == 2);
-    show(ViewSide::Plan, iRadio3d == 3);
-}
-
-void CommonData::ApplyViewMode(SceneViews& views) const {
-    ApplyViewMode([&views](ViewSide side, bool on) { views.ShowNodeHeights(side, on); });
 }

@@ -3,18 +3,14 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "geometry/MeasuringSides.h"
-#include "model/frame/SceneViews.h"
-#include "model/manag/VerticalSolutionRecord.h"
 #include "model/settings/SettingsSummary.h"
+#include "model/settings/VerticalSolutionRecord.h"
 
 class CameraBase;
-class Manag;
-class ManagList;
 
 // The camera values every photograph shares, as the settings stream and the fallback
 // calibration file set them; the orientation controller takes them over after an open.
@@ -36,6 +32,15 @@ struct MultiObjectRecord {
     double rotAngle = 0.0;
 };
 
+// What the settings stream stores beside the settings: of the photo set, and where the
+// plans put on the general plan stand.
+struct StoredPhotoSet {
+    unsigned photoCount = 0;             // the photographs the file stores: those holding a picture
+    MeasuringSides enteredSides;
+    std::vector<int> chosenCandidates;   // one per photograph stored, as its reader hands them out
+    std::vector<MultiObjectRecord> placements;  // the plans on the general plan, in its order
+};
+
 class CommonData {
 public:
     // Every field starts at its default.
@@ -52,26 +57,20 @@ public:
     bool IsLoaded(const std::string& path) const;
     // The plan node size from side AB, once per reset (an open sets the flag instead).
     void DefaultNodeSize(const MeasuringSides& enteredSides);
-    // Hands the height display to the views, only while b3dcoord is set and iRadio3d
-    // names one of them: `show` is called for the left, the right and the plan view in
-    // that order, on for the one named and off for the other two.
-    void ApplyViewMode(const std::function<void(ViewSide, bool)>& show) const;
-    void ApplyViewMode(SceneViews& views) const;
 
     // --- the settings stream "commonData" ---
-    // The stream's text. "ManagCount" is the photograph count, 1 when the set holds two
-    // and the second has no picture. The chosen candidates are refilled from the set first.
-    // `subPlans`: the plans placed on the general plan, in its order; each is written
-    // under its own plan number (only while iMultiOrient is 2 or more).
-    std::string WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans);
+    // The stream's text. "ManagCount" is the set's photograph count (StoredPhotoSetOf
+    // makes the set's values). The chosen candidates are taken from the set first. Each
+    // placement is written under its own plan number (only while iMultiOrient is 2 or more).
+    std::string WriteXml(const StoredPhotoSet& set);
     // Applies a stream's text: the keys present replace their fields (counts and indices
-    // clamped to their ranges), the six show flags become true, and the camera is looked
-    // up in `base` (null: no look-up), after the fallback file of `dataFolder` when the
-    // project names none. Returns what the stream says of its file; nothing is applied
-    // when it holds no "Xml3Data". Throws Err "Empty loadList" for a text of fewer than
-    // two lines.
-    SettingsSummary ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera, const CameraBase* base,
-                 const std::filesystem::path& dataFolder);
+    // clamped to their ranges) and the photo set's sides, the six show flags become true,
+    // and the camera is looked up in `base` (null: no look-up), after the fallback file of
+    // `dataFolder` when the project names none. Returns what the stream says of its file;
+    // nothing is applied when it holds no "Xml3Data". Throws Err "Empty loadList" for a
+    // text of fewer than two lines.
+    SettingsSummary ReadXml(const std::string& text, MeasuringSides& enteredSides, MeasuringSides& fittedSides,
+                            CameraSettings& camera, const CameraBase* base, const std::filesystem::path& dataFolder);
     // Reads the first "Calib" of dataFolder / "PhotoCamera.xml" into the camera texts and
     // values. False, with nothing changed, when the file cannot be opened or is broken.
     bool FindCalibration(const std::filesystem::path& dataFolder, CameraSettings& camera);

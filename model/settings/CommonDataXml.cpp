@@ -7,8 +7,6 @@
 #include <variant>
 
 #include "model/camera/CameraBase.h"
-#include "model/manag/ManagList.h"
-#include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
 #include "model/settings/SettingsSummary.h"
 #include "model/xml/XmlValue.h"
@@ -126,21 +124,16 @@ constexpr SideKeys kSideKeys[] = {
     {"dCA", "dCAi", &MeasuringSides::CA},
 };
 
-// The placement of one plan on the general plan: the stored key, the field read into and
-// the plan's value written.
+// The placement of one plan on the general plan: the stored key and its field.
 struct PlacementKey {
     const char* key;
     double MultiObjectRecord::*stored;
-    double (*of)(const Manag&);
 };
 const PlacementKey kPlacementKeys[] = {
-    {"initPointx", &MultiObjectRecord::initPointx, [](const Manag& m) { return m.initPoint.x; }},
-    {"initPointy", &MultiObjectRecord::initPointy, [](const Manag& m) { return m.initPoint.y; }},
-    {"rotPointx", &MultiObjectRecord::rotPointx, [](const Manag& m) { return m.rotPoint.x; }},
-    {"rotPointy", &MultiObjectRecord::rotPointy, [](const Manag& m) { return m.rotPoint.y; }},
-    {"endPointx", &MultiObjectRecord::endPointx, [](const Manag& m) { return m.endPoint.x; }},
-    {"endPointy", &MultiObjectRecord::endPointy, [](const Manag& m) { return m.endPoint.y; }},
-    {"rotAngle", &MultiObjectRecord::rotAngle, [](const Manag& m) { return m.rotAngle; }},
+    {"initPointx", &MultiObjectRecord::initPointx}, {"initPointy", &MultiObjectRecord::initPointy},
+    {"rotPointx", &MultiObjectRecord::rotPointx},   {"rotPointy", &MultiObjectRecord::rotPointy},
+    {"endPointx", &MultiObjectRecord::endPointx},   {"endPointy", &MultiObjectRecord::endPointy},
+    {"rotAngle", &MultiObjectRecord::rotAngle},
 };
 
 // A stored number as an integer of [lo, hi]: truncated toward zero after clamping, so an
@@ -269,10 +262,11 @@ bool ReadPlacement(const XmlDoc& doc, const XmlDoc::LineRange& r, MultiObjectRec
     return all;
 }
 
-void ReadStoredSides(const XmlDoc& doc, const XmlDoc::LineRange& r, ManagList& photos) {
+void ReadStoredSides(const XmlDoc& doc, const XmlDoc::LineRange& r, MeasuringSides& entered,
+                     MeasuringSides& fitted) {
     for (const SideKeys& k : kSideKeys) {
-        ReadSide(doc, r, k.older, photos.enteredSides.*k.side, photos.fittedSides.*k.side, false);
-        ReadSide(doc, r, k.entered, photos.enteredSides.*k.side, photos.fittedSides.*k.side, false);
+        ReadSide(doc, r, k.older, entered.*k.side, fitted.*k.side, false);
+        ReadSide(doc, r, k.entered, entered.*k.side, fitted.*k.side, false);
     }
 }
 
@@ -347,14 +341,6 @@ void WriteSettings(XmlDoc& doc, XmlDoc::Position at, std::span<const Setting> se
     }
 }
 
-// The photographs stored, one stream each: those that hold a picture. A reader takes a
-// count that disagrees with the streams for a file that lost some.
-void WritePhotoCount(XmlDoc& doc, XmlDoc::Position at, const ManagList& photos) {
-    unsigned stored = 0;
-    for (const auto& m : photos.photos) stored += m->picture->IsLoaded();
-    XmlAddValue<unsigned>(doc, at, kCountKey, stored);
-}
-
 void WriteEnteredSides(XmlDoc& doc, XmlDoc::Position at, const MeasuringSides& sides) {
     for (const SideKeys& k : kSideKeys) XmlAddValue<double>(doc, at, k.entered, sides.*k.side);
 }
@@ -380,31 +366,32 @@ void WriteChosenCandidates(XmlDoc& doc, XmlDoc::Position at, const std::vector<i
 }
 
 // Where each plan is placed on the general plan, one element per measuring object.
-void WritePlanPlacements(XmlDoc& doc, XmlDoc::Position at, const std::vector<const Manag*>& subPlans) {
-    for (const Manag* plan : subPlans) {
-        XmlDoc::Position element = doc.AddChild(at, kPlacementElement + ToStr<int>(plan->orientNumber));
-        for (const PlacementKey& k : kPlacementKeys) XmlAddValue<double>(doc, element, k.key, k.of(*plan));
+void WritePlanPlacements(XmlDoc& doc, XmlDoc::Position at, const std::vector<MultiObjectRecord>& placements) {
+    for (const MultiObjectRecord& placement : placements) {
+        XmlDoc::Position element = doc.AddChild(at, kPlacementElement + ToStr<int>(placement.number));
+        for (const PlacementKey& k : kPlacementKeys) XmlAddValue<double>(doc, element, k.key, placement.*k.stored);
     }
 }
 
 }  // namespace
 
-std::string CommonData::WriteXml(const ManagList& photos, const std::vector<const Manag*>& subPlans) {
+std::string CommonData::WriteXml(const StoredPhotoSet& set) {
     XmlDoc doc;
     XmlDoc::Position root = doc.AddRoot("name");
     XmlDoc::Position at = doc.AddChild(root, kSettingsElement);
-    WritePhotoCount(doc, at, photos);
-    WriteEnteredSides(doc, at, photos.enteredSides);
+    // One stream per photograph that holds a picture. A reader takes a count that
+    // disagrees with the streams for a file that lost some.
+    XmlAddValue<unsigned>(doc, at, kCountKey, set.photoCount);
+    WriteEnteredSides(doc, at, set.enteredSides);
     WriteSettings(doc, at, kHeadSettings, *this);
     XmlAddValue<int>(doc, at, kVersionKey, kVersionWritten);
     WriteSettings(doc, at, kMeasuringSettings, *this);
     WriteFocalLength(doc, at, *this);
     WriteSettings(doc, at, kTriangleSettings, *this);
     WriteNodeListTexts(doc, at, nodeListTexts);
-    // One entry per photograph the file stores, as its reader hands them out.
-    chosenCandidates = photos.CollectChosenCandidates(true);
+    chosenCandidates = set.chosenCandidates;
     WriteChosenCandidates(doc, at, chosenCandidates);
-    if (iMultiOrient >= 2) WritePlanPlacements(doc, at, subPlans);
+    if (iMultiOrient >= 2) WritePlanPlacements(doc, at, set.placements);
     return doc.ToString();
 }
 
@@ -414,8 +401,9 @@ SettingsSummary SummarizeSettings(std::string_view text) {
     return SummaryOf(doc, doc.FindChildren(doc.Lines(), kSettingsElement));
 }
 
-SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, CameraSettings& camera,
-                                    const CameraBase* base, const std::filesystem::path& dataFolder) {
+SettingsSummary CommonData::ReadXml(const std::string& text, MeasuringSides& enteredSides,
+                                    MeasuringSides& fittedSides, CameraSettings& camera, const CameraBase* base,
+                                    const std::filesystem::path& dataFolder) {
     UnreadableNumbers unreadable;
     XmlDoc doc;
     doc.NoteUnreadableIn(unreadable);
@@ -425,7 +413,7 @@ SettingsSummary CommonData::ReadXml(const std::string& text, ManagList& photos, 
     if (!summary.found) return summary;
     const XmlDoc::LineRange& r = data.front();
 
-    ReadStoredSides(doc, r, photos);
+    ReadStoredSides(doc, r, enteredSides, fittedSides);
     std::vector<std::string> outOfRange;
     ReadStoredSettings(doc, r, *this, outOfRange);
     bShowOrient = bShowNode = bShowDimLine = bShowTsNode = bShowText = bShowLine = true;

@@ -1,21 +1,21 @@
 #include "model/shape/DimPoint.h"
 
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Shape.h"
+#include "model/shape/ShapeList.h"
 
 Shape* DimPoint::FindNode() const {
     if (nodeNumber == kNotSet) return nullptr;
-    Manag* plan = Frame().ViewManag(ViewSide::Plan);
+    ManagSeam* plan = Frame().ViewSeam(ViewSide::Plan);
     if (!plan) return nullptr;
     if (nodeNumber < 0) {
-        for (Shape* s : plan->list1) {
+        for (Shape* s : plan->PointList()) {
             if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(nodeNumber);
         }
         return nullptr;
     }
-    for (Shape* s : plan->list1) {
+    for (Shape* s : plan->PointList()) {
         if (!s->IsA(ShapeKind::MapNode)) continue;
         const NodePoint* n = s->AsNodePoint();
         if (!n || n->Number() != nodeNumber) continue;

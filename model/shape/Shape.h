@@ -37,6 +37,11 @@ public:
     virtual void Draw(Graphics* g, ViewPort* vp);
     // Is the view's mouse point on the shape; overrides set the hover flag to the answer.
     virtual bool HitTest(Graphics* g, ViewPort* vp);
+    // The pick test of node markers in screen pixels, which the hover, the clicks and the
+    // snapping searches share: the cursor's distance from the node's point in device pixels
+    // when it lies within the node's pick square (the marker's, at least the pick band each
+    // way); nothing on a miss, for a shape that is no node, or while nodes are hidden.
+    virtual std::optional<double> NodePickDistance(const ViewPort& /*vp*/) const { return std::nullopt; }
     // Appends the rings the hit test draws as the hover flags stand (a hovered node its
     // ring), so that a snap found on input can be drawn by the next paint. The base has none.
     virtual void AddSnapMarks(std::vector<SnapMark>& /*marks*/) const {}

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "model/frame/ToolCode.h"
 #include "model/shape/ShapeKind.h"
-#include "model/tools/ToolCode.h"
 
 class Shape;
 

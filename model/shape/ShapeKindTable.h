@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "model/frame/ToolCode.h"
 #include "model/shape/ShapeKind.h"
-#include "model/tools/ToolCode.h"
 #include "model/xml/XmlDoc.h"
 
 class Manag;
 class ManagList;
 class Shape;
+class ShapeList;
 class StgFile;
 
 // What a stored object is read into: the photograph or plan manager that will hold it, the
@@ -36,6 +37,10 @@ struct ShapeReadContext {
     std::size_t* droppedMarks = nullptr;
     // When set, is set when the object's picture could not be decoded for lack of memory.
     bool* pictureWithoutMemory = nullptr;
+    // The point list of the photograph of `photos` that a stored photograph number names, as
+    // the photographs are numbered now; null when there is none. Set for the photographs'
+    // readers: a stereo mark pairs with it.
+    std::function<ShapeList*(int stored)> partnerPoints = nullptr;
 };
 
 // Reads one stored "Object" element into a new shape; null when the element does not make

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
-#include "model/nodes/NodePick.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Picking.h"
@@ -28,7 +26,7 @@ DimPoint SnapOfNode(const Shape& s, const NodePoint& n) {
 
 // The distance in device pixels at which a point target is under the cursor, or nothing.
 std::optional<double> PickDistanceOf(const Shape* target, const ViewPort* vp) {
-    return target && vp ? NodePickDistance(*target, *vp) : std::nullopt;
+    return target && vp ? target->NodePickDistance(*vp) : std::nullopt;
 }
 
 // A point target under the cursor: what is hit (a node, a line end, or the measuring
@@ -250,11 +248,12 @@ Shape* Shape::FindShapeAt(Graphics* g, ViewPort* vp) {
         if (s->IsA(ShapeKind::Orientir) || s->IsA(ShapeKind::TsNode)) continue;
         if (s->HitTest(g, vp)) return s;
     }
-    Manag* plan = Frame().ViewManag(ViewSide::Plan);
-    if (!plan || owner != &plan->list1) return nullptr;
+    ManagSeam* plan = Frame().ViewSeam(ViewSide::Plan);
+    if (!plan || owner != &plan->PointList()) return nullptr;
     // Only the shapes near the cursor can be hit: the stable sort keeps their order.
     std::vector<Shape*> byPriority =
-        vp ? plan->list2.Picks().Near(*vp) : std::vector<Shape*>(plan->list2.begin(), plan->list2.end());
+        vp ? plan->DrawingList().Picks().Near(*vp)
+           : std::vector<Shape*>(plan->DrawingList().begin(), plan->DrawingList().end());
     std::stable_sort(byPriority.begin(), byPriority.end(), CompareHitPriority);
     for (Shape* s : byPriority) {
         if (s->IsA(ShapeKind::Voronka)) continue;

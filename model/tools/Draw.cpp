@@ -1,7 +1,7 @@
 #include "model/tools/Draw.h"
 
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
+#include "model/frame/ManagSeam.h"
 
 void Draw::DrawOverlay(Graphics*, ViewPort*) {}
 void Draw::OnMouseMove(ViewPort* vp) { RefreshPreview(vp); }

@@ -8,7 +8,7 @@
 #include "geometry/PointD.h"
 
 class Graphics;
-class Manag;
+class ManagSeam;
 class ShapeList;
 class ViewPort;
 
@@ -23,7 +23,7 @@ struct RepaintArea {
 // Base of the others.
 class Draw {
 public:
-    Draw(Manag& manag, ShapeList* list) : manag_(manag), list_(list) {}
+    Draw(ManagSeam& manag, ShapeList* list) : manag_(manag), list_(list) {}
     virtual ~Draw() = default;
     Draw(const Draw&) = delete;
     Draw& operator=(const Draw&) = delete;
@@ -59,6 +59,6 @@ public:
     ShapeList* List() const { return list_; }
 
 protected:
-    Manag& manag_;
+    ManagSeam& manag_;  // the manager that owns the tool
     ShapeList* list_;  // not owned
 };

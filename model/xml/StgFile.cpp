@@ -1,6 +1,5 @@
 #include "model/xml/StgFile.h"
 
-#include "model/picture/BmpRect.h"
 #include "model/xml/StgFileMessages.h"
 #include "platform/Err.h"
 #include "platform/storage/CompoundFileReader.h"
@@ -95,16 +94,6 @@ void StgFile::CopyFileToStream(const std::filesystem::path& filePath, const std:
 void StgFile::CopyBytesToStream(std::string_view bytes, const std::string& name) {
     if (Writer(kFailedCreateStream).HasStream(name)) return;
     WriteStream(bytes, name);
-}
-
-void StgFile::StorePicture(const BmpRect& picture) {
-    const std::string key = picture.GetPictureKey();
-    if (picture.IsFromFile()) {
-        CopyFileToStream(picture.GetFilePath(), key);
-        return;
-    }
-    if (!picture.GetPictureStream()) throw Err(kFailedCreateStream);
-    CopyBytesToStream(*picture.GetPictureStream(), key);
 }
 
 bool StgFile::HasWritten(const std::string& name) const { return writer_ && writer_->HasStream(name); }

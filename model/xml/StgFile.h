@@ -12,7 +12,6 @@
 #include "model/xml/XmlDoc.h"
 #include "platform/storage/ByteBlock.h"
 
-class BmpRect;
 class CompoundFileReader;
 class CompoundFileWriter;
 
@@ -46,10 +45,6 @@ public:
     void CopyFileToStream(const std::filesystem::path& filePath, const std::string& name);
     // The same for bytes held in memory.
     void CopyBytesToStream(std::string_view bytes, const std::string& name);
-    // The picture's stored form under its key: the file it was loaded from, or the encoded
-    // bytes it holds; skipped when that name was written already. Err "Failed CreateStream"
-    // for a picture holding neither.
-    void StorePicture(const BmpRect& picture);
     // True when this name (letter case ignored) was written in the current file.
     bool HasWritten(const std::string& name) const;
     // The names written so far, in write order.

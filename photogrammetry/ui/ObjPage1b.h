@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/manag/VerticalSolutionRecord.h"
+#include "model/settings/VerticalSolutionRecord.h"
 
 class CalibGapList;
 class QCheckBox;

@@ -306,7 +306,7 @@ protected:
         StgFile out;
         out.Create(dir / "p.zkv");
         out.WriteStream(doc.ToString(), "Plan");
-        if (withPicture) out.StorePicture(written);
+        if (withPicture) written.StoreIn(out);
         out.Commit();
         StgFile in;
         in.Open(dir / "p.zkv");

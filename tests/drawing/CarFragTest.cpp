@@ -157,7 +157,7 @@ TEST_F(VehicleOnPlan, SavedVehicleReadsBackWithItsPicturesAndPlace) {
         StgFile out;
         out.Create(dir / "p.zkv");
         out.WriteStream(text, "Plan");
-        for (BmpRectFrag* piece : car->Pieces()) out.StorePicture(*piece);
+        for (BmpRectFrag* piece : car->Pieces()) piece->StoreIn(out);
         out.Commit();
     }
     StgFile in;
@@ -189,7 +189,7 @@ TEST_F(VehicleOnPlan, StoredSizesThatFailTheCheckKeepThePiecesQuietly) {
         StgFile out;
         out.Create(dir / "p.zkv");
         out.WriteStream(text, "Plan");
-        for (BmpRectFrag* piece : car->Pieces()) out.StorePicture(*piece);
+        for (BmpRectFrag* piece : car->Pieces()) piece->StoreIn(out);
         out.Commit();
     }
     StgFile in;
@@ -214,7 +214,7 @@ TEST_F(VehicleOnPlan, AnEndOnANodeNamesItsPhotographsAsTheLoadsSortNumbersThem) 
         StgFile out;
         out.Create(dir / "p.zkv");
         out.WriteStream(doc.ToString(), "Plan");
-        for (BmpRectFrag* piece : car->Pieces()) out.StorePicture(*piece);
+        for (BmpRectFrag* piece : car->Pieces()) piece->StoreIn(out);
         out.Commit();
     }
     // Saved with node 4 on photographs 2 and 3; the sort puts those two first.

@@ -205,7 +205,7 @@ protected:
             if (i == 0 && corruptFirst)
                 out.WriteStream("not a picture", frags[i]->GetPictureKey());
             else
-                out.StorePicture(*frags[i]);
+                frags[i]->StoreIn(out);
         }
         out.Commit();
     }

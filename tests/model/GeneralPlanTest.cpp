@@ -109,12 +109,12 @@ TEST_F(GeneralPlan, AStoredPlacementReplaysTheInteractiveOne) {
     CommonData saved;
     saved.iMultiOrient = 2;
     ManagList photos;
-    const std::string text = saved.WriteXml(photos, sum.PlacedCopies());
+    const std::string text = saved.WriteXml(StoredPhotoSetOf(photos, sum.PlacedCopies()));
     TempFolder dir("zkv-general-plan");
     CommonData opened;
     ManagList read;
     CameraSettings camera;
-    opened.ReadXml(text, read, camera, nullptr, dir.Path());
+    opened.ReadXml(text, read.enteredSides, read.fittedSides, camera, nullptr, dir.Path());
     ASSERT_EQ(opened.multiObjectRecords.size(), 1u);
     const MultiObjectRecord& rec = opened.multiObjectRecords[0];
     EXPECT_EQ(rec.number, 2);

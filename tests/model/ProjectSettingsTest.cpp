@@ -197,7 +197,7 @@ TEST(ProjectSettings, ApplyViewModeShowsHeightsInExactlyOneView) {
         d.b3dcoord = c.b3dcoord;
         d.iRadio3d = c.iRadio3d;
         RecordingViews views;
-        d.ApplyViewMode(views);
+        ApplyViewMode(d, views);
         EXPECT_EQ(views.heights, c.expected) << "b3dcoord " << c.b3dcoord << " iRadio3d " << c.iRadio3d;
     }
 }

@@ -56,7 +56,7 @@ TEST(SettingsStream, NewProjectTextIsExact) {
         "<iMultiOrient>1</iMultiOrient>\n<bDeltaNode>0</bDeltaNode>\n<xAngRot>0</xAngRot>\n"
         "<yAngRot>0</yAngRot>\n<zAngRot>0</zAngRot>\n<zMoLeg>0</zMoLeg>\n<iMoType>0</iMoType>\n"
         "<ivtoch>0</ivtoch>\n</Xml3Data>\n</name>\n";
-    EXPECT_EQ(data.WriteXml(photos, {}), expected);
+    EXPECT_EQ(data.WriteXml(StoredPhotoSetOf(photos, {})), expected);
 }
 
 TEST(SettingsStream, ReadsOldDamagedAndPartialStreams) {
@@ -126,7 +126,7 @@ TEST(SettingsStream, ReadsOldDamagedAndPartialStreams) {
         CommonData data;
         ManagList photos;
         CameraSettings camera;
-        data.ReadXml(Stream(c.values), photos, camera, nullptr, dir.Path());
+        data.ReadXml(Stream(c.values), photos.enteredSides, photos.fittedSides, camera, nullptr, dir.Path());
         c.check(data, photos);
         EXPECT_TRUE(host.Messages().empty()) << c.why;
     }
@@ -138,12 +138,12 @@ TEST(SettingsStream, StreamWithoutSettingsChangesNothing) {
     data.bShowNode = false;
     ManagList photos;
     CameraSettings camera;
-    EXPECT_FALSE(data.ReadXml("<?xml version=\"1.0\"?>\n<name>\n<other>1</other>\n</name>\n", photos, camera, nullptr,
-                              dir.Path())
+    EXPECT_FALSE(data.ReadXml("<?xml version=\"1.0\"?>\n<name>\n<other>1</other>\n</name>\n", photos.enteredSides,
+                              photos.fittedSides, camera, nullptr, dir.Path())
                      .found);
     EXPECT_FALSE(data.bShowNode);
     try {
-        data.ReadXml("<name>", photos, camera, nullptr, dir.Path());
+        data.ReadXml("<name>", photos.enteredSides, photos.fittedSides, camera, nullptr, dir.Path());
         ADD_FAILURE() << "a one-line stream is refused";
     } catch (const Err& e) {
         EXPECT_EQ(e.Message(), "Empty loadList");
@@ -174,13 +174,13 @@ TEST(SettingsStream, RoundTripKeepsEverySetting) {
     plan3.rotAngle = 0.3;
     plan2.initPoint = {20, 21};
     plan2.rotAngle = 0.2;
-    const std::string text = out.WriteXml(photos, {&plan3, &plan2});
+    const std::string text = out.WriteXml(StoredPhotoSetOf(photos, {&plan3, &plan2}));
 
     TempFolder dir("zkv-settings");
     CommonData in;
     ManagList read;
     CameraSettings camera;
-    in.ReadXml(text, read, camera, nullptr, dir.Path());
+    in.ReadXml(text, read.enteredSides, read.fittedSides, camera, nullptr, dir.Path());
     EXPECT_EQ(in.path1, out.path1);
     EXPECT_EQ(in.iZnak, 1);
     EXPECT_EQ(in.vidPlan, 3);
@@ -269,14 +269,14 @@ TEST(SettingsStream, FullTextIsExactAndReadsBackToTheSameText) {
         "<multiMo2>\n<initPointx>20</initPointx>\n<initPointy>21</initPointy>\n<rotPointx>22</rotPointx>\n"
         "<rotPointy>23</rotPointy>\n<endPointx>24</endPointx>\n<endPointy>25</endPointy>\n"
         "<rotAngle>0.2</rotAngle>\n</multiMo2>\n</Xml3Data>\n</name>\n";
-    const std::string text = out.WriteXml(photos, {&plan2});
+    const std::string text = out.WriteXml(StoredPhotoSetOf(photos, {&plan2}));
     EXPECT_EQ(text, expected);
 
     TempFolder dir("zkv-settings");
     CommonData in;
     ManagList read;
     CameraSettings camera;
-    in.ReadXml(text, read, camera, nullptr, dir.Path());
+    in.ReadXml(text, read.enteredSides, read.fittedSides, camera, nullptr, dir.Path());
     ManagPlan placed(2);
     ASSERT_EQ(in.multiObjectRecords.size(), 1u);
     const MultiObjectRecord& rec = in.multiObjectRecords.front();
@@ -284,7 +284,7 @@ TEST(SettingsStream, FullTextIsExactAndReadsBackToTheSameText) {
     placed.rotPoint = {rec.rotPointx, rec.rotPointy};
     placed.endPoint = {rec.endPointx, rec.endPointy};
     placed.rotAngle = rec.rotAngle;
-    EXPECT_EQ(in.WriteXml(read, {&placed}), expected);
+    EXPECT_EQ(in.WriteXml(StoredPhotoSetOf(read, {&placed})), expected);
 }
 
 TEST(SettingsStream, CameraComesFromTheBaseAfterTheFallbackFile) {
@@ -322,7 +322,7 @@ TEST(SettingsStream, CameraComesFromTheBaseAfterTheFallbackFile) {
         CommonData data;
         ManagList photos;
         CameraSettings camera;
-        data.ReadXml(Stream(c.values), photos, camera, &base, dir.Path());
+        data.ReadXml(Stream(c.values), photos.enteredSides, photos.fittedSides, camera, &base, dir.Path());
         EXPECT_EQ(camera.focus, c.focus) << c.why;
         EXPECT_EQ(camera.baseFocus, c.baseFocus) << c.why;
         EXPECT_EQ(camera.diag, c.diag) << c.why;

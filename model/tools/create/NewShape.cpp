@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "model/frame/ManagSeam.h"
 #include "model/frame/OrientRecompute.h"
-#include "model/manag/Manag.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
 #include "model/tools/create/ConstructionTool.h"
 #include "model/tools/create/ConstructionToolTable.h"
 
-NewShape::NewShape(Manag& manag, ShapeList* list) : Draw(manag, list) {}
+NewShape::NewShape(ManagSeam& manag, ShapeList* list) : Draw(manag, list) {}
 NewShape::~NewShape() = default;
 
 void NewShape::SetShape(std::unique_ptr<Shape> shape, ToolCode restart) {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "model/frame/ToolCode.h"
 #include "model/tools/Draw.h"
-#include "model/tools/ToolCode.h"
 
 class ConstructionTool;
 class Shape;
@@ -14,7 +14,7 @@ class Shape;
 // Feeds the input to one shape under construction and keeps or drops it at the end.
 class NewShape : public Draw {
 public:
-    NewShape(Manag& manag, ShapeList* list);
+    NewShape(ManagSeam& manag, ShapeList* list);
     ~NewShape() override;
 
     // Takes the shape to build (owned until Finish keeps or deletes it) and makes the

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
 #include "model/shape/ShapeList.h"
@@ -66,6 +65,6 @@ void EditShape::OnClick(ViewPort* vp) {
 void EditShape::Finish() {
     for (Shape* s : *list_) s->CancelEdit();
     for (ViewSide view : {ViewSide::Left, ViewSide::Right}) {
-        if (Manag* m = Frame().ViewManag(view)) m->ShowNodeDeltas(false);
+        if (ManagSeam* m = Frame().ViewSeam(view)) m->ShowNodeDeltas(false);
     }
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/frame/FrameState.h"
-#include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/PickIndex.h"
 #include "model/shape/Shape.h"
@@ -45,13 +44,16 @@ bool IsPhotoView(std::optional<ViewSide> v) { return v == ViewSide::Left || v ==
 // Removes both marks of a stereo pair from the photographs on show and the plan node that
 // stands for them.
 void DeleteStereoPair(int number) {
-    Manag* left = Frame().ViewManag(ViewSide::Left);
-    Manag* right = Frame().ViewManag(ViewSide::Right);
+    Manag* leftManag = Frame().ViewManag(ViewSide::Left);
+    Manag* rightManag = Frame().ViewManag(ViewSide::Right);
+    ManagSeam* left = SeamOf(leftManag);
+    ManagSeam* right = SeamOf(rightManag);
     if (!left || !right) return;
-    std::unique_ptr<Shape> a = left->DeleteMapNode(&right->list1, number);
-    std::unique_ptr<Shape> b = right->DeleteMapNode(&left->list1, number);
+    std::unique_ptr<Shape> a = left->TakeOutStereoMark(&right->PointList(), number);
+    std::unique_ptr<Shape> b = right->TakeOutStereoMark(&left->PointList(), number);
     if (a && b) Frame().DeletePlanNode(a.get());
-    if (a || b) Frame().highlightList.NodeDeleted(number, Frame().PhotoNumberOf(left), Frame().PhotoNumberOf(right));
+    if (a || b)
+        Frame().highlightList.NodeDeleted(number, Frame().PhotoNumberOf(leftManag), Frame().PhotoNumberOf(rightManag));
     for (Shape* gone : {a.get(), b.get()}) {
         if (gone) Frame().ShapesDeleted({gone});
     }
@@ -61,9 +63,9 @@ void DeleteStereoPair(int number) {
 // Removes a mono mark numbered `number` from the manager a photo view shows, with its plan
 // node; that view is redrawn.
 void DeleteMonoMark(ViewSide view, int number) {
-    Manag* m = Frame().ViewManag(view);
+    ManagSeam* m = Frame().ViewSeam(view);
     if (!m) return;
-    if (std::unique_ptr<Shape> gone = m->DeleteMapNodeMono(number)) {
+    if (std::unique_ptr<Shape> gone = m->TakeOutMonoMark(number)) {
         Frame().DeletePlanNodeMono(gone.get());
         Frame().ShapesDeleted({gone.get()});
     }
@@ -149,7 +151,7 @@ bool EditShapePlan::DeleteHoveredInMainList() {
     const std::optional<ViewSide> active = Frame().ActiveView();
     // Only the view the user works in deletes: the hover flags of the other views are left
     // from where the pointer last was over them.
-    if (!active || Frame().ViewManag(*active) != &manag_) return false;
+    if (!active || Frame().ViewSeam(*active) != &manag_) return false;
     for (Shape* s : *list_) {
         if (s->IsA(ShapeKind::Orientir) || !s->hover) continue;
         const NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr;
@@ -159,8 +161,8 @@ bool EditShapePlan::DeleteHoveredInMainList() {
             return true;
         }
         if (n && IsPhotoView(active)) {
-            Manag* shown = Frame().ViewManag(*active);
-            Frame().ShowPhotoPair(shown ? shown->photoNumber : -1, n->PairPhoto());
+            ManagSeam* shown = Frame().ViewSeam(*active);
+            Frame().ShowPhotoPair(shown ? shown->PhotoNumber() : -1, n->PairPhoto());
             DeleteStereoPair(n->Number());
             return true;
         }

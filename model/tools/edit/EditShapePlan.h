@@ -17,7 +17,7 @@ public:
         Pictures,               // move and delete modes
     };
 
-    EditShapePlan(Manag& manag, ShapeList* list, ShapeList* secondList)
+    EditShapePlan(ManagSeam& manag, ShapeList* list, ShapeList* secondList)
         : EditShape(manag, list), secondList_(secondList) {}
 
     // Draws the marks of the hovered shapes, the point list's nodes too in delete mode.

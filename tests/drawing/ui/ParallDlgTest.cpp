@@ -48,6 +48,7 @@ public:
     void StartOrientLineToolOnLeft() override {}
     void StartOrientLineToolOnRight() override {}
     void OnViewAll() override {}
+    void FocusForFragment(std::unique_ptr<Shape>) override {}
 
     void SwitchLineTool(int kind) override {
         ManagPlan& plan = Plan();
