@@ -2,7 +2,8 @@
 """Checks that the folders are layers.
 
 Every project source file may include headers of its own top folder and of the folders
-below it in LAYERS; a header in a ui/ folder or in app/ may be included only by widget
+below it in LAYERS, and inside model/ only of its own model folder and those below it in
+MODEL_LAYERS; a header in a ui/ folder or in app/ may be included only by widget
 code (files in a ui/ folder or in app/); no product file includes anything of the tests,
 benchmarks or fuzz targets. Tests, benchmarks and fuzz targets may include anything and
 are not read. Each include is resolved as the compiler resolves it: line splices joined,
@@ -28,6 +29,20 @@ LAYERS = [
     ["app"],
 ]
 LEVEL = {folder: level for level, row in enumerate(LAYERS) for folder in row}
+# The folders of model/, lowest first, siblings on one row: the frame's seams sit low, since
+# every other folder calls up through them; the shape base sits below the nodes, pictures,
+# tools and managers. Folders not named here are not judged.
+MODEL_LAYERS = [
+    ["system", "xml"],
+    ["camera"],
+    ["settings"],
+    ["frame"],
+    ["shape"],
+    ["picture", "nodes"],
+    ["tools"],
+    ["manag"],
+]
+MODEL_LEVEL = {folder: level for level, row in enumerate(MODEL_LAYERS) for folder in row}
 # Built only into test, benchmark and fuzz programs: the source root is on the include path
 # of product code too, so "tests/common/…" would compile there.
 TEST_FOLDERS = ("tests", "bench", "fuzz")
@@ -156,6 +171,19 @@ def fault_of(rel: str, spelled: str, path: str):
         return f"includes {spelled} from {top}/, which is not below {own}/"
     if is_widget_code(path) and not is_widget_code(rel):
         return f"includes the widget header {spelled} from non-widget code"
+    return model_fault_of(rel, spelled, path)
+
+
+def model_fault_of(rel: str, spelled: str, path: str):
+    """What is wrong with the file rel of a model folder including the header at path of
+    another model folder, or None."""
+    own, target = rel.split("/"), path.split("/")
+    if own[0] != "model" or target[0] != "model" or len(own) < 3 or len(target) < 3:
+        return None
+    if own[1] == target[1] or own[1] not in MODEL_LEVEL or target[1] not in MODEL_LEVEL:
+        return None
+    if MODEL_LEVEL[target[1]] >= MODEL_LEVEL[own[1]]:
+        return f"includes {spelled} from model/{target[1]}/, which is not below model/{own[1]}/"
     return None
 
 

@@ -73,6 +73,17 @@ CASES = [
                         '#include "../tests/common/TestPaths.h"', '#include "bench/BenchPhoto.h"'],
      ['1: "tests/common/TestPaths.h"', "2: <tests/common/TestPaths.h>",
       '3: "../tests/common/TestPaths.h" (tests/common/TestPaths.h)', '4: "bench/BenchPhoto.h"']),
+    # Inside model/, a folder includes its own folder and the model folders below it only,
+    # however spelled; siblings include none of each other.
+    ("model/shape/Up.cpp", ['#include "model/manag/Manag.h"', '#include "../tools/create/Tool.h"',
+                            "#include <model/frame/FrameState.h>", '#include "model/picture/BmpRect.h"'],
+     ['1: "model/manag/Manag.h"', '2: "../tools/create/Tool.h" (model/tools/create/Tool.h)',
+      '4: "model/picture/BmpRect.h"']),
+    ("model/picture/Sibling.cpp", ['#include "model/nodes/MapNode.h"', '#include "../shape/Shape.h"'],
+     ['1: "model/nodes/MapNode.h"']),
+    ("model/manag/Down.cpp", ['#include "model/shape/Shape.h"', '#include "../frame/FrameState.h"',
+                              '#include "model/manag/ManagList.h"', "#include <model/system/SystemHelpers.h>",
+                              '#include "geometry/Point.h"'], []),
     # Spellings that stay in the layer or below.
     ("model/shape/Down.cpp", ['#include "Shape.h"', '#include "./Shape.h"', '#include "../../geometry/Point.h"',
                               '#include "model/../geometry/Point.h"', '#define POINT_HEADER "geometry/Point.h"',
