@@ -30,6 +30,14 @@ QImage NoisePicture(int width, int height, int blue) {
     return image;
 }
 
+QImage RandomPicture(int width, int height, unsigned seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, random() & 0xffffff);
+    return image;
+}
+
 PhotoRows::PhotoRows(int width, int height, unsigned seed)
     : width_(width), height_(height), noise_(seed), row_(static_cast<std::size_t>(width) * 3) {}
 

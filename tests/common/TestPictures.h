@@ -17,6 +17,9 @@ QImage GradientBitmap(int width, int height);
 // Pixels that differ from their neighbours (a picture of real detail), blue near `blue`.
 QImage NoisePicture(int width, int height, int blue);
 
+// Every pixel a colour of its own at random (from `seed`): a picture no JPEG compresses much.
+QImage RandomPicture(int width, int height, unsigned seed = 7);
+
 // The rows of a synthetic photograph: smooth gradients with fine noise on top, which
 // compresses and decodes like a detailed camera picture. Made one row at a time, so a big
 // picture needs no bitmap; the rows come in order (the one asked last again, or a later one).
