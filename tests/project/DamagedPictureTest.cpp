@@ -305,8 +305,8 @@ void AddDamagedJpegs(std::vector<Damaged>& cases, const TempFolder& dir, const Q
     }
     // CMYK (as picture editors write it), cut at half with an end marker appended.
     {
-        EXPECT_TRUE(picture.save(QString::fromStdString((dir / "rgb.png").string())));
-        EXPECT_TRUE(other.save(QString::fromStdString((dir / "other.png").string())));
+        EXPECT_TRUE(SavePicture(picture, dir / "rgb.png", "PNG"));
+        EXPECT_TRUE(SavePicture(other, dir / "other.png", "PNG"));
         std::string output;
         EXPECT_EQ(RunPythonScript(dir.Path(),
                                   "import sys\nfrom PIL import Image\n"
