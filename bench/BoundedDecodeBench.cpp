@@ -15,80 +15,42 @@
 // that screen. The last guard on a progressive JPEG's scans: a valid progression of that
 // many scans of a 24-megapixel colour picture (its time only). Four GIF-screen bombs decoded
 // at once: the resident peak they took together and the budget's peak, against the budget.
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
 #include <tiffio.h>
-#include <unistd.h>
 
 #include "DecodePeak.h"
 #include "RatioReporter.h"
 #include "common/LibjpegWriter.h"
-#include "common/TiffDirectoryBytes.h"
+#include "common/TestPictures.h"
+#include "common/TiffWriter.h"
 #include "model/picture/DecodeMemoryBudget.h"
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/PictureDecoder.h"
 
 namespace {
 
-std::string Scratch(const char* suffix) { return "/tmp/zkv-bounded-bench-" + std::to_string(::getpid()) + suffix; }
-
-std::string ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// One row of a synthetic photograph in RGB samples: smooth gradients with fine noise, as
-// the picture benchmarks make them, made row by row so a big picture needs no bitmap.
-void PhotoRow(int width, int height, int y, std::vector<unsigned char>& rgb) {
-    rgb.resize(static_cast<std::size_t>(width) * 3);
-    std::mt19937 rng(7u + static_cast<unsigned>(y));
-    for (int x = 0; x < width; ++x) {
-        const int n = static_cast<int>(rng() % 48);
-        rgb[3 * x] = static_cast<unsigned char>((x * 200 / width + n) & 255);
-        rgb[3 * x + 1] = static_cast<unsigned char>((y * 220 / height + n) & 255);
-        rgb[3 * x + 2] = static_cast<unsigned char>(((x + y) / 50 + n) & 255);
-    }
-}
-
-QImage PhotoBitmap(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB888);
-    std::vector<unsigned char> row;
-    for (int y = 0; y < height; ++y) {
-        PhotoRow(width, height, y, row);
-        std::copy(row.begin(), row.end(), image.scanLine(y));
-    }
-    return image;
-}
-
 std::string ColourJpeg(int width, int height, bool progressive) {
-    std::vector<unsigned char> row;
+    PhotoRows rows(width, height);
     return LibjpegWritten(
         width, height, 3, JCS_RGB,
         [progressive](jpeg_compress_struct& c) {
             jpeg_set_quality(&c, 90, TRUE);
             if (progressive) jpeg_simple_progression(&c);
         },
-        [&](int y) {
-            PhotoRow(width, height, y, row);
-            return row.data();
-        });
+        [&](int y) { return rows.Row(y); });
 }
 
 // How a TIFF is laid out: samples, compression, rows a strip (0: one strip) or tiles.
@@ -98,99 +60,20 @@ struct TiffLayout {
     std::uint32_t rowsPerStrip = 0, tileSide = 0;
 };
 
+// The photograph in RGB as libtiff writes it, its 16-bit samples spread over the range.
 std::string LibtiffPhoto(int width, int height, const TiffLayout& layout) {
-    const std::string file = Scratch(".tif");
-    TIFF* out = TIFFOpen(file.c_str(), "w");
-    if (!out) return {};
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, layout.bits);
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(out, TIFFTAG_COMPRESSION, layout.compression);
-    std::vector<unsigned char> row;
+    const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+    const TiffKind kind{"photo", PHOTOMETRIC_RGB, static_cast<std::uint16_t>(layout.bits), 3, layout.compression, w, h,
+                        layout.rowsPerStrip == 0 ? h : layout.rowsPerStrip, PLANARCONFIG_CONTIG, layout.tileSide};
+    PhotoRows rows(width, height);
     std::vector<std::uint16_t> wide;
-    const auto samples = [&](int y) -> void* {
-        PhotoRow(width, height, y, row);
-        if (layout.bits == 8) return row.data();
-        wide.assign(row.begin(), row.end());
+    return LibtiffWritten(kind, [&](std::uint32_t y) -> const void* {
+        const unsigned char* row = rows.Row(static_cast<int>(y));
+        if (layout.bits == 8) return row;
+        wide.assign(row, row + 3 * static_cast<std::size_t>(width));
         for (auto& s : wide) s = static_cast<std::uint16_t>(s * 257 + (s & 7));
         return wide.data();
-    };
-    if (layout.tileSide == 0) {
-        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip == 0 ? height : layout.rowsPerStrip);
-        for (int y = 0; y < height; ++y) TIFFWriteScanline(out, samples(y), static_cast<std::uint32_t>(y), 0);
-    } else {
-        const std::uint32_t side = layout.tileSide;
-        TIFFSetField(out, TIFFTAG_TILEWIDTH, side);
-        TIFFSetField(out, TIFFTAG_TILELENGTH, side);
-        const std::size_t pixelBytes = 3 * static_cast<std::size_t>(layout.bits / 8);
-        std::vector<unsigned char> band(static_cast<std::size_t>(width) * side * pixelBytes), tile(side * side * pixelBytes);
-        for (std::uint32_t top = 0; top < static_cast<std::uint32_t>(height); top += side) {
-            for (std::uint32_t r = 0; r < side; ++r) {
-                const int y = static_cast<int>(std::min(top + r, static_cast<std::uint32_t>(height) - 1));
-                std::memcpy(&band[r * width * pixelBytes], samples(y), width * pixelBytes);
-            }
-            for (std::uint32_t left = 0; left < static_cast<std::uint32_t>(width); left += side) {
-                std::fill(tile.begin(), tile.end(), 0);
-                const std::size_t across = std::min<std::size_t>(side, width - left) * pixelBytes;
-                for (std::uint32_t r = 0; r < side; ++r)
-                    std::memcpy(&tile[r * side * pixelBytes], &band[(r * width + left) * pixelBytes], across);
-                TIFFWriteTile(out, tile.data(), left, top, 0, 0);
-            }
-        }
-    }
-    TIFFClose(out);
-    std::string bytes = ReadAll(file);
-    std::remove(file.c_str());
-    return bytes;
-}
-
-std::string QtWritten(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QImageWriter(&device, format).write(image);
-    return bytes.toStdString();
-}
-
-// A GIF written by PIL: the photograph reduced to a palette, or `screenOnly` a grey ramp
-// (a GIF of a logical screen's size that compresses well).
-std::string PilGif(int width, int height, bool ramp) {
-    const std::string file = Scratch(".gif"), script = Scratch(".py");
-    std::ofstream(script) << "import sys\nfrom PIL import Image\nw, h = int(sys.argv[2]), int(sys.argv[3])\n"
-                          << (ramp ? "im = Image.linear_gradient('L').resize((w, h)).convert('P')\n"
-                                   : "im = Image.merge('RGB', (Image.linear_gradient('L').resize((w, h)), "
-                                     "Image.radial_gradient('L').resize((w, h)), Image.effect_noise((w, h), 40)"
-                                     ".convert('L'))).quantize(256)\n")
-                          << "im.save(sys.argv[1], 'GIF')\n";
-    const std::string command = std::string("/usr/bin/python3 '") + script + "' '" + file + "' " + std::to_string(width) +
-                                " " + std::to_string(height);
-    const int status = std::system(command.c_str());
-    std::string bytes = status == 0 ? ReadAll(file) : std::string();
-    std::remove(file.c_str());
-    std::remove(script.c_str());
-    return bytes;
-}
-
-// A GIF of 35 bytes: a logical screen of width x height and one image of a single pixel.
-std::string GifScreenBomb(int width, int height) {
-    std::string b = "GIF89a";
-    const auto le16 = [&](int v) {
-        b += static_cast<char>(v & 0xFF);
-        b += static_cast<char>(v >> 8);
-    };
-    le16(width);
-    le16(height);
-    b += std::string("\x80\x00\x00", 3);  // a global table of two colours
-    b += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
-    b += '\x2C';
-    le16(0), le16(0), le16(1), le16(1);
-    b += '\x00';
-    b += std::string("\x02\x02\x44\x01\x00", 5);  // code size 2: clear, 0, end
-    b += '\x3B';
-    return b;
+    });
 }
 
 // --- the pictures, made when a benchmark first asks for them; one kept at a time ---
@@ -260,20 +143,10 @@ std::vector<Kind> HealthyKinds() {
          [](int w, int h) { return LibtiffPhoto(w, h, {.compression = COMPRESSION_ADOBE_DEFLATE, .rowsPerStrip = 16}); }},
         {"TiffLzwTiles",
          [](int w, int h) { return LibtiffPhoto(w, h, {.compression = COMPRESSION_LZW, .tileSide = 256}); }},
-        {"Png", [](int w, int h) { return QtWritten(PhotoBitmap(w, h), "PNG"); }},
-        {"Bmp", [](int w, int h) { return QtWritten(PhotoBitmap(w, h), "BMP"); }},
+        {"Png", [](int w, int h) { return EncodedPicture(PhotoPicture(w, h), "PNG"); }},
+        {"Bmp", [](int w, int h) { return EncodedPicture(PhotoPicture(w, h), "BMP"); }},
         {"Gif", [](int w, int h) { return PilGif(w, h, false); }},
     };
-}
-
-// The picture of a progressive JPEG's flat squares (its last scan a few bytes).
-QImage SmoothPicture(int width, int height) {
-    QImage image(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) row[x] = static_cast<uchar>(100 + (x / 500 + y / 500) % 2 * 40);
-    }
-    return image;
 }
 
 // A colour JPEG of the scans of a valid progression, as many as the last guard allows:
@@ -289,7 +162,7 @@ std::string GuardScansJpeg(int width, int height) {
     for (int c = 0; c < 3; ++c)
         for (int k = 1; k <= 63; ++k)
             for (int al = 5, ah = 0; al >= 0; ah = al, --al) add({1, {c, 0, 0, 0}, k, k, ah, al});
-    std::vector<unsigned char> row;
+    PhotoRows rows(width, height);
     return LibjpegWritten(
         width, height, 3, JCS_RGB,
         [](jpeg_compress_struct& c) {
@@ -297,84 +170,40 @@ std::string GuardScansJpeg(int width, int height) {
             c.scan_info = script.data();
             c.num_scans = static_cast<int>(script.size());
         },
-        [&](int y) {
-            PhotoRow(width, height, y, row);
-            return row.data();
-        });
+        [&](int y) { return rows.Row(y); });
 }
 
-// The picture's rows deflated by libtiff as one strip (written to a file and read back raw).
+// The photograph's rows deflated by libtiff as one strip.
 std::string DeflatedStrip(int width, int height) {
-    const std::string file = Scratch("-strip.tif");
-    TIFF* out = TIFFOpen(file.c_str(), "w");
-    if (!out) return {};
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, height);
-    std::string rows;
-    std::vector<unsigned char> row;
-    for (int y = 0; y < height; ++y) {
-        PhotoRow(width, height, y, row);
-        rows.append(reinterpret_cast<const char*>(row.data()), row.size());
-    }
-    TIFFWriteEncodedStrip(out, 0, rows.data(), static_cast<tmsize_t>(rows.size()));
-    TIFFClose(out);
-    TIFF* in = TIFFOpen(file.c_str(), "r");
-    std::string strip;
-    if (in) {
-        strip.resize(static_cast<std::size_t>(TIFFRawStripSize(in, 0)));
-        TIFFReadRawStrip(in, 0, strip.data(), static_cast<tmsize_t>(strip.size()));
-        TIFFClose(in);
-    }
-    std::remove(file.c_str());
-    return strip;
-}
-
-// An RGB TIFF of one strip with its directory first, so that a cut loses pixel data only.
-std::string OneStripTiff(int width, int height, std::uint16_t compression, const std::string& strip) {
-    constexpr int kEntries = 10;
-    const std::size_t bitsAt = 8 + 2 + kEntries * 12 + 4, dataAt = bitsAt + 6;
-    TiffDirectoryBytes tiff(dataAt, kEntries);
-    tiff.Entry(256, 4, 1, static_cast<std::uint32_t>(width));
-    tiff.Entry(257, 4, 1, static_cast<std::uint32_t>(height));
-    tiff.Entry(258, 3, 3, static_cast<std::uint32_t>(bitsAt));
-    tiff.Entry(259, 3, 1, compression);
-    tiff.Entry(262, 3, 1, PHOTOMETRIC_RGB);
-    tiff.Entry(273, 4, 1, static_cast<std::uint32_t>(dataAt));
-    tiff.Entry(277, 3, 1, 3);
-    tiff.Entry(278, 4, 1, static_cast<std::uint32_t>(height));
-    tiff.Entry(279, 4, 1, static_cast<std::uint32_t>(strip.size()));
-    tiff.Entry(284, 3, 1, PLANARCONFIG_CONTIG);
-    for (int i = 0; i < 3; ++i) PutLe(tiff.Bytes(), bitsAt + 2 * i, 8, 2);
-    return tiff.Bytes() + strip;
+    const std::vector<std::string> strips = RawChunks(LibtiffPhoto(width, height, {.compression = COMPRESSION_ADOBE_DEFLATE}));
+    return strips.size() == 1 ? strips[0] : std::string();
 }
 
 std::string UncompressedStrip(int width, int height) {
     std::string rows;
     rows.reserve(static_cast<std::size_t>(width) * height * 3);
-    std::vector<unsigned char> row;
-    for (int y = 0; y < height; ++y) {
-        PhotoRow(width, height, y, row);
-        rows.append(reinterpret_cast<const char*>(row.data()), row.size());
-    }
+    PhotoRows photo(width, height);
+    for (int y = 0; y < height; ++y) rows.append(reinterpret_cast<const char*>(photo.Row(y)), 3 * static_cast<std::size_t>(width));
     return rows;
 }
 
-// The file cut at 90 % of its strip (its last tenth gone).
-std::string CutAtNinetyPercent(const std::string& whole, std::size_t stripBytes) {
-    return whole.substr(0, whole.size() - stripBytes / 10);
+// An RGB TIFF of one strip with its directory first, so that a cut loses pixel data only;
+// `cut`, the last tenth of its strip gone.
+std::string OneStripTiff(int width, int height, std::uint16_t compression, std::string strip, bool cut) {
+    const std::size_t lost = cut ? strip.size() / 10 : 0;
+    const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+    std::vector<std::string> strips;
+    strips.push_back(std::move(strip));
+    std::string file = TiffWithDirectoryFirst({"one strip", PHOTOMETRIC_RGB, 8, 3, compression, w, h, h}, strips);
+    file.resize(file.size() - lost);
+    return file;
 }
 
 constexpr int kScreen = 14000;
 
 void RegisterBombs() {
     Makers()["JpegSixScans"] = [] {
-        return GreyJpeg(SmoothPicture(4000, 4000), [](jpeg_compress_struct& c) {
+        return GreyJpeg(SquaresPicture(4000, 4000), [](jpeg_compress_struct& c) {
             jpeg_set_quality(&c, 90, TRUE);
             jpeg_simple_progression(&c);
         });
@@ -386,20 +215,18 @@ void RegisterBombs() {
     Makers()["JpegGuardScans24MP"] = [] { return GuardScansJpeg(6000, 4000); };
     Makers()["JpegBaseline24MP"] = [] { return ColourJpeg(6000, 4000, false); };
     Makers()["TiffDeflateWholeStrip"] = [] {
-        return OneStripTiff(8000, 6000, COMPRESSION_ADOBE_DEFLATE, DeflatedStrip(8000, 6000));
+        return OneStripTiff(8000, 6000, COMPRESSION_ADOBE_DEFLATE, DeflatedStrip(8000, 6000), false);
     };
     Makers()["TiffDeflateCutStrip"] = [] {
-        const std::string strip = DeflatedStrip(8000, 6000);
-        return CutAtNinetyPercent(OneStripTiff(8000, 6000, COMPRESSION_ADOBE_DEFLATE, strip), strip.size());
+        return OneStripTiff(8000, 6000, COMPRESSION_ADOBE_DEFLATE, DeflatedStrip(8000, 6000), true);
     };
     Makers()["TiffUncompressedWholeStrip80MP"] = [] {
-        return OneStripTiff(10960, 7300, COMPRESSION_NONE, UncompressedStrip(10960, 7300));
+        return OneStripTiff(10960, 7300, COMPRESSION_NONE, UncompressedStrip(10960, 7300), false);
     };
     Makers()["TiffUncompressedCutStrip80MP"] = [] {
-        const std::string strip = UncompressedStrip(10960, 7300);
-        return CutAtNinetyPercent(OneStripTiff(10960, 7300, COMPRESSION_NONE, strip), strip.size());
+        return OneStripTiff(10960, 7300, COMPRESSION_NONE, UncompressedStrip(10960, 7300), true);
     };
-    Makers()["GifScreenBomb"] = [] { return GifScreenBomb(kScreen, kScreen); };
+    Makers()["GifScreenBomb"] = [] { return GifScreenWithOnePixel(kScreen, kScreen); };
     Makers()["GifScreenHealthy"] = [] { return PilGif(kScreen, kScreen, true); };
 }
 
@@ -456,7 +283,7 @@ void PrintTimeRatios(const RatioReporter& reporter) {
 // Four GIF-screen bombs decoded at once, each on its own thread as the decode pool runs
 // them: the resident peak they took together and the budget's peak, beside the budget.
 void FourScreenBombsAtOnce() {
-    const std::string bomb = GifScreenBomb(kScreen, kScreen);
+    const std::string bomb = GifScreenWithOnePixel(kScreen, kScreen);
     malloc_trim(0);
     ResetPeak();
     PictureDecodeBudget().ResetPeak();
@@ -483,8 +310,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RegisterAll();
     // Each reader's code is loaded (and resident) before any decode is measured.
-    for (const char* format : {"JPEG", "TIFF", "PNG", "BMP"}) DecodePicture(QtWritten(PhotoBitmap(64, 48), format));
-    DecodePicture(GifScreenBomb(64, 48));
+    for (const char* format : {"JPEG", "TIFF", "PNG", "BMP"}) DecodePicture(EncodedPicture(PhotoPicture(64, 48), format));
+    DecodePicture(GifScreenWithOnePixel(64, 48));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,13 +1,12 @@
 // Paint of a photograph view holding a 6000 x 4000 photograph, at fit zoom and at 1:1,
 // in a 1600 x 900 view. Goal: a median of at most 16 ms per paint for each.
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
 #include "app/views/Bmp1View.h"
+#include "common/TestPictures.h"
 #include "model/manag/Manag.h"
 #include "model/picture/BmpRect.h"
 
@@ -19,21 +18,6 @@ struct Scene {
 };
 
 Scene* g_scene = nullptr;
-
-// A photograph-like picture: smooth gradients with fine detail, JPEG-encoded.
-std::string MakePhotoBytes(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = qRgb((x * 255) / width, (y * 255) / height, ((x ^ y) & 0x3F) * 4);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes.toStdString();
-}
 
 void PaintLoop(benchmark::State& state) {
     Bmp1View& view = *g_scene->view;
@@ -67,7 +51,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     Scene scene;
-    scene.manag.picture->LoadFromStream(MakePhotoBytes(6000, 4000), "photo", "", "photo.jpg");
+    scene.manag.picture->LoadFromStream(EncodedPicture(PhotoPicture(6000, 4000), "JPEG", 90), "photo", "", "photo.jpg");
     if (!scene.manag.picture->IsLoaded()) {
         std::fprintf(stderr, "could not make the test photograph\n");
         return 1;

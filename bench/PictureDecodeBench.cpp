@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchPhoto.h"
+#include "common/TestPictures.h"
 #include "RatioReporter.h"
 #include "model/picture/BmpRect.h"
 
@@ -111,10 +111,9 @@ int main(int argc, char** argv) {
     g_photoPath = QDir(dir.path()).filePath("photo6000x4000.jpg").toStdString();
     g_bmpPath = QDir(dir.path()).filePath("photo6000x4000.bmp").toStdString();
     g_pngPath = QDir(dir.path()).filePath("photo6000x4000.png").toStdString();
-    const QImage photo = MakeTestPhoto(6000, 4000);
-    if (!photo.save(QString::fromStdString(g_photoPath), "JPEG", 90) ||
-        !photo.save(QString::fromStdString(g_bmpPath), "BMP") ||
-        !photo.save(QString::fromStdString(g_pngPath), "PNG", 50)) {
+    const QImage photo = PhotoPicture(6000, 4000);
+    if (!SavePicture(photo, g_photoPath, "JPEG", 90) || !SavePicture(photo, g_bmpPath, "BMP") ||
+        !SavePicture(photo, g_pngPath, "PNG", 50)) {
         std::fprintf(stderr, "could not write the test photograph\n");
         return 1;
     }

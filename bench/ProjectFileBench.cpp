@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
@@ -36,7 +37,7 @@ std::filesystem::path BenchFolder() {
 void WritePhoto(const std::filesystem::path& file, int seed) {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor(seed * 40, 100, 200));
-    image.save(QString::fromStdString(file.string()), "JPEG");
+    SavePicture(image, file, "JPEG");
     std::ofstream out(file, std::ios::binary | std::ios::app);
     const std::string padding(kPhotoBytes, char(seed));
     out.write(padding.data(), std::streamsize(padding.size()));

@@ -15,8 +15,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
@@ -28,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchPhoto.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/PictureDecodeJobs.h"
 #include "model/picture/PictureDecodePool.h"
@@ -77,13 +75,7 @@ RunTime Timed(const std::function<void()>& work) {
     return run;
 }
 
-std::string EncodeJpeg(unsigned seed) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    MakeTestPhoto(kWidth, kHeight, seed).save(&buffer, "JPEG", 90);
-    return bytes.toStdString();
-}
+std::string EncodeJpeg(unsigned seed) { return EncodedPicture(PhotoPicture(kWidth, kHeight, seed), "JPEG", 90); }
 
 std::string PhotoXml(const std::string& key, int n, int rotCount) {
     return kHeader + "<name>\n<BmpRect>\n<name>" + key + "</name>\n<filePath>/photos/IMG_" + std::to_string(n) +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/LibjpegWriter.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/settings/CommonData.h"
 #include "model/xml/StgFile.h"
@@ -29,20 +30,9 @@ const std::string kKey = "BIG.JPG*1700000000";
 
 // A detailed picture encoded one row at a time.
 std::string EncodeLargeJpeg() {
-    std::vector<unsigned char> row(static_cast<std::size_t>(kWidth) * 3);
-    unsigned noise = 12345;
-    return LibjpegWritten(
-        kWidth, kHeight, 3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 85, TRUE); },
-        [&](int y) {
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1103515245u + 12345u;
-                const int n = static_cast<int>((noise >> 16) % 32);
-                row[3 * x] = static_cast<unsigned char>((x * 200 / kWidth + n) & 255);
-                row[3 * x + 1] = static_cast<unsigned char>((y * 220 / kHeight + n) & 255);
-                row[3 * x + 2] = static_cast<unsigned char>(((x + y) / 50 + n) & 255);
-            }
-            return row.data();
-        });
+    PhotoRows rows(kWidth, kHeight);
+    return LibjpegWritten(kWidth, kHeight, 3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 85, TRUE); },
+                          [&](int y) { return rows.Row(y); });
 }
 
 std::string PhotoXml(int n) {

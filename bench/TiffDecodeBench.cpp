@@ -6,21 +6,18 @@
 // JPEG strips (and one of 4,096 entries, the most libtiff reads) beside the decode of a
 // healthy 4 MB TIFF; prints the time of each refusal over the healthy decode's (goal: 1.0
 // or less). Run from the source tree (the seed is read from fuzz/corpus/pictures).
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "BenchPhoto.h"
+#include "common/FileBytes.h"
+#include "common/TestPictures.h"
 #include "DecodePeak.h"
 #include "RatioReporter.h"
 #include "common/TiffDirectoryBytes.h"
@@ -33,10 +30,6 @@ std::string g_craftedDirectory;
 std::string g_craftedDirectory4096;
 std::string g_healthy4Mb;
 
-std::string ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A classic TIFF whose one directory holds `entries` entries: that many less ten repeated
 // NewSubfileType entries, then a 100 x 400,000 grey picture in 400,000 JPEG-compressed
@@ -100,16 +93,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    g_crafted321 = ReadAll("fuzz/corpus/pictures/bits-65535.tif");
-    QTemporaryDir dir;
-    const QString ofItsSize = QDir(dir.path()).filePath("524312x20.tif"), fourMb = QDir(dir.path()).filePath("4mb.tif");
-    if (g_crafted321.size() != 321 || !MakeTestPhoto(524312, 20).save(ofItsSize, "TIFF") ||
-        !MakeTestPhoto(1000, 1000).save(fourMb, "TIFF")) {
+    g_crafted321 = ReadFileBytes("fuzz/corpus/pictures/bits-65535.tif");
+    g_healthyOfItsSize = EncodedPicture(PhotoPicture(524312, 20), "TIFF");
+    g_healthy4Mb = EncodedPicture(PhotoPicture(1000, 1000), "TIFF");
+    if (g_crafted321.size() != 321 || g_healthyOfItsSize.empty() || g_healthy4Mb.empty()) {
         std::fprintf(stderr, "run from the source tree: fuzz/corpus/pictures/bits-65535.tif, or the TIFFs could not be written\n");
         return 1;
     }
-    g_healthyOfItsSize = ReadAll(ofItsSize.toStdString());
-    g_healthy4Mb = ReadAll(fourMb.toStdString());
     g_craftedDirectory = CraftedDirectory(65535);
     g_craftedDirectory4096 = CraftedDirectory(4096);
     std::printf("sizes: crafted directory %zu bytes, healthy %zu bytes\n", g_craftedDirectory.size(), g_healthy4Mb.size());

@@ -22,6 +22,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/fragments/BmpRectFrag.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

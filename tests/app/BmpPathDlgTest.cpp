@@ -17,8 +17,8 @@
 
 #include "app/dialogs/BmpPathDlg.h"
 #include "common/FakeHost.h"
+#include "common/FileBytes.h"
 #include "common/JpegFiles.h"
-#include "common/PictureFixtures.h"
 #include "common/TempHome.h"
 #include "model/camera/CameraBase.h"
 #include "model/frame/OrientRecompute.h"

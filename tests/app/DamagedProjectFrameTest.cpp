@@ -11,6 +11,7 @@
 #include "ProgramRig.h"
 #include "app/frame/CommandTable.h"
 #include "common/PictureFixtures.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"

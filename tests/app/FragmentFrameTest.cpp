@@ -26,6 +26,7 @@
 #include "common/PictureFixtures.h"
 #include "common/PlanViewPoints.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/fragments/CarFrag.h"
 #include "model/manag/ManagPlan.h"
 #include "model/nodes/MapNode.h"

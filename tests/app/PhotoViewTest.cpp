@@ -18,6 +18,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/frame/OrientRecompute.h"
 #include "model/manag/Manag.h"
 #include "model/picture/BmpRect.h"

@@ -20,6 +20,7 @@
 #include "common/MeasuringTriangle.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagPlan.h"
 #include "model/manag/ManagPlanSum.h"
 #include "model/nodes/MapNode.h"

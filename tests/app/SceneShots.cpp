@@ -1,11 +1,11 @@
 #include "SceneShots.h"
+#include "common/TestPictures.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <stdexcept>
 
-#include "common/PictureFixtures.h"
 
 namespace {
 

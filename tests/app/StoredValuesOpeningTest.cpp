@@ -16,6 +16,7 @@
 #include "app/frame/CommandTable.h"
 #include "common/PictureFixtures.h"
 #include "common/ProjectStreams.h"
+#include "common/TestPictures.h"
 #include "geometry/Orientation.h"
 #include "model/manag/ManagList.h"
 #include "model/manag/ManagPlan.h"

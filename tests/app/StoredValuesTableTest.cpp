@@ -17,7 +17,7 @@
 #include "PartlyReadSave.h"
 #include "ProgramRig.h"
 #include "ReferenceProject.h"
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
 #include "common/ProjectStreams.h"
 #include "model/xml/StgFile.h"
 

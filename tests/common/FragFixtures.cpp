@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PictureFixtures.h"
+#include "common/TestPictures.h"
 #include "drawing/fragments/BmpRectFrag.h"
 #include "project/ManagS.h"
 

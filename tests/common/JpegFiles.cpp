@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 
 std::filesystem::path MakeJpeg(const TempFolder& dir, const std::string& name, int width, int height) {
     const auto file = dir / name;

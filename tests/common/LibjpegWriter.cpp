@@ -35,6 +35,27 @@ std::string GreyJpeg(const QImage& picture, const JpegSettings& settings) {
                           [&](int y) { return grey.constScanLine(y); });
 }
 
+std::string YcckJpeg(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(rgb.width()) * 4);
+    return LibjpegWritten(
+        rgb.width(), rgb.height(), 4, JCS_CMYK,
+        [](jpeg_compress_struct& c) {
+            jpeg_set_colorspace(&c, JCS_YCCK);
+            jpeg_set_quality(&c, 90, TRUE);
+        },
+        [&](int y) {
+            const uchar* in = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width(); ++x) {
+                row[4 * x] = in[3 * x];
+                row[4 * x + 1] = in[3 * x + 1];
+                row[4 * x + 2] = in[3 * x + 2];
+                row[4 * x + 3] = 255;
+            }
+            return row.data();
+        });
+}
+
 std::vector<std::size_t> ScanHeaders(const std::string& jpeg) {
     std::vector<std::size_t> scans;
     for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2))
@@ -47,4 +68,14 @@ std::string WithLastScanRepeated(const std::string& jpeg, int times) {
     std::string b = jpeg.substr(0, end);
     for (int i = 0; i < times; ++i) b += jpeg.substr(last, end - last);
     return b + "\xFF\xD9";
+}
+
+std::string WithFirstScanEnd(const std::string& jpeg, int se) {
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    if (scan == std::string::npos) return jpeg;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(jpeg[at])); };
+    const std::size_t length = byte(scan + 2) << 8 | byte(scan + 3);
+    std::string b = jpeg;
+    b[scan + 2 + length - 2] = static_cast<char>(se);  // Ss, Se, Ah/Al end the header
+    return b;
 }

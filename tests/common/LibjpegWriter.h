@@ -1,5 +1,5 @@
 // LibjpegWriter: JPEG files written in memory with libjpeg for the picture tests and the
-// decode benchmarks, and the scans of a progressive file found and repeated. Built once as
+// decode benchmarks, and their scans found, repeated or cut short. Built once as
 // zkv_test_pictures, which the tests and the benchmarks both link.
 #pragma once
 
@@ -26,9 +26,17 @@ std::string LibjpegWritten(int width, int height, int components, J_COLOR_SPACE 
 // The picture as grey levels, written with the settings.
 std::string GreyJpeg(const QImage& picture, const JpegSettings& settings);
 
+// A YCCK JPEG (the Adobe transform that picture editors use for CMYK): inverted CMYK whose
+// C, M, Y are the picture's red, green and blue and K no ink.
+std::string YcckJpeg(const QImage& picture);
+
 // Where each scan header (SOS) of a JPEG begins. Compressed data holds 0xFF only before a
 // zero byte or a restart marker, so every 0xFF 0xDA is one.
 std::vector<std::size_t> ScanHeaders(const std::string& jpeg);
 
 // The last scan of a JPEG (its header and data, up to the end marker) repeated `times` more.
 std::string WithLastScanRepeated(const std::string& jpeg, int times);
+
+// The first scan header's Se (the last coefficient of the scan) set to `se`; the JPEG as
+// it is when it has no scan.
+std::string WithFirstScanEnd(const std::string& jpeg, int se);

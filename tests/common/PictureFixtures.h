@@ -1,30 +1,15 @@
-// PictureFixtures: picture files made at run time for the picture tests (Qt-written
-// images, images with EXIF blocks written by Python's PIL), and small file helpers.
+// PictureFixtures: what the picture tests run to make and check their files (shell
+// commands, Python scripts with PIL and olefile) and projects made of a photograph's bytes.
+// The pictures themselves come from zkv_test_pictures (TestPictures.h); the file helpers
+// (FileBytes.h) come with this header.
 #pragma once
 
-#include <QImage>
 #include <filesystem>
 #include <string>
 
+#include "common/FileBytes.h"
+
 class TempFolder;
-
-// A bitmap whose every pixel differs from its neighbours: red follows x, green y.
-QImage GradientBitmap(int width, int height);
-
-// Saves `image` in `format` ("JPEG", "PNG", "TIFF", ...); false on failure.
-bool SavePicture(const QImage& image, const std::filesystem::path& file, const char* format, int quality = -1);
-
-// The bytes of a real JPEG (Qt-written, 8 x 8 pixels) whose frame header is made to claim
-// width x height: a file of some 600 bytes that a decoder trusting the header would give
-// width x height x 4 bytes of pixel memory.
-std::string ForgedJpeg(int width, int height);
-
-// A GIF of 35 bytes: a logical screen of width x height pixels (at most 65535 each) and
-// one image of a single pixel in its corner.
-std::string GifScreenWithOnePixel(int width, int height);
-
-std::string ReadFileBytes(const std::filesystem::path& file);
-void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
 // Runs a shell command; returns its exit status and puts stdout and stderr into output.
 int RunCommand(const std::string& command, std::string& output);

@@ -7,8 +7,8 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/FileBytes.h"
 #include "common/FragFixtures.h"
-#include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/fragments/CarFrag.h"
 #include "model/manag/ManagList.h"

@@ -9,7 +9,6 @@
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
 #include "common/JpegFiles.h"
-#include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "drawing/fragments/BmpRectFrag.h"
 #include "drawing/tools/FragmentTool.h"

@@ -6,6 +6,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/lines/LineView.h"
 #include "model/manag/Manag.h"
 #include "model/manag/ManagList.h"

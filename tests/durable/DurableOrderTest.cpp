@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
 #include "common/TempFolder.h"
 #include "platform/host/DurableFile.h"
 #include "platform/storage/CompoundFileWriter.h"

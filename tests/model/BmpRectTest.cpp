@@ -7,6 +7,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "common/XmlCheck.h"
 #include "model/frame/FrameState.h"
 #include "model/picture/BmpRectFile.h"

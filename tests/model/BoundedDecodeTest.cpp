@@ -14,13 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/FileBytes.h"
 #include "common/JpegMakers.h"
 #include "common/LibjpegWriter.h"
-#include "common/PictureFixtures.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "common/TiffDirectoryBytes.h"
-#include "common/TiffFiles.h"
+#include "common/TiffWriter.h"
 #include "model/picture/DecodeMemoryBudget.h"
 #include "model/picture/JpegDecoder.h"
 #include "model/picture/MemoryTiff.h"
@@ -328,7 +329,7 @@ TEST(DecodeMemoryBudgetTest, TheReservationCoversTheBitmapTheDecodeMakes) {
         QSize size;
     } cases[] = {
         {"GIF, an image of one pixel on a screen of 3000 x 2000", GifScreenWithOnePixel(3000, 2000), QSize(3000, 2000)},
-        {"TIFF, 16-bit RGB", LibtiffWritten(dir, sixteen, SampleRows(sixteen)), QSize(300, 200)},
+        {"TIFF, 16-bit RGB", LibtiffWritten(sixteen, SampleRows(sixteen)), QSize(300, 200)},
         {"PNG, a palette", saved(photo.convertToFormat(QImage::Format_Indexed8), "PNG"), QSize(300, 200)},
         {"PNG, 16 bits a sample", saved(photo.convertToFormat(QImage::Format_RGBA64), "PNG"), QSize(300, 200)},
         {"BMP, a palette", saved(photo.convertToFormat(QImage::Format_Indexed8), "BMP"), QSize(300, 200)},

@@ -21,6 +21,7 @@
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
 #include "common/TiffFiles.h"
+#include "common/TiffWriter.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PixelDataHeld.h"
 
@@ -42,7 +43,7 @@ struct TiffCase {
     int rowsBeforeDamagedStrip;
 };
 
-std::vector<TiffCase> MakeTiffCases(const TempFolder& dir) {
+std::vector<TiffCase> MakeTiffCases() {
     const std::vector<TiffKind> kinds = {
         {"palette, LZW, one 700-row strip", PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW, 300, 700, 700},
         {"16-bit grey, Deflate, 512-row strips", PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_ADOBE_DEFLATE, 160, 1100, 512},
@@ -57,7 +58,7 @@ std::vector<TiffCase> MakeTiffCases(const TempFolder& dir) {
     };
     std::vector<TiffCase> cases;
     for (const TiffKind& k : kinds) {
-        const std::vector<std::string> strips = RawChunks(dir, LibtiffWritten(dir, k, SampleRows(k)));
+        const std::vector<std::string> strips = RawChunks(LibtiffWritten(k, SampleRows(k)));
         const std::string whole = TiffWithDirectoryFirst(k, strips);
         std::vector<Damage> damages = {{StripDamage::Cut, 0, 40}, {StripDamage::Cut, strips.size() - 1, 99}};
         if (strips.size() > 1) damages.push_back({StripDamage::Cut, 1, 60});
@@ -124,7 +125,7 @@ protected:
 // and is named on every route.
 TEST_F(DamagedTiffGif, TiffStripsKeepTheRowsBeforeTheDamage) {
     int k = 0;
-    for (const TiffCase& c : MakeTiffCases(dir)) {
+    for (const TiffCase& c : MakeTiffCases()) {
         SCOPED_TRACE(c.name);
         const DecodedPicture whole = DecodePicture(c.whole);
         ASSERT_EQ(whole.read, PictureRead::Whole);
@@ -166,12 +167,12 @@ TEST_F(DamagedTiffGif, JpegCompressedTiffWithCorruptDataIsPartlyRead) {
     int k = 0;
     for (const TiffKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        const std::string whole = LibtiffWritten(dir, kind, SampleRows(kind));
+        const std::string whole = LibtiffWritten(kind, SampleRows(kind));
         const DecodedPicture decoded = DecodedAsTheImageReaderGivesIt(whole);
         ASSERT_EQ(decoded.read, PictureRead::Whole);
 
         // The strip damaged, in the middle of its compressed data (away from any marker).
-        const std::vector<std::string> strips = RawChunks(dir, whole);
+        const std::vector<std::string> strips = RawChunks(whole);
         const std::size_t strip = strips.size() > 1 ? 2 : 0;
         // (A zeroed span can decode to other pixels without a word from libjpeg.)
         for (const int percent : {50, 80}) {

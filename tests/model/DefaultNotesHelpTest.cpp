@@ -2,7 +2,7 @@
 // limit, a missing file) and the help page a topic opens.
 #include <gtest/gtest.h>
 
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
 #include "common/TempFolder.h"
 #include "model/settings/DefaultNotes.h"
 #include "model/system/HelpPages.h"

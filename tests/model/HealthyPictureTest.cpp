@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <tiffio.h>
-
 #include "common/JpegMakers.h"
 #include "common/LibjpegWriter.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
+#include "common/TiffWriter.h"
 #include "model/picture/PictureDecoder.h"
 
 namespace {
@@ -155,19 +155,12 @@ std::vector<std::uint16_t> SixteenBitSamples(std::uint32_t width, std::uint32_t 
 // The picture of SixteenBitSamples as one uncompressed strip of 16-bit RGB, written by
 // libtiff.
 void WriteSixteenBitTiff(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
-    TIFF* out = TIFFOpen(file.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, height);
-    std::vector<std::uint16_t> samples = SixteenBitSamples(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) ASSERT_EQ(TIFFWriteScanline(out, samples.data() + 3 * y, y, 0), 1);
-    TIFFClose(out);
+    const std::vector<std::uint16_t> samples = SixteenBitSamples(width, height);
+    const std::string tiff =
+        LibtiffWritten({"16-bit RGB", PHOTOMETRIC_RGB, 16, 3, COMPRESSION_NONE, width, height, height},
+                       [&](std::uint32_t y) -> const void* { return samples.data() + 3 * y; });
+    ASSERT_FALSE(tiff.empty());
+    WriteFileBytes(file, tiff);
 }
 
 // Whether the 16-bit bitmap holds every sample of SixteenBitSamples exactly (its pixels

@@ -10,10 +10,12 @@
 
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
+#include "common/FileBytes.h"
 #include "common/JpegMakers.h"
-#include "common/PictureFixtures.h"
+#include "common/LibjpegWriter.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecoder.h"

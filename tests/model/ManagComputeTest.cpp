@@ -7,6 +7,7 @@
 
 #include "ModelTestShapes.h"
 #include "common/FakeFrame.h"
+#include "common/TestPictures.h"
 #include "model/manag/Manag.h"
 #include "model/shape/ViewPort.h"
 #include "platform/graphics/Graphics.h"
@@ -103,25 +104,14 @@ TEST(ManagPaint, TheSightFollowsTheCursorInClientPixelsOnlyWhileChecked) {
 
 }  // namespace
 
-#include <QBuffer>
-
-#include "common/PictureFixtures.h"
 #include "model/picture/BmpRect.h"
 
 namespace {
 
-std::string PngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 TEST(ManagPicture, QuarterTurnsCountBackToZeroAndClearingFreesThePicture) {
     Manag m;
     const QImage original = GradientBitmap(4, 2).convertToFormat(QImage::Format_ARGB32);
-    m.picture->LoadFromStream(PngBytes(original), "photo.png*1", "photo.png", "photo.png");
+    m.picture->LoadFromStream(EncodedPicture(original, "PNG"), "photo.png*1", "photo.png", "photo.png");
     ASSERT_TRUE(m.picture->IsLoaded());
 
     const int right[] = {1, 2, 3, 0};

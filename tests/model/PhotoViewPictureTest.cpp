@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/BmpRectLevels.h"
 #include "model/shape/ViewPort.h"

@@ -1,10 +1,12 @@
 // Decoding picture bytes: JPEG pixels as libjpeg-turbo's own tool gives them, the other
 // formats through the image reader, EXIF texts, refusals, and quarter turns.
-#include <QImageWriter>
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/picture/CameraExif.h"
 #include "model/picture/PictureDecoder.h"
 
@@ -35,18 +37,11 @@ TEST(PictureDecode, JpegPixelsEqualReferenceDecoder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto jpeg = dir / (std::string(c.name) + ".jpg");
-        const auto reference = dir / (std::string(c.name) + ".pnm");
-        QImageWriter writer(QString::fromStdString(jpeg.string()), "JPEG");
-        writer.setQuality(85);
-        writer.setProgressiveScanWrite(c.progressive);
-        ASSERT_TRUE(writer.write(c.image));
-        std::string output;
-        ASSERT_EQ(RunCommand("djpeg -pnm -outfile '" + reference.string() + "' '" + jpeg.string() + "'", output), 0)
-            << output;
+        const std::string jpeg = EncodedPicture(c.image, "JPEG", 85, c.progressive);
+        ASSERT_FALSE(jpeg.empty());
 
-        const DecodedPicture ours = DecodePicture(ReadFileBytes(jpeg));
-        const QImage expected(QString::fromStdString(reference.string()));
+        const DecodedPicture ours = DecodePicture(jpeg);
+        const QImage expected = DjpegPicture(dir, jpeg);
         ASSERT_FALSE(ours.bitmap.isNull());
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(AsRgb32(ours.bitmap), AsRgb32(expected));

@@ -5,7 +5,7 @@
 #include <set>
 #include <sys/time.h>
 
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
 #include "common/TempFolder.h"
 #include "model/picture/PictureKey.h"
 #include "platform/storage/StreamName.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/FakeHost.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeHost.h"
+#include "common/FileBytes.h"
 #include "common/LocaleGuard.h"
-#include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "model/camera/CameraBase.h"
 #include "model/manag/ManagList.h"

@@ -15,11 +15,13 @@
 #include <tiffio.h>
 
 #include "common/FakeFrame.h"
-#include "common/JpegMakers.h"
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
+#include "common/LibjpegWriter.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "common/TiffFiles.h"
+#include "common/TiffWriter.h"
 #include "model/picture/PictureDecoder.h"
 
 namespace {
@@ -84,7 +86,7 @@ TEST_F(TiffPlanesTiles, PlanarTiffKeepsTheRowsEveryPlaneGives) {
     const TiffKind k{"RGB in planes, LZW, 50-row strips", PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, 180, 300, 50,
                      PLANARCONFIG_SEPARATE};
     const std::vector<std::string> rows = SampleRows(k);
-    const std::vector<std::string> strips = RawChunks(dir, LibtiffWritten(dir, k, rows));
+    const std::vector<std::string> strips = RawChunks(LibtiffWritten(k, rows));
     const std::size_t perPlane = strips.size() / k.samples;
     ASSERT_EQ(perPlane, 6u);
     const std::string whole = TiffWithDirectoryFirst(k, strips);
@@ -149,12 +151,12 @@ TEST_F(TiffPlanesTiles, TiledJpegTiffWithDamagedTileIsPartlyRead) {
     int n = 0;
     for (const TiffKind& k : kinds) {
         SCOPED_TRACE(k.name);
-        const std::string whole = LibtiffWritten(dir, k, SampleRows(k));
+        const std::string whole = LibtiffWritten(k, SampleRows(k));
         const DecodedPicture decoded = DecodedAsTheImageReaderGivesIt(whole);
         ASSERT_EQ(decoded.read, PictureRead::Whole);
 
         // The first tile of the second row of tiles.
-        const std::vector<std::string> tiles = RawChunks(dir, whole);
+        const std::vector<std::string> tiles = RawChunks(whole);
         const std::size_t across = (k.width + k.tileSide - 1) / k.tileSide;
         ASSERT_GT(tiles.size(), across);
         const std::string damaged = WithJpegScanDataFlipped(whole, tiles[across], 50);
@@ -175,11 +177,11 @@ TEST_F(TiffPlanesTiles, TiledJpegTiffWithDamagedTileIsPartlyRead) {
 // same: the JPEG-compressed TIFF is whole, with the pixels of the file as written.
 TEST_F(TiffPlanesTiles, ScanParametersASequentialJpegCannotHaveCostATiffNothing) {
     const TiffKind k{"YCbCr, 64-row strips", PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG, 160, 128, 64};
-    const std::string whole = LibtiffWritten(dir, k, SampleRows(k));
+    const std::string whole = LibtiffWritten(k, SampleRows(k));
     const DecodedPicture decoded = DecodePicture(whole);
     ASSERT_EQ(decoded.read, PictureRead::Whole);
     std::string zeros = whole;
-    for (const std::string& strip : RawChunks(dir, whole)) {
+    for (const std::string& strip : RawChunks(whole)) {
         const std::size_t at = whole.find(strip);
         ASSERT_NE(at, std::string::npos);
         zeros.replace(at, strip.size(), WithFirstScanEnd(strip, 0));

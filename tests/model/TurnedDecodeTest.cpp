@@ -2,7 +2,6 @@
 // turned frame band by band, whole, damaged, cut, progressive or CMYK, has every pixel and
 // the same reading that decoding it as stored and turning the bitmap give; other formats
 // are turned after their decode.
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -10,18 +9,12 @@
 #include <vector>
 
 #include "common/JpegMakers.h"
+#include "common/LibjpegWriter.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/picture/PictureDecoder.h"
 
 namespace {
-
-std::string PngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
-    return bytes.toStdString();
-}
 
 // The offset of the first scan's data (after its header) in a JPEG.
 std::size_t FirstScanDataStart(const std::string& jpeg) {
@@ -62,7 +55,7 @@ TEST(TurnedDecode, EveryPictureTurnedAtDecodeIsTheStoredPictureTurned) {
         {"progressive cut in its second scan header", progressive.substr(0, secondScan + 3), PictureRead::Partly},
         {"cut inside its first scan header", baseline.substr(0, FirstScanDataStart(baseline) - 2),
          PictureRead::Unreadable},
-        {"PNG", PngBytes(picture), PictureRead::Whole},
+        {"PNG", EncodedPicture(picture, "PNG"), PictureRead::Whole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

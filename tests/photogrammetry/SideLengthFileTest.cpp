@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "common/ChildRun.h"
+#include "common/FileBytes.h"
 #include "common/LocaleGuard.h"
-#include "common/PictureFixtures.h"
 #include "common/TempHome.h"
 #include "photogrammetry/SideLengthFile.h"
 #include "platform/text/Numbers.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/ChildRun.h"
-#include "common/PictureFixtures.h"
+#include "common/FileBytes.h"
 #include "common/TempFolder.h"
 #include "platform/host/DurableFile.h"
 #include "platform/storage/CompoundFileReader.h"

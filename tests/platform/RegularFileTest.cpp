@@ -16,7 +16,6 @@
 #include <string>
 
 #include "common/ChildRun.h"
-#include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
 #include "platform/Err.h"
 #include "platform/host/RegularFile.h"

@@ -17,8 +17,8 @@
 
 #include "common/ChildRun.h"
 #include "common/FakeFrame.h"
+#include "common/FileBytes.h"
 #include "common/LocaleGuard.h"
-#include "common/PictureFixtures.h"
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
 #include "drawing/dimensions/DimLine.h"

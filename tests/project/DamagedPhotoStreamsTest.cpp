@@ -17,6 +17,7 @@
 #include "common/PlanScene.h"
 #include "common/ProjectStreams.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"

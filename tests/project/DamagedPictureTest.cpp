@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,9 +23,11 @@
 #include "common/FakeFrame.h"
 #include "common/FakeHost.h"
 #include "common/JpegMakers.h"
+#include "common/LibjpegWriter.h"
 #include "common/PictureFixtures.h"
 #include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "common/TiffDirectoryBytes.h"
 #include "model/manag/ManagList.h"
 #include "model/nodes/MapNode.h"
@@ -44,13 +45,6 @@ namespace {
 QImage AsArgb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
 // --- pictures made here ---
-
-std::string Encoded(const TempFolder& dir, const QImage& image, const char* format) {
-    const auto file = dir / (std::string("made.") + format);
-    QImageWriter writer(QString::fromStdString(file.string()), format);
-    EXPECT_TRUE(writer.write(image)) << format;
-    return ReadFileBytes(file);
-}
 
 // A BMP of `bits` per pixel (4 or 8) with this palette, compression (1 RLE8, 2 RLE4) and
 // pixel data, bottom-up.
@@ -311,8 +305,8 @@ void AddDamagedJpegs(std::vector<Damaged>& cases, const TempFolder& dir, const Q
     }
     // CMYK (as picture editors write it), cut at half with an end marker appended.
     {
-        EXPECT_TRUE(picture.save(QString::fromStdString((dir / "rgb.png").string())));
-        EXPECT_TRUE(other.save(QString::fromStdString((dir / "other.png").string())));
+        EXPECT_TRUE(SavePicture(picture, dir / "rgb.png", "PNG"));
+        EXPECT_TRUE(SavePicture(other, dir / "other.png", "PNG"));
         std::string output;
         EXPECT_EQ(RunPythonScript(dir.Path(),
                                   "import sys\nfrom PIL import Image\n"
@@ -365,7 +359,7 @@ void AddRunLengthBmps(std::vector<Damaged>& cases, const TempFolder& dir, const 
     QList<QRgb> table;
     for (int i = 0; i < 256; ++i) table.push_back(qRgb(i, 255 - i, 200));
     indexed.setColorTable(table);
-    const std::string freed = Encoded(dir, indexed, "BMP");
+    const std::string freed = EncodedPicture(indexed, "BMP");
     const std::vector<QRgb> palette8 = RlePalette(256), palette4 = RlePalette(16);
     const std::string whole8 = IndexedBmp(kW, kH, 8, 1, palette8, RleRows(kW, 0, kH, 256, false) + kEndOfBitmap);
     cases.push_back({"RLE8 BMP ending with its end-of-bitmap code after 10 rows", whole8,
@@ -386,22 +380,22 @@ void AddRunLengthBmps(std::vector<Damaged>& cases, const TempFolder& dir, const 
 void AddFormatsCutAtHalf(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
                          const QImage& other) {
     {
-        const std::string whole = Encoded(dir, picture, "BMP");
+        const std::string whole = EncodedPicture(picture, "BMP");
         const std::size_t rowBytes = kW * 3;
         const std::string cut = whole.substr(0, whole.size() / 2);
         const int rows = static_cast<int>((cut.size() - 54) / rowBytes);
-        cases.push_back({"BMP of 24 bits cut at half", whole, cut, Encoded(dir, other, "BMP"), PictureRead::Partly,
+        cases.push_back({"BMP of 24 bits cut at half", whole, cut, EncodedPicture(other, "BMP"), PictureRead::Partly,
                          {{kH - rows, kH}}, kUnreadPixelColour});
     }
     {
-        const std::string whole = Encoded(dir, picture, "PNG");
-        cases.push_back({"PNG cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "PNG"),
+        const std::string whole = EncodedPicture(picture, "PNG");
+        cases.push_back({"PNG cut at half", whole, whole.substr(0, whole.size() / 2), EncodedPicture(other, "PNG"),
                          PictureRead::Partly, {{0, 48}}, std::nullopt});
     }
     // A TIFF whose directory comes after its pixels: cut, it holds no picture at all.
     {
-        const std::string whole = Encoded(dir, picture, "TIFF");
-        cases.push_back({"TIFF cut at half", whole, whole.substr(0, whole.size() / 2), Encoded(dir, other, "TIFF"),
+        const std::string whole = EncodedPicture(picture, "TIFF");
+        cases.push_back({"TIFF cut at half", whole, whole.substr(0, whole.size() / 2), EncodedPicture(other, "TIFF"),
                          PictureRead::Unreadable, {}, std::nullopt});
     }
 }
@@ -426,7 +420,7 @@ void AddJpegsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& 
 // BMPs stored bottom-up, top-down and with the OS/2 header, cut at several lengths.
 void AddBmpsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
                                 const QImage& other) {
-    const std::string bottomUp = Encoded(dir, picture, "BMP"), freed = Encoded(dir, other, "BMP");
+    const std::string bottomUp = EncodedPicture(picture, "BMP"), freed = EncodedPicture(other, "BMP");
     const std::size_t rowBytes = kW * 3;
     for (int percent : {10, 90}) {
         const std::string cut = CutAt(bottomUp, percent);
@@ -449,7 +443,7 @@ void AddBmpsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& d
 // PNGs cut at several lengths hold the rows zlib inflates before the cut.
 void AddPngsCutAtSeveralLengths(std::vector<Damaged>& cases, const TempFolder& dir, const QImage& picture,
                                 const QImage& other) {
-    const std::string whole = Encoded(dir, picture, "PNG"), freed = Encoded(dir, other, "PNG");
+    const std::string whole = EncodedPicture(picture, "PNG"), freed = EncodedPicture(other, "PNG");
     const std::vector<int> percents = {10, 30, 90};
     std::vector<std::size_t> cuts;
     for (int percent : percents) cuts.push_back(whole.size() * percent / 100);
@@ -473,7 +467,7 @@ void AddOneBitPngsCut(std::vector<Damaged>& cases, const TempFolder& dir) {
     QImage white(bits.size(), QImage::Format_Mono);
     white.setColorTable(bits.colorTable());
     white.fill(1);
-    const std::string whole = Encoded(dir, bits, "PNG"), freed = Encoded(dir, white, "PNG");
+    const std::string whole = EncodedPicture(bits, "PNG"), freed = EncodedPicture(white, "PNG");
     const std::vector<std::size_t> cuts = {whole.size() / 10, whole.size() / 5};
     const std::vector<int> rows = PngRowsBeforeCuts(dir, whole, cuts);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -639,7 +633,7 @@ TEST_F(DamagedPictures, ReadersDecodeIntoTheBitmapTheyAreGiven) {
             files.push_back({DirectoryFirstTiff(picture, 16), false});
             files.push_back({CutAt(DirectoryFirstTiff(picture, 16), 50), true});
         } else {
-            const std::string whole = Encoded(dir, picture, rules.format);
+            const std::string whole = EncodedPicture(picture, rules.format);
             files.push_back({whole, false});
             if (format == "bmp") files.push_back({TopDownBmp(whole, kW, kH), false});
             if (rules.keepsRowsOnFailure) files.push_back({CutAt(whole, 75), true});
@@ -756,8 +750,8 @@ TEST_F(DamagedPictures, DataCutAfterThePixelsLoadsWhole) {
     for (const auto& [width, height] : {std::pair{200, 16}, std::pair{640, 16}, std::pair{64, 16}, std::pair{200, 40}})
         cases.push_back({"JPEG " + std::to_string(width) + " x " + std::to_string(height),
                          Cjpeg(dir, NoisePicture(width, height, 60), "")});
-    cases.push_back({"JPEG written by the image writer", Encoded(dir, GradientBitmap(100, 80), "JPEG")});
-    cases.push_back({"PNG", Encoded(dir, GradientBitmap(100, 80), "PNG")});
+    cases.push_back({"JPEG written by the image writer", EncodedPicture(GradientBitmap(100, 80), "JPEG")});
+    cases.push_back({"PNG", EncodedPicture(GradientBitmap(100, 80), "PNG")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DecodedPicture whole = DecodePicture(c.bytes);
@@ -772,7 +766,7 @@ TEST_F(DamagedPictures, DataCutAfterThePixelsLoadsWhole) {
 // header claiming a large picture over a few bytes, a JPEG whose data ends in its first
 // row of blocks.
 TEST_F(DamagedPictures, PicturesThatGiveNoRowAreRefused) {
-    std::string bmp = Encoded(dir, GradientBitmap(1, 1), "BMP");
+    std::string bmp = EncodedPicture(GradientBitmap(1, 1), "BMP");
     ASSERT_EQ(bmp.size(), 58u);
     for (const auto& [width, height] : {std::pair{1000, 1000}, std::pair{14000, 14000}, std::pair{1000, -1000}}) {
         std::string forged = bmp;

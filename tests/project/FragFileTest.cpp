@@ -8,6 +8,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/fragments/BmpRectFrag.h"
 #include "model/nodes/MapNode.h"
 #include "model/picture/PictureDecoder.h"

@@ -10,6 +10,7 @@
 #include "common/PictureFixtures.h"
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/dimensions/DimPlan.h"
 #include "drawing/lines/Sline.h"
 #include "model/nodes/MapNode.h"

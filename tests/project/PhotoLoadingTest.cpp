@@ -13,6 +13,7 @@
 #include "common/PictureFixtures.h"
 #include "common/PlanScene.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/picture/PictureDecoder.h"

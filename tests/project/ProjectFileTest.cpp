@@ -12,6 +12,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"

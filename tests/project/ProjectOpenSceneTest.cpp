@@ -19,6 +19,7 @@
 #include "common/PlanScene.h"
 #include "common/ShapeLookup.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/dimensions/DimLine.h"
 #include "drawing/text/MyText.h"
 #include "geometry/Geometry3D.h"

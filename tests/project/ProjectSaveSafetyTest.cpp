@@ -12,7 +12,6 @@
 
 #include <QImage>
 #include <filesystem>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "common/PictureFixtures.h"
 #include "common/SmallDisk.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "model/manag/ManagList.h"
 #include "model/picture/BmpRect.h"
 #include "model/settings/CommonData.h"
@@ -39,11 +39,7 @@ constexpr const char* kPrevious = "the previous project";
 // One photograph whose JPEG is noise, so it stays large (some 600 KB) when stored.
 struct OnePhoto {
     explicit OnePhoto(const TempFolder& dir) : file(dir / "noise.jpg") {
-        QImage noise(640, 480, QImage::Format_RGB32);
-        std::mt19937 random(7);
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xffffff);
-        EXPECT_TRUE(SavePicture(noise, file, "JPEG", 100));
+        EXPECT_TRUE(SavePicture(RandomPicture(640, 480), file, "JPEG", 100));
         EXPECT_TRUE(Load());
     }
     // The photograph made earlier as `made`, loaded again (in a child process).

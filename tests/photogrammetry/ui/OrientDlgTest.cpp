@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeHost.h"
+#include "common/FileBytes.h"
 #include "common/LocaleGuard.h"
-#include "common/PictureFixtures.h"
 #include "common/TempHome.h"
 #include "model/frame/OrientRecompute.h"
 #include "model/manag/ManagList.h"

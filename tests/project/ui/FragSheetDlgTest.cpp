@@ -11,6 +11,7 @@
 #include "common/FakeHost.h"
 #include "common/PictureFixtures.h"
 #include "common/TempFolder.h"
+#include "common/TestPictures.h"
 #include "drawing/fragments/BmpRectFrag.h"
 #include "model/picture/PictureDecoder.h"
 #include "model/picture/PictureKey.h"
