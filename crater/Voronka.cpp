@@ -257,7 +257,7 @@ void Voronka::DrawRimCurve(Graphics* g, const std::vector<QPointF>& through, boo
 
 bool Voronka::SnapToCraterNode(Graphics* g, ViewPort* vp) {
     if (!SnapToNode(g, vp, true, true)) return false;
-    if (nodeUnderCursor && nodeUnderCursor->AsNodePoint() && !nodeUnderCursor->IsA(ShapeKind::TsNode)) return true;
+    if (nodeUnderCursor && nodeUnderCursor->AsNodePoint() && !nodeUnderCursor->IsA(ShapeKinds::TsNode)) return true;
     snapped = false;
     nodeUnderCursor = nullptr;
     return false;

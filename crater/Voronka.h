@@ -35,7 +35,7 @@ public:
     ~Voronka() override;
     Voronka& operator=(const Voronka&) = delete;
 
-    ShapeKind Kind() const override { return ShapeKind::Voronka; }
+    ShapeKind Kind() const override { return ShapeKinds::Voronka; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The thick outline of a hovered crater.

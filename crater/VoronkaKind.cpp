@@ -16,7 +16,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry VoronkaEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::Voronka;
+    e.kind = ShapeKinds::Voronka;
     e.codes = {ToolCrater};
     e.create = CreateAs<Voronka>;
     e.clone = CopyAs<Voronka>;

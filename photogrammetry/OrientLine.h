@@ -28,7 +28,7 @@ public:
     OrientLine();
     OrientLine(const OrientLine& other);
 
-    ShapeKind Kind() const override { return ShapeKind::OrientLine; }
+    ShapeKind Kind() const override { return ShapeKinds::OrientLine; }
     Shape* Clone() const override { return new OrientLine(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;

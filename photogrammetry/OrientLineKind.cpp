@@ -11,7 +11,7 @@ std::unique_ptr<Shape> ReadOnPhoto(const XmlDoc& doc, const XmlDoc::LineRange& o
 
 ShapeKindEntry OrientLineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::OrientLine;
+    e.kind = ShapeKinds::OrientLine;
     e.codes = {ToolStitchLine};
     e.create = CreateAs<OrientLine>;
     e.xmlType = "OrientLine";

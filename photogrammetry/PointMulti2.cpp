@@ -12,7 +12,7 @@ void PointMulti2::TakeNode(const Shape& node, PointD at) {
     const NodePoint* n = node.AsNodePoint();
     if (!n) return TakePoint(at);
     nodeNumber = n->Number();
-    if (node.IsA(ShapeKind::MapNodeMono)) {
+    if (node.IsA(ShapeKinds::MapNodeMono)) {
         page3 = n->PhotoNumber();
     } else {
         page1 = n->Page1();

@@ -19,7 +19,7 @@ public:
     // The shape copier's copy: the point and its node reference.
     PointMulti2(const PointMulti2& other);
 
-    ShapeKind Kind() const override { return ShapeKind::PointMulti2; }
+    ShapeKind Kind() const override { return ShapeKinds::PointMulti2; }
     // Its own clone slot yields nothing: a plan copy does not keep the picked point.
     Shape* Clone() const override { return nullptr; }
     // The click took `at` on `node` (a node point), with the node's number and photograph

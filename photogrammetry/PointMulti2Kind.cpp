@@ -6,7 +6,7 @@
 namespace {
 ShapeKindEntry PointMulti2Entry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::PointMulti2;
+    e.kind = ShapeKinds::PointMulti2;
     e.codes = {ToolPlacePlan};
     e.create = CreateAs<PointMulti2>;
     e.clone = CopyAs<PointMulti2>;

@@ -20,7 +20,7 @@ constexpr double kClearlyWorseFactor = 3.0;
 constexpr double kClickGap = 0.05;
 
 const NodePoint* StereoMark(const Shape* s) {
-    if (!s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::MapNodeMono)) return nullptr;
+    if (!s->IsA(ShapeKinds::MapNode) || s->IsA(ShapeKinds::MapNodeMono)) return nullptr;
     return s->AsNodePoint();
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kEol = "\r\n";
 
 const NodePoint* NodeOf(const Shape* s) {
-    if (!s || !s->IsA(ShapeKind::MapNode)) return nullptr;
+    if (!s || !s->IsA(ShapeKinds::MapNode)) return nullptr;
     return s->AsNodePoint();
 }
 
@@ -52,7 +52,7 @@ std::string CoordReportText(const Manag& plan) {
     text += std::string("Измерянные расстояния") + kEol;
     text += std::string("Отрезок\t В пространстве\t На плоскости XOY\t До наиб. удал. точки") + kEol;
     for (const Shape* s : plan.list2) {
-        if (!s->IsA(ShapeKind::DimLine)) continue;
+        if (!s->IsA(ShapeKinds::DimLine)) continue;
         text += std::to_string(EndNumber(*s, 0)) + " - " + std::to_string(EndNumber(*s, 1)) + "   " +
                 FormatG(LineValue(*s)) + "   " + FormatG(PlaneDistance(*s)) + kEol;
     }

@@ -31,13 +31,13 @@ ManagS::~ManagS() {
 
 BmpRectFrag* ManagS::FirstFrag() const {
     for (Shape* s : list1)
-        if (s->IsA(ShapeKind::BmpRectFrag)) return dynamic_cast<BmpRectFrag*>(s);
+        if (s->IsA(ShapeKinds::BmpRectFrag)) return dynamic_cast<BmpRectFrag*>(s);
     return nullptr;
 }
 
 Shape* ManagS::FirstAnchor() const {
     for (Shape* s : list1)
-        if (s->IsA(ShapeKind::MapNode)) return s;
+        if (s->IsA(ShapeKinds::MapNode)) return s;
     return nullptr;
 }
 
@@ -148,7 +148,7 @@ void ManagS::WriteContent() {
         try {
             std::vector<BmpRectFrag*> frags;
             for (Shape* s : list1)
-                if (s->IsA(ShapeKind::BmpRectFrag))
+                if (s->IsA(ShapeKinds::BmpRectFrag))
                     if (auto* f = dynamic_cast<BmpRectFrag*>(s)) frags.push_back(f);
             XmlDoc& doc = fragFile_.xml;
             doc.Clear();
@@ -179,7 +179,7 @@ void ManagS::PaintFragment(Graphics* g, ViewPort* vp) {
 
 bool ManagS::HasPicture() const {
     return std::any_of(previewList_.begin(), previewList_.end(),
-                       [](const Shape* s) { return s->IsA(ShapeKind::BmpRect) || s->IsA(ShapeKind::CarFrag); });
+                       [](const Shape* s) { return s->IsA(ShapeKinds::BmpRect) || s->IsA(ShapeKinds::CarFrag); });
 }
 
 std::unique_ptr<BmpRectFrag> ManagS::GetFrag() const {
@@ -189,7 +189,7 @@ std::unique_ptr<BmpRectFrag> ManagS::GetFrag() const {
 
 Shape* ManagS::GetCarFrag() const {
     for (Shape* s : list1)
-        if (s->IsA(ShapeKind::CarFrag)) return s;
+        if (s->IsA(ShapeKinds::CarFrag)) return s;
     return nullptr;
 }
 

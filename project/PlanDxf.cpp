@@ -46,7 +46,7 @@ std::string OneLine(std::string text) {
 }
 
 std::string LabelOf(const MapNode& node) {
-    if (node.IsA(ShapeKind::TsNode)) return "TC" + std::to_string(node.Number());
+    if (node.IsA(ShapeKinds::TsNode)) return "TC" + std::to_string(node.Number());
     const std::string info = node.GetInfoSingleLine();
     return info.empty() ? node.GetLabel() : info;
 }
@@ -67,8 +67,8 @@ PlanContent Gather(const Manag& plan) {
     PlanContent content;
     Shape* orientir = nullptr;
     for (Shape* s : plan.list1) {
-        if (s->IsA(ShapeKind::Orientir)) orientir = s;  // the last one counts
-        if (!s->IsA(ShapeKind::MapNode)) continue;
+        if (s->IsA(ShapeKinds::Orientir)) orientir = s;  // the last one counts
+        if (!s->IsA(ShapeKinds::MapNode)) continue;
         const auto& node = static_cast<const MapNode&>(*s);
         const PointD p = node.DrawPoint();
         const auto q = node.Point3d();

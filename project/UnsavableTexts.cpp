@@ -65,8 +65,8 @@ std::string Shown(char32_t c) {
 }  // namespace
 
 std::string NodeDescriptionName(const MapNode& node) {
-    if (node.IsA(ShapeKind::TsNode)) return "Описание точки съемки " + std::to_string(node.number);
-    if (node.IsA(ShapeKind::MapNodeOrient)) return "Описание вершины " + node.GetLabel();
+    if (node.IsA(ShapeKinds::TsNode)) return "Описание точки съемки " + std::to_string(node.number);
+    if (node.IsA(ShapeKinds::MapNodeOrient)) return "Описание вершины " + node.GetLabel();
     return "Описание узла " + std::to_string(node.number);
 }
 

@@ -160,7 +160,7 @@ void PlanView::EndToolIfComplete() {
     NewShape* tool = plan->NewShapeTool();
     if (plan->CurrentTool() != tool || !tool->EndIfComplete()) return;
     // A label that follows asks for its text at once, as the first one did.
-    if (Shape* next = tool->GetShape(); next && next->IsA(ShapeKind::MyText) && askNewText) askNewText(*next);
+    if (Shape* next = tool->GetShape(); next && next->IsA(ShapeKinds::MyText) && askNewText) askNewText(*next);
 }
 
 void PlanView::StartTextTool() {
@@ -189,14 +189,14 @@ void PlanView::SetNewShapeColor(int r, int g, int b) {
     const ToolCode mode = Frame().ToolMode;
     Shape* shape = ShownPlan()->NewShapeTool()->GetShape();
     if (!shape) return;
-    if (mode == ToolLine && shape->IsA(ShapeKind::Sline)) shape->SetColor(r, g, b);
-    if (mode == ToolRect && shape->IsA(ShapeKind::RectShape)) shape->SetColor(r, g, b);
-    if (mode == ToolCurve && shape->IsA(ShapeKind::Spline)) shape->SetColor(r, g, b);
+    if (mode == ToolLine && shape->IsA(ShapeKinds::Sline)) shape->SetColor(r, g, b);
+    if (mode == ToolRect && shape->IsA(ShapeKinds::RectShape)) shape->SetColor(r, g, b);
+    if (mode == ToolCurve && shape->IsA(ShapeKinds::Spline)) shape->SetColor(r, g, b);
     Redraw();
 }
 
 void PlanView::FocusForFragment(std::unique_ptr<Shape> shape) {
-    if (!shape || !(shape->IsA(ShapeKind::BmpRectFrag) || shape->IsA(ShapeKind::CarFrag))) return;
+    if (!shape || !(shape->IsA(ShapeKinds::BmpRectFrag) || shape->IsA(ShapeKinds::CarFrag))) return;
     ManagPlan* plan = ShownPlan();
     // The copy is laid out from its file or preview; on the plan it is placed afresh.
     shape->points.clear();

@@ -13,7 +13,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kCraterTool{ShapeKind::Voronka, ConstructionToolOf<CraterTool, Voronka>()};
+const ConstructionToolRegistration kCraterTool{ShapeKinds::Voronka, ConstructionToolOf<CraterTool, Voronka>()};
 
 QPointF Drawn(PointD p) { return QPointF(p.x, -p.y); }
 

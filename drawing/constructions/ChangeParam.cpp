@@ -17,4 +17,4 @@ void ChangeParam::ForgetReferencesTo(const DyingShapes& gone) {
     if (gone.Has(shapeUnderCursor_)) shapeUnderCursor_ = nullptr;
 }
 
-bool HasLineParams(const Shape& s) { return s.IsA(ShapeKind::Sline) || s.IsA(ShapeKind::Spline); }
+bool HasLineParams(const Shape& s) { return s.IsA(ShapeKinds::Sline) || s.IsA(ShapeKinds::Spline); }

@@ -23,7 +23,7 @@ public:
     ChangeParam();
     ~ChangeParam() override;
 
-    ShapeKind Kind() const override { return ShapeKind::ChangeParam; }
+    ShapeKind Kind() const override { return ShapeKinds::ChangeParam; }
     // Complete at Done.
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }

@@ -6,7 +6,7 @@
 namespace {
 ShapeKindEntry ChangeParamEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::ChangeParam;
+    e.kind = ShapeKinds::ChangeParam;
     e.codes = {ToolChangeParam};
     e.create = CreateAs<ChangeParam>;
     return e;

@@ -30,7 +30,7 @@ public:
     FilletLine& operator=(const FilletLine&) = delete;
     ~FilletLine() override;
 
-    ShapeKind Kind() const override { return ShapeKind::FilletLine; }
+    ShapeKind Kind() const override { return ShapeKinds::FilletLine; }
     // Complete at step 2.
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }

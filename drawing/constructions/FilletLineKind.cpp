@@ -7,7 +7,7 @@ namespace {
 
 ShapeKindEntry FilletLineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::FilletLine;
+    e.kind = ShapeKinds::FilletLine;
     e.codes = {ToolFillet};
     e.create = CreateAs<FilletLine>;
     return e;

@@ -23,7 +23,7 @@ public:
     ModifLine(const ModifLine&) = delete;
     ModifLine& operator=(const ModifLine&) = delete;
 
-    ShapeKind Kind() const override { return ShapeKind::ModifLine; }
+    ShapeKind Kind() const override { return ShapeKinds::ModifLine; }
     // Complete when finishing the tool now keeps what it built (KeepsConstruction). The
     // hover marks of the search are cleared and, once a line is picked, the construction
     // choices of the line window are offered again.

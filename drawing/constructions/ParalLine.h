@@ -18,7 +18,7 @@ public:
     ParalLine();
     ~ParalLine() override;
 
-    ShapeKind Kind() const override { return ShapeKind::ParalLine; }
+    ShapeKind Kind() const override { return ShapeKinds::ParalLine; }
     // The line copy when there is one, else the curve copy; the caller takes it.
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     // Only a copy placed by the second click or a typed distance is kept: a tool finished

@@ -7,7 +7,7 @@ namespace {
 
 ShapeKindEntry ParalLineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::ParalLine;
+    e.kind = ShapeKinds::ParalLine;
     e.codes = {ToolParallel};
     e.create = CreateAs<ParalLine>;
     return e;

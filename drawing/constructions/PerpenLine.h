@@ -16,7 +16,7 @@ public:
     PerpenLine();
     ~PerpenLine() override;
 
-    ShapeKind Kind() const override { return ShapeKind::PerpenLine; }
+    ShapeKind Kind() const override { return ShapeKinds::PerpenLine; }
     // The line copy; the caller takes it.
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override;
     // Only a copy placed by the second click is kept: a tool finished before that (Escape,

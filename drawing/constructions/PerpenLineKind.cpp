@@ -7,7 +7,7 @@ namespace {
 
 ShapeKindEntry PerpenLineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::PerpenLine;
+    e.kind = ShapeKinds::PerpenLine;
     e.codes = {ToolPerpendicular};
     e.create = CreateAs<PerpenLine>;
     return e;

@@ -16,7 +16,7 @@ public:
     StretchLine();
     ~StretchLine() override;
 
-    ShapeKind Kind() const override { return ShapeKind::StretchLine; }
+    ShapeKind Kind() const override { return ShapeKinds::StretchLine; }
     // A tool finished after its pick but before the drop gives the line its ends and ties
     // back: only the drop changes it.
     void UpdateComplete() override;

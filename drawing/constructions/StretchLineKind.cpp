@@ -7,7 +7,7 @@ namespace {
 
 ShapeKindEntry StretchLineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::StretchLine;
+    e.kind = ShapeKinds::StretchLine;
     e.codes = {ToolStretch};
     e.create = CreateAs<StretchLine>;
     return e;

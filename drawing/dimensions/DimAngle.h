@@ -28,7 +28,7 @@ public:
     DimAngle& operator=(const DimAngle&) = delete;
     ~DimAngle() override;
 
-    ShapeKind Kind() const override { return ShapeKind::DimAngle; }
+    ShapeKind Kind() const override { return ShapeKinds::DimAngle; }
     // Complete exactly when the arc is made.
     void UpdateComplete() override;
     std::vector<PointD> GetPoints() const override { return {}; }

@@ -7,7 +7,7 @@ namespace {
 
 ShapeKindEntry DimAngleEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::DimAngle;
+    e.kind = ShapeKinds::DimAngle;
     e.codes = {ToolDimAngle};
     e.create = CreateAs<DimAngle>;
     e.clone = CopyAs<DimAngle>;

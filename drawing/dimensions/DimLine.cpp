@@ -355,8 +355,8 @@ XmlDoc::Position DimLine::WriteXml(XmlDoc& doc) {
         if (!photo && owner) photo = Frame().FindManagByShapeList(owner);
         if (photo) XmlAddValue<int>(doc, end, "zavodNumber", Frame().PhotoNumberOf(photo));
     }
-    if (boundNode1->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumbera", a->PhotoNumber());
-    if (boundNode2->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumberb", bn->PhotoNumber());
+    if (boundNode1->IsA(ShapeKinds::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumbera", a->PhotoNumber());
+    if (boundNode2->IsA(ShapeKinds::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumberb", bn->PhotoNumber());
     WriteLeaderAndColor(doc, end);
     return end;
 }
@@ -384,7 +384,7 @@ XmlDoc::Position DimLine::WriteUntiedXml(XmlDoc& doc) {
         XmlAddValue<int>(doc, end, "number" + s, n ? n->Number() : kNotSet);
         XmlAddValue<int>(doc, end, "page1" + s, n ? n->Page1() : kNotSet);
         XmlAddValue<int>(doc, end, "page2" + s, n ? n->Page2() : kNotSet);
-        if (n && nodes[k]->IsA(ShapeKind::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumber" + s, n->PhotoNumber());
+        if (n && nodes[k]->IsA(ShapeKinds::MapNodeMono)) XmlAddValue<int>(doc, end, "managNumber" + s, n->PhotoNumber());
         if (!n) ends[k].WriteXml(doc, doc.AddChild(end, k == 0 ? "vecBeg" : "vecEnd"));
     }
     WriteLeaderAndColor(doc, end);

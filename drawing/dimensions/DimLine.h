@@ -32,7 +32,7 @@ public:
     DimLine(const DimLine& other);
     ~DimLine() override;
 
-    ShapeKind Kind() const override { return ShapeKind::DimLine; }
+    ShapeKind Kind() const override { return ShapeKinds::DimLine; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The outline of a hovered label.

@@ -18,7 +18,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry DimLineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::DimLine;
+    e.kind = ShapeKinds::DimLine;
     e.codes = {ToolDimLine};
     e.create = CreateAs<DimLine>;
     e.clone = CopyAs<DimLine>;

@@ -37,7 +37,7 @@ void ReadLeaderAndColor(const XmlDoc& doc, const XmlDoc::LineRange& e, DimLine& 
 Shape* LastOrientirVertex(Manag& photo, int n) {
     Shape* vertex = nullptr;
     for (Shape* s : photo.list1)
-        if (s->IsA(ShapeKind::Orientir)) vertex = s->GetVertexByNumber(n);
+        if (s->IsA(ShapeKinds::Orientir)) vertex = s->GetVertexByNumber(n);
     return vertex;
 }
 

@@ -171,7 +171,7 @@ DimPlan::Snap DimPlan::SnapAt(Graphics* g_, ViewPort* vp, bool withLines) {
     if (withLines && HighlightLineUnderCursor(g_, vp)) {
         // A highlighted curve ends the search too, but only a straight line has a foot.
         Shape* line = PickLineUnderCursor();
-        if (line && line->IsA(ShapeKind::Sline) && line->points.size() >= 2) found.line = line;
+        if (line && line->IsA(ShapeKinds::Sline) && line->points.size() >= 2) found.line = line;
         return found;
     }
     if (SnapToDimEnd(g_, vp)) {

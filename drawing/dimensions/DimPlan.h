@@ -29,7 +29,7 @@ public:
     DimPlan& operator=(const DimPlan&) = delete;
     ~DimPlan() override;
 
-    ShapeKind Kind() const override { return ShapeKind::DimPlan; }
+    ShapeKind Kind() const override { return ShapeKinds::DimPlan; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // Two clicks: take up the label, drop it at the cursor.

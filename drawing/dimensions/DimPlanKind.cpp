@@ -14,7 +14,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry DimPlanEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::DimPlan;
+    e.kind = ShapeKinds::DimPlan;
     e.codes = {ToolDimPlan};
     e.create = CreateAs<DimPlan>;
     e.clone = CopyAs<DimPlan>;

@@ -29,7 +29,7 @@ public:
     DimSpline& operator=(const DimSpline&) = delete;
     ~DimSpline() override;
 
-    ShapeKind Kind() const override { return ShapeKind::DimSpline; }
+    ShapeKind Kind() const override { return ShapeKinds::DimSpline; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;

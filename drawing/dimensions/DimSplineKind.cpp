@@ -13,7 +13,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry DimSplineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::DimSpline;
+    e.kind = ShapeKinds::DimSpline;
     e.codes = {ToolCurveDim};
     e.create = CreateAs<DimSpline>;
     e.clone = CopyAs<DimSpline>;

@@ -29,7 +29,7 @@ public:
     BmpRectFrag();
     ~BmpRectFrag() override;
 
-    ShapeKind Kind() const override { return ShapeKind::BmpRectFrag; }
+    ShapeKind Kind() const override { return ShapeKinds::BmpRectFrag; }
 
     // --- Shape operations ---
     void Draw(Graphics* g, ViewPort* vp) override;

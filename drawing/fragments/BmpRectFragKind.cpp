@@ -22,7 +22,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry BmpRectFragEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::BmpRectFrag;
+    e.kind = ShapeKinds::BmpRectFrag;
     e.codes = {ToolFragment};
     e.create = CreateAs<BmpRectFrag>;
     e.clone = CopyFragment;

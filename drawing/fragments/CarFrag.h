@@ -33,7 +33,7 @@ public:
     CarFrag& operator=(const CarFrag&) = delete;
     ~CarFrag() override;
 
-    ShapeKind Kind() const override { return ShapeKind::CarFrag; }
+    ShapeKind Kind() const override { return ShapeKinds::CarFrag; }
 
     // --- Shape operations ---
     void Draw(Graphics* g, ViewPort* vp) override;

@@ -19,7 +19,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry CarFragEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::CarFrag;
+    e.kind = ShapeKinds::CarFrag;
     e.create = CreateAs<CarFrag>;
     e.clone = CopyVehicle;
     e.xmlType = "CarFrag";

@@ -25,7 +25,7 @@ public:
     Arc1& operator=(const Arc1&) = delete;
     ~Arc1() override;
 
-    ShapeKind Kind() const override { return ShapeKind::Arc1; }
+    ShapeKind Kind() const override { return ShapeKinds::Arc1; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // Two clicks while dimensions are shown: take up the radius, drop it at the cursor.

@@ -12,7 +12,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry Arc1Entry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::Arc1;
+    e.kind = ShapeKinds::Arc1;
     e.clone = CopyAs<Arc1>;
     e.xmlType = "Arc1";
     e.planReader = ReadOnPlan;

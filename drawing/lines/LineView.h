@@ -16,7 +16,7 @@ public:
     LineView() = default;
     ~LineView() override;
 
-    ShapeKind Kind() const override { return ShapeKind::LineView; }
+    ShapeKind Kind() const override { return ShapeKinds::LineView; }
     // The segment between the two points, y negated; nothing without two points or a pen.
     void Draw(Graphics* g, ViewPort* vp) override;
     // Stores the colour and makes a new pen of it (alpha 0xB4) as wide as the project's

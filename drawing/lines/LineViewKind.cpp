@@ -6,7 +6,7 @@
 namespace {
 ShapeKindEntry LineViewEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::LineView;
+    e.kind = ShapeKinds::LineView;
     e.codes = {ToolViewLine};
     e.create = CreateAs<LineView>;
     return e;

@@ -83,7 +83,7 @@ QRectF RectShape::DrawnBounds() const {
 }
 
 std::optional<QRectF> RectShape::InkBounds(const ViewPort& vp) const {
-    if (Kind() != ShapeKind::RectShape || CurrentStep() < Step::Done) return std::nullopt;
+    if (Kind() != ShapeKinds::RectShape || CurrentStep() < Step::Done) return std::nullopt;
     return DeviceBox(vp.GetMatrix().ToQTransform(), DrawnBounds(), DrawMargin(vp) + 1.0);
 }
 

@@ -21,7 +21,7 @@ public:
     RectShape(const RectShape& other);
     RectShape& operator=(const RectShape&) = delete;
 
-    ShapeKind Kind() const override { return ShapeKind::RectShape; }
+    ShapeKind Kind() const override { return ShapeKinds::RectShape; }
     void Draw(Graphics* g, ViewPort* vp) override;
     // A finished rectangle: the box Draw culls it by, a pixel wider for the antialiased edge.
     std::optional<QRectF> InkBounds(const ViewPort& vp) const override;

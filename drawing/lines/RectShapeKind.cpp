@@ -15,7 +15,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry RectShapeEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::RectShape;
+    e.kind = ShapeKinds::RectShape;
     e.codes = {ToolRect};
     e.create = CreateAs<RectShape>;
     e.clone = CopyAs<RectShape>;

@@ -150,7 +150,7 @@ void Sline::SetEnds(const DimPoint& first, const DimPoint& second) {
 
 std::optional<PickExtent> Sline::PickExtentOf() const {
     // A hidden line is never hit.
-    if (Kind() != ShapeKind::Sline || points.size() < 2) return std::nullopt;
+    if (Kind() != ShapeKinds::Sline || points.size() < 2) return std::nullopt;
     PickExtent e;
     e.minX = std::min(points[0].x, points[1].x);
     e.maxX = std::max(points[0].x, points[1].x);
@@ -283,7 +283,7 @@ double Sline::DrawMargin(const QTransform& view) const {
 std::optional<QRectF> Sline::InkBounds(const ViewPort& vp) const {
     // The kinds built on the line draw more than the segment; markers and drags are drawn
     // elsewhere or otherwise.
-    if (Kind() != ShapeKind::Sline || points.size() < 2 || markers_ || editState != kEditIdle) return std::nullopt;
+    if (Kind() != ShapeKinds::Sline || points.size() < 2 || markers_ || editState != kEditIdle) return std::nullopt;
     const QTransform view = vp.GetMatrix().ToQTransform();
     // One pixel more for the antialiased edge.
     return DeviceBox(view, QRectF(Drawn(End(0)), Drawn(End(1))), DrawMargin(view) + 1.0);

@@ -43,7 +43,7 @@ public:
     Sline& operator=(const Sline&) = delete;
     ~Sline() override;
 
-    ShapeKind Kind() const override { return ShapeKind::Sline; }
+    ShapeKind Kind() const override { return ShapeKinds::Sline; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // While an end is dragged: where the drop would put it.

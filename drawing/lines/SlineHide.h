@@ -11,7 +11,7 @@ public:
     SlineHide();
     SlineHide(const SlineHide& other) = default;
 
-    ShapeKind Kind() const override { return ShapeKind::SlineHide; }
+    ShapeKind Kind() const override { return ShapeKinds::SlineHide; }
     bool HitTest(Graphics*, ViewPort*) override { return false; }
     void OnEditClick(ViewPort*) override {}
     void CancelEdit() override {}

@@ -13,7 +13,7 @@ std::unique_ptr<Shape> ReadOnPhoto(const XmlDoc& doc, const XmlDoc::LineRange& o
 
 ShapeKindEntry SlineHideEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::SlineHide;
+    e.kind = ShapeKinds::SlineHide;
     e.codes = {ToolHiddenLine};
     e.create = CreateAs<SlineHide>;
     e.xmlType = "SlineHide";

@@ -15,7 +15,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry SlineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::Sline;
+    e.kind = ShapeKinds::Sline;
     e.codes = {ToolLine};
     e.create = CreateAs<Sline>;
     e.clone = CopyAs<Sline>;

@@ -149,7 +149,7 @@ double Spline::DrawMargin(const ViewPort& vp) const {
 }
 
 std::optional<QRectF> Spline::InkBounds(const ViewPort& vp) const {
-    if (Kind() != ShapeKind::Spline || editState != kEditIdle || points.size() < 2) return std::nullopt;
+    if (Kind() != ShapeKinds::Spline || editState != kEditIdle || points.size() < 2) return std::nullopt;
     return DeviceBox(vp.GetMatrix().ToQTransform(), CurveBounds(DrawnPoints()), DrawMargin(vp) + 1.0);
 }
 

@@ -29,7 +29,7 @@ public:
     Spline(const Spline& other);
     Spline& operator=(const Spline&) = delete;
 
-    ShapeKind Kind() const override { return ShapeKind::Spline; }
+    ShapeKind Kind() const override { return ShapeKinds::Spline; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;

@@ -13,7 +13,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry SplineEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::Spline;
+    e.kind = ShapeKinds::Spline;
     e.codes = {ToolCurve};
     e.create = CreateAs<Spline>;
     e.clone = CopyAs<Spline>;

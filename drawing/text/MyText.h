@@ -59,7 +59,7 @@ public:
     MyText& operator=(const MyText& other);
     ~MyText() override;
 
-    ShapeKind Kind() const override { return ShapeKind::MyText; }
+    ShapeKind Kind() const override { return ShapeKinds::MyText; }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // The snap target at the cursor, marked while the label or its leader follows it.

@@ -23,7 +23,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 
 ShapeKindEntry MyTextEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::MyText;
+    e.kind = ShapeKinds::MyText;
     e.codes = {ToolText};
     e.create = CreateAs<MyText>;
     e.clone = CopyAs<MyText>;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kChangeParamTool{ShapeKind::ChangeParam,
+const ConstructionToolRegistration kChangeParamTool{ShapeKinds::ChangeParam,
                                                     ConstructionToolOf<ChangeParamTool, ChangeParam>()};
 
 }  // namespace
@@ -33,7 +33,7 @@ void ChangeParamTool::OnClick(ViewPort*) {
         return;
     }
     // A node has its description edited, never its colour.
-    if (target->IsA(ShapeKind::MapNode)) {
+    if (target->IsA(ShapeKinds::MapNode)) {
         if (auto* node = dynamic_cast<MapNode*>(target)) Frame().EditNodeInfo(*node);
         return;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kCurveTool{ShapeKind::Spline, ConstructionToolOf<CurveTool, Spline>()};
+const ConstructionToolRegistration kCurveTool{ShapeKinds::Spline, ConstructionToolOf<CurveTool, Spline>()};
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kDimAngleTool{ShapeKind::DimAngle, ConstructionToolOf<DimAngleTool, DimAngle>()};
+const ConstructionToolRegistration kDimAngleTool{ShapeKinds::DimAngle, ConstructionToolOf<DimAngleTool, DimAngle>()};
 
 }  // namespace
 

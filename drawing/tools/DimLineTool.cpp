@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kPickPoint = "Укажите точку";
 
-const ConstructionToolRegistration kDimLineTool{ShapeKind::DimLine, ConstructionToolOf<DimLineTool, DimLine>()};
+const ConstructionToolRegistration kDimLineTool{ShapeKinds::DimLine, ConstructionToolOf<DimLineTool, DimLine>()};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void DimLineTool::TakeEnd(ViewPort* vp) {
     // On a plan the ends are plan nodes: a camera station is stored without photographs
     // and could not be found again when the project is opened.
     const bool onNode = line_.SnapToNode(&probe, vp, true, line_.planFlag) && line_.nodeUnderCursor &&
-                        !(line_.planFlag && line_.nodeUnderCursor->IsA(ShapeKind::TsNode));
+                        !(line_.planFlag && line_.nodeUnderCursor->IsA(ShapeKinds::TsNode));
     if (!onNode) {
         Host().MessageBox(kPickPoint);
         return;

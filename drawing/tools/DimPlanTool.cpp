@@ -8,7 +8,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kDimPlanTool{ShapeKind::DimPlan, ConstructionToolOf<DimPlanTool, DimPlan>()};
+const ConstructionToolRegistration kDimPlanTool{ShapeKinds::DimPlan, ConstructionToolOf<DimPlanTool, DimPlan>()};
 
 }  // namespace
 

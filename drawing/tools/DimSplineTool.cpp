@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kPickCurve = "Укажите сплайн";
 
-const ConstructionToolRegistration kDimSplineTool{ShapeKind::DimSpline, ConstructionToolOf<DimSplineTool, DimSpline>()};
+const ConstructionToolRegistration kDimSplineTool{ShapeKinds::DimSpline, ConstructionToolOf<DimSplineTool, DimSpline>()};
 
 }  // namespace
 

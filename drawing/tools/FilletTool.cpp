@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kChooseFirst = "Choose first line.";
 constexpr const char* kChooseSecond = "Choose second line.";
 
-const ConstructionToolRegistration kFilletTool{ShapeKind::FilletLine, ConstructionToolOf<FilletTool, FilletLine>()};
+const ConstructionToolRegistration kFilletTool{ShapeKinds::FilletLine, ConstructionToolOf<FilletTool, FilletLine>()};
 
 // The straight plain line under the cursor of `vp`, found again at that point.
 std::optional<LinePick> PlainLineAt(ViewPort* vp) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kFragmentTool{ShapeKind::BmpRectFrag,
+const ConstructionToolRegistration kFragmentTool{ShapeKinds::BmpRectFrag,
                                                  ConstructionToolOf<FragmentTool, BmpRectFrag>()};
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-const ConstructionToolRegistration kLineTool{ShapeKind::Sline, ConstructionToolOf<LineTool, Sline>()};
-const ConstructionToolRegistration kHiddenLineTool{ShapeKind::SlineHide,
+const ConstructionToolRegistration kLineTool{ShapeKinds::Sline, ConstructionToolOf<LineTool, Sline>()};
+const ConstructionToolRegistration kHiddenLineTool{ShapeKinds::SlineHide,
                                                    ConstructionToolOf<HiddenLineTool, SlineHide>()};
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kPickLineOrCurve = "Укажите прямую или сплайн";
 
-const ConstructionToolRegistration kParallelTool{ShapeKind::ParalLine, ConstructionToolOf<ParallelTool, ParalLine>()};
+const ConstructionToolRegistration kParallelTool{ShapeKinds::ParalLine, ConstructionToolOf<ParallelTool, ParalLine>()};
 
 // The window's controls while a copy of that kind waits for its placing click.
 void EnableForCopy(bool lineCopy) {

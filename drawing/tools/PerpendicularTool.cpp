@@ -8,7 +8,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kPerpendicularTool{ShapeKind::PerpenLine,
+const ConstructionToolRegistration kPerpendicularTool{ShapeKinds::PerpenLine,
                                                       ConstructionToolOf<PerpendicularTool, PerpenLine>()};
 
 }  // namespace

@@ -40,7 +40,7 @@ PointD PickedLine::FartherEnd(PointD p) const { return Distance2D(a, p) >= Dista
 
 std::optional<LinePick> PickStraightLine() {
     Shape* s = PickLineUnderCursor();
-    if (!s || !s->IsA(ShapeKind::Sline) || s->points.size() < 2) return std::nullopt;
+    if (!s || !s->IsA(ShapeKinds::Sline) || s->points.size() < 2) return std::nullopt;
     LinePick pick{s, PickedLine{PointD(s->points[0].x, s->points[0].y), PointD(s->points[1].x, s->points[1].y)}};
     if (pick.line.IsVertical() && pick.line.IsHorizontal()) return std::nullopt;
     return pick;

@@ -17,7 +17,7 @@ namespace {
 PointD Pos(const DimPoint& p) { return PointD(p.x, p.y); }
 QPointF Drawn(PointD world) { return QPointF(world.x, -world.y); }
 
-const ConstructionToolRegistration kRectTool{ShapeKind::RectShape, ConstructionToolOf<RectTool, RectShape>()};
+const ConstructionToolRegistration kRectTool{ShapeKinds::RectShape, ConstructionToolOf<RectTool, RectShape>()};
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kStretchTool{ShapeKind::StretchLine, ConstructionToolOf<StretchTool, StretchLine>()};
+const ConstructionToolRegistration kStretchTool{ShapeKinds::StretchLine, ConstructionToolOf<StretchTool, StretchLine>()};
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kTextTool{ShapeKind::MyText, ConstructionToolOf<TextTool, MyText>()};
+const ConstructionToolRegistration kTextTool{ShapeKinds::MyText, ConstructionToolOf<TextTool, MyText>()};
 
 }  // namespace
 

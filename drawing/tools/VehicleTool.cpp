@@ -5,7 +5,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kVehicleTool{ShapeKind::CarFrag, ConstructionToolOf<VehicleTool, CarFrag>()};
+const ConstructionToolRegistration kVehicleTool{ShapeKinds::CarFrag, ConstructionToolOf<VehicleTool, CarFrag>()};
 
 }  // namespace
 

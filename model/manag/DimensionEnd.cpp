@@ -19,7 +19,7 @@ Point3 PointOf(const NodePoint& n) {
 // object on the photograph's own plan (its first one), any other mark its plan node.
 const NodePoint* PlanCounterpart(const Shape& dim, const Shape& mark) {
     FrameState& frame = Frame();
-    if (mark.IsA(ShapeKind::MapNodeOrient)) {
+    if (mark.IsA(ShapeKinds::MapNodeOrient)) {
         const auto* plan = dynamic_cast<const ManagPlan*>(frame.PlanOf(dim.orientNumber));
         const Orientir* o = plan ? plan->FirstOrientir() : nullptr;
         const NodePoint* n = mark.AsNodePoint();

@@ -27,8 +27,8 @@
 
 namespace {
 
-const NodePoint* NodeOf(const Shape* s) { return s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr; }
-NodePoint* NodeOf(Shape* s) { return s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr; }
+const NodePoint* NodeOf(const Shape* s) { return s->IsA(ShapeKinds::MapNode) ? s->AsNodePoint() : nullptr; }
+NodePoint* NodeOf(Shape* s) { return s->IsA(ShapeKinds::MapNode) ? s->AsNodePoint() : nullptr; }
 
 int CountKind(const ShapeList& list, ShapeKind kind) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const Shape* s) { return s->IsA(kind); }));
@@ -130,7 +130,7 @@ void Manag::NumberNewMapNode(int number, ShapeList* pairList) {
 }
 
 void Manag::NumberNewMapNodeMono(int number) {
-    if (!shapeUnderConstruction || !shapeUnderConstruction->IsA(ShapeKind::MapNodeMono)) return;
+    if (!shapeUnderConstruction || !shapeUnderConstruction->IsA(ShapeKinds::MapNodeMono)) return;
     if (NodePoint* n = shapeUnderConstruction->AsNodePoint()) {
         n->Renumber(number);
         n->SetPhotoNumber(photoNumber);
@@ -139,23 +139,23 @@ void Manag::NumberNewMapNodeMono(int number) {
 
 void Manag::ApplyLineWidth() {
     Shape* s = newShapeTool_->GetShape();
-    if (s && (s->IsA(ShapeKind::Sline) || s->IsA(ShapeKind::Spline))) s->ApplyLineWidthSetting();
+    if (s && (s->IsA(ShapeKinds::Sline) || s->IsA(ShapeKinds::Spline))) s->ApplyLineWidthSetting();
     Frame().RedrawView(ViewSide::Plan);
 }
 
 // --- List 1 queries ---
 
 Shape* Manag::FindOrientir() {
-    Shape* o = FirstOfKind(list1, ShapeKind::Orientir);
+    Shape* o = FirstOfKind(list1, ShapeKinds::Orientir);
     if (o) cachedOrientir = o;  // with none the cache keeps its old value
     return o;
 }
 
-Shape* Manag::FindOrientLine() const { return FirstOfKind(list1, ShapeKind::OrientLine); }
-bool Manag::HasMapNode() const { return FirstOfKind(list1, ShapeKind::MapNode) != nullptr; }
-int Manag::CountMapNodes() const { return CountKind(list1, ShapeKind::MapNode); }
-int Manag::CountMapNodeMonos() const { return CountKind(list1, ShapeKind::MapNodeMono); }
-int Manag::CountDimLines() const { return CountKind(list1, ShapeKind::DimLine); }
+Shape* Manag::FindOrientLine() const { return FirstOfKind(list1, ShapeKinds::OrientLine); }
+bool Manag::HasMapNode() const { return FirstOfKind(list1, ShapeKinds::MapNode) != nullptr; }
+int Manag::CountMapNodes() const { return CountKind(list1, ShapeKinds::MapNode); }
+int Manag::CountMapNodeMonos() const { return CountKind(list1, ShapeKinds::MapNodeMono); }
+int Manag::CountDimLines() const { return CountKind(list1, ShapeKinds::DimLine); }
 
 Shape* Manag::FindNodeByNumber(int n) {
     if (n >= -3 && n <= -1) {
@@ -171,7 +171,7 @@ Shape* Manag::FindNodeByNumber(int n) {
 
 Shape* Manag::FindMonoNodeByNumber(int n) const {
     for (Shape* s : list1) {
-        const NodePoint* node = s->IsA(ShapeKind::MapNodeMono) ? s->AsNodePoint() : nullptr;
+        const NodePoint* node = s->IsA(ShapeKinds::MapNodeMono) ? s->AsNodePoint() : nullptr;
         if (node && node->Number() == n) return s;
     }
     return nullptr;
@@ -289,7 +289,7 @@ void Manag::ShowNodeDeltas(bool on) {
 void Manag::RecolorDimLines() {
     const CommonData& data = Frame().Data();
     for (Shape* s : list1) {
-        if (s->IsA(ShapeKind::DimLine)) s->SetColor(data.rDimLine, data.gDimLine, data.bDimLine);
+        if (s->IsA(ShapeKinds::DimLine)) s->SetColor(data.rDimLine, data.gDimLine, data.bDimLine);
     }
     Frame().RedrawAllViews();
 }
@@ -297,20 +297,20 @@ void Manag::RecolorDimLines() {
 void Manag::SetMarkerSize(float size) {
     for (Shape* s : list1) {
         if (NodePoint* n = NodeOf(s)) n->SetMarkerSize(size);
-        else if (s->IsA(ShapeKind::Orientir)) s->SetVertexMarkerSize(size);
+        else if (s->IsA(ShapeKinds::Orientir)) s->SetVertexMarkerSize(size);
     }
     Frame().Data().dimFontView = static_cast<double>(size);
 }
 
 void Manag::HitTestSelectionMarks(ViewPort* vp) {
     for (Shape* s : SelectionMarkList()) {
-        if (s->IsA(ShapeKind::MapNode)) s->HitTest(nullptr, vp);
+        if (s->IsA(ShapeKinds::MapNode)) s->HitTest(nullptr, vp);
     }
 }
 
 void Manag::DrawSelectionMarks(Graphics* g, ViewPort* vp) {
     for (Shape* s : SelectionMarkList()) {
-        if (s->IsA(ShapeKind::MapNode)) s->DrawHitMark(g, vp);
+        if (s->IsA(ShapeKinds::MapNode)) s->DrawHitMark(g, vp);
     }
 }
 
@@ -360,7 +360,7 @@ void Manag::ComputeStereoNodes(bool quiet) {
     for (Shape* s : list1) {
         NodePoint* mark = NodeOf(s);
         if (!mark) continue;
-        if (s->IsA(ShapeKind::MapNodeMono)) {
+        if (s->IsA(ShapeKinds::MapNodeMono)) {
             std::optional<Point3> ground = GroundPointOf(*mark);
             if (ground && !quiet) frame.UpdateMonoNodeOfPhoto(this, s, *ground);
             continue;
@@ -383,7 +383,7 @@ void Manag::ComputeMonoNodes() {
     for (Shape* s : list1) {
         NodePoint* mark = NodeOf(s);
         if (!mark) continue;
-        if (s->IsA(ShapeKind::MapNodeMono)) {
+        if (s->IsA(ShapeKinds::MapNodeMono)) {
             if (std::optional<Point3> ground = GroundPointOf(*mark))
                 frame.AddMonoNodeOfPhoto(this, photoNumber, s, *ground);
             continue;
@@ -399,7 +399,7 @@ void Manag::ComputeMonoNodes() {
 void Manag::TakeMarkOut(Shape* mark) {
     std::vector<Shape*> dims;
     for (Shape* s : list1) {
-        if (s->IsA(ShapeKind::DimLine) && (s->boundNode1 == mark || s->boundNode2 == mark)) dims.push_back(s);
+        if (s->IsA(ShapeKinds::DimLine) && (s->boundNode1 == mark || s->boundNode2 == mark)) dims.push_back(s);
     }
     for (Shape* d : dims) DiscardShape(d);
     list1.Remove(mark);
@@ -425,7 +425,7 @@ std::unique_ptr<Shape> Manag::DeleteMapNodeMono(int n) {
     TakeMarkOut(mark);
     const NodeRenumbering renumbering = NodeRenumbering::Mono(n, photoNumber);
     for (Shape* s : list1) {
-        NodePoint* node = s->IsA(ShapeKind::MapNodeMono) ? s->AsNodePoint() : nullptr;
+        NodePoint* node = s->IsA(ShapeKinds::MapNodeMono) ? s->AsNodePoint() : nullptr;
         if (node && node->Number() > n) node->Renumber(renumbering.NewNumber(node->Number()));
     }
     return std::unique_ptr<Shape>(mark);
@@ -436,7 +436,7 @@ void Manag::SelectNodeAt(ViewPort* vp) {
     for (Shape* s : list1) {
         NodePoint* n = NodeOf(s);
         if (!n || !n->IsUnderCursor(vp)) continue;
-        if (s->IsA(ShapeKind::MapNodeMono)) {
+        if (s->IsA(ShapeKinds::MapNodeMono)) {
             frame.selectedNode = {n->Number(), -2, -2, photoNumber};
         } else {
             if (!frame.bMultiSelect) frame.ShowPhotoPair(photoNumber, n->PairPhoto());
@@ -462,7 +462,7 @@ void Manag::AddLineView(PointD a, PointD b) {
 void Manag::RemoveLineViews() {
     std::vector<Shape*> views;
     for (Shape* s : list1) {
-        if (s->IsA(ShapeKind::LineView)) views.push_back(s);
+        if (s->IsA(ShapeKinds::LineView)) views.push_back(s);
     }
     for (Shape* v : views) DiscardShape(v);
 }

@@ -399,7 +399,7 @@ std::vector<std::string> ManagList::NodeFlags() const {
 std::vector<Manag*> ManagList::ManagsWithOrientLine() const {
     std::vector<Manag*> found;
     for (const auto& p : photos)
-        if (Shape* line = p->FindOrientLine(); line && line->IsA(ShapeKind::OrientLine)) found.push_back(p.get());
+        if (Shape* line = p->FindOrientLine(); line && line->IsA(ShapeKinds::OrientLine)) found.push_back(p.get());
     std::stable_sort(found.begin(), found.end(), [](const Manag* a, const Manag* b) { return a->orientNumber > b->orientNumber; });
     return found;
 }

@@ -47,7 +47,7 @@ bool DropOne(ShapeList& list, const Shape* node, Manag* owner) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         Shape* s = *it;
         if (!RefersTo(s, node)) continue;
-        if (s->IsA(ShapeKind::MyText)) {
+        if (s->IsA(ShapeKinds::MyText)) {
             s->ForgetReferencesTo(node);
             if (RefersTo(s, node)) continue;  // a label that cannot let go stays tied
             return true;
@@ -115,7 +115,7 @@ std::vector<NodeCopy> ManagPlan::CopyFrom(const ManagPlan& source) {
         if (from && to) {
             for (std::size_t k = 0; k < from->vertices.size() && k < to->vertices.size(); ++k)
                 retie(from->vertices[k].get(), to->vertices[k].get(), s);
-        } else if (s->IsA(ShapeKind::MapNode)) {
+        } else if (s->IsA(ShapeKinds::MapNode)) {
             retie(s, copy);
         }
     }
@@ -136,19 +136,19 @@ void ManagPlan::PaintPlan(Graphics* g, ViewPort* vp, PaintGate* gate) {
 void ManagPlan::RecolorDims() {
     const CommonData& data = Frame().Data();
     for (Shape* s : list2)
-        if (s->IsA(ShapeKind::DimLine) || s->IsA(ShapeKind::DimPlan)) s->SetColor(data.rDimLineP, data.gDimLineP, data.bDimLineP);
+        if (s->IsA(ShapeKinds::DimLine) || s->IsA(ShapeKinds::DimPlan)) s->SetColor(data.rDimLineP, data.gDimLineP, data.bDimLineP);
     Frame().RedrawAllViews();
 }
 
 void ManagPlan::RecomputeDims() {
     for (Shape* s : list2)
-        if (s->IsA(ShapeKind::DimLine) || s->IsA(ShapeKind::DimPlan)) s->RebuildPens();
+        if (s->IsA(ShapeKinds::DimLine) || s->IsA(ShapeKinds::DimPlan)) s->RebuildPens();
 }
 
 void ManagPlan::SetMarkerSize(float size) {
     for (Shape* s : list1) {
-        if (NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr) n->SetMarkerSize(size);
-        if (s->IsA(ShapeKind::Orientir)) s->SetVertexMarkerSize(size);
+        if (NodePoint* n = s->IsA(ShapeKinds::MapNode) ? s->AsNodePoint() : nullptr) n->SetMarkerSize(size);
+        if (s->IsA(ShapeKinds::Orientir)) s->SetVertexMarkerSize(size);
     }
 }
 
@@ -410,7 +410,7 @@ Shape* ManagPlan::FindVertexByNumber(int number, PointD at) const {
     double best = 0.0;
     for (const ShapeList* list : NodeSearchLists())
         for (Shape* s : *list) {
-            if (!s->IsA(ShapeKind::Orientir)) continue;
+            if (!s->IsA(ShapeKinds::Orientir)) continue;
             Shape* vertex = s->GetVertexByNumber(number);
             const NodePoint* n = vertex ? vertex->AsNodePoint() : nullptr;
             if (!n) continue;
@@ -572,7 +572,7 @@ void ManagPlan::Recompute() {
     bool craters = false;
     for (Shape* s : list2) {
         s->UpdateFromNodes();
-        craters = craters || s->IsA(ShapeKind::Voronka);
+        craters = craters || s->IsA(ShapeKinds::Voronka);
     }
     // The plan on show re-links its craters (a plan without them has nothing to do).
     if (craters)
@@ -591,12 +591,12 @@ void ManagPlan::SelectNodeAt(ViewPort* vp) {
     ShapeList* list = frame.IsGeneralPlanShown() ? frame.PlanPointList() : &list1;
     if (!list) list = &list1;
     for (Shape* s : *list) {
-        NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr;
+        NodePoint* n = s->IsA(ShapeKinds::MapNode) ? s->AsNodePoint() : nullptr;
         if (!n || !n->IsUnderCursor(vp)) continue;
-        if (s->IsA(ShapeKind::MapNodeMono)) {
+        if (s->IsA(ShapeKinds::MapNodeMono)) {
             frame.ShowPhotoNumber(n->PhotoNumber());
             frame.selectedNode = {n->Number(), -2, -2, n->PhotoNumber()};
-        } else if (s->IsA(ShapeKind::TsNode)) {
+        } else if (s->IsA(ShapeKinds::TsNode)) {
             frame.ShowPhotoNumber(n->Number());
         } else {
             frame.ShowPhotoPair(n->Page1(), n->Page2());
@@ -764,7 +764,7 @@ Shape* ManagPlan::FindDimLineByEnds(int a, int b) const {
         return n ? std::optional<int>(n->Number()) : std::nullopt;
     };
     for (Shape* s : list2) {
-        if (!s->IsA(ShapeKind::DimLine)) continue;
+        if (!s->IsA(ShapeKinds::DimLine)) continue;
         const auto x = numberOf(s->boundNode1), y = numberOf(s->boundNode2);
         if (x && y && SamePair(*x, *y, a, b)) return s;
     }
@@ -773,13 +773,13 @@ Shape* ManagPlan::FindDimLineByEnds(int a, int b) const {
 
 void ManagPlan::RelinkVoronkas() {
     for (Shape* s : list2)
-        if (s->IsA(ShapeKind::Voronka)) s->RelinkNodes(*this);
+        if (s->IsA(ShapeKinds::Voronka)) s->RelinkNodes(*this);
 }
 
 int ManagPlan::VoronkaIndex(const Shape* v) const {
     int k = 0;
     for (const Shape* s : list2) {
-        if (!s->IsA(ShapeKind::Voronka)) continue;
+        if (!s->IsA(ShapeKinds::Voronka)) continue;
         ++k;
         if (s == v) return k;
     }

@@ -240,7 +240,7 @@ bool ManagPlanSum::OutOfDate(const SubPlan& sub) {
         if (const auto* o = dynamic_cast<const Orientir*>(s)) {
             for (const auto& v : o->vertices)
                 if (!copied.count(v.get())) return true;
-        } else if (s->IsA(ShapeKind::MapNode) && !copied.count(s)) {
+        } else if (s->IsA(ShapeKinds::MapNode) && !copied.count(s)) {
             return true;
         }
     }

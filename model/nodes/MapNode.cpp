@@ -372,7 +372,7 @@ void MapNode::DrawPlacingMark(Graphics& g, const ViewPort& vp) const {
 // --- hit test and moving ---
 
 std::optional<double> MapNode::NodePickDistance(const ViewPort& vp) const {
-    if (!IsA(ShapeKind::MapNode) || !Frame().Data().bShowNode) return std::nullopt;
+    if (!IsA(ShapeKinds::MapNode) || !Frame().Data().bShowNode) return std::nullopt;
     const QPointF at(drawPoint.x, -drawPoint.y);
     if (planFlag) {
         // The cursor's world point under the view matrix, as the node is drawn.

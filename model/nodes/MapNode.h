@@ -48,7 +48,7 @@ public:
     void Assign(const MapNode& other);
 
     // --- Shape ---
-    ShapeKind Kind() const override { return ShapeKind::MapNode; }
+    ShapeKind Kind() const override { return ShapeKinds::MapNode; }
     NodePoint* AsNodePoint() override { return this; }
     Shape* Clone() const override;
     void Draw(Graphics* g, ViewPort* vp) override;
@@ -191,7 +191,7 @@ public:
     // "A", "B", "C" give the numbers -1, -2, -3; any other name -1.
     MapNodeOrient(const std::string& name, const PointD& position);
     MapNodeOrient(const MapNodeOrient& other) = default;
-    ShapeKind Kind() const override { return ShapeKind::MapNodeOrient; }
+    ShapeKind Kind() const override { return ShapeKinds::MapNodeOrient; }
     void Draw(Graphics* g, ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     // A vertex keeps the label it was built with.
@@ -204,7 +204,7 @@ class MapNodeMono : public MapNode {
 public:
     MapNodeMono();
     MapNodeMono(const MapNodeMono& other);
-    ShapeKind Kind() const override { return ShapeKind::MapNodeMono; }
+    ShapeKind Kind() const override { return ShapeKinds::MapNodeMono; }
     Shape* Clone() const override { return new MapNodeMono(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;

@@ -52,7 +52,7 @@ std::unique_ptr<Shape> ReadMonoNode(const XmlDoc& doc, const XmlDoc::LineRange& 
 
 ShapeKindEntry MapNodeEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::MapNode;
+    e.kind = ShapeKinds::MapNode;
     e.codes = {ToolStereoNode};
     e.create = CreateAs<MapNode>;
     e.clone = CopyAs<MapNode>;
@@ -66,7 +66,7 @@ const ShapeKindRegistration kMapNode{MapNodeEntry()};
 
 ShapeKindEntry MapNodeMonoEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::MapNodeMono;
+    e.kind = ShapeKinds::MapNodeMono;
     e.codes = {ToolMonoNode};
     e.create = CreateAs<MapNodeMono>;
     e.clone = CopyAs<MapNodeMono>;

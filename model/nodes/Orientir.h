@@ -28,7 +28,7 @@ public:
     Orientir(const Orientir& other);
 
     // --- Shape ---
-    ShapeKind Kind() const override { return ShapeKind::Orientir; }
+    ShapeKind Kind() const override { return ShapeKinds::Orientir; }
     Shape* Clone() const override { return new Orientir(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;
     bool HitTest(Graphics* g, ViewPort* vp) override;

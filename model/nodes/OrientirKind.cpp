@@ -6,7 +6,7 @@
 namespace {
 ShapeKindEntry OrientirEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::Orientir;
+    e.kind = ShapeKinds::Orientir;
     e.codes = {ToolOrientir};
     e.create = CreateAs<Orientir>;
     e.clone = CopyAs<Orientir>;

@@ -9,7 +9,7 @@ public:
     TsNode();
     // The shape copier's copy: the node's values plus the two station fields.
     TsNode(const TsNode& other) = default;
-    ShapeKind Kind() const override { return ShapeKind::TsNode; }
+    ShapeKind Kind() const override { return ShapeKinds::TsNode; }
     // The clone slot of a station yields a plain node.
     Shape* Clone() const override { return new MapNode(*this); }
     void Draw(Graphics* g, ViewPort* vp) override;

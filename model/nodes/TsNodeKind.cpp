@@ -6,7 +6,7 @@
 namespace {
 ShapeKindEntry TsNodeEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::TsNode;
+    e.kind = ShapeKinds::TsNode;
     e.codes = {ToolStation};
     e.create = CreateAs<TsNode>;
     e.clone = CopyAs<TsNode>;

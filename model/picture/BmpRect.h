@@ -31,7 +31,7 @@ public:
     std::vector<PointD> GetPoints() const override;
     // Element "Object" type "BmpRect": name, orientNumber, vecBeg, vecEnd.
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
-    ShapeKind Kind() const override { return ShapeKind::BmpRect; }
+    ShapeKind Kind() const override { return ShapeKinds::BmpRect; }
 
     // --- loading ---
     // Reads a picture file once and decodes it; true when it holds a picture of non-zero

@@ -9,5 +9,5 @@ public:
     // Opens the file chooser through the host; a cancelled choice leaves the picture
     // empty, an empty path is reported ("Неправильный путь").
     BmpRectFile();
-    ShapeKind Kind() const override { return ShapeKind::BmpRectFile; }
+    ShapeKind Kind() const override { return ShapeKinds::BmpRectFile; }
 };

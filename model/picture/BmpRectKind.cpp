@@ -25,7 +25,7 @@ std::unique_ptr<Shape> ReadStreamPicture(const XmlDoc& doc, const XmlDoc::LineRa
 
 ShapeKindEntry BmpRectFileEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::BmpRectFile;
+    e.kind = ShapeKinds::BmpRectFile;
     e.codes = {ToolPictureFile};
     e.create = CreateAs<BmpRectFile>;
     return e;
@@ -35,7 +35,7 @@ const ShapeKindRegistration kBmpRectFile{BmpRectFileEntry()};
 
 ShapeKindEntry BmpRectStreamEntry() {
     ShapeKindEntry e;
-    e.kind = ShapeKind::BmpRectStream;
+    e.kind = ShapeKinds::BmpRectStream;
     e.codes = {ToolPictureStream};
     e.create = CreateAs<BmpRectStream>;
     e.xmlType = "BmpRect";

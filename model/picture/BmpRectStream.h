@@ -7,5 +7,5 @@
 class BmpRectStream : public BmpRect {
 public:
     BmpRectStream() = default;
-    ShapeKind Kind() const override { return ShapeKind::BmpRectStream; }
+    ShapeKind Kind() const override { return ShapeKinds::BmpRectStream; }
 };

@@ -11,16 +11,16 @@ Shape* DimPoint::FindNode() const {
     if (!plan) return nullptr;
     if (nodeNumber < 0) {
         for (Shape* s : plan->PointList()) {
-            if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(nodeNumber);
+            if (s->IsA(ShapeKinds::Orientir)) return s->GetVertexByNumber(nodeNumber);
         }
         return nullptr;
     }
     for (Shape* s : plan->PointList()) {
-        if (!s->IsA(ShapeKind::MapNode)) continue;
+        if (!s->IsA(ShapeKinds::MapNode)) continue;
         const NodePoint* n = s->AsNodePoint();
         if (!n || n->Number() != nodeNumber) continue;
         if (page3 > 0) {
-            if (s->IsA(ShapeKind::MapNodeMono) && n->PhotoNumber() == page3) return s;
+            if (s->IsA(ShapeKinds::MapNodeMono) && n->PhotoNumber() == page3) return s;
         } else if (n->Page1() == page1 && n->Page2() == page2) {
             return s;
         }

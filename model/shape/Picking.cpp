@@ -7,8 +7,8 @@
 
 namespace {
 
-bool IsLine(const Shape* s) { return s->IsA(ShapeKind::Sline); }
-bool IsCurve(const Shape* s) { return s->IsA(ShapeKind::Spline); }
+bool IsLine(const Shape* s) { return s->IsA(ShapeKinds::Sline); }
+bool IsCurve(const Shape* s) { return s->IsA(ShapeKinds::Spline); }
 bool IsPlainLineOrCurve(const Shape* s) { return (IsLine(s) && s->StripWidth() == -1.0) || IsCurve(s); }
 
 // Walks the shown plan's drawing list and returns the first non-null answer of `take` on a

@@ -91,7 +91,7 @@ public:
     virtual void AddToDxf(DxfDrawing& dxf) const;
 
     // --- Class identity. ---
-    virtual ShapeKind Kind() const { return ShapeKind::Shape; }
+    virtual ShapeKind Kind() const { return ShapeKinds::Shape; }
     // The kind test: true for the kind itself and for every kind below it in the kind tree
     // (ParentKind), which is not the class hierarchy (a SlineHide is not a Sline).
     bool IsA(ShapeKind k) const { return KindIsA(Kind(), k); }

@@ -7,31 +7,31 @@
 
 std::optional<ShapeKind> ShapeKindOfCode(ToolCode code) {
     switch (code) {
-        case ToolLine: return ShapeKind::Sline;
-        case ToolStereoNode: return ShapeKind::MapNode;
-        case ToolMonoNode: return ShapeKind::MapNodeMono;
-        case ToolOrientir: return ShapeKind::Orientir;
-        case ToolPictureFile: return ShapeKind::BmpRectFile;
-        case ToolPictureStream: return ShapeKind::BmpRectStream;
-        case ToolFragment: return ShapeKind::BmpRectFrag;
-        case ToolRect: return ShapeKind::RectShape;
-        case ToolDimLine: return ShapeKind::DimLine;
-        case ToolDimPlan: return ShapeKind::DimPlan;
-        case ToolDimAngle: return ShapeKind::DimAngle;
-        case ToolText: return ShapeKind::MyText;
-        case ToolStation: return ShapeKind::TsNode;
-        case ToolCrater: return ShapeKind::Voronka;
-        case ToolParallel: return ShapeKind::ParalLine;
-        case ToolPerpendicular: return ShapeKind::PerpenLine;
-        case ToolStretch: return ShapeKind::StretchLine;
-        case ToolFillet: return ShapeKind::FilletLine;
-        case ToolChangeParam: return ShapeKind::ChangeParam;
-        case ToolCurve: return ShapeKind::Spline;
-        case ToolCurveDim: return ShapeKind::DimSpline;
-        case ToolStitchLine: return ShapeKind::OrientLine;
-        case ToolViewLine: return ShapeKind::LineView;
-        case ToolHiddenLine: return ShapeKind::SlineHide;
-        case ToolPlacePlan: return ShapeKind::PointMulti2;
+        case ToolLine: return ShapeKinds::Sline;
+        case ToolStereoNode: return ShapeKinds::MapNode;
+        case ToolMonoNode: return ShapeKinds::MapNodeMono;
+        case ToolOrientir: return ShapeKinds::Orientir;
+        case ToolPictureFile: return ShapeKinds::BmpRectFile;
+        case ToolPictureStream: return ShapeKinds::BmpRectStream;
+        case ToolFragment: return ShapeKinds::BmpRectFrag;
+        case ToolRect: return ShapeKinds::RectShape;
+        case ToolDimLine: return ShapeKinds::DimLine;
+        case ToolDimPlan: return ShapeKinds::DimPlan;
+        case ToolDimAngle: return ShapeKinds::DimAngle;
+        case ToolText: return ShapeKinds::MyText;
+        case ToolStation: return ShapeKinds::TsNode;
+        case ToolCrater: return ShapeKinds::Voronka;
+        case ToolParallel: return ShapeKinds::ParalLine;
+        case ToolPerpendicular: return ShapeKinds::PerpenLine;
+        case ToolStretch: return ShapeKinds::StretchLine;
+        case ToolFillet: return ShapeKinds::FilletLine;
+        case ToolChangeParam: return ShapeKinds::ChangeParam;
+        case ToolCurve: return ShapeKinds::Spline;
+        case ToolCurveDim: return ShapeKinds::DimSpline;
+        case ToolStitchLine: return ShapeKinds::OrientLine;
+        case ToolViewLine: return ShapeKinds::LineView;
+        case ToolHiddenLine: return ShapeKinds::SlineHide;
+        case ToolPlacePlan: return ShapeKinds::PointMulti2;
         default: return std::nullopt;
     }
 }
@@ -45,11 +45,11 @@ std::optional<ShapeKind> CloneKindOf(const Shape& s) {
     // A class test accepts derived classes, so the order decides: a measuring-object vertex
     // is copied as a plain node, a station as a station.
     static constexpr std::array kOrder = {
-        ShapeKind::Orientir, ShapeKind::MapNodeMono, ShapeKind::TsNode,    ShapeKind::MapNode,
-        ShapeKind::DimLine,  ShapeKind::DimPlan,     ShapeKind::DimAngle,  ShapeKind::MyText,
-        ShapeKind::Voronka,  ShapeKind::Arc1,        ShapeKind::BmpRectFrag, ShapeKind::CarFrag,
-        ShapeKind::RectShape, ShapeKind::Sline,      ShapeKind::Spline,    ShapeKind::DimSpline,
-        ShapeKind::PointMulti2,
+        ShapeKinds::Orientir, ShapeKinds::MapNodeMono, ShapeKinds::TsNode,    ShapeKinds::MapNode,
+        ShapeKinds::DimLine,  ShapeKinds::DimPlan,     ShapeKinds::DimAngle,  ShapeKinds::MyText,
+        ShapeKinds::Voronka,  ShapeKinds::Arc1,        ShapeKinds::BmpRectFrag, ShapeKinds::CarFrag,
+        ShapeKinds::RectShape, ShapeKinds::Sline,      ShapeKinds::Spline,    ShapeKinds::DimSpline,
+        ShapeKinds::PointMulti2,
     };
     for (ShapeKind k : kOrder) {
         if (s.IsA(k)) return k;

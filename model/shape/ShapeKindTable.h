@@ -53,7 +53,7 @@ using ShapeXmlReader =
 enum class PhotoReadPass { None, Nodes, Lines };
 
 struct ShapeKindEntry {
-    ShapeKind kind = ShapeKind::Shape;
+    ShapeKind kind = ShapeKinds::Shape;
     std::vector<ToolCode> codes;  // tool-mode codes that make the class; may be empty
     std::function<std::unique_ptr<Shape>()> create;
     // A copy through the class's copy constructor; empty for a class that is not copied.

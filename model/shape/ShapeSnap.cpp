@@ -20,7 +20,7 @@ namespace {
 // nothing of an earlier snap is handed on.
 DimPoint SnapOfNode(const Shape& s, const NodePoint& n) {
     PointD p = n.DrawPoint();
-    if (s.IsA(ShapeKind::MapNodeMono)) return DimPoint(p.x, p.y, 0.0, n.Number(), kNotSet, kNotSet, n.PhotoNumber());
+    if (s.IsA(ShapeKinds::MapNodeMono)) return DimPoint(p.x, p.y, 0.0, n.Number(), kNotSet, kNotSet, n.PhotoNumber());
     return DimPoint(p.x, p.y, 0.0, n.Number(), n.Page1(), n.Page2(), kNotSet);
 }
 
@@ -57,7 +57,7 @@ PointPick AsNodePick(const PointPick& end) {
     if (!n) return end;
     const PointD p = n->DrawPoint();
     // A vertex of the measuring object is named by its number alone, as when it is hit.
-    const DimPoint snap = node->IsA(ShapeKind::MapNodeOrient)
+    const DimPoint snap = node->IsA(ShapeKinds::MapNodeOrient)
                               ? DimPoint(p.x, p.y, 0.0, n->Number(), kNotSet, kNotSet, kNotSet)
                               : SnapOfNode(*node, *n);
     return PointPick{end.hit, node, snap, end.distance, nullptr};
@@ -77,10 +77,10 @@ void KeepNearer(std::optional<PointPick>& best, Shape* hit, Shape* node, const D
 std::optional<PointPick> NearestNode(ShapeList& list, ViewPort* vp, bool& anyTarget) {
     std::optional<PointPick> best;
     for (Shape* s : list) {
-        if (NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr) {
+        if (NodePoint* n = s->IsA(ShapeKinds::MapNode) ? s->AsNodePoint() : nullptr) {
             anyTarget = true;
             if (s->HitTest(nullptr, vp)) KeepNearer(best, s, s, SnapOfNode(*s, *n), vp);
-        } else if (s->IsA(ShapeKind::Orientir)) {
+        } else if (s->IsA(ShapeKinds::Orientir)) {
             anyTarget = true;
             s->HitTest(nullptr, vp);
             PointD p;
@@ -199,7 +199,7 @@ SnapTarget SnapToNodeOrLineEnd(Shape& self, Graphics* g, ViewPort* vp, bool useP
     ShapeList* list = NodeListOf(self, usePlanList);
     bool anyTarget = false;
     const std::optional<PointPick> node = list ? NearestNode(*list, vp, anyTarget) : std::nullopt;
-    const std::optional<PointPick> end = NearestEnd(ShapeKind::Sline, vp, anyTarget);
+    const std::optional<PointPick> end = NearestEnd(ShapeKinds::Sline, vp, anyTarget);
     if (anyTarget) {
         self.snapped = false;
         self.nodeUnderCursor = nullptr;
@@ -238,14 +238,14 @@ ClickPoint TakeClickPoint(Shape& self, Graphics* g, ViewPort* vp, bool usePlanLi
     return click;
 }
 
-bool Shape::SnapToLineEnd(Graphics* g, ViewPort* vp) { return SnapToEnds(*this, ShapeKind::Sline, g, vp); }
+bool Shape::SnapToLineEnd(Graphics* g, ViewPort* vp) { return SnapToEnds(*this, ShapeKinds::Sline, g, vp); }
 
-bool Shape::SnapToDimEnd(Graphics* g, ViewPort* vp) { return SnapToEnds(*this, ShapeKind::DimPlan, g, vp); }
+bool Shape::SnapToDimEnd(Graphics* g, ViewPort* vp) { return SnapToEnds(*this, ShapeKinds::DimPlan, g, vp); }
 
 Shape* Shape::FindShapeAt(Graphics* g, ViewPort* vp) {
     if (!owner) return nullptr;
     for (Shape* s : *owner) {
-        if (s->IsA(ShapeKind::Orientir) || s->IsA(ShapeKind::TsNode)) continue;
+        if (s->IsA(ShapeKinds::Orientir) || s->IsA(ShapeKinds::TsNode)) continue;
         if (s->HitTest(g, vp)) return s;
     }
     ManagSeam* plan = Frame().ViewSeam(ViewSide::Plan);
@@ -256,7 +256,7 @@ Shape* Shape::FindShapeAt(Graphics* g, ViewPort* vp) {
            : std::vector<Shape*>(plan->DrawingList().begin(), plan->DrawingList().end());
     std::stable_sort(byPriority.begin(), byPriority.end(), CompareHitPriority);
     for (Shape* s : byPriority) {
-        if (s->IsA(ShapeKind::Voronka)) continue;
+        if (s->IsA(ShapeKinds::Voronka)) continue;
         if (s->HitTest(g, vp)) return s;
     }
     return nullptr;

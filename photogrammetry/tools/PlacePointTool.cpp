@@ -7,7 +7,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kPlacePointTool{ShapeKind::PointMulti2,
+const ConstructionToolRegistration kPlacePointTool{ShapeKinds::PointMulti2,
                                                    ConstructionToolOf<PlacePointTool, PointMulti2>()};
 
 }  // namespace

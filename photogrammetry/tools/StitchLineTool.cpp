@@ -9,7 +9,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kStitchLineTool{ShapeKind::OrientLine,
+const ConstructionToolRegistration kStitchLineTool{ShapeKinds::OrientLine,
                                                    ConstructionToolOf<StitchLineTool, OrientLine>()};
 
 }  // namespace

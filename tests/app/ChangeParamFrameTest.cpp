@@ -71,7 +71,7 @@ void PaintAndClick(QWidget* view, QPointF at, const std::function<void(Graphics&
 // A plan drawing shape that is always under the cursor.
 class HitShape : public Shape {
 public:
-    ShapeKind Kind() const override { return ShapeKind::RectShape; }
+    ShapeKind Kind() const override { return ShapeKinds::RectShape; }
     bool HitTest(Graphics*, ViewPort*) override { return hover = true; }
 };
 

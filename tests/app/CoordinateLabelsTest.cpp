@@ -40,7 +40,7 @@ PlanLabels PlanNodeLabels(CMainFrame& frame, bool coordinates) {
 std::vector<std::string> LeftMarkLabels(CMainFrame& frame) {
     std::vector<std::string> labels;
     for (Shape* shape : frame.Photos().LeftManag()->list1)
-        if (auto* node = dynamic_cast<MapNode*>(shape); node && shape->IsA(ShapeKind::MapNode))
+        if (auto* node = dynamic_cast<MapNode*>(shape); node && shape->IsA(ShapeKinds::MapNode))
             labels.push_back(node->GetLabel());
     return labels;
 }

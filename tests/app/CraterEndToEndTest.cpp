@@ -40,7 +40,7 @@ MapNode* GeneralNode(const ProjectPlans& plans, int number) {
     const SubPlan* sub = plans.General().FindSubPlan(plans.Plan(1));
     if (!sub) return nullptr;
     for (Shape* s : sub->copy->list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode && n->number == number) return n;
     return nullptr;
 }
 

@@ -29,7 +29,7 @@ constexpr const char* kBrokenReason = "Empty loadList";
 // An object of a photograph stored as one its reader gives up on.
 class BrokenObject : public Shape {
 public:
-    ShapeKind Kind() const override { return ShapeKind::ModifLine; }
+    ShapeKind Kind() const override { return ShapeKinds::ModifLine; }
     XmlDoc::Position WriteXml(XmlDoc& doc) override {
         XmlDoc::Position end = doc.AddChild(doc.RootEnd(), "Object");
         doc.AddAttr(end, "type", kBrokenType);
@@ -42,14 +42,14 @@ public:
 struct BrokenObjectReader {
     BrokenObjectReader() {
         ShapeKindEntry entry;
-        entry.kind = ShapeKind::ModifLine;
+        entry.kind = ShapeKinds::ModifLine;
         entry.xmlType = kBrokenType;
         entry.photoPass = PhotoReadPass::Nodes;
         entry.photoReader = [](const XmlDoc&, const XmlDoc::LineRange&, const ShapeReadContext&)
             -> std::unique_ptr<Shape> { throw Err(kBrokenReason); };
         ShapeKindTable::Program().Add(std::move(entry));
     }
-    ~BrokenObjectReader() { ShapeKindTable::Program().Remove(ShapeKind::ModifLine); }
+    ~BrokenObjectReader() { ShapeKindTable::Program().Remove(ShapeKinds::ModifLine); }
     BrokenObjectReader(const BrokenObjectReader&) = delete;
     BrokenObjectReader& operator=(const BrokenObjectReader&) = delete;
 };

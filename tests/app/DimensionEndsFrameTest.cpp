@@ -197,10 +197,10 @@ TEST(DimensionEndsFrame, EveryKindShowsTheValueOfItsEndsAsTheyStandAfterEverySte
     const std::filesystem::path photoFile = frame.Photos().LeftManag()->picture->GetFilePath();
 
     // Which kinds measure: every kind of the table stored or made as a dimension.
-    const std::vector<ShapeKind> measuring = {ShapeKind::DimLine, ShapeKind::DimPlan, ShapeKind::DimSpline,
-                                              ShapeKind::DimAngle};
+    const std::vector<ShapeKind> measuring = {ShapeKinds::DimLine, ShapeKinds::DimPlan, ShapeKinds::DimSpline,
+                                              ShapeKinds::DimAngle};
     for (const ShapeKindEntry& entry : ShapeKindTable::Program().Entries())
-        if (entry.xmlType.starts_with("Dim") || entry.kind == ShapeKind::DimAngle)
+        if (entry.xmlType.starts_with("Dim") || entry.kind == ShapeKinds::DimAngle)
             EXPECT_NE(std::find(measuring.begin(), measuring.end(), entry.kind), measuring.end())
                 << entry.xmlType << " measures, and has no row here";
 
@@ -212,10 +212,10 @@ TEST(DimensionEndsFrame, EveryKindShowsTheValueOfItsEndsAsTheyStandAfterEverySte
         throw std::logic_error("no tool");
     };
     // The ends a kind takes on the plan: a 3-D dimension ends on no camera station.
-    auto takes = [](ShapeKind kind, End e) { return !(kind == ShapeKind::DimLine && e == End::Station); };
+    auto takes = [](ShapeKind kind, End e) { return !(kind == ShapeKinds::DimLine && e == End::Station); };
     auto other = [&](CMainFrame& f) -> MapNode* { return PlanStereoNode(f, 2); };
     std::size_t counts[2] = {0, 0};
-    for (ShapeKind kind : {ShapeKind::DimLine, ShapeKind::DimPlan}) {
+    for (ShapeKind kind : {ShapeKinds::DimLine, ShapeKinds::DimPlan}) {
         for (End e : kAllEnds) {
             if (!takes(kind, e)) continue;
             MapNode* from = e == End::Untied ? PlanStereoNode(frame, 3) : PlanNodeOf(frame, e);
@@ -223,7 +223,7 @@ TEST(DimensionEndsFrame, EveryKindShowsTheValueOfItsEndsAsTheyStandAfterEverySte
             ASSERT_NO_FATAL_FAILURE(tool(kind)(program, TieNodes{from->drawPoint, other(frame)->drawPoint, {}}));
             Shape* made = PlanOne(frame).list2.Back();
             ASSERT_EQ(made->boundNode1, from) << NameOf(e);
-            const bool space = kind == ShapeKind::DimLine;
+            const bool space = kind == ShapeKinds::DimLine;
             Placed p{std::string(space ? "3-D dimension on the plan from " : "plan dimension from ") + NameOf(e), kind,
                      false, e, counts[space ? 0 : 1]++, nullptr};
             p.expected = [kind, e, space, index = p.index, photoFile, other, &opened](CMainFrame& f) {
@@ -275,15 +275,15 @@ TEST(DimensionEndsFrame, EveryKindShowsTheValueOfItsEndsAsTheyStandAfterEverySte
         ClickAt(view, pb);
         ClickAt(view, PointD((pa.x + pb.x) / 2 + 40, (pa.y + pb.y) / 2 + 60));
         frame.CloseAllTools(false);
-        ASSERT_EQ(OfKind(DrawnPhoto(frame, photoFile).list1, ShapeKind::DimLine).size(), photoCount + 1) << NameOf(pe.end);
-        Placed p{std::string("3-D dimension on a photograph from ") + NameOf(pe.end), ShapeKind::DimLine, true, pe.end,
+        ASSERT_EQ(OfKind(DrawnPhoto(frame, photoFile).list1, ShapeKinds::DimLine).size(), photoCount + 1) << NameOf(pe.end);
+        Placed p{std::string("3-D dimension on a photograph from ") + NameOf(pe.end), ShapeKinds::DimLine, true, pe.end,
                  photoCount++, nullptr};
         p.expected = [self = p, photoFile, other](CMainFrame& f) {
             Shape* s = Find(f, self, photoFile);
             const MapNode* a = PlanNodeOf(f, self.end);
             const MapNode* mark = dynamic_cast<const MapNode*>(s->boundNode1);
-            EXPECT_TRUE(mark && (self.end == End::Stereo ? mark->Kind() == ShapeKind::MapNode
-                                 : self.end == End::Mono ? mark->Kind() == ShapeKind::MapNodeMono
+            EXPECT_TRUE(mark && (self.end == End::Stereo ? mark->Kind() == ShapeKinds::MapNode
+                                 : self.end == End::Mono ? mark->Kind() == ShapeKinds::MapNodeMono
                                                          : mark->number == a->number))
                 << "bound to the mark of its kind";
             return Norm(a->point3d - other(f)->point3d);
@@ -302,17 +302,17 @@ TEST(DimensionEndsFrame, EveryKindShowsTheValueOfItsEndsAsTheyStandAfterEverySte
         for (PointD d : {PointD(0, 0), PointD(2.2, 0.1), PointD(0.3, 0.35), PointD(1.9, 1.4)}) ClickPlan(view, base + d);
         SplineDlg::Instance()->OnFinishSpline();
         frame.CloseAllTools(false);
-        const std::vector<Shape*> curves = OfKind(PlanOne(frame).list2, ShapeKind::Spline);
+        const std::vector<Shape*> curves = OfKind(PlanOne(frame).list2, ShapeKinds::Spline);
         ASSERT_EQ(curves.size(), 1u);
         frame.RunCommand(CmdSplineLength);
         FocusPlan(frame, view);
         ClickPlan(view, PointD(curves[0]->points[1].x, curves[0]->points[1].y));
         ClickPlan(view, base + PointD(3.5, 1.0));
         frame.CloseAllTools(false);
-        ASSERT_EQ(OfKind(PlanOne(frame).list2, ShapeKind::DimSpline).size(), 1u) << Joined(program.host.Messages());
-        Placed p{"curve length", ShapeKind::DimSpline, false, End::Stereo, 0, nullptr};
+        ASSERT_EQ(OfKind(PlanOne(frame).list2, ShapeKinds::DimSpline).size(), 1u) << Joined(program.host.Messages());
+        Placed p{"curve length", ShapeKinds::DimSpline, false, End::Stereo, 0, nullptr};
         p.expected = [](CMainFrame& f) {
-            const auto* curve = dynamic_cast<const Spline*>(OfKind(PlanOne(f).list2, ShapeKind::Spline).at(0));
+            const auto* curve = dynamic_cast<const Spline*>(OfKind(PlanOne(f).list2, ShapeKinds::Spline).at(0));
             return curve->GetLength();
         };
         placed.push_back(std::move(p));
@@ -327,24 +327,24 @@ TEST(DimensionEndsFrame, EveryKindShowsTheValueOfItsEndsAsTheyStandAfterEverySte
             ClickPlan(view, b);
             frame.CloseAllTools(false);
         }
-        ASSERT_EQ(OfKind(PlanOne(frame).list2, ShapeKind::Sline).size(), 2u);
+        ASSERT_EQ(OfKind(PlanOne(frame).list2, ShapeKinds::Sline).size(), 2u);
         frame.RunCommand(CmdAngleDimension);
         FocusPlan(frame, view);
         ClickPlan(view, o + PointD(2.0, 0.4 * 2.0 / 3.0));
         ClickPlan(view, o + PointD(0.55, 1.35));
         ClickPlan(view, o + PointD(1.2, 1.0));
         frame.CloseAllTools(false);
-        ASSERT_EQ(OfKind(PlanOne(frame).list2, ShapeKind::Arc1).size(), 1u) << Joined(program.host.Messages());
-        Placed p{"angle", ShapeKind::Arc1, false, End::Stereo, 0, nullptr};
+        ASSERT_EQ(OfKind(PlanOne(frame).list2, ShapeKinds::Arc1).size(), 1u) << Joined(program.host.Messages());
+        Placed p{"angle", ShapeKinds::Arc1, false, End::Stereo, 0, nullptr};
         p.expected = [](CMainFrame& f) {
-            const std::vector<Shape*> lines = OfKind(PlanOne(f).list2, ShapeKind::Sline);
+            const std::vector<Shape*> lines = OfKind(PlanOne(f).list2, ShapeKinds::Sline);
             const PointD a(lines[0]->points[1].x, lines[0]->points[1].y), b(lines[1]->points[1].x, lines[1]->points[1].y);
             return AngleAt(PointD(lines[0]->points[0].x, lines[0]->points[0].y), a, b);
         };
         placed.push_back(std::move(p));
     }
     // A last plan dimension on open ground: the step that undo takes back and redo gives.
-    ASSERT_NO_FATAL_FAILURE(tool(ShapeKind::DimPlan)(program, TieNodes{base + PointD(-2, -3), base + PointD(-1, -3), {}}));
+    ASSERT_NO_FATAL_FAILURE(tool(ShapeKinds::DimPlan)(program, TieNodes{base + PointD(-2, -3), base + PointD(-1, -3), {}}));
 
     auto expectAll = [&](CMainFrame& f, const std::string& step, double within) {
         for (const Placed& p : placed) {

@@ -171,7 +171,7 @@ TEST(FragmentFrame, PlacedFragmentAndVehicleSurviveSaveAndReopen) {
     ASSERT_EQ(plan->list2.Size(), 2u) << host.LastMessage();
     int frags = 0, cars = 0;
     for (Shape* s : plan->list2) {
-        frags += s->Kind() == ShapeKind::BmpRectFrag;
+        frags += s->Kind() == ShapeKinds::BmpRectFrag;
         if (auto* car = dynamic_cast<CarFrag*>(s)) {
             ++cars;
             EXPECT_EQ(*car->zad->GetPictureStream(), pieceBytes);

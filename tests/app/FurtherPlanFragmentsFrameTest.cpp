@@ -43,7 +43,7 @@ void ExpectSameQuad(const Quad& a, const Quad& b, double tolerance, const char* 
 
 int CountStereoNodes(const ManagPlan& plan) {
     int n = 0;
-    for (Shape* s : plan.list1) n += s->Kind() == ShapeKind::MapNode;
+    for (Shape* s : plan.list1) n += s->Kind() == ShapeKinds::MapNode;
     return n;
 }
 

@@ -106,8 +106,8 @@ std::string ExpectedStream(const Expected& e) {
 // a -> b), a plan dimension, a label with its leader, a fragment and a vehicle, each with
 // the window's own tool, in that order.
 void PlaceTiedObjects(SceneProgram& program, PointD a, PointD b) {
-    for (ShapeKind kind : {ShapeKind::Sline, ShapeKind::RectShape, ShapeKind::DimPlan, ShapeKind::MyText,
-                           ShapeKind::BmpRectFrag, ShapeKind::CarFrag}) {
+    for (ShapeKind kind : {ShapeKinds::Sline, ShapeKinds::RectShape, ShapeKinds::DimPlan, ShapeKinds::MyText,
+                           ShapeKinds::BmpRectFrag, ShapeKinds::CarFrag}) {
         const auto tool = std::find_if(TieTools().begin(), TieTools().end(), [&](const TieTool& t) { return t.kind == kind; });
         ASSERT_NE(tool, TieTools().end());
         ASSERT_NO_FATAL_FAILURE(tool->place(program, {a, b, {}}));
@@ -144,7 +144,7 @@ void ExpectNotHighlighted(ProgramRig& rig, int number, const std::string& when) 
     EXPECT_FALSE(DrawnHighlighted(*plan)) << when << ": plan node " << number;
     for (Manag* photo : {frame.Photos().LeftManag(), frame.Photos().RightManag()})
         for (Shape* s : photo->list1)
-            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number)
+            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode && n->number == number)
                 EXPECT_FALSE(DrawnHighlighted(*n)) << when << ": mark " << number;
 }
 
@@ -307,7 +307,7 @@ TEST_F(NodeTiesFrame, ClicksAboutANodeWhereAnUnboundLineEndLiesTieToTheNode) {
     PhotoView& left = Activate(frame, rig.View(ViewKind::Bmp1View));
     MapNode* mark = nullptr;
     for (Shape* s : left.ShownManag()->list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == 1) mark = n;
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode && n->number == 1) mark = n;
     ASSERT_NE(mark, nullptr);
     const PointD from = mark->drawPoint;
     ClickAt(left, from);

@@ -189,7 +189,7 @@ void ExpectCopiesOnSources(CMainFrame& frame, std::size_t placed, const std::str
         for (const Shape* s : sub->source->list1) {
             if (const auto* o = dynamic_cast<const Orientir*>(s))
                 for (const auto& v : o->vertices) live.insert(v.get());
-            else if (s->IsA(ShapeKind::MapNode))
+            else if (s->IsA(ShapeKinds::MapNode))
                 live.insert(s);
         }
         std::set<const Shape*> copied;
@@ -255,10 +255,10 @@ void PlaceObjects(SceneProgram& program, const std::vector<PointD>& nodes, Point
     program.frame.Plans()->repaint();
     ProgramRig::Settle();
     for (const TieTool& tool : TieTools()) {
-        if (tool.kind == ShapeKind::Sline) {
+        if (tool.kind == ShapeKinds::Sline) {
             ASSERT_NO_FATAL_FAILURE(tool.place(program, {station1, nodes.at(1), {}}));
         }
-        if (tool.kind == ShapeKind::MyText) {
+        if (tool.kind == ShapeKinds::MyText) {
             ASSERT_NO_FATAL_FAILURE(tool.place(program, {station2, nodes.at(3), {}}));
         }
     }

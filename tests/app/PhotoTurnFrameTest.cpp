@@ -246,7 +246,7 @@ std::vector<MarkedPoint> MarkedPoints(const Manag& m) {
         if (const auto* orientir = dynamic_cast<const Orientir*>(s))
             for (const auto& v : orientir->vertices) add("vertex " + v->label, v->drawPoint);
         if (const auto* node = dynamic_cast<const MapNode*>(s))
-            add(std::string(s->IsA(ShapeKind::MapNodeMono) ? "mono " : "node ") + std::to_string(node->number),
+            add(std::string(s->IsA(ShapeKinds::MapNodeMono) ? "mono " : "node ") + std::to_string(node->number),
                 node->drawPoint);
         if (const auto* line = dynamic_cast<const DimLine*>(s)) {
             for (std::size_t k = 0; k < 2 && k < line->points.size(); ++k)
@@ -265,9 +265,9 @@ std::map<std::string, Point3> Measurement(CMainFrame& frame) {
     std::map<std::string, Point3> points;
     for (const Shape* s : frame.PlanOf(1)->list1)
         if (const auto* node = dynamic_cast<const MapNode*>(s)) {
-            const char* kind = s->IsA(ShapeKind::TsNode)        ? "station "
-                               : s->IsA(ShapeKind::MapNodeMono) ? "mono "
-                               : s->IsA(ShapeKind::MapNodeOrient) ? "vertex "
+            const char* kind = s->IsA(ShapeKinds::TsNode)        ? "station "
+                               : s->IsA(ShapeKinds::MapNodeMono) ? "mono "
+                               : s->IsA(ShapeKinds::MapNodeOrient) ? "vertex "
                                                                   : "node ";
             std::string name = kind + std::to_string(node->number);
             while (points.contains(name)) name += "'";

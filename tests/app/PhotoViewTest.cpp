@@ -58,7 +58,7 @@ void SendFocus(QWidget* to, QEvent::Type type) {
 
 int CountNodes(const Manag& m) {
     int n = 0;
-    for (const Shape* s : m.list1) n += s->IsA(ShapeKind::MapNode) ? 1 : 0;
+    for (const Shape* s : m.list1) n += s->IsA(ShapeKinds::MapNode) ? 1 : 0;
     return n;
 }
 

@@ -158,8 +158,8 @@ TEST_F(PlanHoverRepaint, EachMoveDrawsOnlyWhatItChangedAndTheViewShowsWhatAWhole
             for (const Shape* s : plan->list2)
                 if (s->hover) hovered = s;
             if (hovered != hoveredBefore) ++hoverChanges;
-            if (hovered && hovered->IsA(ShapeKind::Spline)) ++curvesHovered;
-            if (hovered && hovered->IsA(ShapeKind::RectShape)) ++rectsHovered;
+            if (hovered && hovered->IsA(ShapeKinds::Spline)) ++curvesHovered;
+            if (hovered && hovered->IsA(ShapeKinds::RectShape)) ++rectsHovered;
             hoveredBefore = hovered;
             const QRegion painted = view->LastPaintRegion();
             if (!painted.isEmpty() && painted != whole) ++partial;

@@ -158,7 +158,7 @@ void ExpectPlanOnSheet(const PlanSheet& sheet, CMainFrame& frame, const char* wh
     ASSERT_FALSE(sheet.page.isNull());
     int nodes = 0;
     for (const Shape* s : *frame.Plans()->GetPointList())
-        if (s->Kind() == ShapeKind::MapNode) {
+        if (s->Kind() == ShapeKinds::MapNode) {
             ++nodes;
             const auto* node = static_cast<const MapNode*>(s);
             EXPECT_TRUE(sheet.InkNear(sheet.At(node->drawPoint), 3)) << "node " << node->number;

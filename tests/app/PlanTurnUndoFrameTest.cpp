@@ -39,7 +39,7 @@ using EndDistances = std::vector<double>;
 std::vector<const MapNode*> StereoNodes(const ManagPlan& plan) {
     std::vector<const MapNode*> nodes;
     for (Shape* s : plan.list1)
-        if (auto* n = dynamic_cast<const MapNode*>(s); n && n->Kind() == ShapeKind::MapNode) nodes.push_back(n);
+        if (auto* n = dynamic_cast<const MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode) nodes.push_back(n);
     std::sort(nodes.begin(), nodes.end(), [](const MapNode* a, const MapNode* b) { return a->number < b->number; });
     return nodes;
 }

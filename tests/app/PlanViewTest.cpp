@@ -371,7 +371,7 @@ TEST(PlanRouting, GeneralPlanShowsANodeAddedToAPlacedPlan) {
     plans.SelectPlan(0);
     auto nodesOf = [](const ShapeList& list) {
         int n = 0;
-        for (Shape* s : list) n += s->IsA(ShapeKind::MapNode) && !s->IsA(ShapeKind::TsNode);
+        for (Shape* s : list) n += s->IsA(ShapeKinds::MapNode) && !s->IsA(ShapeKinds::TsNode);
         return n;
     };
     auto nodesOnGeneral = [&] { return nodesOf(*Frame().PlanPointList()); };

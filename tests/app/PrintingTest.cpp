@@ -175,7 +175,7 @@ TEST(Printing, MeasuredSceneFromTheMenuGivesThreeLandscapePagesAndTheScreenComes
     ASSERT_NE(planView, nullptr);
     MapNode* node = nullptr;
     for (Shape* s : planView->ShownPlan()->list1)
-        if (!node && s->Kind() == ShapeKind::MapNode) node = static_cast<MapNode*>(s);
+        if (!node && s->Kind() == ShapeKinds::MapNode) node = static_cast<MapNode*>(s);
     ASSERT_NE(node, nullptr);
     const QColor nodeColour = node->pen.GetColor();
 

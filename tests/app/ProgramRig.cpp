@@ -87,7 +87,7 @@ int InkAbout(QWidget& view, QPointF at, QPoint reach) {
 
 MapNode* PlanStereoNode(CMainFrame& frame, int number) {
     for (Shape* s : frame.PlanOf(1)->list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode && n->number == number) return n;
     return nullptr;
 }
 

@@ -65,7 +65,7 @@ Loaded LoadedIn(CMainFrame& frame) {
     for (const auto& m : frame.Photos().photos) {
         l.photos += m->picture->IsLoaded();
         std::size_t marks = 0;
-        for (const Shape* s : m->list1) marks += s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::MapNodeMono);
+        for (const Shape* s : m->list1) marks += s->IsA(ShapeKinds::MapNode) || s->IsA(ShapeKinds::MapNodeMono);
         l.marks.push_back(marks);
         l.photoObjects.push_back(m->list1.Size());
     }

@@ -51,8 +51,8 @@ TEST(RefusedShapesFrame, EveryDimensionToolRefusesANodeToItselfOnThePlanAndOnAPh
         ShapeKind kind;
         const char* stored;
     };
-    const Tool tools[] = {{"Размер(XYZ)", CmdDimensions, ShapeKind::DimLine, "DimLine"},
-                          {"Размер XY на Плане", CmdPlanDimensionXY, ShapeKind::DimPlan, "DimPlan"}};
+    const Tool tools[] = {{"Размер(XYZ)", CmdDimensions, ShapeKinds::DimLine, "DimLine"},
+                          {"Размер XY на Плане", CmdPlanDimensionXY, ShapeKinds::DimPlan, "DimPlan"}};
     for (const Tool& tool : tools) {
         const std::size_t before = plan.list2.Size();
         frame.RunCommand(tool.command);

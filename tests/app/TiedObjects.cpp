@@ -112,7 +112,7 @@ void PlaceWith(SceneProgram& program, ShapeKind kind, const std::function<void(C
 }
 
 void PlaceLine(SceneProgram& program, const TieNodes& at) {
-    PlaceWith(program, ShapeKind::Sline, [&](CMainFrame& frame, PlanView& view) {
+    PlaceWith(program, ShapeKinds::Sline, [&](CMainFrame& frame, PlanView& view) {
         frame.RunCommand(CmdLine);
         // The construction window keeps the kind chosen last (a rectangle, say).
         if (ParallDlg* lines = ParallDlg::Instance()) lines->kindButtons[ParallDlg::kNewLine]->click();
@@ -124,7 +124,7 @@ void PlaceLine(SceneProgram& program, const TieNodes& at) {
 }
 
 void PlaceRectangle(SceneProgram& program, const TieNodes& at) {
-    PlaceWith(program, ShapeKind::RectShape, [&](CMainFrame& frame, PlanView& view) {
+    PlaceWith(program, ShapeKinds::RectShape, [&](CMainFrame& frame, PlanView& view) {
         frame.RunCommand(CmdLine);
         ParallDlg* lines = ParallDlg::Instance();
         ASSERT_NE(lines, nullptr);
@@ -149,15 +149,15 @@ void PlaceDimensionWith(SceneProgram& program, const TieNodes& at, int command, 
 }
 
 void PlacePlanDimension(SceneProgram& program, const TieNodes& at) {
-    PlaceDimensionWith(program, at, CmdPlanDimensionXY, ShapeKind::DimPlan, -0.6);
+    PlaceDimensionWith(program, at, CmdPlanDimensionXY, ShapeKinds::DimPlan, -0.6);
 }
 
 void PlaceDimension(SceneProgram& program, const TieNodes& at) {
-    PlaceDimensionWith(program, at, CmdDimensions, ShapeKind::DimLine, -1.2);
+    PlaceDimensionWith(program, at, CmdDimensions, ShapeKinds::DimLine, -1.2);
 }
 
 void PlaceLabel(SceneProgram& program, const TieNodes& at) {
-    PlaceWith(program, ShapeKind::MyText, [&](CMainFrame& frame, PlanView& view) {
+    PlaceWith(program, ShapeKinds::MyText, [&](CMainFrame& frame, PlanView& view) {
         FocusPlan(frame, view);
         auto label = AnswerText(QString::fromUtf8("След"), true);
         frame.RunCommand(CmdText);
@@ -172,7 +172,7 @@ void PlaceLabel(SceneProgram& program, const TieNodes& at) {
 
 void PlaceFragment(SceneProgram& program, const TieNodes& at) {
     FastClock(*program.frame.Plans());
-    PlaceWith(program, ShapeKind::BmpRectFrag, [&](CMainFrame& frame, PlanView& view) {
+    PlaceWith(program, ShapeKinds::BmpRectFrag, [&](CMainFrame& frame, PlanView& view) {
         ASSERT_NO_FATAL_FAILURE(TakeUpStopFragment(frame));
         frame.SetActiveView(&view);
         ClickPlanAt(view, at.a);
@@ -182,7 +182,7 @@ void PlaceFragment(SceneProgram& program, const TieNodes& at) {
 
 void PlaceVehicle(SceneProgram& program, const TieNodes& at) {
     FastClock(*program.frame.Plans());
-    PlaceWith(program, ShapeKind::CarFrag, [&](CMainFrame& frame, PlanView& view) {
+    PlaceWith(program, ShapeKinds::CarFrag, [&](CMainFrame& frame, PlanView& view) {
         ASSERT_NO_FATAL_FAILURE(TakeUpSedan(frame, program.host));
         ClickPlanAt(view, at.a);
         ClickPlanAt(view, at.b);
@@ -208,7 +208,7 @@ void PlaceCrater(SceneProgram& program, const TieNodes& at) {
     ProgramRig::Settle();
     frame.CloseAllTools(false);
     ProgramRig::Settle();
-    ExpectOneMore(program, before, ShapeKind::Voronka);
+    ExpectOneMore(program, before, ShapeKinds::Voronka);
 }
 
 }  // namespace
@@ -223,13 +223,13 @@ std::vector<TiedEnd> TiedEnds(const Shape& s) {
     }
     const bool tied = std::any_of(TieTools().begin(), TieTools().end(), [&](const TieTool& t) { return s.IsA(t.kind); });
     if (!tied || s.points.size() < 2) return {};
-    if (s.IsA(ShapeKind::CarFrag)) return {{s.points[0], nullptr}, {s.points[1], nullptr}};
+    if (s.IsA(ShapeKinds::CarFrag)) return {{s.points[0], nullptr}, {s.points[1], nullptr}};
     // A 3-D dimension names its ends by its nodes alone; its points only place them.
-    if (s.IsA(ShapeKind::DimLine)) return {{s.StoredEnd(0), s.boundNode1}, {s.StoredEnd(1), s.boundNode2}};
+    if (s.IsA(ShapeKinds::DimLine)) return {{s.StoredEnd(0), s.boundNode1}, {s.StoredEnd(1), s.boundNode2}};
     return {{s.points[0], s.boundNode1}, {s.points[1], s.boundNode2}};
 }
 
-bool FollowsBoundNodes(const Shape& s) { return !s.IsA(ShapeKind::RectShape) && !s.IsA(ShapeKind::CarFrag); }
+bool FollowsBoundNodes(const Shape& s) { return !s.IsA(ShapeKinds::RectShape) && !s.IsA(ShapeKinds::CarFrag); }
 
 std::string StoredType(const Shape& s) {
     const ShapeKindEntry* entry = ShapeKindTable::Program().ByKind(s.Kind());
@@ -260,10 +260,10 @@ std::string StoredTies(const std::filesystem::path& folder, const std::filesyste
 
 const std::vector<TieTool>& TieTools() {
     static const std::vector<TieTool> tools = {
-        {ShapeKind::Sline, PlaceLine},          {ShapeKind::RectShape, PlaceRectangle},
-        {ShapeKind::DimPlan, PlacePlanDimension}, {ShapeKind::DimLine, PlaceDimension},
-        {ShapeKind::MyText, PlaceLabel},        {ShapeKind::BmpRectFrag, PlaceFragment},
-        {ShapeKind::CarFrag, PlaceVehicle},     {ShapeKind::Voronka, PlaceCrater},
+        {ShapeKinds::Sline, PlaceLine},          {ShapeKinds::RectShape, PlaceRectangle},
+        {ShapeKinds::DimPlan, PlacePlanDimension}, {ShapeKinds::DimLine, PlaceDimension},
+        {ShapeKinds::MyText, PlaceLabel},        {ShapeKinds::BmpRectFrag, PlaceFragment},
+        {ShapeKinds::CarFrag, PlaceVehicle},     {ShapeKinds::Voronka, PlaceCrater},
     };
     return tools;
 }
@@ -272,7 +272,7 @@ std::vector<ShapeKind> KindsWithoutTieTool() {
     // Plan kinds that tie to no node: an arc (of a fillet or an angle) stands on lines, a
     // curve keeps the places its clicks snapped to, a curve's length dimension follows
     // its curve.
-    const std::vector<ShapeKind> untied = {ShapeKind::Arc1, ShapeKind::Spline, ShapeKind::DimSpline};
+    const std::vector<ShapeKind> untied = {ShapeKinds::Arc1, ShapeKinds::Spline, ShapeKinds::DimSpline};
     std::vector<ShapeKind> missing;
     for (const ShapeKindEntry& e : ShapeKindTable::Program().Entries()) {
         if (!e.planReader) continue;

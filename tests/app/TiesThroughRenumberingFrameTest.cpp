@@ -62,7 +62,7 @@ struct SceneRecord {
 Marks StereoMarks(const Manag& photo) {
     Marks marks;
     for (Shape* s : photo.list1)
-        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode) marks[n->number] = n->drawPoint;
+        if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode) marks[n->number] = n->drawPoint;
     return marks;
 }
 
@@ -211,7 +211,7 @@ protected:
         for (const TieTool& tool : TieTools()) {
             ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << static_cast<int>(tool.kind);
             ObjectTruth truth;
-            if (tool.kind == ShapeKind::Voronka) {
+            if (tool.kind == ShapeKinds::Voronka) {
                 for (std::size_t k = 0; k < nodes.size() && k < 5; ++k) truth.push_back({static_cast<int>(k) + 1, at.all[k]});
             } else {
                 truth = {{a, at.a}, {b, at.b}};

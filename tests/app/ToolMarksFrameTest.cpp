@@ -201,16 +201,16 @@ protected:
 
 // The kinds of the construction-tool table that search no shape of the plan, with why.
 const std::map<ShapeKind, const char*> kSearchesNoPlanShape = {
-    {ShapeKind::MapNode, "marks photographs"},
-    {ShapeKind::MapNodeMono, "marks photographs"},
-    {ShapeKind::TsNode, "marks photographs"},
-    {ShapeKind::Orientir, "marks photographs"},
-    {ShapeKind::OrientLine, "marks photographs"},
-    {ShapeKind::SlineHide, "marks photographs"},
-    {ShapeKind::BmpRectFile, "places a picture on a photograph"},
-    {ShapeKind::BmpRectStream, "places a picture on a photograph"},
-    {ShapeKind::PointMulti2, "takes a point of the plan, no shape"},
-    {ShapeKind::MyText, "places a label from its dialog"},
+    {ShapeKinds::MapNode, "marks photographs"},
+    {ShapeKinds::MapNodeMono, "marks photographs"},
+    {ShapeKinds::TsNode, "marks photographs"},
+    {ShapeKinds::Orientir, "marks photographs"},
+    {ShapeKinds::OrientLine, "marks photographs"},
+    {ShapeKinds::SlineHide, "marks photographs"},
+    {ShapeKinds::BmpRectFile, "places a picture on a photograph"},
+    {ShapeKinds::BmpRectStream, "places a picture on a photograph"},
+    {ShapeKinds::PointMulti2, "takes a point of the plan, no shape"},
+    {ShapeKinds::MyText, "places a label from its dialog"},
 };
 
 TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
@@ -224,28 +224,28 @@ TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
     };
     const PointD free(-1.0, -1.5), freeToo(1.0, -0.5);
     const std::map<ShapeKind, ToolCase> byKind = {
-        {ShapeKind::Sline, {"line", kind(ParallDlg::kNewLine), {nodes[0]}, OnFirst(0.5), click(free)}},
-        {ShapeKind::ParalLine,
+        {ShapeKinds::Sline, {"line", kind(ParallDlg::kNewLine), {nodes[0]}, OnFirst(0.5), click(free)}},
+        {ShapeKinds::ParalLine,
          {"parallel", kind(ParallDlg::kParallel), {OnSecond(0.5)}, OnSecond(0.6), click(Shifted(OnSecond(0.5), 0.4, -0.6))}},
-        {ShapeKind::PerpenLine, {"perpendicular", kind(ParallDlg::kPerpendicular), {OnFirst(0.5)}, OnSecond(0.5), click(free)}},
-        {ShapeKind::StretchLine, {"stretch", kind(ParallDlg::kStretch), {OnFirst(0.8)}, OnSecond(0.5), click(OnFirst(1.3))}},
-        {ShapeKind::FilletLine,
+        {ShapeKinds::PerpenLine, {"perpendicular", kind(ParallDlg::kPerpendicular), {OnFirst(0.5)}, OnSecond(0.5), click(free)}},
+        {ShapeKinds::StretchLine, {"stretch", kind(ParallDlg::kStretch), {OnFirst(0.8)}, OnSecond(0.5), click(OnFirst(1.3))}},
+        {ShapeKinds::FilletLine,
          {"fillet", kind(ParallDlg::kFillet), {OnFirst(0.6), OnSecond(0.4)}, OnFirst(0.3),
           [] {
               ParallDlg* dlg = ParallDlg::Instance();
               dlg->radiusEdit->setText(QStringLiteral("0,2"));
               dlg->radiusOk->click();
           }}},
-        {ShapeKind::RectShape, {"rectangle", kind(ParallDlg::kRectangle), {free, {1.0, -1.5}}, OnFirst(0.5), click(freeToo)}},
-        {ShapeKind::DimLine, {"dimension line", command(CmdDimensions), {nodes[0], nodes[2]}, OnFirst(0.5), click({0.5, 0.5})}},
-        {ShapeKind::DimPlan,
+        {ShapeKinds::RectShape, {"rectangle", kind(ParallDlg::kRectangle), {free, {1.0, -1.5}}, OnFirst(0.5), click(freeToo)}},
+        {ShapeKinds::DimLine, {"dimension line", command(CmdDimensions), {nodes[0], nodes[2]}, OnFirst(0.5), click({0.5, 0.5})}},
+        {ShapeKinds::DimPlan,
          {"plan dimension", command(CmdPlanDimensionXY), {nodes[0], OnSecond(0.5)}, OnFirst(0.5), click({0.5, 0.5})}},
-        {ShapeKind::DimAngle,
+        {ShapeKinds::DimAngle,
          {"angle dimension", command(CmdAngleDimension), {OnFirst(0.5), OnSecond(0.5)}, OnFirst(0.3), click({0.0, 2.0})}},
-        {ShapeKind::DimSpline, {"curve length", command(CmdSplineLength), {curve[1]}, curve[1], click({-1.0, -4.0})}},
-        {ShapeKind::Spline,
+        {ShapeKinds::DimSpline, {"curve length", command(CmdSplineLength), {curve[1]}, curve[1], click({-1.0, -4.0})}},
+        {ShapeKinds::Spline,
          {"curve", command(CmdSpline), {{2.0, -4.0}, {3.0, -4.5}}, curve[1], [] { SplineDlg::Instance()->OnFinishSpline(); }}},
-        {ShapeKind::ChangeParam,
+        {ShapeKinds::ChangeParam,
          {"parameters", command(CmdChangeParams), {}, OnFirst(0.5),
           [&, this] {
               ModalWatch watch([](QWidget* modal) {
@@ -255,12 +255,12 @@ TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
               click(OnFirst(0.5))();
               EXPECT_TRUE(watch.Fired());
           }}},
-        {ShapeKind::BmpRectFrag,
+        {ShapeKinds::BmpRectFrag,
          {"fragment", [this] { TakeUpStopFragment(frame); }, {}, OnFirst(0.5), [&] {
               click({3.0, -3.0})();
               click({5.0, -3.0})();
           }}},
-        {ShapeKind::Voronka,
+        {ShapeKinds::Voronka,
          {"crater",
           [this] {
               frame.RunCommand(CmdCrater);
@@ -269,7 +269,7 @@ TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
               VoronkaDlg::Instance()->Page1().CreateButton()->click();
           },
           {nodes[0], nodes[1], nodes[2], nodes[3]}, nodes[4], click(nodes[4])}},
-        {ShapeKind::CarFrag,
+        {ShapeKinds::CarFrag,
          {"vehicle", [this] { TakeUpSedan(frame, program.host); }, {}, OnFirst(0.5), [&] {
               click({3.0, -6.0})();
               click({7.0, -6.0})();

@@ -53,7 +53,7 @@ public:
 // of tied shape. It records where it was drawn in `drawLog` when one is given.
 class TiedLine : public Shape {
 public:
-    TiedLine(Shape* a, Shape* b, ShapeKind kind = ShapeKind::DimLine, int layer_ = 90) : kind_(kind) {
+    TiedLine(Shape* a, Shape* b, ShapeKind kind = ShapeKinds::DimLine, int layer_ = 90) : kind_(kind) {
         boundNode1 = a;
         boundNode2 = b;
         layer = layer_;
@@ -77,7 +77,7 @@ public:
 class TiedLabel : public Shape {
 public:
     explicit TiedLabel(Shape* node) { boundNode1 = node; }
-    ShapeKind Kind() const override { return ShapeKind::MyText; }
+    ShapeKind Kind() const override { return ShapeKinds::MyText; }
     Shape* Clone() const override { return new TiedLabel(boundNode1); }
     void UpdateFromNodes() override { ++updates; }
     void ForgetReferencesTo(const DyingShapes& gone) override {

@@ -32,7 +32,7 @@ struct GeneralCraterScene : CraterScene {
     // The copy's stereo node numbered `number`.
     MapNode* CopyNode(int number) {
         for (Shape* s : Copy().list1)
-            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == number) return n;
+            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode && n->number == number) return n;
         return nullptr;
     }
     // A crater of the general plan's own drawing on the copies of nodes 1..5.
@@ -74,7 +74,7 @@ void ExpectCraterOnCopy(GeneralCraterScene& scene, const Voronka& c, const std::
 TEST(GeneralPlanCrater, ACopyMadeAgainCarriesTheDrawingSnapshotsAndTheShapeBeingDrawn) {
     GeneralCraterScene scene;
     Voronka* crater = scene.AddCrater();
-    auto* line = scene.AddOwn(new TiedLine(scene.CopyNode(1), scene.CopyNode(2), ShapeKind::Sline));
+    auto* line = scene.AddOwn(new TiedLine(scene.CopyNode(1), scene.CopyNode(2), ShapeKinds::Sline));
     auto* label = scene.AddOwn(new TiedLabel(scene.CopyNode(5)));
     scene.sum.PushUndoSnapshot();
     const auto points = crater->GetNodePoints();
@@ -145,7 +145,7 @@ TEST(GeneralPlanCrater, ALineBeingEditedWhenTheCopyIsMadeAgainKeepsItsTiesOnCanc
 TEST(GeneralPlanCrater, ADeletedNodeUntiesItsShapesAndLeavesTheOthersOnTheirNodes) {
     GeneralCraterScene scene;
     scene.AddCrater();
-    auto* line = scene.AddOwn(new TiedLine(scene.CopyNode(4), scene.CopyNode(5), ShapeKind::Sline));
+    auto* line = scene.AddOwn(new TiedLine(scene.CopyNode(4), scene.CopyNode(5), ShapeKinds::Sline));
     scene.sum.PushUndoSnapshot();
     const PointD end1 = scene.CopyNode(4)->AsNodePoint()->DrawPoint();
     const PointD end2 = scene.CopyNode(5)->AsNodePoint()->DrawPoint();
@@ -179,7 +179,7 @@ TEST(GeneralPlanCrater, ADeletedNodeUntiesItsShapesAndLeavesTheOthersOnTheirNode
 TEST(GeneralPlanCrater, ACopyTakenOffLeavesNoTieToItsNodes) {
     GeneralCraterScene scene;
     scene.AddCrater();
-    scene.AddOwn(new TiedLine(scene.CopyNode(1), scene.CopyNode(2), ShapeKind::Sline));
+    scene.AddOwn(new TiedLine(scene.CopyNode(1), scene.CopyNode(2), ShapeKinds::Sline));
     auto* label = scene.AddOwn(new TiedLabel(scene.CopyNode(3)));
     scene.sum.PushUndoSnapshot();
 
@@ -233,7 +233,7 @@ TEST(GeneralPlanCrater, ACraterOnACopysVertexIsReadBackOntoThatVertex) {
     ManagPlan& secondCopy = *sum.subPlans[1]->copy;
     auto vertexC = [](ManagPlan& copy) -> Shape* {
         for (Shape* s : copy.list1)
-            if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(-3);
+            if (s->IsA(ShapeKinds::Orientir)) return s->GetVertexByNumber(-3);
         return nullptr;
     };
     Shape* wanted = vertexC(secondCopy);
@@ -245,7 +245,7 @@ TEST(GeneralPlanCrater, ACraterOnACopysVertexIsReadBackOntoThatVertex) {
     for (int i = 0; i < 4; ++i) {
         MapNode* node = nullptr;
         for (Shape* s : firstCopy.list1)
-            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKind::MapNode && n->number == i + 1) node = n;
+            if (auto* n = dynamic_cast<MapNode*>(s); n && n->Kind() == ShapeKinds::MapNode && n->number == i + 1) node = n;
         ASSERT_NE(node, nullptr) << i;
         crater->SetNode(i, node);
     }

@@ -16,7 +16,7 @@ namespace {
 
 int CountCraters(const ShapeList& list) {
     int n = 0;
-    for (const Shape* s : list) n += s->IsA(ShapeKind::Voronka) ? 1 : 0;
+    for (const Shape* s : list) n += s->IsA(ShapeKinds::Voronka) ? 1 : 0;
     return n;
 }
 
@@ -370,9 +370,9 @@ TEST(VoronkaXml, PlanReaderOfTheKindTableBindsToThePlanBeingRead) {
     const auto object = FirstObject(doc, text);
     auto read = entry->planReader(doc, object, ShapeReadContext{scene.plan(), photos, skipped});
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Kind(), ShapeKind::Voronka);
+    EXPECT_EQ(read->Kind(), ShapeKinds::Voronka);
     EXPECT_EQ(entry->storedPlan(doc, object), 1);
     auto made = CreateShape(ToolCrater);
-    EXPECT_TRUE(made && made->IsA(ShapeKind::Voronka));
+    EXPECT_TRUE(made && made->IsA(ShapeKinds::Voronka));
     EXPECT_FALSE(CreateShape(ToolPickCrater));
 }

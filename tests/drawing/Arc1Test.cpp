@@ -252,7 +252,7 @@ TEST_F(ArcFixture, ReadingTellsPlainFromAngleArcsAndRefusesMissingValues) {
 TEST_F(ArcFixture, TheKindTableCopiesAndReadsArcsButMakesNone) {
     const ShapeKindEntry* entry = ShapeKindTable::Program().PlanReaderOf("Arc1");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->kind, ShapeKind::Arc1);
+    EXPECT_EQ(entry->kind, ShapeKinds::Arc1);
     EXPECT_TRUE(entry->codes.empty());
     Arc1 arc(PointD(1, 2), 3, 10, 20, true);
     arc.SetStyle(4, 5, 6, 1.0);

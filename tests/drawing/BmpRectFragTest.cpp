@@ -155,7 +155,7 @@ TEST_F(Fragment, CopyIsAlwaysANewFragmentAndLeavesTheSourceAlone) {
     copies.DeleteAndClear();
     list.DeleteAndClear();
     // The factory makes and copies the class.
-    EXPECT_EQ(CreateShape(ToolFragment)->Kind(), ShapeKind::BmpRectFrag);
+    EXPECT_EQ(CreateShape(ToolFragment)->Kind(), ShapeKinds::BmpRectFrag);
     EXPECT_NE(CloneShape(&source), nullptr);
 }
 

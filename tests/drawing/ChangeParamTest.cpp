@@ -109,7 +109,7 @@ TEST_F(ChangeParamTest, FactoryMakesANeverCompleteToolThatProducesNothing) {
 
 TEST_F(ChangeParamTest, EmptyGroundTellsTheUserToPickAnObject) {
     AddNode(std::make_unique<MapNode>(), {50, 50});
-    AddDrawing(ShapeKind::RectShape);
+    AddDrawing(ShapeKinds::RectShape);
     ClickAt({150, 150});
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kPickObjectToEdit});
     EXPECT_TRUE(frame.edits.empty());
@@ -125,13 +125,13 @@ TEST_F(ChangeParamTest, NodesOpenTheNodeDialogAndOtherShapesTheParameterDialog) 
         Shape* node;
     };
     const Case cases[] = {
-        {"stereo node", ShapeKind::Shape, {21, 19}, stereo},
-        {"mono node", ShapeKind::Shape, {60, 25}, mono},
-        {"rectangle", ShapeKind::RectShape, {150, 150}, nullptr},
-        {"text", ShapeKind::MyText, {150, 150}, nullptr},
-        {"dimension", ShapeKind::DimLine, {150, 150}, nullptr},
-        {"straight line", ShapeKind::Sline, {150, 150}, nullptr},
-        {"curve", ShapeKind::Spline, {150, 150}, nullptr},
+        {"stereo node", ShapeKinds::Shape, {21, 19}, stereo},
+        {"mono node", ShapeKinds::Shape, {60, 25}, mono},
+        {"rectangle", ShapeKinds::RectShape, {150, 150}, nullptr},
+        {"text", ShapeKinds::MyText, {150, 150}, nullptr},
+        {"dimension", ShapeKinds::DimLine, {150, 150}, nullptr},
+        {"straight line", ShapeKinds::Sline, {150, 150}, nullptr},
+        {"curve", ShapeKinds::Spline, {150, 150}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +160,7 @@ TEST_F(ChangeParamTest, AStationIsPassedOverAndTheClickAsksForAnObject) {
 }
 
 TEST_F(ChangeParamTest, FinishingTheToolLeavesTheListsAsTheyWere) {
-    PlanShape* rect = AddDrawing(ShapeKind::RectShape);
+    PlanShape* rect = AddDrawing(ShapeKinds::RectShape);
     rect->underCursor = true;
     ClickAt({10, 10});
     ClickAt({10, 10});
@@ -173,7 +173,7 @@ TEST_F(ChangeParamTest, FinishingTheToolLeavesTheListsAsTheyWere) {
 }
 
 TEST_F(ChangeParamTest, AShapeDeletedAfterThePreviewIsNotOpened) {
-    PlanShape* rect = AddDrawing(ShapeKind::RectShape);
+    PlanShape* rect = AddDrawing(ShapeKinds::RectShape);
     rect->underCursor = true;
     vp.mouseWorld = {10, 10};
     plan.CurrentTool()->OnMouseMove(&vp);
@@ -189,7 +189,7 @@ TEST_F(ChangeParamTest, AShapeDeletedAfterThePreviewIsNotOpened) {
 }
 
 TEST_F(ChangeParamTest, OnlyTheMoveFindsTheShapeAndAPaintKeepsWhatItFound) {
-    PlanShape* rect = AddDrawing(ShapeKind::RectShape);
+    PlanShape* rect = AddDrawing(ShapeKinds::RectShape);
     rect->underCursor = true;
     vp.mouseWorld = {10, 10};
     QImage image(50, 50, QImage::Format_ARGB32);

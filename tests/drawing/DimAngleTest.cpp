@@ -34,7 +34,7 @@ struct DimAngleFixture : PlanToolFixture {
         frame.Data().bDimLine = 3;
     }
 
-    StraightLineDouble* AddLine(PointD a, PointD b, ShapeKind kind = ShapeKind::Sline) {
+    StraightLineDouble* AddLine(PointD a, PointD b, ShapeKind kind = ShapeKinds::Sline) {
         auto* line = new StraightLineDouble(a, b, kind);
         plan.list2.PushBack(line);
         return line;
@@ -160,7 +160,7 @@ TEST_F(DimAngleFixture, AnyTwoCrossingLinesGiveTheirAngleOnTheBisector) {
 TEST_F(DimAngleFixture, ClicksBesideLinesRepeatedOrParallelLinesAreRefused) {
     StraightLineDouble* h = AddLine({-5, 0}, {5, 0});
     AddLine({-5, 1}, {5, 1.0000001});  // parallel after rounding the slopes
-    AddLine({-5, 3}, {5, 4}, ShapeKind::Spline);
+    AddLine({-5, 3}, {5, 4}, ShapeKinds::Spline);
     StraightLineDouble* v = AddLine({0, -5}, {0, 5});
     StartTool();
     ClickAt({2, 2});  // empty ground

@@ -18,7 +18,7 @@ void Store(DimLine& line, Stored& out) { StoreShape(line, "Plan", out); }
 
 Shape* photoTriangleVertex(Manag& photo, int n) {
     for (Shape* s : photo.list1)
-        if (s->IsA(ShapeKind::Orientir)) return s->GetVertexByNumber(n);
+        if (s->IsA(ShapeKinds::Orientir)) return s->GetVertexByNumber(n);
     return nullptr;
 }
 
@@ -157,7 +157,7 @@ TEST_F(PlanFixture, PhotographLinesFindTheirNodesAgain) {
     Manag& photo = *set.At(0);
     Orientir* photoTriangle = nullptr;
     for (Shape* s : photo.list1)
-        if (s->IsA(ShapeKind::Orientir)) photoTriangle = static_cast<Orientir*>(s);
+        if (s->IsA(ShapeKinds::Orientir)) photoTriangle = static_cast<Orientir*>(s);
     ASSERT_TRUE(photoTriangle);
     struct Case {
         const char* name;

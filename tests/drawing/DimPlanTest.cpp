@@ -131,7 +131,7 @@ TEST_F(DimPlanFixture, SecondClickOnALineGivesThePerpendicularFoot) {
     }
     // A curve under the cursor gives no foot: the click point itself.
     plan.list2.DeleteAndClear();
-    plan.list2.PushBack(new StraightLineDouble({-5, -5}, {5, 5}, ShapeKind::Spline));
+    plan.list2.PushBack(new StraightLineDouble({-5, -5}, {5, 5}, ShapeKinds::Spline));
     auto dim = Made({0, 2}, {3, 3.01}, {0, -3});
     EXPECT_EQ(dim->points[1], DimPoint::DimPointXY(3, 3.01));
 }

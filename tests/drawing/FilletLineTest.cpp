@@ -287,7 +287,7 @@ TEST_F(FilletFixture, TheTypedRadiusActsOnlyWithBothLinesPicked) {
 TEST_F(FilletFixture, RefusedPicksKeepTheStep) {
     Sline* h = AddLine({-5, 0}, {5, 0});
     AddLine({-5, 1}, {5, 1.0000001});  // parallel after rounding the slopes
-    plan.list2.PushBack(new StraightLineDouble({-5, 3}, {5, 4}, ShapeKind::Spline));
+    plan.list2.PushBack(new StraightLineDouble({-5, 3}, {5, 4}, ShapeKinds::Spline));
     Sline* v = AddLine({0, -5}, {0, 5});
     StartTool();
     ClickAt({2, 2});  // empty ground

@@ -67,7 +67,7 @@ TEST(LineView, GuideIsNeverStoredCopiedHitOrInBounds) {
     photo.AddLineView(PointD(1, 2), PointD(30, 40));
     ASSERT_EQ(photo.list1.Size(), 1u);
     Shape& guide = **photo.list1.begin();
-    EXPECT_TRUE(guide.IsA(ShapeKind::LineView));
+    EXPECT_TRUE(guide.IsA(ShapeKinds::LineView));
 
     XmlDoc doc;
     doc.AddRoot("root");

@@ -60,7 +60,7 @@ public:
         record.SetPosition(end.x, end.y);
         record.number = 7;
     }
-    ShapeKind Kind() const override { return ShapeKind::Sline; }
+    ShapeKind Kind() const override { return ShapeKinds::Sline; }
     Shape* EndNode(int which) override { return which == 0 ? &record : nullptr; }
     MapNode record;
 };

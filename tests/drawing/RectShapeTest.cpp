@@ -181,7 +181,7 @@ TEST(RectKind, MadeAndCopiedByItsEntry) {
     FakeFrame frame;
     FrameScope scope(frame);
     auto made = CreateShape(ToolRect);
-    ASSERT_TRUE(made && made->IsA(ShapeKind::RectShape));
+    ASSERT_TRUE(made && made->IsA(ShapeKinds::RectShape));
     made->orientNumber = 4;
     made->layer = 50;
     auto copy = CloneShape(made.get());

@@ -151,7 +151,7 @@ TEST(SlineKind, TheLineIsMadeCopiedAndReadByItsEntry) {
     FakeFrame frame;
     FrameScope scope(frame);
     auto made = CreateShape(ToolLine);
-    ASSERT_TRUE(made && made->IsA(ShapeKind::Sline));
+    ASSERT_TRUE(made && made->IsA(ShapeKinds::Sline));
     auto* line = static_cast<Sline*>(made.get());
     line->SetEnds(DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(3, 4));
     auto copy = CloneShape(line);
@@ -185,7 +185,7 @@ TEST(SlineHideXml, AStripReadsBackWithItsWidthAndTheDefaultPen) {
                                  DimPointText("110", "20", "0", -1000, -1000, -1000) + "</vecEnd>\n</Object>\n</name>\n";
         auto line = ReadHidden(text);
         ASSERT_TRUE(line) << locale;
-        EXPECT_EQ(line->Kind(), ShapeKind::SlineHide);
+        EXPECT_EQ(line->Kind(), ShapeKinds::SlineHide);
         EXPECT_EQ(line->orientNumber, 2);
         EXPECT_DOUBLE_EQ(line->penWidth, 12.5) << "no picsHideLine: the current hidden-line width";
         EXPECT_EQ(line->layer, 0);
@@ -208,7 +208,7 @@ TEST(SlineHideXml, AHiddenLineIsNeverHitMovedOrCopied) {
     FakeFrame frame;
     FrameScope scope(frame);
     auto made = CreateShape(ToolHiddenLine);
-    ASSERT_TRUE(made && made->IsA(ShapeKind::SlineHide));
+    ASSERT_TRUE(made && made->IsA(ShapeKinds::SlineHide));
     auto* line = static_cast<SlineHide*>(made.get());
     line->SetEnds(DimPoint::DimPointXY(0, 0), DimPoint::DimPointXY(100, 0));
     ViewPort vp;

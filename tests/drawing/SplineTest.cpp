@@ -405,7 +405,7 @@ TEST(SplineKind, MadeCopiedAndAnEmptyCurveIsStillWritten) {
     frame.lineDashStyle = 3;
     frame.Data().splineSetting = 0;
     auto made = CreateShape(ToolCurve);
-    ASSERT_TRUE(made && made->IsA(ShapeKind::Spline));
+    ASSERT_TRUE(made && made->IsA(ShapeKinds::Spline));
     auto* s = static_cast<Spline*>(made.get());
     EXPECT_EQ(s->dashType, 1) << "the curve style, not the line style";
     EXPECT_FALSE(s->bOpenSpline);

@@ -12,7 +12,7 @@
 
 class StraightLineDouble : public Shape {
 public:
-    StraightLineDouble(PointD a, PointD b, ShapeKind kind = ShapeKind::Sline) : kind_(kind) {
+    StraightLineDouble(PointD a, PointD b, ShapeKind kind = ShapeKinds::Sline) : kind_(kind) {
         points = {DimPoint::DimPointXY(a.x, a.y), DimPoint::DimPointXY(b.x, b.y)};
         layer = 50;
     }

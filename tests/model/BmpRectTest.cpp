@@ -58,7 +58,7 @@ TEST(BmpRect, NewPictureIsEmpty) {
     EXPECT_FALSE(p.IsLoaded());
     EXPECT_TRUE(p.GetPoints().empty());
     EXPECT_TRUE(p.GetPictureKey().empty());
-    EXPECT_EQ(p.Kind(), ShapeKind::BmpRect);
+    EXPECT_EQ(p.Kind(), ShapeKinds::BmpRect);
     EXPECT_EQ(p.Clone(), nullptr);
 }
 
@@ -304,20 +304,20 @@ TEST(BmpRectFile, AsksForPictureFile) {
     EXPECT_TRUE(chosen.IsLoaded());
     EXPECT_TRUE(chosen.IsFromFile());
     EXPECT_EQ(chosen.GetPictureKey(), "chosen.png*1600000000");
-    EXPECT_EQ(chosen.Kind(), ShapeKind::BmpRectFile);
+    EXPECT_EQ(chosen.Kind(), ShapeKinds::BmpRectFile);
 }
 
 TEST(BmpRect, FactoryMakesPictureClasses) {
     FakeHost host;  // the file form asks; the fake cancels
     std::unique_ptr<Shape> stream = CreateShape(ToolPictureStream);
     ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(stream->Kind(), ShapeKind::BmpRectStream);
-    EXPECT_TRUE(stream->IsA(ShapeKind::BmpRect));
+    EXPECT_EQ(stream->Kind(), ShapeKinds::BmpRectStream);
+    EXPECT_TRUE(stream->IsA(ShapeKinds::BmpRect));
     EXPECT_TRUE(stream->GetPoints().empty());
 
     std::unique_ptr<Shape> file = CreateShape(ToolPictureFile);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->Kind(), ShapeKind::BmpRectFile);
+    EXPECT_EQ(file->Kind(), ShapeKinds::BmpRectFile);
     EXPECT_EQ(host.CallsOf(FakeHost::CallKind::ChooseOpenFile).size(), 1u);
     // Plain pictures are not copied by the shape copier.
     EXPECT_EQ(CloneShape(stream.get()), nullptr);

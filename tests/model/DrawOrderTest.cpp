@@ -28,7 +28,7 @@ struct Lists {
         points.DeleteAndClear();
     }
     static Shape* Add(ShapeList& list, int id, int layer) {
-        auto* s = new TestShape(ShapeKind::Sline, id);
+        auto* s = new TestShape(ShapeKinds::Sline, id);
         s->layer = layer;
         list.Append(s);
         return s;
@@ -61,7 +61,7 @@ struct Change {
 
 const std::vector<Change> kChanges = {
     {"a shape added", [](Lists& l) { Lists::Add(l.drawing, 7, 40); }},
-    {"a shape pushed without its owner", [](Lists& l) { l.points.PushBack(new TestShape(ShapeKind::Sline, 7)); }},
+    {"a shape pushed without its owner", [](Lists& l) { l.points.PushBack(new TestShape(ShapeKinds::Sline, 7)); }},
     {"a shape removed", [](Lists& l) { l.Take(l.drawing, l.At(l.drawing, 1)); }},
     {"the first entry erased",
      [](Lists& l) {

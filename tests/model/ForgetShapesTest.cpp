@@ -25,19 +25,19 @@ class ManyShapes : public ::testing::Test {
 protected:
     ManyShapes() {
         for (int i = 0; i < kNodes; ++i) {
-            auto node = std::make_unique<TestNode>(ShapeKind::MapNode, i + 1);
+            auto node = std::make_unique<TestNode>(ShapeKinds::MapNode, i + 1);
             nodes.push_back(node.get());
             m.list1.Append(node.release());
         }
         for (int i = 0; i + 1 < kNodes; ++i) {
-            auto line = std::make_unique<TestShape>(ShapeKind::DimLine, i);
+            auto line = std::make_unique<TestShape>(ShapeKinds::DimLine, i);
             line->boundNode1 = nodes[i];
             line->boundNode2 = nodes[i + 1];
             line->nodeUnderCursor = nodes[(i + 2) % kNodes];
             lines.push_back(line.get());
             m.list2.Append(line.release());
         }
-        auto shape = std::make_unique<TestShape>(ShapeKind::DimLine, -1);
+        auto shape = std::make_unique<TestShape>(ShapeKinds::DimLine, -1);
         shape->boundNode1 = nodes.front();
         shape->boundNode2 = nodes.back();
         building = shape.get();

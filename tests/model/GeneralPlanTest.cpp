@@ -133,13 +133,13 @@ TEST_F(GeneralPlan, AStoredPlacementReplaysTheInteractiveOne) {
 
 TEST_F(GeneralPlan, PaintDrawsInLayerOrderAndMovesNothing) {
     std::vector<const Shape*> log;
-    source.list2.PushBack(new TiedLine(nullptr, nullptr, ShapeKind::DimLine, 90));
-    source.list2.PushBack(new TiedLine(nullptr, nullptr, ShapeKind::DimLine, 10));
+    source.list2.PushBack(new TiedLine(nullptr, nullptr, ShapeKinds::DimLine, 90));
+    source.list2.PushBack(new TiedLine(nullptr, nullptr, ShapeKinds::DimLine, 10));
     sum.AddSubPlan(source, {0.0, 0.0});
     ManagPlan& copy = *sum.subPlans.front()->copy;
-    auto* marker = new TiedLine(nullptr, nullptr, ShapeKind::DimLine, 0);
+    auto* marker = new TiedLine(nullptr, nullptr, ShapeKinds::DimLine, 0);
     copy.list1.Append(marker);
-    auto* own = new TiedLine(nullptr, nullptr, ShapeKind::DimLine, 5);
+    auto* own = new TiedLine(nullptr, nullptr, ShapeKinds::DimLine, 5);
     sum.list2.PushBack(own);
     auto* copyHigh = At(copy.list2, 0);
     auto* copyLow = At(copy.list2, 1);

@@ -30,7 +30,7 @@ protected:
         Mark(right, 2, &third.list1);  // same number, paired elsewhere: not a twin
     }
     TestNode* Mark(Manag& m, int number, ShapeList* pairList) {
-        auto* n = new TestNode(ShapeKind::MapNode, number);
+        auto* n = new TestNode(ShapeKinds::MapNode, number);
         n->pairList = pairList;
         m.list1.Append(n);
         return n;
@@ -69,7 +69,7 @@ TEST_F(ManagCompute, StereoRecomputeRelabelsTwinsAndTellsThePlan) {
 TEST_F(ManagCompute, MonoRecomputeAddsOnlyWhatThePlanLacksWithoutRelabelling) {
     frame.marksOnPlan.insert(leftTwo);
     Mark(left, 2, &right.list1);  // a second mark 2 with no twin on the right
-    right.list1.Append(new TestNode(ShapeKind::MapNode, 2));
+    right.list1.Append(new TestNode(ShapeKinds::MapNode, 2));
     static_cast<TestNode*>(right.list1.Back())->pairList = &left.list1;
 
     left.ComputeMonoNodes();

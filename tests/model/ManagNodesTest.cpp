@@ -16,7 +16,7 @@ namespace {
 
 class ManagNodes : public ::testing::Test {
 protected:
-    TestNode* AddMark(Manag& m, int number, ShapeList* pairList, ShapeKind kind = ShapeKind::MapNode) {
+    TestNode* AddMark(Manag& m, int number, ShapeList* pairList, ShapeKind kind = ShapeKinds::MapNode) {
         auto* n = new TestNode(kind, number);
         n->pairList = pairList;
         m.list1.Append(n);
@@ -40,10 +40,10 @@ TEST_F(ManagNodes, DeletingMarkThreeOfFiveRenumbersOnlyItsPair) {
     for (int i = 1; i <= 5; ++i) AddMark(photo, i, &other.list1);
     for (int i = 1; i <= 5; ++i) AddMark(photo, i, &third.list1);
     Shape* three = photo.FindMapNodeByOwner(&other.list1, 3);
-    auto* dim = new TestShape(ShapeKind::DimLine);
+    auto* dim = new TestShape(ShapeKinds::DimLine);
     dim->boundNode2 = three;
     photo.list1.Append(dim);
-    auto* text = new TestShape(ShapeKind::MyText);
+    auto* text = new TestShape(ShapeKinds::MyText);
     text->boundNode1 = three;
     photo.list1.Append(text);
 
@@ -59,7 +59,7 @@ TEST_F(ManagNodes, DeletingMarkThreeOfFiveRenumbersOnlyItsPair) {
 }
 
 TEST_F(ManagNodes, DeletingAMonoMarkRenumbersTheLaterMonoMarks) {
-    for (int i = 1; i <= 3; ++i) AddMark(photo, i, nullptr, ShapeKind::MapNodeMono);
+    for (int i = 1; i <= 3; ++i) AddMark(photo, i, nullptr, ShapeKinds::MapNodeMono);
     AddMark(photo, 3, &other.list1);
     ASSERT_NE(photo.DeleteMapNodeMono(1), nullptr);
     EXPECT_EQ(Numbers(photo, nullptr), (std::vector<int>{1, 2}));
@@ -73,12 +73,12 @@ TEST_F(ManagNodes, QueriesCountNodeKindsAndFindVerticesAnywhere) {
     EXPECT_EQ(photo.FindNodeByNumber(-2), nullptr);
     auto* orientir = new TestOrientir();
     photo.list1.Append(orientir);
-    AddMark(photo, 1, nullptr, ShapeKind::MapNodeMono)->photoNumber = 4;
+    AddMark(photo, 1, nullptr, ShapeKinds::MapNodeMono)->photoNumber = 4;
     EXPECT_EQ(photo.CountMapNodes(), 3);
     EXPECT_EQ(photo.CountMapNodeMonos(), 1);
     EXPECT_EQ(photo.FindNodeByNumber(-2), orientir->vertices[1].get());
     EXPECT_EQ(photo.cachedOrientir, orientir);
-    EXPECT_EQ(photo.FindMonoNodeByNumber(1)->Kind(), ShapeKind::MapNodeMono);
+    EXPECT_EQ(photo.FindMonoNodeByNumber(1)->Kind(), ShapeKinds::MapNodeMono);
 
     std::vector<double> errors, bases;
     static_cast<TestNode*>(photo.FindNodeByNumber(2))->SetErrorBase(0.5, 0.25);
@@ -92,7 +92,7 @@ TEST_F(ManagNodes, SelectingByClick) {
     TestNode* mark = AddMark(photo, 7, &other.list1);
     mark->pairPhoto = 1;
     mark->ownPhoto = 3;
-    TestNode* mono = AddMark(photo, 2, nullptr, ShapeKind::MapNodeMono);
+    TestNode* mono = AddMark(photo, 2, nullptr, ShapeKinds::MapNodeMono);
     frame.selectedNode = {5, 6, 8, 9};
 
     photo.SelectNodeAt(nullptr);  // a miss
@@ -129,7 +129,7 @@ TEST_F(ManagNodes, DimensionLengthComesFromThePlanOfThePhotographsMeasuringObjec
     frame.plan = &plan1;
     frame.plans = {{1, &plan1}, {2, &plan2}};
     auto addPlanNode = [](Manag& plan, Shape* source, Point3 p) {
-        auto* n = new TestNode(ShapeKind::MapNode, 0);
+        auto* n = new TestNode(ShapeKinds::MapNode, 0);
         n->boundNode1 = source;
         n->point3d = p;
         plan.list1.Append(n);
@@ -156,7 +156,7 @@ TEST_F(ManagNodes, BoundsOfBothListsOrAnError) {
     } catch (const Err& e) {
         EXPECT_EQ(e.Message(), "EstimateBounds() : bound is empty");
     }
-    auto* line = new TestShape(ShapeKind::Sline);
+    auto* line = new TestShape(ShapeKinds::Sline);
     line->keyPoints = {PointD(0, 0), PointD(2, 1)};
     photo.list2.PushBack(line);
     RectD r = photo.EstimateBounds(nullptr);
@@ -187,7 +187,7 @@ TEST_F(ManagNodes, ManagerWideOperations) {
     TestNode* mark = AddMark(photo, 1, &other.list1);
     auto* orientir = new TestOrientir();
     photo.list1.Append(orientir);
-    auto* dim = new TestShape(ShapeKind::DimLine);
+    auto* dim = new TestShape(ShapeKinds::DimLine);
     photo.list1.Append(dim);
 
     photo.SetMarkerSize(2.5f);
@@ -207,9 +207,9 @@ TEST_F(ManagNodes, ManagerWideOperations) {
     photo.orientNumber = 3;
     photo.RemoveOrientLine();
     EXPECT_EQ(photo.orientNumber, 3) << "no stitching line: nothing changes";
-    photo.list1.Append(new TestShape(ShapeKind::OrientLine));
-    photo.list1.Append(new TestShape(ShapeKind::LineView));
-    photo.list1.Append(new TestShape(ShapeKind::LineView));
+    photo.list1.Append(new TestShape(ShapeKinds::OrientLine));
+    photo.list1.Append(new TestShape(ShapeKinds::LineView));
+    photo.list1.Append(new TestShape(ShapeKinds::LineView));
     photo.RemoveOrientLine();
     EXPECT_EQ(photo.orientNumber, 1);
     EXPECT_EQ(photo.FindOrientLine(), nullptr);

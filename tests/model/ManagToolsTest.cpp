@@ -68,7 +68,7 @@ TEST_F(ManagTools, ACompleteShapeIsKeptWithTheOwnerItWasStartedWith) {
 
 TEST_F(ManagTools, AConstructionToolLeavesItsResultsAndGoes) {
     const int before = g_testShapesAlive;
-    auto tool = std::make_unique<TestShape>(ShapeKind::ParalLine);
+    auto tool = std::make_unique<TestShape>(ShapeKinds::ParalLine);
     tool->producesResults = true;
     tool->results = 2;
     tool->needPoints = 0;
@@ -87,9 +87,9 @@ TEST_F(ManagTools, NewShapeQueriesReportOnTheShapeBeingBuilt) {
         bool baseDraw, lineTool;
     };
     const Case cases[] = {
-        {ShapeKind::ParalLine, 0, true, true},  {ShapeKind::DimAngle, 0, true, true},
-        {ShapeKind::ChangeParam, 0, true, true}, {ShapeKind::DimLine, 0, false, false},
-        {ShapeKind::MyText, 0, false, false},
+        {ShapeKinds::ParalLine, 0, true, true},  {ShapeKinds::DimAngle, 0, true, true},
+        {ShapeKinds::ChangeParam, 0, true, true}, {ShapeKinds::DimLine, 0, false, false},
+        {ShapeKinds::MyText, 0, false, false},
     };
     for (const Case& c : cases) {
         auto s = std::make_unique<TestShape>(c.kind);
@@ -120,11 +120,11 @@ protected:
         m.MakeTools(&m.list2, &m.list1);
         frame.plan = &m;
         frame.active = ViewSide::Plan;
-        picture = Add(ShapeKind::BmpRectFrag);
-        line = Add(ShapeKind::Sline);
-        arc = Add(ShapeKind::Arc1);
-        crater = Add(ShapeKind::Voronka);
-        node = new TestNode(ShapeKind::MapNode, 4);
+        picture = Add(ShapeKinds::BmpRectFrag);
+        line = Add(ShapeKinds::Sline);
+        arc = Add(ShapeKinds::Arc1);
+        crater = Add(ShapeKinds::Voronka);
+        node = new TestNode(ShapeKinds::MapNode, 4);
         node->page1 = 1;
         node->page2 = 2;
         m.list1.Append(node);
@@ -224,10 +224,10 @@ TEST_F(PlanEditing, DeletingAPlanNodeRemovesBothMarksOfItsPair) {
     right.photoNumber = 2;
     frame.left = &left;
     frame.right = &right;
-    auto* a = new TestNode(ShapeKind::MapNode, 4);
+    auto* a = new TestNode(ShapeKinds::MapNode, 4);
     a->pairList = &right.list1;
     left.list1.Append(a);
-    auto* b = new TestNode(ShapeKind::MapNode, 4);
+    auto* b = new TestNode(ShapeKinds::MapNode, 4);
     b->pairList = &left.list1;
     right.list1.Append(b);
 

@@ -15,7 +15,7 @@ inline int g_testShapesAlive = 0;
 
 class TestNode : public Shape, public NodePoint {
 public:
-    explicit TestNode(ShapeKind kind = ShapeKind::MapNode, int number = 1) : kind_(kind), number_(number) {
+    explicit TestNode(ShapeKind kind = ShapeKinds::MapNode, int number = 1) : kind_(kind), number_(number) {
         ++g_testShapesAlive;
         complete = true;
     }
@@ -69,13 +69,13 @@ public:
     TestOrientir() {
         ++g_testShapesAlive;
         for (int i = 0; i < 3; ++i) {
-            vertices[i] = std::make_unique<TestNode>(ShapeKind::MapNodeOrient, -1 - i);
+            vertices[i] = std::make_unique<TestNode>(ShapeKinds::MapNodeOrient, -1 - i);
             vertices[i]->drawPoint = PointD(10.0 * (i + 1), 5.0 * (i + 1));
         }
     }
     ~TestOrientir() override { --g_testShapesAlive; }
 
-    ShapeKind Kind() const override { return ShapeKind::Orientir; }
+    ShapeKind Kind() const override { return ShapeKinds::Orientir; }
     // The vertex under the cursor is the one whose underCursor a test set.
     bool HitTest(Graphics* g, ViewPort* vp) override {
         bool any = false;
@@ -107,7 +107,7 @@ enum class CloneMode { Copy, Null, Self };
 
 class TestShape : public Shape {
 public:
-    explicit TestShape(ShapeKind kind = ShapeKind::Sline, int id = 0) : kind_(kind), id(id) { ++g_testShapesAlive; }
+    explicit TestShape(ShapeKind kind = ShapeKinds::Sline, int id = 0) : kind_(kind), id(id) { ++g_testShapesAlive; }
     TestShape(const TestShape& o)
         : Shape(o), kind_(o.kind_), id(o.id), cloneMode(o.cloneMode), underCursor(o.underCursor), keyPoints(o.keyPoints) {
         needPoints = o.needPoints;
@@ -140,7 +140,7 @@ public:
     }
     std::vector<std::unique_ptr<Shape>> GetResultShapes() override {
         std::vector<std::unique_ptr<Shape>> out;
-        for (int i = 0; i < results; ++i) out.push_back(std::make_unique<TestShape>(ShapeKind::Sline, 100 + i));
+        for (int i = 0; i < results; ++i) out.push_back(std::make_unique<TestShape>(ShapeKinds::Sline, 100 + i));
         return out;
     }
     Shape* EndNode(int which) override { return ends[which].get(); }

@@ -236,19 +236,19 @@ TEST_F(NodeScene, CopiesFollowTheirClassRules) {
     MapNodeOrient vertex("B", PointD(3, 4));
     vertex.orientNumber = 3;
     std::unique_ptr<Shape> plain(vertex.Clone());
-    EXPECT_EQ(plain->Kind(), ShapeKind::MapNode);
+    EXPECT_EQ(plain->Kind(), ShapeKinds::MapNode);
     EXPECT_EQ(plain->AsNodePoint()->Number(), -2);
     EXPECT_EQ(plain->orientNumber, 1);
     EXPECT_FALSE(plain->IsComplete());
     EXPECT_EQ(plain->layer, 5);
-    EXPECT_EQ(CloneShape(&vertex)->Kind(), ShapeKind::MapNode);
+    EXPECT_EQ(CloneShape(&vertex)->Kind(), ShapeKinds::MapNode);
 
     TsNode station;
     station.shownNumber = 2;
     station.stationList = &photo1.list1;
-    EXPECT_EQ(std::unique_ptr<Shape>(station.Clone())->Kind(), ShapeKind::MapNode);
+    EXPECT_EQ(std::unique_ptr<Shape>(station.Clone())->Kind(), ShapeKinds::MapNode);
     std::unique_ptr<Shape> copied = CloneShape(&station);
-    ASSERT_EQ(copied->Kind(), ShapeKind::TsNode);
+    ASSERT_EQ(copied->Kind(), ShapeKinds::TsNode);
     EXPECT_EQ(static_cast<TsNode&>(*copied).shownNumber, 2);
     EXPECT_EQ(static_cast<TsNode&>(*copied).stationList, &photo1.list1);
     EXPECT_EQ(static_cast<TsNode&>(*copied).pen.GetColor().rgba(), kNodeOrange);
@@ -258,7 +258,7 @@ TEST_F(NodeScene, CopiesFollowTheirClassRules) {
     mono.sourceNode = &source;
     mono.SetNumberAndPage(4, 2);
     std::unique_ptr<Shape> monoCopy = CloneShape(&mono);
-    ASSERT_EQ(monoCopy->Kind(), ShapeKind::MapNodeMono);
+    ASSERT_EQ(monoCopy->Kind(), ShapeKinds::MapNodeMono);
     EXPECT_EQ(static_cast<MapNodeMono&>(*monoCopy).sourceNode, &source);
     EXPECT_EQ(static_cast<MapNodeMono&>(*monoCopy).photoNumber, 2);
     EXPECT_EQ(static_cast<MapNodeMono&>(*monoCopy).pen.GetColor().rgba(), kNodeCyan);

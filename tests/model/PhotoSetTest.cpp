@@ -410,7 +410,7 @@ TEST(PhotoSet, StitchedPhotographsComeHighestMeasuringObjectFirst) {
     for (int i = 0; i < 4; ++i) set.At(i)->orientNumber = objects[i];
     for (int i : {0, 1, 2, 3}) {
         if (i == 2) continue;
-        set.At(i)->list1.Append(new TiedLine(nullptr, nullptr, ShapeKind::OrientLine));
+        set.At(i)->list1.Append(new TiedLine(nullptr, nullptr, ShapeKinds::OrientLine));
     }
     EXPECT_EQ(set.ManagsWithOrientLine(), (std::vector<Manag*>{set.At(1), set.At(3), set.At(0)}));
 }

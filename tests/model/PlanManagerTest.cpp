@@ -286,7 +286,7 @@ TEST_F(PlanManager, StationsAreSetAfreshAndLeaveWhatWasDrawnOnThemUntied) {
     // stored numbers alone (pages -1/-1 name a station).
     auto* line = new TiedLine(station, nullptr);
     line->points = {station->GetDimPoint(), DimPoint::DimPointXY(5, 5)};
-    auto* byNumber = new TiedLine(nullptr, nullptr, ShapeKind::RectShape);
+    auto* byNumber = new TiedLine(nullptr, nullptr, ShapeKinds::RectShape);
     byNumber->points = {station->GetDimPoint()};
     plan.list2.PushBack(line);
     plan.list2.PushBack(byNumber);
@@ -393,10 +393,10 @@ TEST_F(PlanManager, RecomputeMeasuresEachDimensionFromWhereItsEndsStandNow) {
 TEST_F(PlanManager, PaintDrawsTheDrawingByLayerThenThePointList) {
     ManagPlan& plan = Plan(1);
     std::vector<const Shape*> log;
-    auto* dim = new TiedLine(nullptr, nullptr, ShapeKind::DimLine, 90);
-    auto* lineA = new TiedLine(nullptr, nullptr, ShapeKind::Sline, 50);
-    auto* lineB = new TiedLine(nullptr, nullptr, ShapeKind::Sline, 50);
-    auto* marker = new TiedLine(nullptr, nullptr, ShapeKind::Shape, 0);
+    auto* dim = new TiedLine(nullptr, nullptr, ShapeKinds::DimLine, 90);
+    auto* lineA = new TiedLine(nullptr, nullptr, ShapeKinds::Sline, 50);
+    auto* lineB = new TiedLine(nullptr, nullptr, ShapeKinds::Sline, 50);
+    auto* marker = new TiedLine(nullptr, nullptr, ShapeKinds::Shape, 0);
     for (TiedLine* s : {dim, lineA, lineB}) {
         s->drawLog = &log;
         plan.list2.PushBack(s);

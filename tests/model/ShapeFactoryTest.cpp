@@ -10,15 +10,15 @@ namespace {
 
 TEST(ShapeFactory, CodeTable) {
     const std::map<int, ShapeKind> makers = {
-        {1, ShapeKind::Sline},        {3, ShapeKind::MapNode},      {4, ShapeKind::MapNodeMono},
-        {6, ShapeKind::Orientir},     {8, ShapeKind::BmpRectFile},  {9, ShapeKind::BmpRectStream},
-        {10, ShapeKind::BmpRectFrag}, {11, ShapeKind::RectShape},   {12, ShapeKind::DimLine},
-        {13, ShapeKind::DimPlan},     {14, ShapeKind::DimAngle},    {17, ShapeKind::MyText},
-        {18, ShapeKind::TsNode},      {19, ShapeKind::Voronka},     {22, ShapeKind::ParalLine},
-        {23, ShapeKind::PerpenLine},  {24, ShapeKind::StretchLine}, {25, ShapeKind::FilletLine},
-        {26, ShapeKind::ChangeParam}, {27, ShapeKind::Spline},      {28, ShapeKind::DimSpline},
-        {30, ShapeKind::OrientLine},  {31, ShapeKind::LineView},    {32, ShapeKind::SlineHide},
-        {34, ShapeKind::PointMulti2},
+        {1, ShapeKinds::Sline},        {3, ShapeKinds::MapNode},      {4, ShapeKinds::MapNodeMono},
+        {6, ShapeKinds::Orientir},     {8, ShapeKinds::BmpRectFile},  {9, ShapeKinds::BmpRectStream},
+        {10, ShapeKinds::BmpRectFrag}, {11, ShapeKinds::RectShape},   {12, ShapeKinds::DimLine},
+        {13, ShapeKinds::DimPlan},     {14, ShapeKinds::DimAngle},    {17, ShapeKinds::MyText},
+        {18, ShapeKinds::TsNode},      {19, ShapeKinds::Voronka},     {22, ShapeKinds::ParalLine},
+        {23, ShapeKinds::PerpenLine},  {24, ShapeKinds::StretchLine}, {25, ShapeKinds::FilletLine},
+        {26, ShapeKinds::ChangeParam}, {27, ShapeKinds::Spline},      {28, ShapeKinds::DimSpline},
+        {30, ShapeKinds::OrientLine},  {31, ShapeKinds::LineView},    {32, ShapeKinds::SlineHide},
+        {34, ShapeKinds::PointMulti2},
     };
     ASSERT_EQ(makers.size(), 25u);
     for (int code = -5; code <= 45; ++code) {
@@ -40,27 +40,27 @@ TEST(ShapeFactory, CloneOrderDecidesTheCopiedClass) {
         std::optional<ShapeKind> copiedAs;
     };
     const Case cases[] = {
-        {ShapeKind::MapNodeOrient, ShapeKind::MapNode},   // a vertex comes back as a plain node
-        {ShapeKind::MapNodeMono, ShapeKind::MapNodeMono},
-        {ShapeKind::TsNode, ShapeKind::TsNode},
-        {ShapeKind::MapNode, ShapeKind::MapNode},
-        {ShapeKind::Orientir, ShapeKind::Orientir},
-        {ShapeKind::BmpRectFrag, ShapeKind::BmpRectFrag},
-        {ShapeKind::DimPlan, ShapeKind::DimPlan},
-        {ShapeKind::Arc1, ShapeKind::Arc1},
-        {ShapeKind::PointMulti2, ShapeKind::PointMulti2},
-        {ShapeKind::Sline, ShapeKind::Sline},
-        {ShapeKind::Voronka, ShapeKind::Voronka},
-        {ShapeKind::BmpRect, std::nullopt},
-        {ShapeKind::BmpRectFile, std::nullopt},
-        {ShapeKind::BmpRectStream, std::nullopt},
-        {ShapeKind::SlineHide, std::nullopt},
-        {ShapeKind::OrientLine, std::nullopt},
-        {ShapeKind::LineView, std::nullopt},
-        {ShapeKind::ParalLine, std::nullopt},
-        {ShapeKind::StretchLine, std::nullopt},
-        {ShapeKind::ChangeParam, std::nullopt},
-        {ShapeKind::FilletLine, std::nullopt},
+        {ShapeKinds::MapNodeOrient, ShapeKinds::MapNode},   // a vertex comes back as a plain node
+        {ShapeKinds::MapNodeMono, ShapeKinds::MapNodeMono},
+        {ShapeKinds::TsNode, ShapeKinds::TsNode},
+        {ShapeKinds::MapNode, ShapeKinds::MapNode},
+        {ShapeKinds::Orientir, ShapeKinds::Orientir},
+        {ShapeKinds::BmpRectFrag, ShapeKinds::BmpRectFrag},
+        {ShapeKinds::DimPlan, ShapeKinds::DimPlan},
+        {ShapeKinds::Arc1, ShapeKinds::Arc1},
+        {ShapeKinds::PointMulti2, ShapeKinds::PointMulti2},
+        {ShapeKinds::Sline, ShapeKinds::Sline},
+        {ShapeKinds::Voronka, ShapeKinds::Voronka},
+        {ShapeKinds::BmpRect, std::nullopt},
+        {ShapeKinds::BmpRectFile, std::nullopt},
+        {ShapeKinds::BmpRectStream, std::nullopt},
+        {ShapeKinds::SlineHide, std::nullopt},
+        {ShapeKinds::OrientLine, std::nullopt},
+        {ShapeKinds::LineView, std::nullopt},
+        {ShapeKinds::ParalLine, std::nullopt},
+        {ShapeKinds::StretchLine, std::nullopt},
+        {ShapeKinds::ChangeParam, std::nullopt},
+        {ShapeKinds::FilletLine, std::nullopt},
     };
     for (const Case& c : cases) {
         TestShape s(c.kind);
@@ -78,18 +78,18 @@ TEST(ShapeKind, KindTestsFollowTheKindTreeNotTheClasses) {
         bool isA;
     };
     const Case cases[] = {
-        {ShapeKind::MapNodeMono, ShapeKind::MapNode, true},
-        {ShapeKind::TsNode, ShapeKind::MapNode, true},
-        {ShapeKind::MapNode, ShapeKind::MapNodeMono, false},
-        {ShapeKind::BmpRectFrag, ShapeKind::BmpRectStream, true},
-        {ShapeKind::BmpRectFrag, ShapeKind::BmpRect, true},
-        {ShapeKind::BmpRectFile, ShapeKind::BmpRectStream, false},
-        {ShapeKind::ParalLine, ShapeKind::ModifLine, true},
-        {ShapeKind::StretchLine, ShapeKind::BaseDraw, true},
-        {ShapeKind::SlineHide, ShapeKind::Sline, false},
-        {ShapeKind::DimPlan, ShapeKind::DimLine, false},
-        {ShapeKind::DimLine, ShapeKind::BaseDraw, false},
-        {ShapeKind::Voronka, ShapeKind::Shape, true},
+        {ShapeKinds::MapNodeMono, ShapeKinds::MapNode, true},
+        {ShapeKinds::TsNode, ShapeKinds::MapNode, true},
+        {ShapeKinds::MapNode, ShapeKinds::MapNodeMono, false},
+        {ShapeKinds::BmpRectFrag, ShapeKinds::BmpRectStream, true},
+        {ShapeKinds::BmpRectFrag, ShapeKinds::BmpRect, true},
+        {ShapeKinds::BmpRectFile, ShapeKinds::BmpRectStream, false},
+        {ShapeKinds::ParalLine, ShapeKinds::ModifLine, true},
+        {ShapeKinds::StretchLine, ShapeKinds::BaseDraw, true},
+        {ShapeKinds::SlineHide, ShapeKinds::Sline, false},
+        {ShapeKinds::DimPlan, ShapeKinds::DimLine, false},
+        {ShapeKinds::DimLine, ShapeKinds::BaseDraw, false},
+        {ShapeKinds::Voronka, ShapeKinds::Shape, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KindIsA(c.kind, c.base), c.isA) << static_cast<int>(c.kind) << " / " << static_cast<int>(c.base);

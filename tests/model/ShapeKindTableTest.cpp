@@ -43,31 +43,31 @@ struct KindCase {
 };
 
 const KindCase kProgramKinds[] = {
-    {ToolStereoNode, ShapeKind::MapNode, typeid(MapNode), true},
-    {ToolMonoNode, ShapeKind::MapNodeMono, typeid(MapNodeMono), true},
-    {ToolOrientir, ShapeKind::Orientir, typeid(Orientir), true},
-    {ToolPictureFile, ShapeKind::BmpRectFile, typeid(BmpRectFile), false},
-    {ToolPictureStream, ShapeKind::BmpRectStream, typeid(BmpRectStream), false},
-    {ToolFragment, ShapeKind::BmpRectFrag, typeid(BmpRectFrag), true},
-    {ToolDimLine, ShapeKind::DimLine, typeid(DimLine), true},
-    {ToolText, ShapeKind::MyText, typeid(MyText), true},
-    {ToolDimPlan, ShapeKind::DimPlan, typeid(DimPlan), true},
-    {ToolDimAngle, ShapeKind::DimAngle, typeid(DimAngle), true},
-    {ToolParallel, ShapeKind::ParalLine, typeid(ParalLine), false},
-    {ToolPerpendicular, ShapeKind::PerpenLine, typeid(PerpenLine), false},
-    {ToolStretch, ShapeKind::StretchLine, typeid(StretchLine), false},
-    {ToolStation, ShapeKind::TsNode, typeid(TsNode), true},
-    {ToolChangeParam, ShapeKind::ChangeParam, typeid(ChangeParam), false},
-    {ToolFillet, ShapeKind::FilletLine, typeid(FilletLine), false},
-    {ToolStitchLine, ShapeKind::OrientLine, typeid(OrientLine), false},
-    {ToolViewLine, ShapeKind::LineView, typeid(LineView), false},
-    {ToolPlacePlan, ShapeKind::PointMulti2, typeid(PointMulti2), true},
-    {ToolLine, ShapeKind::Sline, typeid(Sline), true},
-    {ToolHiddenLine, ShapeKind::SlineHide, typeid(SlineHide), false},
-    {ToolRect, ShapeKind::RectShape, typeid(RectShape), true},
-    {ToolCurve, ShapeKind::Spline, typeid(Spline), true},
-    {ToolCurveDim, ShapeKind::DimSpline, typeid(DimSpline), true},
-    {ToolCrater, ShapeKind::Voronka, typeid(Voronka), true},
+    {ToolStereoNode, ShapeKinds::MapNode, typeid(MapNode), true},
+    {ToolMonoNode, ShapeKinds::MapNodeMono, typeid(MapNodeMono), true},
+    {ToolOrientir, ShapeKinds::Orientir, typeid(Orientir), true},
+    {ToolPictureFile, ShapeKinds::BmpRectFile, typeid(BmpRectFile), false},
+    {ToolPictureStream, ShapeKinds::BmpRectStream, typeid(BmpRectStream), false},
+    {ToolFragment, ShapeKinds::BmpRectFrag, typeid(BmpRectFrag), true},
+    {ToolDimLine, ShapeKinds::DimLine, typeid(DimLine), true},
+    {ToolText, ShapeKinds::MyText, typeid(MyText), true},
+    {ToolDimPlan, ShapeKinds::DimPlan, typeid(DimPlan), true},
+    {ToolDimAngle, ShapeKinds::DimAngle, typeid(DimAngle), true},
+    {ToolParallel, ShapeKinds::ParalLine, typeid(ParalLine), false},
+    {ToolPerpendicular, ShapeKinds::PerpenLine, typeid(PerpenLine), false},
+    {ToolStretch, ShapeKinds::StretchLine, typeid(StretchLine), false},
+    {ToolStation, ShapeKinds::TsNode, typeid(TsNode), true},
+    {ToolChangeParam, ShapeKinds::ChangeParam, typeid(ChangeParam), false},
+    {ToolFillet, ShapeKinds::FilletLine, typeid(FilletLine), false},
+    {ToolStitchLine, ShapeKinds::OrientLine, typeid(OrientLine), false},
+    {ToolViewLine, ShapeKinds::LineView, typeid(LineView), false},
+    {ToolPlacePlan, ShapeKinds::PointMulti2, typeid(PointMulti2), true},
+    {ToolLine, ShapeKinds::Sline, typeid(Sline), true},
+    {ToolHiddenLine, ShapeKinds::SlineHide, typeid(SlineHide), false},
+    {ToolRect, ShapeKinds::RectShape, typeid(RectShape), true},
+    {ToolCurve, ShapeKinds::Spline, typeid(Spline), true},
+    {ToolCurveDim, ShapeKinds::DimSpline, typeid(DimSpline), true},
+    {ToolCrater, ShapeKinds::Voronka, typeid(Voronka), true},
 };
 
 TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
@@ -96,11 +96,11 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
         }
     }
     // The vehicle has no tool code: the vehicle dialog makes it. It is copied.
-    expected.insert(ShapeKind::CarFrag);
-    ASSERT_NE(table.ByKind(ShapeKind::CarFrag), nullptr);
-    EXPECT_TRUE(table.ByKind(ShapeKind::CarFrag)->clone);
+    expected.insert(ShapeKinds::CarFrag);
+    ASSERT_NE(table.ByKind(ShapeKinds::CarFrag), nullptr);
+    EXPECT_TRUE(table.ByKind(ShapeKinds::CarFrag)->clone);
     // Classes that no code makes: the arc comes from the fillet and angle tools and from files.
-    for (ShapeKind codeless : {ShapeKind::Arc1}) {
+    for (ShapeKind codeless : {ShapeKinds::Arc1}) {
         expected.insert(codeless);
         const ShapeKindEntry* entry = table.ByKind(codeless);
         ASSERT_NE(entry, nullptr);
@@ -120,13 +120,13 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
         ShapeKind kind;
         PhotoReadPass pass;
     } photo[] = {
-        {"MapNode", ShapeKind::MapNode, PhotoReadPass::Nodes},
-        {"MapNodeMono", ShapeKind::MapNodeMono, PhotoReadPass::Nodes},
-        {"BmpRect", ShapeKind::BmpRectStream, PhotoReadPass::Nodes},
-        {"DimLine", ShapeKind::DimLine, PhotoReadPass::Lines},
-        {"MyText", ShapeKind::MyText, PhotoReadPass::Nodes},
-        {"OrientLine", ShapeKind::OrientLine, PhotoReadPass::Lines},
-        {"SlineHide", ShapeKind::SlineHide, PhotoReadPass::Lines},
+        {"MapNode", ShapeKinds::MapNode, PhotoReadPass::Nodes},
+        {"MapNodeMono", ShapeKinds::MapNodeMono, PhotoReadPass::Nodes},
+        {"BmpRect", ShapeKinds::BmpRectStream, PhotoReadPass::Nodes},
+        {"DimLine", ShapeKinds::DimLine, PhotoReadPass::Lines},
+        {"MyText", ShapeKinds::MyText, PhotoReadPass::Nodes},
+        {"OrientLine", ShapeKinds::OrientLine, PhotoReadPass::Lines},
+        {"SlineHide", ShapeKinds::SlineHide, PhotoReadPass::Lines},
     };
     for (const auto& c : photo) {
         const ShapeKindEntry* entry = table.PhotoReaderOf(c.type);
@@ -139,7 +139,7 @@ TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {
     ASSERT_NE(table.PlanReaderOf("MyText"), nullptr);
     EXPECT_TRUE(table.PlanReaderOf("MyText")->storedPlan);
     // A plan's "BmpRect" objects are fragments; vehicles have their own type.
-    for (const auto& [type, kind] : {std::pair{"BmpRect", ShapeKind::BmpRectFrag}, std::pair{"CarFrag", ShapeKind::CarFrag}}) {
+    for (const auto& [type, kind] : {std::pair{"BmpRect", ShapeKinds::BmpRectFrag}, std::pair{"CarFrag", ShapeKinds::CarFrag}}) {
         ASSERT_NE(table.PlanReaderOf(type), nullptr) << type;
         EXPECT_EQ(table.PlanReaderOf(type)->kind, kind) << type;
     }
@@ -170,40 +170,40 @@ ShapeXmlReader NoReader() {
 }
 
 TEST(ShapeKindTable, EntriesThatShareACodeAClassOrAReaderAreRefused) {
-    ShapeKindEntry planA = Entry(ShapeKind::Sline, {}, "Sline"), planB = Entry(ShapeKind::Spline, {}, "Sline");
+    ShapeKindEntry planA = Entry(ShapeKinds::Sline, {}, "Sline"), planB = Entry(ShapeKinds::Spline, {}, "Sline");
     planA.planReader = planB.planReader = NoReader();
-    ShapeKindEntry photoA = Entry(ShapeKind::Sline, {}, "Sline"), photoB = Entry(ShapeKind::Spline, {}, "Sline");
+    ShapeKindEntry photoA = Entry(ShapeKinds::Sline, {}, "Sline"), photoB = Entry(ShapeKinds::Spline, {}, "Sline");
     photoA.photoReader = photoB.photoReader = NoReader();
     const struct {
         const char* what;
         std::vector<ShapeKindEntry> entries;
     } refused[] = {
-        {"one code", {Entry(ShapeKind::DimLine, {ToolDimLine}), Entry(ShapeKind::DimPlan, {ToolDimLine})}},
-        {"one class", {Entry(ShapeKind::DimLine, {ToolDimLine}), Entry(ShapeKind::DimLine, {})}},
-        {"a code of another class", {Entry(ShapeKind::DimLine, {ToolDimPlan})}},
+        {"one code", {Entry(ShapeKinds::DimLine, {ToolDimLine}), Entry(ShapeKinds::DimPlan, {ToolDimLine})}},
+        {"one class", {Entry(ShapeKinds::DimLine, {ToolDimLine}), Entry(ShapeKinds::DimLine, {})}},
+        {"a code of another class", {Entry(ShapeKinds::DimLine, {ToolDimPlan})}},
         {"one plan reader type", {planA, planB}},
         {"one photograph reader type", {photoA, photoB}},
     };
     for (const auto& c : refused) EXPECT_THROW(ShapeKindTable{c.entries}, ShapeKindTableError) << c.what;
 
     // One type may be read on photographs by one class and on plans by another.
-    ShapeKindEntry onPlan = Entry(ShapeKind::Spline, {}, "Sline");
+    ShapeKindEntry onPlan = Entry(ShapeKinds::Spline, {}, "Sline");
     onPlan.planReader = NoReader();
     EXPECT_NO_THROW(ShapeKindTable({photoA, onPlan}));
 }
 
 TEST(ShapeKindTable, AnAddedDuplicateIsRefusedAndTheTableStaysAsItWas) {
-    ShapeKindTable table({Entry(ShapeKind::DimLine, {ToolDimLine})});
-    EXPECT_THROW(table.Add(Entry(ShapeKind::DimPlan, {ToolDimLine})), ShapeKindTableError);
+    ShapeKindTable table({Entry(ShapeKinds::DimLine, {ToolDimLine})});
+    EXPECT_THROW(table.Add(Entry(ShapeKinds::DimPlan, {ToolDimLine})), ShapeKindTableError);
     ASSERT_EQ(table.Entries().size(), 1u);
-    EXPECT_EQ(table.ByCode(ToolDimLine)->kind, ShapeKind::DimLine);
-    EXPECT_EQ(table.ByKind(ShapeKind::DimPlan), nullptr);
+    EXPECT_EQ(table.ByCode(ToolDimLine)->kind, ShapeKinds::DimLine);
+    EXPECT_EQ(table.ByKind(ShapeKinds::DimPlan), nullptr);
 
-    table.Add(Entry(ShapeKind::DimPlan, {ToolDimPlan}));
-    EXPECT_EQ(table.ByCode(ToolDimPlan)->kind, ShapeKind::DimPlan);
-    table.Remove(ShapeKind::DimPlan);
+    table.Add(Entry(ShapeKinds::DimPlan, {ToolDimPlan}));
+    EXPECT_EQ(table.ByCode(ToolDimPlan)->kind, ShapeKinds::DimPlan);
+    table.Remove(ShapeKinds::DimPlan);
     EXPECT_EQ(table.ByCode(ToolDimPlan), nullptr);
-    EXPECT_EQ(table.ByCode(ToolDimLine)->kind, ShapeKind::DimLine);
+    EXPECT_EQ(table.ByCode(ToolDimLine)->kind, ShapeKinds::DimLine);
 }
 
 }  // namespace

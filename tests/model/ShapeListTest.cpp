@@ -18,8 +18,8 @@ std::vector<int> IdsOf(const ShapeList& list) {
 
 TEST(ShapeList, AppendSetsOwnerWhilePushBackAndAppendAllKeepIt) {
     ShapeList home, other, gathered;
-    auto a = std::make_unique<TestShape>(ShapeKind::Sline, 1);
-    auto b = std::make_unique<TestShape>(ShapeKind::Sline, 2);
+    auto a = std::make_unique<TestShape>(ShapeKinds::Sline, 1);
+    auto b = std::make_unique<TestShape>(ShapeKinds::Sline, 2);
     home.Append(a.get());
     EXPECT_EQ(a->owner, &home);
 
@@ -34,8 +34,8 @@ TEST(ShapeList, AppendSetsOwnerWhilePushBackAndAppendAllKeepIt) {
 }
 
 TEST(ShapeList, DestroyingOrClearingAListLeavesItsShapesAlive) {
-    auto a = std::make_unique<TestShape>(ShapeKind::Sline, 1);
-    auto b = std::make_unique<TestShape>(ShapeKind::Sline, 2);
+    auto a = std::make_unique<TestShape>(ShapeKinds::Sline, 1);
+    auto b = std::make_unique<TestShape>(ShapeKinds::Sline, 2);
     {
         ShapeList list;
         list.Append(a.get());
@@ -53,7 +53,7 @@ TEST(ShapeList, RemoveTakesOutOneEntryAndKeepsTheOrderOfTheRest) {
     ShapeList list;
     std::vector<std::unique_ptr<TestShape>> shapes;
     for (int id = 1; id <= 4; ++id) {
-        shapes.push_back(std::make_unique<TestShape>(ShapeKind::Sline, id));
+        shapes.push_back(std::make_unique<TestShape>(ShapeKinds::Sline, id));
         list.Append(shapes.back().get());
     }
     EXPECT_TRUE(list.Remove(shapes[1].get()));
@@ -64,14 +64,14 @@ TEST(ShapeList, RemoveTakesOutOneEntryAndKeepsTheOrderOfTheRest) {
 TEST(ShapeList, CloneCopiesWhatCanBeCopiedAndOwnsTheCopiesByTheNewList) {
     const int before = g_testShapesAlive;
     ShapeList list;
-    auto copied = std::make_unique<TestShape>(ShapeKind::Sline, 1);
-    auto uncopyable = std::make_unique<TestShape>(ShapeKind::ParalLine, 2);
+    auto copied = std::make_unique<TestShape>(ShapeKinds::Sline, 1);
+    auto uncopyable = std::make_unique<TestShape>(ShapeKinds::ParalLine, 2);
     uncopyable->cloneMode = CloneMode::Null;
     // A class that hands back the shape itself must not end up in the copy: the copy would
     // then delete the original.
-    auto selfCloning = std::make_unique<TestShape>(ShapeKind::BmpRectFrag, 3);
+    auto selfCloning = std::make_unique<TestShape>(ShapeKinds::BmpRectFrag, 3);
     selfCloning->cloneMode = CloneMode::Self;
-    auto last = std::make_unique<TestShape>(ShapeKind::MyText, 4);
+    auto last = std::make_unique<TestShape>(ShapeKinds::MyText, 4);
     for (TestShape* s : {copied.get(), uncopyable.get(), selfCloning.get(), last.get()}) list.Append(s);
 
     std::unique_ptr<ShapeList> copy = list.Clone();
@@ -89,16 +89,16 @@ TEST(ShapeList, CloneCopiesWhatCanBeCopiedAndOwnsTheCopiesByTheNewList) {
 
 TEST(ShapeList, CopyFromDeletesItsOwnShapesAndTakesCopies) {
     ShapeList source;
-    auto a = std::make_unique<TestShape>(ShapeKind::Sline, 1);
-    auto skipped = std::make_unique<TestShape>(ShapeKind::BmpRectFrag, 2);
+    auto a = std::make_unique<TestShape>(ShapeKinds::Sline, 1);
+    auto skipped = std::make_unique<TestShape>(ShapeKinds::BmpRectFrag, 2);
     skipped->cloneMode = CloneMode::Self;
     source.Append(a.get());
     source.Append(skipped.get());
 
     const int before = g_testShapesAlive;
     ShapeList target;
-    target.Append(new TestShape(ShapeKind::Sline, 7));
-    target.Append(new TestShape(ShapeKind::Sline, 8));
+    target.Append(new TestShape(ShapeKinds::Sline, 7));
+    target.Append(new TestShape(ShapeKinds::Sline, 8));
     target.CopyFrom(source);
     EXPECT_EQ(IdsOf(target), (std::vector<int>{1}));
     EXPECT_EQ(g_testShapesAlive, before + 1);  // 7 and 8 freed, one copy made

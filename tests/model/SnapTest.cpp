@@ -16,10 +16,10 @@ class SnapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         frame.plan = &plan;
-        mono = new TestNode(ShapeKind::MapNodeMono, 2);
+        mono = new TestNode(ShapeKinds::MapNodeMono, 2);
         mono->drawPoint = PointD(1, 1);
         mono->photoNumber = 5;
-        stereo = new TestNode(ShapeKind::MapNode, 3);
+        stereo = new TestNode(ShapeKinds::MapNode, 3);
         stereo->drawPoint = PointD(2, 2);
         stereo->page1 = 1;
         stereo->page2 = 2;
@@ -82,7 +82,7 @@ TEST_F(SnapTest, DisabledSnapChangesNothing) {
 }
 
 TEST_F(SnapTest, WhichListIsSearched) {
-    auto* planNode = new TestNode(ShapeKind::MapNode, 9);
+    auto* planNode = new TestNode(ShapeKinds::MapNode, 9);
     planNode->underCursor = true;
     plan.list1.Append(planNode);
     CursorOn(stereo);
@@ -110,12 +110,12 @@ TEST_F(SnapTest, WhichListIsSearched) {
 }
 
 TEST_F(SnapTest, LineEndSnapTakesTheHoveredEndAndLeavesThePages) {
-    auto* line = new TestShape(ShapeKind::Sline);
-    line->ends[0] = std::make_unique<TestNode>(ShapeKind::MapNode, 11);
-    line->ends[1] = std::make_unique<TestNode>(ShapeKind::MapNode, 12);
+    auto* line = new TestShape(ShapeKinds::Sline);
+    line->ends[0] = std::make_unique<TestNode>(ShapeKinds::MapNode, 11);
+    line->ends[1] = std::make_unique<TestNode>(ShapeKinds::MapNode, 12);
     line->ends[1]->drawPoint = PointD(7, 8);
     line->ends[1]->underCursor = true;
-    plan.list2.PushBack(new TestShape(ShapeKind::MyText));
+    plan.list2.PushBack(new TestShape(ShapeKinds::MyText));
     plan.list2.PushBack(line);
 
     cursor.snapPoint = DimPoint(0, 0, 0, 1, 4, 5, 6);
@@ -134,9 +134,9 @@ TEST_F(SnapTest, LineEndSnapTakesTheHoveredEndAndLeavesThePages) {
 }
 
 TEST_F(SnapTest, ALineEndThatFollowsANodeGivesTheNodesTie) {
-    auto* line = new TestShape(ShapeKind::Sline);
-    line->ends[0] = std::make_unique<TestNode>(ShapeKind::MapNode, kNotSet);
-    line->ends[1] = std::make_unique<TestNode>(ShapeKind::MapNode, kNotSet);
+    auto* line = new TestShape(ShapeKinds::Sline);
+    line->ends[0] = std::make_unique<TestNode>(ShapeKinds::MapNode, kNotSet);
+    line->ends[1] = std::make_unique<TestNode>(ShapeKinds::MapNode, kNotSet);
     line->ends[0]->drawPoint = PointD(2, 2);
     line->ends[1]->drawPoint = PointD(7, 8);
     line->boundNode1 = stereo;
@@ -159,16 +159,16 @@ TEST_F(SnapTest, ALineEndThatFollowsANodeGivesTheNodesTie) {
 }
 
 TEST_F(SnapTest, ShapeAtPrefersDimensionsOverPicturesAndSkipsCraters) {
-    auto* picture = new TestShape(ShapeKind::BmpRectFrag, 1);
+    auto* picture = new TestShape(ShapeKinds::BmpRectFrag, 1);
     picture->hitPriority = -1;
-    auto* crater = new TestShape(ShapeKind::Voronka, 2);
-    auto* dimension = new TestShape(ShapeKind::DimLine, 3);
+    auto* crater = new TestShape(ShapeKinds::Voronka, 2);
+    auto* dimension = new TestShape(ShapeKinds::DimLine, 3);
     dimension->hitPriority = 100;
     for (TestShape* s : {picture, crater, dimension}) {
         s->underCursor = true;
         plan.list2.PushBack(s);
     }
-    auto* station = new TestNode(ShapeKind::TsNode, 1);
+    auto* station = new TestNode(ShapeKinds::TsNode, 1);
     station->underCursor = true;
     plan.list1.Append(station);
 
@@ -191,13 +191,13 @@ TEST_F(SnapTest, ShapeAtPrefersDimensionsOverPicturesAndSkipsCraters) {
 }
 
 TEST_F(SnapTest, LinePickingWalksTheWholeDrawingList) {
-    auto* text = new TestShape(ShapeKind::MyText);
+    auto* text = new TestShape(ShapeKinds::MyText);
     text->underCursor = true;
-    auto* strip = new TestShape(ShapeKind::Sline, 1);
+    auto* strip = new TestShape(ShapeKinds::Sline, 1);
     strip->strip = 0.5;
     strip->underCursor = true;
-    auto* curve = new TestShape(ShapeKind::Spline, 2);
-    auto* line = new TestShape(ShapeKind::Sline, 3);
+    auto* curve = new TestShape(ShapeKinds::Spline, 2);
+    auto* line = new TestShape(ShapeKinds::Sline, 3);
     for (TestShape* s : {text, strip, curve, line}) plan.list2.PushBack(s);
 
     // No line is under the cursor except the strip, which only the free-line search takes.
@@ -231,10 +231,10 @@ TEST(DimPointFindNode, LooksUpTheBoundNodeOnThePlanOnShow) {
     frame.plan = &plan;
     EXPECT_EQ(DimPoint(0, 0, 0, -2, kNotSet, kNotSet, kNotSet).FindNode(), nullptr) << "no measuring object";
 
-    auto* stereo = new TestNode(ShapeKind::MapNode, 3);
+    auto* stereo = new TestNode(ShapeKinds::MapNode, 3);
     stereo->page1 = 1;
     stereo->page2 = 2;
-    auto* mono = new TestNode(ShapeKind::MapNodeMono, 3);
+    auto* mono = new TestNode(ShapeKinds::MapNodeMono, 3);
     mono->photoNumber = 4;
     auto* orientir = new TestOrientir();
     for (Shape* s : {static_cast<Shape*>(stereo), static_cast<Shape*>(mono), static_cast<Shape*>(orientir)})

@@ -22,7 +22,7 @@ protected:
         return ids;
     }
     void AddAndPush(int id) {
-        m.list2.PushBack(new TestShape(ShapeKind::Sline, id));
+        m.list2.PushBack(new TestShape(ShapeKinds::Sline, id));
         m.PushUndoSnapshot();
     }
 
@@ -79,16 +79,16 @@ TEST_F(Undo, APushAfterUndoCutsTheRedoBranch) {
 }
 
 TEST_F(Undo, RestoredShapesFollowTheirNodesAndHaveNoOwner) {
-    TestNode node(ShapeKind::MapNode, 1);
+    TestNode node(ShapeKinds::MapNode, 1);
     node.drawPoint = PointD(1, 1);
-    auto* line = new TestShape(ShapeKind::Sline, 1);
+    auto* line = new TestShape(ShapeKinds::Sline, 1);
     line->points = {DimPoint::DimPointXY(1, 1), DimPoint::DimPointXY(5, 5)};
     line->boundNode1 = &node;
     m.list2.Append(line);
-    m.list2.PushBack(new TestShape(ShapeKind::DimLine, 2));
-    m.list2.PushBack(new TestShape(ShapeKind::Spline, 3));
+    m.list2.PushBack(new TestShape(ShapeKinds::DimLine, 2));
+    m.list2.PushBack(new TestShape(ShapeKinds::Spline, 3));
     m.PushUndoSnapshot();
-    m.list2.PushBack(new TestShape(ShapeKind::Sline, 4));
+    m.list2.PushBack(new TestShape(ShapeKinds::Sline, 4));
     m.PushUndoSnapshot();
 
     node.drawPoint = PointD(3, 4);  // the node moves after the snapshot
@@ -110,7 +110,7 @@ TEST_F(Undo, ARestoreDropsEveryPointerIntoTheShapesItDeletes) {
     Shape* live = m.list2.Front();
     m.shapeUnderConstruction = live;
     m.cachedOrientir = live;
-    m.list1.Append(new TestShape(ShapeKind::MyText, 9));
+    m.list1.Append(new TestShape(ShapeKinds::MyText, 9));
     m.list1.Front()->boundNode2 = live;
 
     AddAndPush(2);
@@ -123,7 +123,7 @@ TEST_F(Undo, ARestoreDropsEveryPointerIntoTheShapesItDeletes) {
 }
 
 TEST_F(Undo, AShapeThatClonesToItselfStaysOutOfTheHistory) {
-    auto* fragment = new TestShape(ShapeKind::BmpRectFrag, 5);
+    auto* fragment = new TestShape(ShapeKinds::BmpRectFrag, 5);
     fragment->cloneMode = CloneMode::Self;
     m.list2.PushBack(fragment);
     AddAndPush(1);

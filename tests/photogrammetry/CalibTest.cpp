@@ -170,7 +170,7 @@ TEST_F(CalibTargetScene, RefusedUnlessNodesOneToSixtyArePairedWithTheRightPhotog
         for (Manag* m : managers) {
             std::vector<Shape*> marks;
             for (Shape* s : m->list1)
-                if (s->IsA(ShapeKind::MapNode) && !s->IsA(ShapeKind::MapNodeOrient)) marks.push_back(s);
+                if (s->IsA(ShapeKinds::MapNode) && !s->IsA(ShapeKinds::MapNodeOrient)) marks.push_back(s);
             for (Shape* s : marks) m->DiscardShape(s);
         }
         MarkBoard(c.count, c.first);

@@ -186,7 +186,7 @@ void SaveNumbersScene(const TempFolder& dir, const std::filesystem::path& file) 
     PlanSceneViews views;
     ManagPlan& plan = *views.ownPlans[1];
     auto line = CreateShape(ToolLine);
-    ASSERT_TRUE(line && line->IsA(ShapeKind::Sline));
+    ASSERT_TRUE(line && line->IsA(ShapeKinds::Sline));
     static_cast<Sline*>(line.get())->SetEnds(DimPoint::DimPointXY(12.25, 0), DimPoint::DimPointXY(1, 1));
     line->orientNumber = 1;
     plan.list2.Append(line.release());
@@ -252,8 +252,8 @@ TEST(PartlyReadProject, NumbersThatAreNotFiniteAreNamedAndNeverReadAsZero) {
         if (value.empty()) {
             EXPECT_EQ(host.Messages(), std::vector<std::string>{});
             EXPECT_EQ(data.nodeSize, 17.25);
-            EXPECT_EQ(Count(plan.list2, ShapeKind::Sline), 1u);
-            EXPECT_EQ(Count(first.list1, ShapeKind::MapNodeMono), 1u);
+            EXPECT_EQ(Count(plan.list2, ShapeKinds::Sline), 1u);
+            EXPECT_EQ(Count(first.list1, ShapeKinds::MapNodeMono), 1u);
             continue;
         }
         // The mono node without its x is not built, as the line is not.
@@ -262,8 +262,8 @@ TEST(PartlyReadProject, NumbersThatAreNotFiniteAreNamedAndNeverReadAsZero) {
                                                             "Не прочитаны числа: nodeSize (настройки), x (снимок 1), "
                                                             "x (план)."});
         EXPECT_EQ(data.nodeSize, defaultNodeSize) << "the default stands";
-        EXPECT_EQ(Count(plan.list2, ShapeKind::Sline), 0u) << "no line from (0, 0)";
-        EXPECT_EQ(Count(first.list1, ShapeKind::MapNodeMono), 0u) << "no node at x 0";
+        EXPECT_EQ(Count(plan.list2, ShapeKinds::Sline), 0u) << "no line from (0, 0)";
+        EXPECT_EQ(Count(first.list1, ShapeKinds::MapNodeMono), 0u) << "no node at x 0";
         EXPECT_TRUE(data.openedPartly) << "the first save asks";
     }
 }

@@ -59,7 +59,7 @@ Orientir* AddTriangle(ManagPlan& plan, PointD a, PointD b, PointD c) {
 class DxfLineShape : public Shape {
 public:
     DxfLineShape(std::vector<Point3> pts) : pts_(std::move(pts)) {}
-    ShapeKind Kind() const override { return ShapeKind::BaseDraw; }
+    ShapeKind Kind() const override { return ShapeKinds::BaseDraw; }
     void AddToDxf(DxfDrawing& dxf) const override {
         if (pts_.size() == 2)
             for (const Point3& p : pts_) dxf.AddExtentPoint(p);

@@ -22,7 +22,7 @@ const std::string kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n
 // A stored drawing shape: counts its instances, and its element can carry "orientNumber".
 class StoredLine : public TiedLine {
 public:
-    explicit StoredLine(int orient) : TiedLine(nullptr, nullptr, ShapeKind::ModifLine) {
+    explicit StoredLine(int orient) : TiedLine(nullptr, nullptr, ShapeKinds::ModifLine) {
         orientNumber = orient;
         ++alive;
     }
@@ -41,7 +41,7 @@ public:
 // "StoredLine" elements come back as StoredLines (a kind the program does not store); "orientNumber" 99 stands for a damaged element.
 void RegisterStoredLine() {
     ShapeKindEntry entry;
-    entry.kind = ShapeKind::ModifLine;
+    entry.kind = ShapeKinds::ModifLine;
     entry.xmlType = "StoredLine";
     entry.planReader = [](const XmlDoc& doc, const XmlDoc::LineRange& object,
                           const ShapeReadContext&) -> std::unique_ptr<Shape> {
@@ -76,7 +76,7 @@ struct PlanFixture {
         }
         RegisterStoredLine();
     }
-    ~PlanFixture() { ShapeKindTable::Program().Remove(ShapeKind::ModifLine); }
+    ~PlanFixture() { ShapeKindTable::Program().Remove(ShapeKinds::ModifLine); }
     ManagPlan& Plan(int n) { return *views.ownPlans[n]; }
     PlanSceneViews views;
     ManagList photos;

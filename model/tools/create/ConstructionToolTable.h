@@ -32,7 +32,7 @@ std::unique_ptr<ConstructionTool> MakeConstructionTool(Shape& shape);
 std::vector<ShapeKind> ConstructionToolKinds();
 
 // Registers the tool of a kind; a static object of the kind's own folder:
-//   const ConstructionToolRegistration kRectTool{ShapeKind::RectShape, ConstructionToolOf<RectTool, RectShape>()};
+//   const ConstructionToolRegistration kRectTool{ShapeKinds::RectShape, ConstructionToolOf<RectTool, RectShape>()};
 // A second registration of a kind is a fault of the build and ends the program at start.
 struct ConstructionToolRegistration {
     ConstructionToolRegistration(ShapeKind kind, ConstructionToolMaker make);

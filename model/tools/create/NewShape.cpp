@@ -84,12 +84,12 @@ void NewShape::GiveUp() {
     if (keeps) manag_.PushUndoSnapshot();
 }
 
-bool NewShape::IsBaseDrawTool() const { return shape_ && shape_->IsA(ShapeKind::BaseDraw); }
+bool NewShape::IsBaseDrawTool() const { return shape_ && shape_->IsA(ShapeKinds::BaseDraw); }
 
 bool NewShape::IsLineTool() const {
     if (!shape_) return false;
     // A line only in its line sub-mode, which its tool knows.
-    if (shape_->IsA(ShapeKind::Sline)) return construction_ && construction_->CountsAsLineTool();
-    return shape_->IsA(ShapeKind::DimAngle) || shape_->IsA(ShapeKind::ModifLine) ||
-           shape_->IsA(ShapeKind::ChangeParam);
+    if (shape_->IsA(ShapeKinds::Sline)) return construction_ && construction_->CountsAsLineTool();
+    return shape_->IsA(ShapeKinds::DimAngle) || shape_->IsA(ShapeKinds::ModifLine) ||
+           shape_->IsA(ShapeKinds::ChangeParam);
 }

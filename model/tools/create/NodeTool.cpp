@@ -9,9 +9,9 @@
 namespace {
 
 // The stereo node, the mono node and the station are placed alike.
-const ConstructionToolRegistration kStereoNodeTool{ShapeKind::MapNode, ConstructionToolOf<NodeTool, MapNode>()};
-const ConstructionToolRegistration kMonoNodeTool{ShapeKind::MapNodeMono, ConstructionToolOf<NodeTool, MapNodeMono>()};
-const ConstructionToolRegistration kStationTool{ShapeKind::TsNode, ConstructionToolOf<NodeTool, TsNode>()};
+const ConstructionToolRegistration kStereoNodeTool{ShapeKinds::MapNode, ConstructionToolOf<NodeTool, MapNode>()};
+const ConstructionToolRegistration kMonoNodeTool{ShapeKinds::MapNodeMono, ConstructionToolOf<NodeTool, MapNodeMono>()};
+const ConstructionToolRegistration kStationTool{ShapeKinds::TsNode, ConstructionToolOf<NodeTool, TsNode>()};
 
 }  // namespace
 

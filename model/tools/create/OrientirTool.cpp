@@ -11,7 +11,7 @@
 
 namespace {
 
-const ConstructionToolRegistration kOrientirTool{ShapeKind::Orientir, ConstructionToolOf<OrientirTool, Orientir>()};
+const ConstructionToolRegistration kOrientirTool{ShapeKinds::Orientir, ConstructionToolOf<OrientirTool, Orientir>()};
 
 constexpr const char* kVertexNames[3] = {"A", "B", "C"};
 

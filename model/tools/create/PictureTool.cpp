@@ -8,9 +8,9 @@
 
 namespace {
 
-const ConstructionToolRegistration kPictureFileTool{ShapeKind::BmpRectFile,
+const ConstructionToolRegistration kPictureFileTool{ShapeKinds::BmpRectFile,
                                                     ConstructionToolOf<PictureTool, BmpRectFile>()};
-const ConstructionToolRegistration kPictureStreamTool{ShapeKind::BmpRectStream,
+const ConstructionToolRegistration kPictureStreamTool{ShapeKinds::BmpRectStream,
                                                       ConstructionToolOf<PictureTool, BmpRectStream>()};
 
 // The picture stands upright on the point: its axis runs 100 units up from it.

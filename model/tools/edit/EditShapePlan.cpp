@@ -13,18 +13,18 @@
 
 namespace {
 
-bool IsPicture(const Shape* s) { return s->IsA(ShapeKind::BmpRect); }
+bool IsPicture(const Shape* s) { return s->IsA(ShapeKinds::BmpRect); }
 
 bool TakesPartIn(EditShapePlan::HoverStep step, const Shape* s) {
     using Step = EditShapePlan::HoverStep;
     switch (step) {
         case Step::PointListInDeleteMode:
-            return !s->IsA(ShapeKind::Orientir) && !s->IsA(ShapeKind::TsNode);
+            return !s->IsA(ShapeKinds::Orientir) && !s->IsA(ShapeKinds::TsNode);
         case Step::OrdinaryShapes:
-            return !s->IsA(ShapeKind::Orientir) && !s->IsA(ShapeKind::TsNode) && !s->IsA(ShapeKind::Voronka) &&
-                   !IsPicture(s) && !s->IsA(ShapeKind::Arc1);
-        case Step::CratersAndArcs: return s->IsA(ShapeKind::Voronka) || s->IsA(ShapeKind::Arc1);
-        case Step::ArcsInMoveMode: return s->IsA(ShapeKind::Arc1);
+            return !s->IsA(ShapeKinds::Orientir) && !s->IsA(ShapeKinds::TsNode) && !s->IsA(ShapeKinds::Voronka) &&
+                   !IsPicture(s) && !s->IsA(ShapeKinds::Arc1);
+        case Step::CratersAndArcs: return s->IsA(ShapeKinds::Voronka) || s->IsA(ShapeKinds::Arc1);
+        case Step::ArcsInMoveMode: return s->IsA(ShapeKinds::Arc1);
         case Step::Pictures: return IsPicture(s);
     }
     return false;
@@ -119,7 +119,7 @@ void EditShapePlan::DrawOverlay(Graphics* g, ViewPort* vp) {
 void EditShapePlan::OnClick(ViewPort* vp) {
     if (Frame().ToolMode == ToolDelete) return;  // the delete tool takes a double click
     for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Orientir) || s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::Voronka)) continue;
+        if (s->IsA(ShapeKinds::Orientir) || s->IsA(ShapeKinds::MapNode) || s->IsA(ShapeKinds::Voronka)) continue;
         s->OnEditClick(vp);
     }
 }
@@ -131,11 +131,11 @@ bool EditShapePlan::DeleteSelection() {
 
 bool EditShapePlan::DeleteHoveredPlanNode() {
     for (Shape* s : *secondList_) {
-        if (!s->hover || !s->IsA(ShapeKind::MapNode) || s->IsA(ShapeKind::TsNode)) continue;
+        if (!s->hover || !s->IsA(ShapeKinds::MapNode) || s->IsA(ShapeKinds::TsNode)) continue;
         const NodePoint* n = s->AsNodePoint();
         if (!n) continue;
         const int number = n->Number();
-        if (s->IsA(ShapeKind::MapNodeMono)) {
+        if (s->IsA(ShapeKinds::MapNodeMono)) {
             ViewSide view = Frame().ShowPhotoNumber(n->PhotoNumber());
             DeleteMonoMark(view, number);
         } else {
@@ -153,9 +153,9 @@ bool EditShapePlan::DeleteHoveredInMainList() {
     // from where the pointer last was over them.
     if (!active || Frame().ViewSeam(*active) != &manag_) return false;
     for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Orientir) || !s->hover) continue;
-        const NodePoint* n = s->IsA(ShapeKind::MapNode) ? s->AsNodePoint() : nullptr;
-        if (n && s->IsA(ShapeKind::MapNodeMono)) {
+        if (s->IsA(ShapeKinds::Orientir) || !s->hover) continue;
+        const NodePoint* n = s->IsA(ShapeKinds::MapNode) ? s->AsNodePoint() : nullptr;
+        if (n && s->IsA(ShapeKinds::MapNodeMono)) {
             if (!IsPhotoView(active)) continue;
             DeleteMonoMark(*active, n->Number());
             return true;

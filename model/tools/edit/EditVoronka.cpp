@@ -5,7 +5,7 @@
 
 RepaintArea EditVoronka::UpdateHover(ViewPort* vp) {
     for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Voronka)) s->HitTest(nullptr, vp);
+        if (s->IsA(ShapeKinds::Voronka)) s->HitTest(nullptr, vp);
     }
     // A crater cannot tell its ink: the whole view is drawn again.
     return {};
@@ -13,12 +13,12 @@ RepaintArea EditVoronka::UpdateHover(ViewPort* vp) {
 
 void EditVoronka::DrawOverlay(Graphics* g, ViewPort* vp) {
     for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Voronka)) s->DrawHitMark(g, vp);
+        if (s->IsA(ShapeKinds::Voronka)) s->DrawHitMark(g, vp);
     }
 }
 
 void EditVoronka::OnClick(ViewPort* vp) {
     for (Shape* s : *list_) {
-        if (s->IsA(ShapeKind::Voronka)) s->OnEditClick(vp);
+        if (s->IsA(ShapeKinds::Voronka)) s->OnEditClick(vp);
     }
 }

@@ -141,9 +141,9 @@ TEST_F(DialogTest, LineModeOnlyForLinesAndCurves) {
         bool lineMode;
     };
     const Case cases[] = {
-        {ShapeKind::Sline, true},      {ShapeKind::Spline, true},  {ShapeKind::RectShape, false},
-        {ShapeKind::MyText, false},    {ShapeKind::DimLine, false}, {ShapeKind::DimPlan, false},
-        {ShapeKind::Arc1, false},      {ShapeKind::SlineHide, false},  // the photographs' hidden line is no Sline
+        {ShapeKinds::Sline, true},      {ShapeKinds::Spline, true},  {ShapeKinds::RectShape, false},
+        {ShapeKinds::MyText, false},    {ShapeKinds::DimLine, false}, {ShapeKinds::DimPlan, false},
+        {ShapeKinds::Arc1, false},      {ShapeKinds::SlineHide, false},  // the photographs' hidden line is no Sline
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -260,7 +260,7 @@ TEST_F(DialogTest, ADecimalCommaIsReadAsThePointWhateverTheLocale) {
 TEST_F(DialogTest, ModalRunAppliesOnOkAndChangesNothingOnCancel) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok);
-        StyledShape line(ShapeKind::Sline);
+        StyledShape line(ShapeKinds::Sline);
         line.SetColor(5, 6, 7);
         line.layer = 50;
         line.dash = 2;

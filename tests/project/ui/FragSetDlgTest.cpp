@@ -109,7 +109,7 @@ TEST_F(LibraryDialog, AnchorIsTakenOverThePictureAndReplacedByTheNextClick) {
     preview.SetAnchorAt(first);
     preview.SetAnchorAt(second);
     int nodes = 0;
-    for (Shape* s : preview.Fragments().list1) nodes += s->IsA(ShapeKind::MapNode);
+    for (Shape* s : preview.Fragments().list1) nodes += s->IsA(ShapeKinds::MapNode);
     EXPECT_EQ(nodes, 1);
     std::unique_ptr<BmpRectFrag> frag = preview.TakeFragment();
     ASSERT_TRUE(frag);
