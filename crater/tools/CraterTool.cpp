@@ -13,7 +13,9 @@
 
 namespace {
 
-const ConstructionToolRegistration kCraterTool{ShapeKinds::Voronka, ConstructionToolOf<CraterTool, Voronka>()};
+// One crater per start: the wizard takes the kept one.
+const ConstructionToolRegistration kCraterTool{ShapeKinds::Voronka, ConstructionToolOf<CraterTool, Voronka>(),
+                                               ToolRestart::None};
 
 QPointF Drawn(PointD p) { return QPointF(p.x, -p.y); }
 
@@ -95,7 +97,6 @@ void CraterTool::OnClick(ViewPort* vp) {
 
 ConstructionEnd CraterTool::Ending() const {
     ConstructionEnd ending;
-    ending.restart = false;
     // Kept in the drawing, the crater goes into the wizard.
     ending.afterKept = [&crater = crater_] { crater.OnComplete(); };
     return ending;

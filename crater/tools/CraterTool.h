@@ -22,8 +22,7 @@ public:
     // node, or on a node the crater already holds, is refused with a message and the step
     // stays. The fifth completes the crater.
     void OnClick(ViewPort* vp) override;
-    // The completed crater is kept with an undo step and loaded into the wizard; no other
-    // crater follows.
+    // The completed crater is kept with an undo step and loaded into the wizard.
     ConstructionEnd Ending() const override;
 
 private:

@@ -6,8 +6,9 @@
 
 namespace {
 
-const ConstructionToolRegistration kFragmentTool{ShapeKinds::BmpRectFrag,
-                                                 ConstructionToolOf<FragmentTool, BmpRectFrag>()};
+// One placing per choice in the dialog: nothing follows the kept shape but its undo step.
+const ConstructionToolRegistration kFragmentTool{ShapeKinds::BmpRectFrag, ConstructionToolOf<FragmentTool, BmpRectFrag>(),
+                                                 ToolRestart::None};
 
 }  // namespace
 
@@ -76,10 +77,4 @@ void FragmentTool::Scale(bool up) {
         frag_.ScaleUp();
     else
         frag_.ScaleDown();
-}
-
-ConstructionEnd FragmentTool::Ending() const {
-    ConstructionEnd ending;
-    ending.restart = false;
-    return ending;
 }

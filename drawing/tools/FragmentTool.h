@@ -22,8 +22,6 @@ public:
     // Takes the point (snapped to a node, bound to it) for the current step; a second point
     // on the first gives no direction and is not taken.
     void OnClick(ViewPort* vp) override;
-    // One placing per choice in the dialog: nothing follows the kept shape but its undo step.
-    ConstructionEnd Ending() const override;
 
     // One + or - press while the fragment is being placed, on the sides the settings select.
     void Scale(bool up);

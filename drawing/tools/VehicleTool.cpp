@@ -5,7 +5,9 @@
 
 namespace {
 
-const ConstructionToolRegistration kVehicleTool{ShapeKinds::CarFrag, ConstructionToolOf<VehicleTool, CarFrag>()};
+// One placing per choice in the dialog: nothing follows the kept shape but its undo step.
+const ConstructionToolRegistration kVehicleTool{ShapeKinds::CarFrag, ConstructionToolOf<VehicleTool, CarFrag>(),
+                                                ToolRestart::None};
 
 }  // namespace
 
@@ -51,10 +53,4 @@ void VehicleTool::OnClick(ViewPort* vp) {
             return;
         case Step::Done: return;
     }
-}
-
-ConstructionEnd VehicleTool::Ending() const {
-    ConstructionEnd ending;
-    ending.restart = false;
-    return ending;
 }

@@ -21,8 +21,6 @@ public:
     // Takes the point (a snapped node's, else the cursor) for the current step; a second
     // point on the first gives no direction and is not taken.
     void OnClick(ViewPort* vp) override;
-    // One placing per choice in the dialog: nothing follows the kept shape but its undo step.
-    ConstructionEnd Ending() const override;
 
 private:
     CarFrag& car_;

@@ -11,11 +11,11 @@ class Graphics;
 class Shape;
 class ViewPort;
 
-// What follows once the shape of a construction is complete and kept in the drawing.
+// What follows once the shape of a construction is complete and kept in the drawing (the
+// next shape, or none, is the tool's registration's: ToolRestart).
 struct ConstructionEnd {
     bool recomputeOrientation = false;  // the photographs' orientation is worked out again first
     bool undoStep = true;               // the kept shape is an undo step of the drawing
-    bool restart = true;                // the next shape of the same kind is started
     std::function<void()> afterKept;    // run once the shape is kept (with its undo step)
 };
 
@@ -49,6 +49,6 @@ public:
     // (the line in its line sub-mode). The base never does.
     virtual bool CountsAsLineTool() const;
     // What the end of a completed construction does after keeping the shape: by default
-    // an undo step and the next shape of the kind.
+    // an undo step.
     virtual ConstructionEnd Ending() const;
 };

@@ -59,7 +59,7 @@ void NewShape::Finish() {
 bool NewShape::EndIfComplete() {
     if (!shape_ || !shape_->IsComplete()) return false;
     const ConstructionEnd ending = construction_ ? construction_->Ending() : ConstructionEnd{};
-    const ToolCode next = ending.restart ? restart_ : ToolNone;
+    const ToolCode next = RestartOf(shape_->Kind()) == ToolRestart::SameTool ? restart_ : ToolNone;
     const bool onPlan = shape_->planFlag;
     if (manag_.CurrentTool() == this) {
         manag_.CancelTool();

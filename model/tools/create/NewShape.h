@@ -19,7 +19,7 @@ public:
 
     // Takes the shape to build (owned until Finish keeps or deletes it) and makes the
     // construction tool of its kind; `restart` is the tool code whose shape follows a
-    // completed one (none: the construction is made once).
+    // completed one when the kind's tool restarts (none: the construction is made once).
     void SetShape(std::unique_ptr<Shape> shape, ToolCode restart = ToolNone);
     Shape* GetShape() const { return shape_.get(); }
     // The construction tool driving the shape; null without a shape.
@@ -38,8 +38,9 @@ public:
     void Finish() override;
     // The end of a construction whose shape is complete, the one every route takes (a
     // completing click, a typed value, a curve finished): the manager's tool ends keeping the
-    // shape, then the construction's Ending follows (the undo step, the next shape). False,
-    // and nothing changes, while the shape is incomplete or there is none.
+    // shape, then the construction's Ending follows (the undo step), then the next shape when
+    // the kind's tool is registered to restart (RestartOf). False, and nothing changes, while
+    // the shape is incomplete or there is none.
     bool EndIfComplete();
     // Given up, the construction keeps only what it built outside its shape, with an undo step.
     void GiveUp() override;
