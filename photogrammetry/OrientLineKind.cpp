@@ -12,6 +12,7 @@ std::unique_ptr<Shape> ReadOnPhoto(const XmlDoc& doc, const XmlDoc::LineRange& o
 ShapeKindEntry OrientLineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::OrientLine;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolStitchLine};
     e.create = CreateAs<OrientLine>;
     e.xmlType = "OrientLine";

@@ -7,6 +7,7 @@ namespace {
 ShapeKindEntry PointMulti2Entry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::PointMulti2;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolPlacePlan};
     e.create = CreateAs<PointMulti2>;
     e.clone = CopyAs<PointMulti2>;

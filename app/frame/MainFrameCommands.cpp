@@ -301,28 +301,23 @@ void CMainFrame::ModeToggle(int id, ToolCode mode) {
     }
     CloseAllTools(false);
     SwitchToolMode(mode);
-    switch (mode) {
-        case ToolDimLine:
-        case ToolChangeParam:
-            tools_->StartNewShapeAll(mode);
-            tools_->StartPlanShape(mode);
-            break;
-        case ToolDimPlan:
-        case ToolDimAngle: tools_->StartPlanShape(mode); break;
-        case ToolCurveDim:
-            tools_->StartPlanShape(mode);
-            View(ViewKind::PlanView)->setFocus(Qt::OtherFocusReason);
-            break;
-        case ToolText: tools_->StartTextTool(); break;
-        case ToolDelete:
-            tools_->StartDeleteToolAll();
-            tools_->SetPlanEditTool();
-            break;
-        case ToolMove:
-            tools_->SetPhotoEditTools();
-            tools_->SetPlanEditTool();
-            break;
-        default: break;
+    // The shape codes are numbers their kinds claim, not enumerators: no switch.
+    if (mode == ToolDimLine || mode == ToolChangeParam) {
+        tools_->StartNewShapeAll(mode);
+        tools_->StartPlanShape(mode);
+    } else if (mode == ToolDimPlan || mode == ToolDimAngle) {
+        tools_->StartPlanShape(mode);
+    } else if (mode == ToolCurveDim) {
+        tools_->StartPlanShape(mode);
+        View(ViewKind::PlanView)->setFocus(Qt::OtherFocusReason);
+    } else if (mode == ToolText) {
+        tools_->StartTextTool();
+    } else if (mode == ToolDelete) {
+        tools_->StartDeleteToolAll();
+        tools_->SetPlanEditTool();
+    } else if (mode == ToolMove) {
+        tools_->SetPhotoEditTools();
+        tools_->SetPlanEditTool();
     }
 }
 

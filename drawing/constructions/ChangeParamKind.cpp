@@ -7,6 +7,7 @@ namespace {
 ShapeKindEntry ChangeParamEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::ChangeParam;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolChangeParam};
     e.create = CreateAs<ChangeParam>;
     return e;

@@ -8,6 +8,7 @@ namespace {
 ShapeKindEntry FilletLineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::FilletLine;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolFillet};
     e.create = CreateAs<FilletLine>;
     return e;

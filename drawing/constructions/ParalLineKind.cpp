@@ -8,6 +8,7 @@ namespace {
 ShapeKindEntry ParalLineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::ParalLine;
+    e.parent = ShapeKinds::ModifLine;
     e.codes = {ToolParallel};
     e.create = CreateAs<ParalLine>;
     return e;

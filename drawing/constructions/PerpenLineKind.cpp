@@ -8,6 +8,7 @@ namespace {
 ShapeKindEntry PerpenLineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::PerpenLine;
+    e.parent = ShapeKinds::ModifLine;
     e.codes = {ToolPerpendicular};
     e.create = CreateAs<PerpenLine>;
     return e;

@@ -8,6 +8,7 @@ namespace {
 ShapeKindEntry StretchLineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::StretchLine;
+    e.parent = ShapeKinds::ModifLine;
     e.codes = {ToolStretch};
     e.create = CreateAs<StretchLine>;
     return e;

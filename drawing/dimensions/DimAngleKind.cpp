@@ -8,6 +8,7 @@ namespace {
 ShapeKindEntry DimAngleEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::DimAngle;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolDimAngle};
     e.create = CreateAs<DimAngle>;
     e.clone = CopyAs<DimAngle>;

@@ -14,6 +14,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 ShapeKindEntry DimSplineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::DimSpline;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolCurveDim};
     e.create = CreateAs<DimSpline>;
     e.clone = CopyAs<DimSpline>;

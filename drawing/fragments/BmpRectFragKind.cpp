@@ -23,6 +23,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 ShapeKindEntry BmpRectFragEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::BmpRectFrag;
+    e.parent = ShapeKinds::BmpRectStream;
     e.codes = {ToolFragment};
     e.create = CreateAs<BmpRectFrag>;
     e.clone = CopyFragment;

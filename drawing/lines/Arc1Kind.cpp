@@ -13,6 +13,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 ShapeKindEntry Arc1Entry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::Arc1;
+    e.parent = ShapeKinds::BaseDraw;
     e.clone = CopyAs<Arc1>;
     e.xmlType = "Arc1";
     e.planReader = ReadOnPlan;

@@ -7,6 +7,7 @@ namespace {
 ShapeKindEntry LineViewEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::LineView;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolViewLine};
     e.create = CreateAs<LineView>;
     return e;

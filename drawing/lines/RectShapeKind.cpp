@@ -16,6 +16,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 ShapeKindEntry RectShapeEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::RectShape;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolRect};
     e.create = CreateAs<RectShape>;
     e.clone = CopyAs<RectShape>;

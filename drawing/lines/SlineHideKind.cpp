@@ -14,6 +14,7 @@ std::unique_ptr<Shape> ReadOnPhoto(const XmlDoc& doc, const XmlDoc::LineRange& o
 ShapeKindEntry SlineHideEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::SlineHide;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolHiddenLine};
     e.create = CreateAs<SlineHide>;
     e.xmlType = "SlineHide";

@@ -16,6 +16,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 ShapeKindEntry SlineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::Sline;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolLine};
     e.create = CreateAs<Sline>;
     e.clone = CopyAs<Sline>;

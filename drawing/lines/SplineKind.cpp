@@ -14,6 +14,7 @@ std::unique_ptr<Shape> ReadOnPlan(const XmlDoc& doc, const XmlDoc::LineRange& ob
 ShapeKindEntry SplineEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::Spline;
+    e.parent = ShapeKinds::BaseDraw;
     e.codes = {ToolCurve};
     e.create = CreateAs<Spline>;
     e.clone = CopyAs<Spline>;

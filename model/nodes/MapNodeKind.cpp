@@ -1,4 +1,5 @@
-// The stereo and mono nodes in the shape-kind table, with their photograph readers.
+// The stereo and mono nodes in the shape-kind table, with their photograph readers, and
+// the place of a measuring object's vertex in the kind tree.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -67,6 +68,7 @@ const ShapeKindRegistration kMapNode{MapNodeEntry()};
 ShapeKindEntry MapNodeMonoEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::MapNodeMono;
+    e.parent = ShapeKinds::MapNode;
     e.codes = {ToolMonoNode};
     e.create = CreateAs<MapNodeMono>;
     e.clone = CopyAs<MapNodeMono>;
@@ -77,5 +79,8 @@ ShapeKindEntry MapNodeMonoEntry() {
 }
 
 const ShapeKindRegistration kMapNodeMono{MapNodeMonoEntry()};
+
+// A measuring object's vertex is a node; no entry makes one (its measuring object does).
+const KindParentRegistration kMapNodeOrient{ShapeKinds::MapNodeOrient, ShapeKinds::MapNode};
 
 }  // namespace

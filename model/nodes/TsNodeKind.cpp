@@ -7,6 +7,7 @@ namespace {
 ShapeKindEntry TsNodeEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::TsNode;
+    e.parent = ShapeKinds::MapNode;
     e.codes = {ToolStation};
     e.create = CreateAs<TsNode>;
     e.clone = CopyAs<TsNode>;

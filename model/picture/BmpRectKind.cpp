@@ -26,6 +26,7 @@ std::unique_ptr<Shape> ReadStreamPicture(const XmlDoc& doc, const XmlDoc::LineRa
 ShapeKindEntry BmpRectFileEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::BmpRectFile;
+    e.parent = ShapeKinds::BmpRect;
     e.codes = {ToolPictureFile};
     e.create = CreateAs<BmpRectFile>;
     return e;
@@ -36,6 +37,7 @@ const ShapeKindRegistration kBmpRectFile{BmpRectFileEntry()};
 ShapeKindEntry BmpRectStreamEntry() {
     ShapeKindEntry e;
     e.kind = ShapeKinds::BmpRectStream;
+    e.parent = ShapeKinds::BmpRect;
     e.codes = {ToolPictureStream};
     e.create = CreateAs<BmpRectStream>;
     e.xmlType = "BmpRect";

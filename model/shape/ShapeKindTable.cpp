@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "model/shape/ShapeFactory.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ std::vector<ShapeKindEntry>& RegisteredEntries() {
     return entries;
 }
 
-std::string KindName(ShapeKind kind) { return "class " + std::to_string(static_cast<int>(kind)); }
+std::string KindName(ShapeKind kind) { return "class " + std::string(kind.Name()); }
 
 template <typename Key>
 void Claim(std::map<Key, std::size_t>& index, const Key& key, std::size_t entry, const std::string& what) {
@@ -34,9 +33,9 @@ void ShapeKindTable::Index() {
         Claim(byKind, e.kind, i, KindName(e.kind));
         for (ToolCode code : e.codes) {
             Claim(byCode, code, i, "code " + std::to_string(ToolNumber(code)));
-            if (ShapeKindOfCode(code) != e.kind)
-                throw ShapeKindTableError("shape kind table: code " + std::to_string(ToolNumber(code)) + " does not name " +
-                                          KindName(e.kind));
+            if (IsFrameMode(code))
+                throw ShapeKindTableError("shape kind table: code " + std::to_string(ToolNumber(code)) +
+                                          " is a mode of the frame's own, claimed by " + KindName(e.kind));
         }
         if (e.photoReader) Claim(photoTypes, e.xmlType, i, "photograph reader \"" + e.xmlType + "\"");
         if (e.planReader) Claim(planTypes, e.xmlType, i, "plan reader \"" + e.xmlType + "\"");
@@ -86,7 +85,10 @@ void ShapeKindTable::Remove(ShapeKind kind) {
     Index();
 }
 
-ShapeKindRegistration::ShapeKindRegistration(ShapeKindEntry entry) { RegisteredEntries().push_back(std::move(entry)); }
+ShapeKindRegistration::ShapeKindRegistration(ShapeKindEntry entry) {
+    const KindParentRegistration placed(entry.kind, entry.parent);
+    RegisteredEntries().push_back(std::move(entry));
+}
 
 int StoredOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object) {
     double v = 0.0;

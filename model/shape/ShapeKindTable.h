@@ -54,7 +54,10 @@ enum class PhotoReadPass { None, Nodes, Lines };
 
 struct ShapeKindEntry {
     ShapeKind kind = ShapeKinds::Shape;
-    std::vector<ToolCode> codes;  // tool-mode codes that make the class; may be empty
+    ShapeKind parent = ShapeKinds::Shape;  // the kind's place in the kind tree (KindIsA)
+    // The tool-mode codes that make the class, its numbers in the frame's numbering; may be
+    // empty.
+    std::vector<ToolCode> codes;
     std::function<std::unique_ptr<Shape>()> create;
     // A copy through the class's copy constructor; empty for a class that is not copied.
     // Null when `from` only reports the kind without being of the class.
@@ -89,8 +92,7 @@ public:
 class ShapeKindTable {
 public:
     // Throws ShapeKindTableError when two entries claim one code, one class, or one
-    // photograph or plan reader type, or when an entry's code names another class in the
-    // frame's numbering (ShapeKindOfCode).
+    // photograph or plan reader type, or when an entry claims a mode of the frame's own.
     explicit ShapeKindTable(std::vector<ShapeKindEntry> entries);
 
     // The program's table, built from every registered entry on first use.
@@ -122,7 +124,8 @@ int StoredOrientNumber(const XmlDoc& doc, const XmlDoc::LineRange& object);
 
 // Registers an entry for the program's table; a static object of the class's own folder:
 //   const ShapeKindRegistration kDimLine{DimLineEntry()};
-// The entries are read when the table is first used, after every static object was made.
+// The entries are read when the table is first used, after every static object was made;
+// the kind's parent is placed in the kind tree at once (KindParentRegistration).
 struct ShapeKindRegistration {
     explicit ShapeKindRegistration(ShapeKindEntry entry);
 };

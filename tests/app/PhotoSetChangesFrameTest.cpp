@@ -263,7 +263,7 @@ void PlaceObjects(SceneProgram& program, const std::vector<PointD>& nodes, Point
         }
     }
     const TieNodes at{nodes.at(2), nodes.at(4), nodes};
-    for (const TieTool& tool : TieTools()) ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << static_cast<int>(tool.kind);
+    for (const TieTool& tool : TieTools()) ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << tool.kind;
 }
 
 PointD StationPlace(CMainFrame& frame, const fs::path& file) {
@@ -520,7 +520,7 @@ TEST_F(PhotoSetChanges, AnObjectWhoseNodeIsMissingAtOpeningStaysUntiedAndIsNamed
     std::vector<PointD> nodes;
     for (int n = 1; n <= 5; ++n) nodes.push_back(PlanStereoNode(frame, n)->DrawPoint());
     const TieNodes at{nodes[2], nodes[4], nodes};
-    for (const TieTool& tool : TieTools()) ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << static_cast<int>(tool.kind);
+    for (const TieTool& tool : TieTools()) ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << tool.kind;
     const DrawingRecord made = Record(frame, 1);
     const fs::path file = program.folder / "missing.zkv";
     ASSERT_NO_FATAL_FAILURE(SaveProject(program.rig, program.host, file));

@@ -209,7 +209,7 @@ protected:
         TieNodes at{nodes.at(static_cast<std::size_t>(a - 1))->DrawPoint(), nodes.at(static_cast<std::size_t>(b - 1))->DrawPoint(), {}};
         for (MapNode* n : nodes) at.all.push_back(n->DrawPoint());
         for (const TieTool& tool : TieTools()) {
-            ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << static_cast<int>(tool.kind);
+            ASSERT_NO_FATAL_FAILURE(tool.place(program, at)) << tool.kind;
             ObjectTruth truth;
             if (tool.kind == ShapeKinds::Voronka) {
                 for (std::size_t k = 0; k < nodes.size() && k < 5; ++k) truth.push_back({static_cast<int>(k) + 1, at.all[k]});

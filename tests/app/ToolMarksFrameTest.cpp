@@ -43,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string KindName(ShapeKind kind) { return "shape kind " + std::to_string(static_cast<int>(kind)); }
+std::string KindName(ShapeKind kind) { return "shape kind " + std::string(kind.Name()); }
 
 PointD Along(PointD a, PointD b, double t) { return PointD(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)); }
 PointD Shifted(PointD p, double dx, double dy) { return PointD(p.x + dx, p.y + dy); }

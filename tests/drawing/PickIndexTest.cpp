@@ -541,7 +541,7 @@ TEST(PickIndex, WhereAnEditMovesTheReachTheIndexFindsWhatEveryShapeTestedFinds) 
         for (ShapeKind kind : kinds) {
             for (const Widening& edit : edits) {
                 for (double scale : {40.0, 120.0, 300.0, 700.0}) {
-                    const std::string where = "kind " + std::to_string(static_cast<int>(kind)) + ", " + edit.name +
+                    const std::string where = "kind " + std::string(kind.Name()) + ", " + edit.name +
                                               ", " + std::to_string(static_cast<int>(scale)) + " px/m, node size " +
                                               std::to_string(nodeSize);
                     SCOPED_TRACE(where);

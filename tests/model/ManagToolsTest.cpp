@@ -95,8 +95,8 @@ TEST_F(ManagTools, NewShapeQueriesReportOnTheShapeBeingBuilt) {
         auto s = std::make_unique<TestShape>(c.kind);
         s->step = c.step;
         Build(m, std::move(s));
-        EXPECT_EQ(m.CurrentTool()->IsBaseDrawTool(), c.baseDraw) << static_cast<int>(c.kind);
-        EXPECT_EQ(m.CurrentTool()->IsLineTool(), c.lineTool) << static_cast<int>(c.kind);
+        EXPECT_EQ(m.CurrentTool()->IsBaseDrawTool(), c.baseDraw) << c.kind;
+        EXPECT_EQ(m.CurrentTool()->IsLineTool(), c.lineTool) << c.kind;
         EXPECT_FALSE(m.EditShapeTool()->IsLineTool());
         m.NewShapeTool()->SetShape(nullptr);
     }

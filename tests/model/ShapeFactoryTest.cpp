@@ -64,9 +64,9 @@ TEST(ShapeFactory, CloneOrderDecidesTheCopiedClass) {
     };
     for (const Case& c : cases) {
         TestShape s(c.kind);
-        EXPECT_EQ(CloneKindOf(s), c.copiedAs) << static_cast<int>(c.kind);
+        EXPECT_EQ(CloneKindOf(s), c.copiedAs) << c.kind;
         if (!c.copiedAs) {
-            EXPECT_EQ(CloneShape(&s), nullptr) << static_cast<int>(c.kind);
+            EXPECT_EQ(CloneShape(&s), nullptr) << c.kind;
         }
     }
     EXPECT_EQ(CloneShape(nullptr), nullptr);
@@ -92,7 +92,7 @@ TEST(ShapeKind, KindTestsFollowTheKindTreeNotTheClasses) {
         {ShapeKinds::Voronka, ShapeKinds::Shape, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KindIsA(c.kind, c.base), c.isA) << static_cast<int>(c.kind) << " / " << static_cast<int>(c.base);
+        EXPECT_EQ(KindIsA(c.kind, c.base), c.isA) << c.kind << " / " << c.base;
     }
 }
 

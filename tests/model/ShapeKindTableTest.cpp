@@ -180,7 +180,7 @@ TEST(ShapeKindTable, EntriesThatShareACodeAClassOrAReaderAreRefused) {
     } refused[] = {
         {"one code", {Entry(ShapeKinds::DimLine, {ToolDimLine}), Entry(ShapeKinds::DimPlan, {ToolDimLine})}},
         {"one class", {Entry(ShapeKinds::DimLine, {ToolDimLine}), Entry(ShapeKinds::DimLine, {})}},
-        {"a code of another class", {Entry(ShapeKinds::DimLine, {ToolDimPlan})}},
+        {"a mode of the frame's own", {Entry(ShapeKinds::DimLine, {ToolMove})}},
         {"one plan reader type", {planA, planB}},
         {"one photograph reader type", {photoA, photoB}},
     };

@@ -146,7 +146,7 @@ TEST_F(DialogTest, LineModeOnlyForLinesAndCurves) {
         {ShapeKinds::Arc1, false},      {ShapeKinds::SlineHide, false},  // the photographs' hidden line is no Sline
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
+        SCOPED_TRACE(c.kind.Name());
         StyledShape shape(c.kind);
         shape.SetColor(10, 20, 30);
         shape.layer = 50;
