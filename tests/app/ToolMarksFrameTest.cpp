@@ -254,6 +254,10 @@ TEST_F(ToolMarks, EveryPickingToolEndsWithoutAMarkAndAWholePicture) {
               });
               click(OnFirst(0.5))();
               EXPECT_TRUE(watch.Fired());
+              // The window system hands the main window and its focused view back once the
+              // modal dialog is gone; here no window system does, whatever tool ran before.
+              frame.activateWindow();
+              view.setFocus(Qt::OtherFocusReason);
           }}},
         {ShapeKinds::BmpRectFrag,
          {"fragment", [this] { TakeUpStopFragment(frame); }, {}, OnFirst(0.5), [&] {
