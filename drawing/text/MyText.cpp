@@ -78,10 +78,12 @@ void SetMovingText(MyText* text) { theMovingText = text; }
 
 MyText::MyText() : brush_(TextColor(0)), leaderPen_(TextColor(0), Frame().Data().dimWid) { layer = kTextLayer; }
 
-MyText::MyText(const MyText& other) : Shape(), leaderPen_(other.leaderPen_) { CopyFrom(other); }
+MyText::MyText(const MyText& other) : Shape(other), leaderPen_(other.leaderPen_) { CopyFrom(other); }
 
 MyText& MyText::operator=(const MyText& other) {
-    if (this != &other) CopyFrom(other);
+    if (this == &other) return *this;
+    Shape::operator=(other);
+    CopyFrom(other);
     return *this;
 }
 
@@ -90,9 +92,6 @@ MyText::~MyText() {
 }
 
 void MyText::CopyFrom(const MyText& other) {
-    CopyBase(other);
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
     anchorPoint = other.anchorPoint;
     leaderEnd = other.leaderEnd;
     scale_ = other.scale_;
@@ -102,7 +101,6 @@ void MyText::CopyFrom(const MyText& other) {
     anchorCode_ = other.anchorCode_;
     leader_ = other.leader_;
     colref_ = other.colref_;
-    step = other.step;
     editBackup_.reset();
     textDefined_ = false;
 }
@@ -310,6 +308,8 @@ void MyText::CancelEdit() {
     const bool defined = textDefined_;
     *this = *backup;
     textDefined_ = defined;
+    // The backup was taken from the hovered text at the start of the edit.
+    hover = false;
     editState = kEditIdle;
 }
 

@@ -127,6 +127,8 @@ private:
     void DrawHoverOutline(Graphics* g, ViewPort* vp);
     void OpenEditDialog();
     void FinishEdit();
+    // The members of the class the copy and the assignment take over (the base fields
+    // come with the base's copy).
     void CopyFrom(const MyText& other);
 
     float scale_ = 1.0f;
