@@ -102,6 +102,8 @@ void MyText::CopyFrom(const MyText& other) {
     leader_ = other.leader_;
     colref_ = other.colref_;
     editBackup_.reset();
+    // Without the backup there is no edit to go on with: a copy is at rest.
+    editState = kEditIdle;
     textDefined_ = false;
 }
 
@@ -303,14 +305,13 @@ void MyText::CancelEdit() {
     hover = false;
     if (theMovingText == this) theMovingText = nullptr;
     if (!editBackup_) return;
-    // The assignment drops the backup itself.
+    // The assignment drops the backup itself and leaves the text at rest.
     const std::unique_ptr<MyText> backup = std::move(editBackup_);
     const bool defined = textDefined_;
     *this = *backup;
     textDefined_ = defined;
     // The backup was taken from the hovered text at the start of the edit.
     hover = false;
-    editState = kEditIdle;
 }
 
 // --- following nodes and the plan ---

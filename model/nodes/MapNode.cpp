@@ -81,6 +81,9 @@ MapNode::MapNode(const std::string& name, const PointD& position) : MapNode() {
 MapNode::MapNode(const MapNode& other) : Shape(other), NodePoint() {
     CopyFields(other);
     origPoint3d = other.origPoint3d;
+    // The measuring object and the complete flag of a copy are a new shape's.
+    orientNumber = 1;
+    complete = false;
 }
 
 void MapNode::Assign(const MapNode& other) {

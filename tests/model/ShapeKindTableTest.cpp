@@ -123,7 +123,7 @@ std::unique_ptr<Shape> MadeOfKind(const ShapeKindEntry& entry) {
     return nullptr;
 }
 
-TEST(ShapeKindTable, EveryCopiedKindsCopyCarriesEveryBaseField) {
+TEST(ShapeKindTable, EveryCopiedKindsCopyCarriesEveryBaseFieldButTheOwner) {
     MapNode a, b;
     ShapeList list;
     for (const ShapeKindEntry& entry : ShapeKindTable::Program().Entries()) {
@@ -134,6 +134,18 @@ TEST(ShapeKindTable, EveryCopiedKindsCopyCarriesEveryBaseField) {
         SetDistinctBaseFields(*made, &a, &b, &list);
         const std::unique_ptr<Shape> copy = entry.clone(*made);
         ASSERT_NE(copy, nullptr);
+        // What a class's own rule gives its copy afresh: a node copy's measuring object and
+        // complete flag are a new shape's; a label's copy, without its edit backup, is at rest.
+        if (copy->IsA(ShapeKind::MapNode)) {
+            EXPECT_EQ(copy->orientNumber, 1);
+            EXPECT_FALSE(copy->complete);
+            copy->orientNumber = made->orientNumber;
+            copy->complete = made->complete;
+        }
+        if (copy->IsA(ShapeKind::MyText)) {
+            EXPECT_EQ(copy->editState, kEditIdle);
+            copy->editState = made->editState;
+        }
         ExpectBaseFieldsCopied(*copy, *made);
     }
 }

@@ -129,24 +129,27 @@ TEST(Shape, UndoPointStopsAtTheFixedPoints) {
     EXPECT_EQ(line.points.back().x, 2.0);
 }
 
+// A shape with the base's copy and assignment and nothing of its own.
+struct PlainShape : Shape {
+    PlainShape() = default;
+    PlainShape(const PlainShape&) = default;
+    using Shape::operator=;
+};
+
 TEST(Shape, ACopyTakesEveryBaseFieldButTheOwnerAndAnAssignedShapeKeepsItsOwner) {
     ShapeList list, other;
-    TestShape src, a, b;
+    PlainShape src, a, b;
     SetDistinctBaseFields(src, &a, &b, &list);
 
-    const TestShape copy(src);
+    const PlainShape copy(src);
     ExpectBaseFieldsCopied(copy, src);
 
-    TestShape assigned;
+    PlainShape assigned;
     other.Append(&assigned);
     assigned = src;
-    {
-        SCOPED_TRACE("assigned");
-        TestShape detached(assigned);
-        ExpectBaseFieldsCopied(detached, src);
-    }
     EXPECT_EQ(assigned.owner, &other);
-    other.Clear();
+    assigned.owner = nullptr;
+    ExpectBaseFieldsCopied(assigned, src);
 }
 
 }  // namespace
