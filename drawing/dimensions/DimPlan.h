@@ -45,8 +45,7 @@ public:
     // A new dimension's three points, in order (the reader's form).
     void SetPoints(const DimPoint& first, const DimPoint& second, const DimPoint& label);
 
-    // TextBox(): corners B1..B4 of the value text (drawing coordinates) as the last hit
-    // test placed it.
+    // The text box (TextBox) is in drawing coordinates, as the last hit test placed it.
 
     // What a drawing of the dimension puts where (drawing coordinates, y down): the
     // dimension line, the extension line to a text outside the arrows, and the text.

@@ -98,6 +98,8 @@ void Shape::ForgetReferencesTo(const DyingShapes& gone) {
 
 Shape::Shape(const Shape& other) { *this = other; }
 
+// Every base field but the owner. A new field is taken here, and the copy test over the
+// shape-kind table checks it once the test's base-field values give it one of its own.
 Shape& Shape::operator=(const Shape& other) {
     if (this == &other) return *this;
     hitPriority = other.hitPriority;
