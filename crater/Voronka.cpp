@@ -59,13 +59,9 @@ Voronka::Voronka() : thinPen(CraterColor(), Frame().Data().lineWidth), thickPen(
 }
 
 Voronka::Voronka(const Voronka& other)
-    : Shape(), bSetParam(other.bSetParam), R(other.R), H(other.H), layers(other.layers), h(other.h),
+    : Shape(other), bSetParam(other.bSetParam), R(other.R), H(other.H), layers(other.layers), h(other.h),
       number(other.number), nodeNumbers(other.nodeNumbers), moreNodes_(other.moreNodes_), thinPen(other.thinPen),
       thickPen(other.thickPen) {
-    CopyBase(other);
-    layer = other.layer;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
     identity = other.identity;
     if (CraterWizard* w = OpenCraterWizard()) w->CraterCopied(*this);
 }

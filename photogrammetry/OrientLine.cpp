@@ -56,19 +56,13 @@ OrientLine::OrientLine() {
 }
 
 OrientLine::OrientLine(const OrientLine& other)
-    : Shape(),
+    : Shape(other),
       stripWidth(other.stripWidth),
       hitWidth(other.hitWidth),
       dashStyle(other.dashStyle),
       arrowPen(other.arrowPen),
       hitBrush(other.hitBrush),
-      hoverMark(other.hoverMark) {
-    CopyBase(other);
-    points = other.points;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
-    r = other.r, g = other.g, b = other.b;
-}
+      hoverMark(other.hoverMark) {}
 
 void OrientLine::MakePens() {
     // A yellow line with an open V at its second end; the V scales with the nominal width.

@@ -3,10 +3,8 @@
 #include "model/shape/NodePoint.h"
 
 PointMulti2::PointMulti2(const PointMulti2& other)
-    : Shape(), point(other.point), nodeNumber(other.nodeNumber), page1(other.page1), page2(other.page2),
-      page3(other.page3) {
-    CopyBase(other);
-}
+    : Shape(other), point(other.point), nodeNumber(other.nodeNumber), page1(other.page1), page2(other.page2),
+      page3(other.page3) {}
 
 void PointMulti2::TakeNode(const Shape& node, PointD at) {
     const NodePoint* n = node.AsNodePoint();

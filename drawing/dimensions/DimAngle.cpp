@@ -26,7 +26,7 @@ DimAngle::DimAngle() {
 }
 
 DimAngle::DimAngle(const DimAngle& other)
-    : Shape(),
+    : Shape(other),
       apex(other.apex),
       radiusPoint(other.radiusPoint),
       pointA(other.pointA),
@@ -35,12 +35,6 @@ DimAngle::DimAngle(const DimAngle& other)
       sweepAngle(other.sweepAngle),
       first_(other.first_),
       second_(other.second_) {
-    CopyBase(other);
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    producesResults = true;
-    step = other.step;
     for (const auto& s : other.produced_)
         if (Shape* copy = s->Clone()) produced_.emplace_back(copy);
 }

@@ -7,7 +7,6 @@
 #include "model/frame/FrameState.h"
 #include "model/manag/Manag.h"
 #include "model/manag/DimensionEnd.h"
-#include "model/manag/DrawingHolder.h"
 #include "model/shape/ShapeList.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
@@ -16,29 +15,17 @@
 
 namespace {
 
-QColor Argb(int r, int g, int b) { return QColor(r, g, b, 255); }
-
 PointD Drawing(PointD world) { return PointD(world.x, -world.y); }
 QPointF Q(PointD p) { return QPointF(p.x, p.y); }
 
-Pen WithCaps(const Pen& pen, const CustomLineCap& cap) {
-    Pen capped = pen;
-    capped.SetCustomStartCap(cap);
-    capped.SetCustomEndCap(cap);
-    return capped;
-}
-
 }  // namespace
 
-DimLine::DimLine()
-    : dimPen(QColor(Qt::black)), extPen(QColor(Qt::black)), penWidth(Frame().Data().dimWid) {
+DimLine::DimLine() : penWidth(Frame().Data().dimWid) {
     const CommonData& data = Frame().Data();
     r = data.rDimLine;
     g = data.gDimLine;
     b = data.bDimLine;
     RebuildPensWidth(penWidth);
-    hitPriority = 100;
-    layer = 90;
     endRecord1.number = kNotSet;
     endRecord1.label = "-1000";
     endRecord2.number = kNotSet;
@@ -46,21 +33,12 @@ DimLine::DimLine()
 }
 
 DimLine::DimLine(const DimLine& other)
-    : Shape(),
+    : StraightDimension(other),
       endRecord1(other.endRecord1),
       endRecord2(other.endRecord2),
-      leader(other.leader),
       textOrigin(other.textOrigin),
       iLine(other.iLine),
-      dimPen(other.dimPen),
-      extPen(other.extPen),
-      textBrush(other.textBrush),
-      penWidth(other.penWidth),
-      value(other.value),
-      text(other.text),
-      textBox(other.textBox) {
-    CopyDimensionBase(other);
-}
+      penWidth(other.penWidth) {}
 
 DimLine::~DimLine() = default;
 
@@ -73,30 +51,12 @@ void DimLine::SetValue(double v) {
 
 void DimLine::SetText() { text = FormatDouble(value, Frame().Data().iZnak); }
 
-QColor DimLine::OwnColor() const { return Argb(r, g, b); }
-
-void DimLine::ApplyPenColor(const QColor& c) {
-    dimPen.SetColor(c);
-    extPen.SetColor(c);
-    textBrush = Brush(c);
-}
-
 void DimLine::RebuildPensWidth(float width) {
     penWidth = width;
-    dimPen = Pen(OwnColor(), width);
-    extPen = Pen(OwnColor(), width);
-    textBrush = Brush(OwnColor());
+    MakePens(width);
 }
 
 void DimLine::RebuildPens() { RebuildPensWidth(Frame().Data().dimWid); }
-
-void DimLine::SetColor(int r_, int g_, int b_) {
-    r = r_;
-    g = g_;
-    b = b_;
-    // The line keeps its own width: a photograph line's arrow heads are sized by it.
-    RebuildPensWidth(penWidth);
-}
 
 void DimLine::SetPrintColors(bool printing) {
     ApplyPenColor(printing ? (planFlag ? QColor(0, 0, 0, 255) : QColor(255, 255, 255, 255)) : OwnColor());
@@ -167,8 +127,7 @@ void DimLine::ForgetReferencesTo(const DyingShapes& gone) {
         if (place) p.x = place->drawn.x, p.y = place->drawn.y;
         p = DimPoint(p.x, p.y, place && place->point ? place->point->z : p.z, kNotSet, kNotSet, kNotSet, kNotSet);
     }
-    Shape::ForgetReferencesTo(gone);
-    if (editBackup) editBackup->ForgetReferencesTo(gone);
+    StraightDimension::ForgetReferencesTo(gone);
 }
 
 void DimLine::SetNodes(Shape* a, Shape* bNode) {
@@ -209,30 +168,11 @@ void DimLine::TakeLeaderPoint(PointD at) {
 void DimLine::OnEditClick(ViewPort* vp) {
     if (!Frame().Data().bShowDimLine) return;
     if (hover && editState == kEditIdle) {
-        editState = kEditMoveLeader;
-        editBackup.reset(new DimLine(*this));
-        Frame().bDragFree = false;
+        BeginEdit(kEditMoveLeader);
     } else if (editState == kEditMoveLeader) {
         PlaceLeader(vp);
-        editBackup.reset();
-        editState = kEditIdle;
-        TakeDragUndoStep(*this);
-        Frame().bDragFree = true;
+        EndEdit();
     }
-}
-
-void DimLine::CancelEdit() {
-    if (!editBackup) return;
-    points = editBackup->points;
-    redoPoints = editBackup->redoPoints;
-    fixedCount = editBackup->fixedCount;
-    editBackup.reset();
-    editState = kEditIdle;
-}
-
-void DimLine::UpdateComplete() {
-    editState = kEditIdle;
-    complete = points.size() > 2;
 }
 
 // --- drawing ---
@@ -251,7 +191,7 @@ void DimLine::StrokeDimension(Graphics* g, ViewPort* vp, PointD q1, PointD q2, b
         g->SetTransform(vp->GetMatrix());
     else
         g->ResetTransform();
-    g->DrawLine(WithCaps(dimPen, planFlag ? WorldDimCap() : DeviceDimCap()), Q(q1), Q(q2));
+    g->DrawLine(CappedPen(planFlag ? WorldDimCap() : DeviceDimCap()), Q(q1), Q(q2));
     if (withExtensions) {
         g->DrawLine(extPen, Q(q1), Q(p0));
         g->DrawLine(extPen, Q(q2), Q(p1));
@@ -267,8 +207,7 @@ void DimLine::DrawText(Graphics* g, ViewPort* vp, PointD e1, PointD e2) {
     textOrigin = place.origin;
     textBox = place.box;
     const Matrix view = vp->GetMatrix();
-    RotateTextTransform(*g, place.angle, place.origin, planFlag ? &view : nullptr);
-    g->DrawString(s, font, textBrush, Q(place.origin));
+    DrawValueText(*g, s, font, place, planFlag ? &view : nullptr);
 }
 
 void DimLine::DrawWithLeaderAt(Graphics* g, ViewPort* vp, PointD l) {
@@ -291,8 +230,7 @@ void DimLine::OutlineBox(Graphics* g, ViewPort* vp) {
         g->SetTransform(vp->GetMatrix());
     else
         g->ResetTransform();
-    const std::array<QPointF, 4> box = {Q(textBox[0]), Q(textBox[1]), Q(textBox[2]), Q(textBox[3])};
-    g->DrawPolygon(extPen, box);
+    DrawTextOutline(*g, textBox);
 }
 
 void DimLine::Draw(Graphics* g, ViewPort* vp) {
@@ -308,7 +246,7 @@ void DimLine::Draw(Graphics* g, ViewPort* vp) {
         // Without leader the segment itself is drawn in world units.
         const PointD p0 = Drawing(PointD(points[0].x, points[0].y));
         const PointD p1 = Drawing(PointD(points[1].x, points[1].y));
-        g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(p0), Q(p1));
+        g->DrawLine(CappedPen(WorldDimCap()), Q(p0), Q(p1));
         DrawText(g, vp, ToFrame(vp, leader.end1), ToFrame(vp, leader.end2));
     }
     if (hover) OutlineBox(g, vp);
@@ -316,7 +254,7 @@ void DimLine::Draw(Graphics* g, ViewPort* vp) {
 
 void DimLine::DrawToCursor(Graphics* g, ViewPort* vp) {
     if (points.empty()) return;
-    g->DrawLine(WithCaps(dimPen, WorldDimCap()), Q(Drawing(PointD(points[0].x, points[0].y))), Q(vp->mouseDraw));
+    g->DrawLine(CappedPen(WorldDimCap()), Q(Drawing(PointD(points[0].x, points[0].y))), Q(vp->mouseDraw));
 }
 
 bool DimLine::HitTest(Graphics* g, ViewPort* vp) {
@@ -325,7 +263,7 @@ bool DimLine::HitTest(Graphics* g, ViewPort* vp) {
         return false;
     }
     const PointD p = planFlag ? vp->mouseDraw : vp->mouseClient;
-    hover = PointInQuad(p, textBox[0], textBox[1], textBox[2], textBox[3]);
+    hover = TextBoxHolds(p);
     DrawHitMark(g, vp);
     return hover;
 }
@@ -391,7 +329,3 @@ XmlDoc::Position DimLine::WriteUntiedXml(XmlDoc& doc) {
     return end;
 }
 
-void DimLine::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
-    Shape::ForEachStoredPoint(visit);
-    if (editBackup) editBackup->ForEachStoredPoint(visit);
-}

@@ -8,19 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "drawing/dimensions/DimLeader.h"
+#include "drawing/dimensions/Dimension.h"
 #include "geometry/Point3.h"
 #include "model/manag/DimensionEnd.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ConstructionStep.h"
-#include "model/shape/Shape.h"
-#include "platform/graphics/Brush.h"
-#include "platform/graphics/Pen.h"
 
 // Pen width of a photograph line in device pixels, from its first click and after loading.
 inline constexpr float kPhotoDimPenWidth = 0.05f;
 
-class DimLine : public Shape {
+class DimLine : public StraightDimension {
 public:
     // Construction steps, which its tool follows, one point each: the first end, the
     // second end, the leader point, done.
@@ -38,16 +35,10 @@ public:
     // The outline of a hovered label.
     void DrawHitMark(Graphics* g, ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
-    void UpdateComplete() override;
-    void CancelEdit() override;
-    bool IsComplete() const override { return points.size() > 2; }
-    std::vector<PointD> GetPoints() const override { return {leader.end1, leader.end2}; }
     // Skips (null position) a line that lost an end: it cannot be found again on reading.
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     void SetPrintColors(bool printing) override;
     Shape* Clone() const override { return new DimLine(*this); }
-    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
-    void SetColor(int r_, int g_, int b_) override;
     // The ends and the leader go with the photograph's picture; the leader keeps its side.
     void FollowPictureTurn(const PictureTurn& turn) override;
 
@@ -76,24 +67,19 @@ public:
     void DrawToCursor(Graphics* g, ViewPort* vp);
     void DrawWithLeaderAt(Graphics* g, ViewPort* vp, PointD worldLeaderPoint);
 
-    double Value() const { return value; }
-    const std::string& Text() const { return text; }
     float PenWidth() const { return penWidth; }
-    const Pen& DimensionPen() const { return dimPen; }
-    const std::array<PointD, 4>& TextBox() const { return textBox; }
 
     MapNode endRecord1;  // kept and copied; numbered -1000
     MapNode endRecord2;
-    DimLeader leader;
     PointD textOrigin;
     // The "iLine" value of the dimension's element: read and written back as the file
     // has it, used for nothing else.
     int iLine = -1;
 
 private:
+    // The line keeps its own width: a photograph line's arrow heads are sized by it.
+    double DimensionPenWidth() const override { return penWidth; }
     void SetText();
-    void ApplyPenColor(const QColor& c);
-    QColor OwnColor() const;
     // Where end k stands now: on its node, or where it was untied.
     std::optional<EndPlace> End(std::size_t k) const;
     // The stored form of a plan dimension with an end untied.
@@ -105,12 +91,5 @@ private:
     void DrawText(Graphics* g, ViewPort* vp, PointD e1, PointD e2);
     void OutlineBox(Graphics* g, ViewPort* vp);
 
-    Pen dimPen;
-    Pen extPen;
-    Brush textBrush;
     float penWidth;
-    double value = 0.0;
-    std::string text;
-    std::array<PointD, 4> textBox{};
-    std::unique_ptr<DimLine> editBackup;
 };

@@ -7,7 +7,6 @@
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
 #include "model/manag/DimensionEnd.h"
-#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/NodePoint.h"
 #include "model/shape/Picking.h"
@@ -23,13 +22,6 @@ QPointF Q(PointD p) { return QPointF(p.x, p.y); }
 
 Font PlanDimFont() { return Font("Arial", Frame().Data().dimFontPlan * 16.0); }
 
-Pen Capped(const Pen& pen) {
-    Pen capped = pen;
-    capped.SetCustomStartCap(WorldDimCap());
-    capped.SetCustomEndCap(WorldDimCap());
-    return capped;
-}
-
 void InitMarker(MapNode& marker) {
     marker.number = kNotSet;
     marker.label = "-1000";
@@ -38,28 +30,17 @@ void InitMarker(MapNode& marker) {
 
 }  // namespace
 
-DimPlan::DimPlan() : dimPen(QColor(Qt::black)), extPen(QColor(Qt::black)) {
+DimPlan::DimPlan() {
     const CommonData& data = Frame().Data();
     r = data.rDimLineP;
     g = data.gDimLineP;
     b = data.bDimLineP;
     RebuildPens();
-    hitPriority = 100;
-    layer = 90;
     InitMarker(endMarker1);
     InitMarker(endMarker2);
 }
 
-DimPlan::DimPlan(const DimPlan& other)
-    : Shape(),
-      leader(other.leader),
-      dimPen(other.dimPen),
-      extPen(other.extPen),
-      textBrush(other.textBrush),
-      value(other.value),
-      text(other.text),
-      textBox(other.textBox) {
-    CopyDimensionBase(other);
+DimPlan::DimPlan(const DimPlan& other) : StraightDimension(other) {
     endMarker1.Assign(other.endMarker1);
     endMarker2.Assign(other.endMarker2);
     endMarker1.planFlag = endMarker2.planFlag = true;
@@ -76,27 +57,11 @@ void DimPlan::SetValue(double v) {
 
 double DimPlan::MeasuredValue(PointD p0, PointD p1) const { return PlanDistance(p0, p1); }
 
-void DimPlan::RebuildPens() {
-    const QColor c(r, g, b, 255);
-    const double width = Frame().Data().dimWid;
-    dimPen = Pen(c, width);
-    extPen = Pen(c, width);
-    textBrush = Brush(c);
-}
+double DimPlan::DimensionPenWidth() const { return Frame().Data().dimWid; }
 
-void DimPlan::SetColor(int r_, int g_, int b_) {
-    r = r_;
-    g = g_;
-    b = b_;
-    RebuildPens();
-}
+void DimPlan::RebuildPens() { MakePens(DimensionPenWidth()); }
 
-void DimPlan::SetPrintColors(bool printing) {
-    const QColor c = printing ? QColor(0, 0, 0, 255) : QColor(r, g, b, 255);
-    dimPen.SetColor(c);
-    extPen.SetColor(c);
-    textBrush = Brush(c);
-}
+void DimPlan::SetPrintColors(bool printing) { ApplyPenColor(printing ? QColor(0, 0, 0, 255) : OwnColor()); }
 
 // --- ends and leader ---
 
@@ -213,37 +178,17 @@ void DimPlan::TakeLabelPoint(PointD at) {
     ComputeLeader();
 }
 
-void DimPlan::UpdateComplete() {
-    editState = kEditIdle;
-    complete = points.size() > 2;
-}
-
 // --- editing ---
 
 void DimPlan::OnEditClick(ViewPort* vp) {
-    FrameState& frame = Frame();
-    if (!frame.Data().bShowDimLine || points.size() < 3) return;
+    if (!Frame().Data().bShowDimLine || points.size() < 3) return;
     if (hover && editState == kEditIdle) {
-        editState = kEditMoveLabel;
-        editBackup.reset(new DimPlan(*this));
-        frame.bDragFree = false;
+        BeginEdit(kEditMoveLabel);
     } else if (editState == kEditMoveLabel) {
         points[2].x = vp->mouseWorld.x;
         points[2].y = vp->mouseWorld.y;
-        editBackup.reset();
-        editState = kEditIdle;
-        TakeDragUndoStep(*this);
-        frame.bDragFree = true;
+        EndEdit();
     }
-}
-
-void DimPlan::CancelEdit() {
-    if (!editBackup) return;
-    points = editBackup->points;
-    redoPoints = editBackup->redoPoints;
-    fixedCount = editBackup->fixedCount;
-    editBackup.reset();
-    editState = kEditIdle;
 }
 
 // --- layout and drawing ---
@@ -274,17 +219,14 @@ DimPlan::Layout DimPlan::LayoutAt(PointD label) const {
 void DimPlan::DrawLayout(Graphics* g_, ViewPort* vp, const Layout& layout) const {
     const Matrix view = vp->GetMatrix();
     g_->SetTransform(view);
-    g_->DrawLine(Capped(dimPen), Q(layout.q1), Q(layout.q2));
+    g_->DrawLine(CappedPen(WorldDimCap()), Q(layout.q1), Q(layout.q2));
     g_->DrawLine(extPen, Q(layout.q1), Q(Drawing(End(0))));
     g_->DrawLine(extPen, Q(layout.q2), Q(Drawing(End(1))));
     if (layout.textOutside) g_->DrawLine(extPen, Q(layout.extFrom), Q(layout.extTo));
-    RotateTextTransform(*g_, layout.text.angle, layout.text.origin, &view);
-    g_->DrawString(QString::fromStdString(text), PlanDimFont(), textBrush, Q(layout.text.origin));
+    DrawValueText(*g_, QString::fromStdString(text), PlanDimFont(), layout.text, &view);
     if (hover) {
         g_->SetTransform(view);
-        const auto& box = layout.text.box;
-        const std::array<QPointF, 4> outline = {Q(box[0]), Q(box[1]), Q(box[2]), Q(box[3])};
-        g_->DrawPolygon(extPen, outline);
+        DrawTextOutline(*g_, layout.text.box);
     }
 }
 
@@ -297,14 +239,13 @@ void DimPlan::DrawRubberBand(Graphics* g_, ViewPort* vp) const {
     const Matrix view = vp->GetMatrix();
     g_->SetTransform(view);
     const PointD from = Drawing(End(0)), to = vp->mouseDraw;
-    g_->DrawLine(Capped(dimPen), Q(from), Q(to));
+    g_->DrawLine(CappedPen(WorldDimCap()), Q(from), Q(to));
     // The distance so far, shown without being kept.
     const QString shown = QString::fromStdString(FormatDouble(MeasuredValue(End(0), vp->mouseWorld), Frame().Data().iZnak) + "*");
     const Font font = PlanDimFont();
     const QRectF size = font.Measure(shown, QRectF());
     const DimTextPlace place = PlaceDimensionText(from, to, size.width(), size.height());
-    RotateTextTransform(*g_, place.angle, place.origin, &view);
-    g_->DrawString(shown, font, textBrush, Q(place.origin));
+    DrawValueText(*g_, shown, font, place, &view);
     g_->SetTransform(view);
 }
 
@@ -314,7 +255,7 @@ bool DimPlan::HitTest(Graphics*, ViewPort* vp) {
         return false;
     }
     textBox = LayoutAt(LabelPoint()).text.box;
-    hover = PointInQuad(vp->mouseDraw, textBox[0], textBox[1], textBox[2], textBox[3]);
+    hover = TextBoxHolds(vp->mouseDraw);
     return hover;
 }
 
@@ -339,7 +280,3 @@ XmlDoc::Position DimPlan::WriteXml(XmlDoc& doc) {
     return end;
 }
 
-void DimPlan::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
-    Shape::ForEachStoredPoint(visit);
-    if (editBackup) editBackup->ForEachStoredPoint(visit);
-}

@@ -8,15 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "drawing/dimensions/DimLeader.h"
+#include "drawing/dimensions/Dimension.h"
 #include "model/nodes/MapNode.h"
 #include "model/shape/ConstructionStep.h"
-#include "model/shape/Shape.h"
-#include "platform/graphics/Brush.h"
-#include "platform/graphics/Pen.h"
 
-
-class DimPlan : public Shape {
+class DimPlan : public StraightDimension {
 public:
     // Construction steps, which its tool follows, one point each: the first point, the
     // second (or the foot on a line), the label point, done.
@@ -34,18 +30,12 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     // Two clicks: take up the label, drop it at the cursor.
     void OnEditClick(ViewPort* vp) override;
-    void UpdateComplete() override;
-    void CancelEdit() override;
-    bool IsComplete() const override { return points.size() > 2; }
-    std::vector<PointD> GetPoints() const override { return {leader.end1, leader.end2}; }
     // Null position for a dimension without its three points.
     XmlDoc::Position WriteXml(XmlDoc& doc) override;
     void SetPrintColors(bool printing) override;
     void Rotate(double angle, double cx, double cy) override;
     void Move(double dx, double dy, double dz) override;
     Shape* Clone() const override { return new DimPlan(*this); }
-    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
-    void SetColor(int r_, int g_, int b_) override;
 
     Shape* EndNode(int which) override;
     void UpdateFromNodes() override;
@@ -55,11 +45,7 @@ public:
     // A new dimension's three points, in order (the reader's form).
     void SetPoints(const DimPoint& first, const DimPoint& second, const DimPoint& label);
 
-    double Value() const { return value; }
-    const std::string& Text() const { return text; }
-    const Pen& DimensionPen() const { return dimPen; }
-    // Corners B1..B4 of the value text (drawing coordinates) as the last hit test placed it.
-    const std::array<PointD, 4>& TextBox() const { return textBox; }
+    // The text box (TextBox) is in drawing coordinates, as the last hit test placed it.
 
     // What a drawing of the dimension puts where (drawing coordinates, y down): the
     // dimension line, the extension line to a text outside the arrows, and the text.
@@ -94,7 +80,6 @@ public:
 
     MapNode endMarker1;  // follow the two ends, so that other plan dimensions snap to them
     MapNode endMarker2;
-    DimLeader leader;
 
 private:
     DimPoint SecondPointOf(const Snap& snap, PointD cursor) const;
@@ -104,13 +89,7 @@ private:
     PointD LabelPoint() const { return PointD(points[2].x, points[2].y); }
     double MeasuredValue(PointD p0, PointD p1) const;
     void RebuildPens() override;
+    // The pens follow the dimension pen width of the settings.
+    double DimensionPenWidth() const override;
     void DrawLayout(Graphics* g, ViewPort* vp, const Layout& layout) const;
-
-    Pen dimPen;
-    Pen extPen;
-    Brush textBrush;
-    double value = 0.0;
-    std::string text;
-    std::array<PointD, 4> textBox{};
-    std::unique_ptr<DimPlan> editBackup;
 };

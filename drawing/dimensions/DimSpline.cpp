@@ -6,7 +6,6 @@
 #include "drawing/lines/Spline.h"
 #include "geometry/Geometry.h"
 #include "model/frame/FrameState.h"
-#include "model/manag/DrawingHolder.h"
 #include "model/manag/Manag.h"
 #include "model/shape/ViewPort.h"
 #include "model/xml/XmlValue.h"
@@ -24,21 +23,17 @@ Font LabelFont() { return Font("Arial", 16.0 * Frame().Data().dimFontPlan); }
 DimSpline::DimSpline() {
     const CommonData& data = Frame().Data();
     SetColor(data.rDimLine, data.gDimLine, data.bDimLine);
-    hitPriority = 100;
-    layer = 90;
     GoTo(Step::Pick);
 }
 
 DimSpline::DimSpline(const DimSpline& other)
-    : Shape(),
+    : Dimension(other),
       length_(other.length_),
       splNum(other.splNum),
       label_(other.label_),
       black_(other.black_),
       box_(other.box_),
-      underlineEnd_(other.underlineEnd_) {
-    CopyDimensionBase(other);
-}
+      underlineEnd_(other.underlineEnd_) {}
 
 DimSpline::~DimSpline() = default;
 
@@ -149,33 +144,22 @@ void DimSpline::UpdateComplete() {
 }
 
 void DimSpline::OnEditClick(ViewPort* vp) {
-    FrameState& frame = Frame();
-    if (!vp || !frame.Data().bShowDimLine || points.size() < 2) return;
+    if (!vp || !Frame().Data().bShowDimLine || points.size() < 2) return;
     if (editState == kEditIdle) {
-        if (!hover) return;
-        editState = kEditMoveLabel;
-        editBackup_.reset(new DimSpline(*this));
-        frame.bDragFree = false;
+        if (hover) BeginEdit(kEditMoveLabel);
         return;
     }
     if (editState != kEditMoveLabel) return;
     points[1].x = vp->mouseWorld.x;
     points[1].y = vp->mouseWorld.y;
     LayOut(vp->mouseWorld);
-    editState = kEditIdle;
     hover = false;
-    editBackup_.reset();
-    frame.bDragFree = true;
-    TakeDragUndoStep(*this);
+    EndEdit();
 }
 
 void DimSpline::CancelEdit() {
-    if (!editBackup_) return;
-    points = editBackup_->points;
-    redoPoints = editBackup_->redoPoints;
-    fixedCount = editBackup_->fixedCount;
-    editBackup_.reset();
-    editState = kEditIdle;
+    if (!HasEditBackup()) return;
+    Dimension::CancelEdit();
     Frame().bDragFree = true;
 }
 
@@ -206,7 +190,3 @@ XmlDoc::Position DimSpline::WriteXml(XmlDoc& doc) {
     return end;
 }
 
-void DimSpline::ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) {
-    Shape::ForEachStoredPoint(visit);
-    if (editBackup_) editBackup_->ForEachStoredPoint(visit);
-}

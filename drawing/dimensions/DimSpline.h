@@ -8,14 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "drawing/dimensions/Dimension.h"
 #include "geometry/PointD.h"
 #include "model/shape/ConstructionStep.h"
-#include "model/shape/Shape.h"
 
 class Spline;
 
-
-class DimSpline : public Shape {
+class DimSpline : public Dimension {
 public:
     // Construction steps, which its tool follows, one point each: pick the curve, place
     // the label, done.
@@ -34,6 +33,7 @@ public:
     bool HitTest(Graphics* g, ViewPort* vp) override;
     void OnEditClick(ViewPort* vp) override;
     void UpdateComplete() override;
+    // Other drags are free again too.
     void CancelEdit() override;
     bool IsComplete() const override { return points.size() >= 2; }
     std::vector<PointD> GetPoints() const override;
@@ -41,7 +41,6 @@ public:
     void SetPrintColors(bool black) override;
     void Rotate(double angle, double cx, double cy) override;
     Shape* Clone() const override { return new DimSpline(*this); }
-    void ForEachStoredPoint(const std::function<void(DimPoint&)>& visit) override;
     void SetColor(int r_, int g_, int b_) override;
 
     // The curve's length and number now; the label with one decimal.
@@ -78,5 +77,4 @@ private:
     bool black_ = false;
     QRectF box_;
     PointD underlineEnd_;
-    std::unique_ptr<DimSpline> editBackup_;
 };

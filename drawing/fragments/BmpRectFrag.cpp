@@ -205,6 +205,7 @@ bool BmpRectFrag::LoadPictureFile(const std::string& path) {
 
 Shape* BmpRectFrag::Clone() const {
     auto copy = std::make_unique<BmpRectFrag>();
+    copy->Shape::operator=(*this);
     // The picture: its bytes, bitmap and source, placement and corners.
     copy->stream_ = stream_;
     copy->bitmap_ = bitmap_;
@@ -225,9 +226,6 @@ Shape* BmpRectFrag::Clone() const {
     copy->width = width;
     copy->anchor.Assign(anchor);
     copy->anchorSet = anchorSet;
-    copy->boundNode1 = boundNode1;
-    copy->boundNode2 = boundNode2;
-    copy->CopyBase(*this);
     // The copy's picture size follows the length and width as set (a width not set follows
     // the picture's aspect ratio); its corners stay the source's until they are next laid.
     const int w = bitmap_.width(), h = bitmap_.height();

@@ -73,10 +73,7 @@ CarFrag::CarFrag() {
     anchor.SetPosition(0.0, 0.0);
 }
 
-CarFrag::CarFrag(const CarFrag& other) : Shape() {
-    CopyBase(other);
-    layer = other.layer;
-    hitPriority = other.hitPriority;
+CarFrag::CarFrag(const CarFrag& other) : Shape(other) {
     anchor.Assign(other.anchor);
     outline = other.outline;
     baseStart = other.baseStart;

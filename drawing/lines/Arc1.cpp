@@ -33,7 +33,7 @@ Arc1::Arc1(PointD centre_, double radius, float start, float sweep, bool withArr
 }
 
 Arc1::Arc1(const Arc1& other)
-    : Shape(),
+    : Shape(other),
       centre(other.centre),
       rad(other.rad),
       picsPlan(other.picsPlan),
@@ -43,12 +43,7 @@ Arc1::Arc1(const Arc1& other)
       text(other.text),
       angleValue(other.angleValue),
       textAnchor(other.textAnchor),
-      textBox(other.textBox) {
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    CopyBase(other);
-}
+      textBox(other.textBox) {}
 
 Arc1::~Arc1() = default;
 

@@ -26,13 +26,7 @@ RectShape::RectShape() {
     GoTo(Step::First);
 }
 
-RectShape::RectShape(const RectShape& other) : Shape(), corners_(other.corners_), brush_(other.brush_) {
-    CopyBase(other);
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    step = other.step;
-}
+RectShape::RectShape(const RectShape& other) : Shape(other), corners_(other.corners_), brush_(other.brush_) {}
 
 void RectShape::SetColor(int r_, int g_, int b_) {
     Shape::SetColor(r_, g_, b_);

@@ -71,7 +71,7 @@ Sline::Sline(double width, int layer_) : penWidth(width) {
 Sline::Sline() : Sline(Frame().Data().lineWidth, kLineLayer) { markerSize_ = Frame().Data().nodeSizeP; }
 
 Sline::Sline(const Sline& other)
-    : Shape(),
+    : Shape(other),
       bModify(other.bModify),
       highlighted(other.highlighted),
       wdt(other.wdt),
@@ -79,14 +79,7 @@ Sline::Sline(const Sline& other)
       dashType(other.dashType),
       corners(other.corners),
       brush(other.brush),
-      markerSize_(other.markerSize_) {
-    CopyBase(other);
-    r = other.r;
-    g = other.g;
-    b = other.b;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
-}
+      markerSize_(other.markerSize_) {}
 
 Sline::~Sline() = default;
 

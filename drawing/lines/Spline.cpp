@@ -73,17 +73,12 @@ Spline::Spline() {
 }
 
 Spline::Spline(const Spline& other)
-    : Shape(),
+    : Shape(other),
       bOpenSpline(other.bOpenSpline),
       dashType(other.dashType),
       picsPlan(other.picsPlan),
       number(other.number),
-      handles(other.handles) {
-    CopyBase(other);
-    r = other.r;
-    g = other.g;
-    b = other.b;
-}
+      handles(other.handles) {}
 
 void Spline::TakeKindSetting() { bOpenSpline = Frame().Data().splineSetting != 0; }
 

@@ -78,10 +78,12 @@ void SetMovingText(MyText* text) { theMovingText = text; }
 
 MyText::MyText() : brush_(TextColor(0)), leaderPen_(TextColor(0), Frame().Data().dimWid) { layer = kTextLayer; }
 
-MyText::MyText(const MyText& other) : Shape(), leaderPen_(other.leaderPen_) { CopyFrom(other); }
+MyText::MyText(const MyText& other) : Shape(other), leaderPen_(other.leaderPen_) { CopyFrom(other); }
 
 MyText& MyText::operator=(const MyText& other) {
-    if (this != &other) CopyFrom(other);
+    if (this == &other) return *this;
+    Shape::operator=(other);
+    CopyFrom(other);
     return *this;
 }
 
@@ -90,9 +92,6 @@ MyText::~MyText() {
 }
 
 void MyText::CopyFrom(const MyText& other) {
-    CopyBase(other);
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
     anchorPoint = other.anchorPoint;
     leaderEnd = other.leaderEnd;
     scale_ = other.scale_;
@@ -102,8 +101,9 @@ void MyText::CopyFrom(const MyText& other) {
     anchorCode_ = other.anchorCode_;
     leader_ = other.leader_;
     colref_ = other.colref_;
-    step = other.step;
     editBackup_.reset();
+    // Without the backup there is no edit to go on with: a copy is at rest.
+    editState = kEditIdle;
     textDefined_ = false;
 }
 
@@ -305,12 +305,13 @@ void MyText::CancelEdit() {
     hover = false;
     if (theMovingText == this) theMovingText = nullptr;
     if (!editBackup_) return;
-    // The assignment drops the backup itself.
+    // The assignment drops the backup itself and leaves the text at rest.
     const std::unique_ptr<MyText> backup = std::move(editBackup_);
     const bool defined = textDefined_;
     *this = *backup;
     textDefined_ = defined;
-    editState = kEditIdle;
+    // The backup was taken from the hovered text at the start of the edit.
+    hover = false;
 }
 
 // --- following nodes and the plan ---

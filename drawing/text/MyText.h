@@ -53,7 +53,8 @@ public:
     void GoTo(Step next) { SetStep(*this, next); }
 
     MyText();
-    // Copies take everything but the edit backup; a copy's text is not marked as given.
+    // Copies take everything but the edit backup and are at rest; a copy's text is not
+    // marked as given.
     MyText(const MyText& other);
     // Takes the same members as the copy (restoring the edit backup).
     MyText& operator=(const MyText& other);
@@ -127,6 +128,8 @@ private:
     void DrawHoverOutline(Graphics* g, ViewPort* vp);
     void OpenEditDialog();
     void FinishEdit();
+    // The members of the class the copy and the assignment take over (the base fields
+    // come with the base's copy).
     void CopyFrom(const MyText& other);
 
     float scale_ = 1.0f;

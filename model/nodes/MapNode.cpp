@@ -78,14 +78,17 @@ MapNode::MapNode(const std::string& name, const PointD& position) : MapNode() {
     SetName(name);
 }
 
-MapNode::MapNode(const MapNode& other) : Shape(), NodePoint() {
+MapNode::MapNode(const MapNode& other) : Shape(other), NodePoint() {
     CopyFields(other);
     origPoint3d = other.origPoint3d;
-    layer = 5;
+    // The measuring object and the complete flag of a copy are a new shape's.
+    orientNumber = 1;
+    complete = false;
 }
 
 void MapNode::Assign(const MapNode& other) {
     if (&other == this) return;
+    Shape::operator=(other);
     CopyFields(other);
 }
 
@@ -107,11 +110,6 @@ void MapNode::CopyFields(const MapNode& other) {
     str2 = other.str2;
     markerSize = other.markerSize;
     markerHalf = other.markerHalf;
-    hover = other.hover;
-    editState = other.editState;
-    planFlag = other.planFlag;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
     pen = other.pen;
     dragPen = other.dragPen;
     highlightPen = other.highlightPen;

@@ -41,10 +41,10 @@ public:
     // Defaults, complete, layer 5, marker size from the project's nodeSize.
     MapNode();
     MapNode(const std::string& name, const PointD& position);
-    // The copy keeps the node's values and pens; owner, orientNumber and the complete
-    // flag are those of a new shape.
+    // The copy keeps the node's values and pens and the base fields but the owner;
+    // orientNumber and the complete flag are those of a new shape.
     MapNode(const MapNode& other);
-    // The fields of the copy constructor except origPoint3d.
+    // The node's values and pens but origPoint3d, and the base fields but the owner.
     void Assign(const MapNode& other);
 
     // --- Shape ---

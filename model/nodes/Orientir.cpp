@@ -53,15 +53,12 @@ void WriteVertex(XmlDoc& doc, XmlDoc::Position end, const char* name, const Poin
 Orientir::Orientir() { layer = 10; }
 
 Orientir::Orientir(const Orientir& other)
-    : Shape(),
+    : Shape(other),
       sideMark(other.sideMark),
       vertices(CopyAll(other.vertices)),
       redo(CopyAll(other.redo)),
       sidePen(other.sidePen),
-      cursorPen(other.cursorPen) {
-    CopyBase(other);
-    layer = 10;
-}
+      cursorPen(other.cursorPen) {}
 
 // --- the counter-clockwise test ---
 

@@ -96,30 +96,35 @@ void Shape::ForgetReferencesTo(const DyingShapes& gone) {
     if (gone.Has(boundNode2)) boundNode2 = nullptr;
 }
 
-void Shape::CopyBase(const Shape& other) {
+Shape::Shape(const Shape& other) { *this = other; }
+
+// Every base field but the owner. A new field is taken here, and the copy test over the
+// shape-kind table checks it once the test's base-field values give it one of its own.
+Shape& Shape::operator=(const Shape& other) {
+    if (this == &other) return *this;
+    hitPriority = other.hitPriority;
+    hover = other.hover;
     snapped = other.snapped;
     snapPoint = other.snapPoint;
     nodeUnderCursor = other.nodeUnderCursor;
-    points = other.points;
-    redoPoints = other.redoPoints;
-    fixedCount = other.fixedCount;
-    complete = other.complete;
-    planFlag = other.planFlag;
-    layer = other.layer;
-    orientNumber = other.orientNumber;
-}
-
-void Shape::CopyDimensionBase(const Shape& other) {
-    CopyBase(other);
-    hitPriority = other.hitPriority;
-    hover = other.hover;
-    editState = other.editState;
+    snapMarks = other.snapMarks;
+    previewMarks = other.previewMarks;
+    boundNode1 = other.boundNode1;
+    boundNode2 = other.boundNode2;
+    producesResults = other.producesResults;
     r = other.r;
     g = other.g;
     b = other.b;
-    boundNode1 = other.boundNode1;
-    boundNode2 = other.boundNode2;
+    points = other.points;
+    redoPoints = other.redoPoints;
+    fixedCount = other.fixedCount;
+    editState = other.editState;
+    planFlag = other.planFlag;
+    complete = other.complete;
+    layer = other.layer;
     step = other.step;
+    orientNumber = other.orientNumber;
+    return *this;
 }
 
 bool Shape::UndoLastPoint() {

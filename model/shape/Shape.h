@@ -168,16 +168,6 @@ public:
     // Craters: find their nodes again by number in `plan`; others do nothing.
     virtual void RelinkNodes(ManagPlan& /*plan*/) {}
 
-    // --- Copy forms. ---
-    // The fields the class copy constructors take over (not owner, hit priority, hover,
-    // bound nodes, produces-results, colour, edit state, construction step).
-    void CopyBase(const Shape& other);
-    // CopyBase, and besides it what a dimension's copy takes over: hit priority, hover,
-    // edit state, colour, bound nodes and construction step.
-    void CopyDimensionBase(const Shape& other);
-    // Every base field, owner and bound nodes included.
-    void CopyCtor(const Shape& other) { *this = other; }
-
     // --- Snapping and picking, as seen from this shape. ---
     bool SnapToNode(Graphics* g, ViewPort* vp, bool enabled, bool usePlanList);
     bool SnapToLineEnd(Graphics* g, ViewPort* vp);
@@ -218,8 +208,11 @@ public:
     bool RedoLastPoint();
 
 protected:
-    Shape(const Shape&) = default;
-    Shape& operator=(const Shape&) = default;
+    // The copy of a shape takes every base field but the owner: a copy belongs to the list
+    // that takes it (none at first), and an assigned shape stays in its own. The classes'
+    // copies build on these, so no class copies base fields of its own.
+    Shape(const Shape& other);
+    Shape& operator=(const Shape& other);
 };
 
 // Hit-priority order of the plan's shape picking: a sorts before b.

@@ -6,7 +6,9 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "common/ShapeBaseFields.h"
 #include "crater/Voronka.h"
+#include "drawing/lines/Arc1.h"
 #include "drawing/fragments/BmpRectFrag.h"
 #include "drawing/constructions/ChangeParam.h"
 #include "drawing/dimensions/DimAngle.h"
@@ -30,6 +32,7 @@
 #include "model/picture/BmpRectStream.h"
 #include "model/shape/ShapeFactory.h"
 #include "model/shape/ShapeKindTable.h"
+#include "model/shape/ShapeList.h"
 #include "photogrammetry/OrientLine.h"
 #include "photogrammetry/PointMulti2.h"
 
@@ -111,6 +114,40 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
     std::set<ShapeKind> registered;
     for (const ShapeKindEntry& e : table.Entries()) registered.insert(e.kind);
     EXPECT_EQ(registered, expected);
+}
+
+// A shape of the entry's class: its own maker, or for a class no tool makes one built here.
+std::unique_ptr<Shape> MadeOfKind(const ShapeKindEntry& entry) {
+    if (entry.create) return entry.create();
+    if (entry.kind == ShapeKind::Arc1) return std::make_unique<Arc1>(PointD(1, 2), 5.0, 10.0f, 80.0f, true);
+    return nullptr;
+}
+
+TEST(ShapeKindTable, EveryCopiedKindsCopyCarriesEveryBaseFieldButTheOwner) {
+    MapNode a, b;
+    ShapeList list;
+    for (const ShapeKindEntry& entry : ShapeKindTable::Program().Entries()) {
+        if (!entry.clone) continue;
+        SCOPED_TRACE(static_cast<int>(entry.kind));
+        std::unique_ptr<Shape> made = MadeOfKind(entry);
+        ASSERT_NE(made, nullptr) << "a copied class the test cannot make: give MadeOfKind a maker";
+        SetDistinctBaseFields(*made, &a, &b, &list);
+        const std::unique_ptr<Shape> copy = entry.clone(*made);
+        ASSERT_NE(copy, nullptr);
+        // What a class's own rule gives its copy afresh: a node copy's measuring object and
+        // complete flag are a new shape's; a label's copy, without its edit backup, is at rest.
+        if (copy->IsA(ShapeKind::MapNode)) {
+            EXPECT_EQ(copy->orientNumber, 1);
+            EXPECT_FALSE(copy->complete);
+            copy->orientNumber = made->orientNumber;
+            copy->complete = made->complete;
+        }
+        if (copy->IsA(ShapeKind::MyText)) {
+            EXPECT_EQ(copy->editState, kEditIdle);
+            copy->editState = made->editState;
+        }
+        ExpectBaseFieldsCopied(*copy, *made);
+    }
 }
 
 TEST(ShapeKindTable, ReadersAreFoundByTheStoredType) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ModelTestShapes.h"
+#include "common/ShapeBaseFields.h"
 #include "model/shape/ShapeList.h"
 
 namespace {
@@ -128,44 +129,27 @@ TEST(Shape, UndoPointStopsAtTheFixedPoints) {
     EXPECT_EQ(line.points.back().x, 2.0);
 }
 
-TEST(Shape, CopyBaseTakesTheConstructionStateButNotTheOwnerOrColour) {
-    ShapeList list;
-    TestShape src;
-    list.Append(&src);
-    src.snapped = true;
-    src.points = {DimPoint::DimPointXY(3, 4)};
-    src.fixedCount = 1;
-    src.complete = true;
-    src.planFlag = true;
-    src.layer = 90;
-    src.orientNumber = 3;
-    src.hitPriority = 100;
-    src.hover = true;
-    src.SetColor(1, 2, 3);
-    src.editState = kEditDragPoint;
-    src.step = 2;
+// A shape with the base's copy and assignment and nothing of its own.
+struct PlainShape : Shape {
+    PlainShape() = default;
+    PlainShape(const PlainShape&) = default;
+    using Shape::operator=;
+};
 
-    TestShape dst;
-    dst.CopyBase(src);
-    EXPECT_TRUE(dst.snapped);
-    EXPECT_EQ(dst.points, src.points);
-    EXPECT_EQ(dst.fixedCount, 1u);
-    EXPECT_TRUE(dst.complete);
-    EXPECT_TRUE(dst.planFlag);
-    EXPECT_EQ(dst.layer, 90);
-    EXPECT_EQ(dst.orientNumber, 3);
-    EXPECT_EQ(dst.owner, nullptr);
-    EXPECT_EQ(dst.hitPriority, 0);
-    EXPECT_FALSE(dst.hover);
-    EXPECT_EQ(dst.r + dst.g + dst.b, 0);
-    EXPECT_EQ(dst.editState, kEditIdle);
-    EXPECT_EQ(dst.step, 0);
+TEST(Shape, ACopyTakesEveryBaseFieldButTheOwnerAndAnAssignedShapeKeepsItsOwner) {
+    ShapeList list, other;
+    PlainShape src, a, b;
+    SetDistinctBaseFields(src, &a, &b, &list);
 
-    TestShape full;
-    full.CopyCtor(src);
-    EXPECT_EQ(full.owner, &list);
-    EXPECT_EQ(full.b, 3);
-    EXPECT_EQ(full.step, 2);
+    const PlainShape copy(src);
+    ExpectBaseFieldsCopied(copy, src);
+
+    PlainShape assigned;
+    other.Append(&assigned);
+    assigned = src;
+    EXPECT_EQ(assigned.owner, &other);
+    assigned.owner = nullptr;
+    ExpectBaseFieldsCopied(assigned, src);
 }
 
 }  // namespace
