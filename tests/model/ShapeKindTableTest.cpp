@@ -119,7 +119,7 @@ TEST(ShapeKindTable, EveryKindOfTheProgramIsFoundByItsCodeAndMakesItsClass) {
 // A shape of the entry's class: its own maker, or for a class no tool makes one built here.
 std::unique_ptr<Shape> MadeOfKind(const ShapeKindEntry& entry) {
     if (entry.create) return entry.create();
-    if (entry.kind == ShapeKind::Arc1) return std::make_unique<Arc1>(PointD(1, 2), 5.0, 10.0f, 80.0f, true);
+    if (entry.kind == ShapeKinds::Arc1) return std::make_unique<Arc1>(PointD(1, 2), 5.0, 10.0f, 80.0f, true);
     return nullptr;
 }
 
@@ -136,13 +136,13 @@ TEST(ShapeKindTable, EveryCopiedKindsCopyCarriesEveryBaseFieldButTheOwner) {
         ASSERT_NE(copy, nullptr);
         // What a class's own rule gives its copy afresh: a node copy's measuring object and
         // complete flag are a new shape's; a label's copy, without its edit backup, is at rest.
-        if (copy->IsA(ShapeKind::MapNode)) {
+        if (copy->IsA(ShapeKinds::MapNode)) {
             EXPECT_EQ(copy->orientNumber, 1);
             EXPECT_FALSE(copy->complete);
             copy->orientNumber = made->orientNumber;
             copy->complete = made->complete;
         }
-        if (copy->IsA(ShapeKind::MyText)) {
+        if (copy->IsA(ShapeKinds::MyText)) {
             EXPECT_EQ(copy->editState, kEditIdle);
             copy->editState = made->editState;
         }
