@@ -128,7 +128,7 @@ TEST(ShapeKindTable, EveryCopiedKindsCopyCarriesEveryBaseFieldButTheOwner) {
     ShapeList list;
     for (const ShapeKindEntry& entry : ShapeKindTable::Program().Entries()) {
         if (!entry.clone) continue;
-        SCOPED_TRACE(static_cast<int>(entry.kind));
+        SCOPED_TRACE(std::string(entry.kind.Name()));
         std::unique_ptr<Shape> made = MadeOfKind(entry);
         ASSERT_NE(made, nullptr) << "a copied class the test cannot make: give MadeOfKind a maker";
         SetDistinctBaseFields(*made, &a, &b, &list);
