@@ -43,6 +43,20 @@ int PairedNodeCount(const Manag& left, const Manag& right) {
     return left.CollectNodesOfPhoto(&right.list1, errors, bases);
 }
 
+// Appends the target's dimension lines to the list 1 of `left`, each bound to two of its
+// nodes paired with `pairList`; a pair whose node is missing is left out.
+void MakeCalibrationDimLines(Manag& left, const ShapeList* pairList) {
+    for (const auto& [a, b] : CalibrationTargetPairs()) {
+        Shape* first = left.FindMapNodeByOwner(pairList, a);
+        Shape* second = left.FindMapNodeByOwner(pairList, b);
+        std::unique_ptr<Shape> line = CreateShape(ToolDimLine);
+        if (!line || !first || !second) continue;
+        line->orientNumber = left.orientNumber;
+        line->SetNodes(first, second);
+        left.list1.Append(std::move(line));
+    }
+}
+
 }  // namespace
 
 const std::vector<std::pair<int, int>>& CalibrationTargetPairs() {
@@ -50,24 +64,12 @@ const std::vector<std::pair<int, int>>& CalibrationTargetPairs() {
     return pairs;
 }
 
-void Manag::MakeCalibrationDimLines(const ShapeList* pairList) {
-    for (const auto& [a, b] : CalibrationTargetPairs()) {
-        Shape* first = FindMapNodeByOwner(pairList, a);
-        Shape* second = FindMapNodeByOwner(pairList, b);
-        std::unique_ptr<Shape> line = CreateShape(ToolDimLine);
-        if (!line || !first || !second) continue;
-        line->orientNumber = orientNumber;
-        line->SetNodes(first, second);
-        list1.Append(std::move(line));
-    }
-}
-
 CalibTargetResult PlaceCalibrationTarget(Manag& left, const Manag& right) {
     if (left.CountDimLines() > kCalibTargetPlacedAbove) return CalibTargetResult::AlreadyPlaced;
     if (&left == &right || PairedNodeCount(left, right) != kCalibTargetNodes) return CalibTargetResult::WrongNodes;
     for (int n = 1; n <= kCalibTargetNodes; ++n)
         if (!TargetNode(left, right, n)) return CalibTargetResult::WrongNodes;
-    left.MakeCalibrationDimLines(&right.list1);
+    MakeCalibrationDimLines(left, &right.list1);
     if (OrientSolver* solver = OrientSolver::Current()) solver->Recompute(false);
     return CalibTargetResult::Placed;
 }

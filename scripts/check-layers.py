@@ -5,12 +5,15 @@ Every project source file may include headers of its own top folder and of the f
 below it in LAYERS, and inside model/ only of its own model folder and those below it in
 MODEL_LAYERS; a header in a ui/ folder or in app/ may be included only by widget
 code (files in a ui/ folder or in app/); no product file includes anything of the tests,
-benchmarks or fuzz targets. Tests, benchmarks and fuzz targets may include anything and
-are not read. Each include is resolved as the compiler resolves it: line splices joined,
+benchmarks or fuzz targets. The tests of a layer (tests/<layer>/, one test program that
+links that layer and the layers below) include only headers of their layer and the layers
+below, the shared helpers of tests/common/ and the test headers of their layer and the
+layers below; widget headers only from a test in a ui/ folder or in tests/app/. Other
+tests, benchmarks and fuzz targets may include anything and are not read. Each include is resolved as the compiler resolves it: line splices joined,
 comments taken out (before, inside or after the directive), a macro naming the header
 followed through the file's own object-like #defines, and the path normalised from the
 including file's folder (quoted form) and from the source root, the one include root of
-product code. Prints one line per fault (file:line: what) and exits 1 when there is any.
+product code (for tests also the tests' include folders). Prints one line per fault (file:line: what) and exits 1 when there is any.
 """
 import bisect
 import os
@@ -198,30 +201,81 @@ def keep_macro(name: str, operand: str, macros: dict) -> None:
         macros.pop((operand.split() or [""])[0], None)
 
 
-def include_fault(root: pathlib.Path, rel: str, operand: str, macros: dict):
+def include_fault(root: pathlib.Path, rel: str, operand: str, macros: dict, judge=None, resolve=None):
     header = header_of(operand, macros)
     if header is None:
         return (f"includes {operand or 'nothing'}, which the check cannot resolve to a header: name it "
                 f'as "path" or <path>, or through a macro defined so in this file')
     target, quoted, macro = header
-    path = resolved(root, posixpath.dirname(rel), target, quoted)
+    path = (resolve or resolved)(root, posixpath.dirname(rel), target, quoted)
     spelled = f'"{target}"' if quoted else f"<{target}>"
     if macro:
         spelled = f"{macro} = {spelled}"
     if path is not None and path != target:
         spelled += f" ({path})"
-    return path and fault_of(rel, spelled, path)
+    return path and (judge or fault_of)(rel, spelled, path)
 
 
-def faults_of(root: pathlib.Path, source: pathlib.Path):
+def faults_of(root: pathlib.Path, source: pathlib.Path, judge=None, resolve=None):
     rel = source.relative_to(root).as_posix()
     macros = {}
     # utf-8-sig: the compiler passes over a byte-order mark before the first directive.
     for number, name, operand in Source(source.read_text(encoding="utf-8-sig", errors="replace")).directives():
         keep_macro(name, operand, macros)
-        fault = name in INCLUDES and include_fault(root, rel, operand, macros)
+        fault = name in INCLUDES and include_fault(root, rel, operand, macros, judge, resolve)
         if fault:
             yield f"{rel}:{number}: {fault}"
+
+
+# The tests' include folders besides the including file's folder and the source root, as
+# the test programs have them: the helpers' (common/...), the synthetic scene's, the app rig's.
+TEST_INCLUDE_FOLDERS = ("tests", "tests/geometry", "tests/app")
+# The tests' helpers every layer's tests share.
+TEST_SHARED = "common"
+
+
+def test_resolved(root: pathlib.Path, folder: str, target: str, quoted: bool):
+    """As resolved, then under the tests' include folders."""
+    path = resolved(root, folder, target, quoted)
+    if path is None or (root / path).is_file() or os.path.isabs(target):
+        return path
+    for base in TEST_INCLUDE_FOLDERS:
+        reading = posixpath.normpath(posixpath.join(base, target))
+        if (root / reading).is_file():
+            return reading
+    return path
+
+
+def test_fault_of(rel: str, spelled: str, path: str):
+    """What is wrong with the test file rel (tests/<layer>/...) including the header at path."""
+    own, widget_test = rel.split("/")[1], is_widget_code(rel.split("/", 1)[1])
+    parts = path.split("/")
+    if parts[0] == "tests" and len(parts) > 2 and parts[1] == TEST_SHARED:
+        return None
+    folder, within = (parts[1], "/".join(parts[1:])) if parts[0] == "tests" else (parts[0], path)
+    where = "tests/" + folder if parts[0] == "tests" else folder
+    if parts[0] in TEST_FOLDERS and (folder not in LEVEL or len(parts) < 3):
+        return f"includes {spelled} from {where}/, which the tests of a layer never include"
+    if folder not in LEVEL:
+        return None  # a header at the root or a system one
+    if folder != own and LEVEL[folder] >= LEVEL[own]:
+        return f"includes {spelled} from {where}/, which is not below tests/{own}/"
+    if is_widget_code(within) and not widget_test:
+        return f"includes the widget header {spelled} from a test of non-widget code"
+    return None
+
+
+def test_faults(root: pathlib.Path):
+    """The faults of the tests of each layer."""
+    faults = []
+    for folder in LEVEL:
+        base = root / "tests" / folder
+        if not base.is_dir():
+            continue
+        for source in sorted(base.rglob("*")):
+            if source.suffix in (".h", ".cpp") and source.is_file():
+                faults.extend(faults_of(root, source, test_fault_of, test_resolved))
+    return faults
 
 
 def main() -> int:
@@ -234,6 +288,7 @@ def main() -> int:
         for source in sorted(base.rglob("*")):
             if source.suffix in (".h", ".cpp") and source.is_file():
                 faults.extend(faults_of(root, source))
+    faults.extend(test_faults(root))
     for fault in faults:
         print(fault)
     if faults:

@@ -154,10 +154,6 @@ public:
     std::unique_ptr<Shape> DeleteMapNode(const ShapeList* pairList, int n);
     std::unique_ptr<Shape> DeleteMapNodeMono(int n);
     void SelectNodeAt(ViewPort* vp);
-    // Appends the calibration target's dimension lines to list 1, each bound to two of the
-    // nodes paired with `pairList` (photogrammetry/CalibTarget.cpp); a pair whose node is
-    // missing is left out.
-    void MakeCalibrationDimLines(const ShapeList* pairList);
     // Appends a green guide line from a to b (photograph pixel frame) to list 1 (no owner).
     void AddLineView(PointD a, PointD b);
     void RemoveLineViews();

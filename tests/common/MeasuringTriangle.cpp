@@ -1,9 +1,7 @@
 #include "common/MeasuringTriangle.h"
 
 #include <memory>
-#include <stdexcept>
 
-#include "app/views/PhotoView.h"
 #include "model/manag/Manag.h"
 #include "model/nodes/MapNode.h"
 #include "model/nodes/Orientir.h"
@@ -13,10 +11,4 @@ void MarkTriangle(Manag& m, const PointD (&at)[3]) {
     static const char* const names[3] = {"A", "B", "C"};
     for (int k = 0; k < 3; ++k) o->AddVertex(std::make_unique<MapNodeOrient>(names[k], at[k]));
     m.list1.Append(o.release());
-}
-
-MapNodeOrient& VertexC(PhotoView& view) {
-    auto* orientir = dynamic_cast<Orientir*>(view.ShownManag()->FindOrientir());
-    if (!orientir || orientir->vertices.size() != 3) throw std::logic_error("no measuring object");
-    return *orientir->vertices[2];
 }

@@ -12,5 +12,5 @@ class PhotoView;
 void MarkTriangle(Manag& m, const PointD (&at)[3]);
 
 // The vertex C of the measuring object of the photograph the view shows; throws when the
-// photograph has no whole triangle.
+// photograph has no whole triangle (in MeasuringTriangleView.cpp, with the views' helpers).
 MapNodeOrient& VertexC(PhotoView& view);

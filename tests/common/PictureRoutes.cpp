@@ -146,3 +146,34 @@ void ExpectPartlyReadOnEveryRoute(const TempFolder& dir, const std::string& byte
     ASSERT_TRUE(SavePicture(GradientBitmap(120, 90), first, "PNG"));
     ExpectNamedOnEveryRoute(dir, dir / (name + ".pic"), bytes, true, ReadFileBytes(first));
 }
+
+void SaveTwoPhotoProject(const TempFolder& dir, const std::filesystem::path& file, const std::string& photo,
+                         const std::string& second) {
+    FakeHost host;
+    const auto a = dir / "a.jpg", b = dir / "b.jpg";
+    WriteFileBytes(a, photo);
+    WriteFileBytes(b, photo);
+    std::string key;
+    {
+        ManagList photos;
+        ASSERT_TRUE(photos.At(0)->picture->LoadPhotoBitmap(a.string()));
+        ASSERT_TRUE(photos.At(1)->picture->LoadPhotoBitmap(b.string()));
+        key = photos.At(1)->picture->GetPictureKey();
+        CommonData data;
+        ProjectContent content;
+        content.photos = &photos;
+        ASSERT_TRUE(SaveProject(data, content, file.string())) << host.LastMessage();
+    }
+    ASSERT_EQ(second.size(), photo.size());
+    const auto secondFile = dir / "second.jpg";
+    WriteFileBytes(secondFile, second);
+    std::string output;
+    ASSERT_EQ(RunPythonScript(dir.Path(),
+                              "import sys, olefile\n"
+                              "ole = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+                              "ole.write_stream('" + key + "', open('" + secondFile.string() + "', 'rb').read())\n"
+                              "ole.close()\n",
+                              file.string(), output),
+              0)
+        << output;
+}

@@ -17,3 +17,9 @@ void ExpectNamedOnEveryRoute(const TempFolder& dir, const std::filesystem::path&
 // `bytes`, a picture the decoder reads partly, written into `dir` under `name` and taken
 // down every route as above, the project's first photograph a small whole PNG.
 void ExpectPartlyReadOnEveryRoute(const TempFolder& dir, const std::string& bytes, const std::string& name);
+
+// A project the program saved with two photographs of `photo`'s bytes (files a.jpg and
+// b.jpg in the folder), the picture stream of the second then overwritten by olefile with
+// `second`, which must be as long as `photo`. Fails the test on any step that fails.
+void SaveTwoPhotoProject(const TempFolder& dir, const std::filesystem::path& file, const std::string& photo,
+                         const std::string& second);

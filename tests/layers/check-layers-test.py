@@ -103,6 +103,37 @@ CASES = [
                         "/* one", "two */", 'const char* s = R"(', "x", ')";', "int a = 1 + \\", "2;", PLAN,
                         'const char* code = R"x(a)" /* )x";', PLAN],
      ['2: "project/PlanDxf.h"', '4: "project/PlanDxf.h"', '12: "project/PlanDxf.h"', '14: "project/PlanDxf.h"']),
+    # The tests of a layer: its layer and below, the shared helpers and the test headers of
+    # its layer and below, found as the test programs' include folders find them.
+    ("tests/model/shape/UpTest.cpp", ['#include "drawing/Sline.h"', "#include <project/PlanDxf.h>",
+                                      '#include "model/shape/Shape.h"', '#include "../../../geometry/Point.h"',
+                                      '#include "common/TestPaths.h"', "#include <gtest/gtest.h>"],
+     ['1: "drawing/Sline.h"', "2: <project/PlanDxf.h>"]),
+    ("tests/photogrammetry/MarkTest.cpp", ['#include "drawing/LineView.h"', '#include "SyntheticScene.h"'],
+     ['1: "drawing/LineView.h"'], ["tests/geometry/SyntheticScene.h"]),
+    ("tests/model/xml/DocTest.cpp", ['#include "../../drawing/Lines.h"', '#include "drawing/Lines.h"',
+                                     '#include "../ModelShapes.h"', '#include "geometry/Scene.h"'],
+     ['1: "../../drawing/Lines.h" (tests/drawing/Lines.h)', '2: "drawing/Lines.h" (tests/drawing/Lines.h)'],
+     ["tests/drawing/Lines.h", "tests/model/ModelShapes.h", "tests/geometry/Scene.h"]),
+    ("tests/model/Uses.cpp", ['#include "ProgramRig.h"', '#include "bench/BenchPhoto.h"', '#include "../probe/Probe.h"',
+                              '#include "../Top.h"'],
+     ['1: "ProgramRig.h" (tests/app/ProgramRig.h)', '2: "bench/BenchPhoto.h"', '3: "../probe/Probe.h" (tests/probe/Probe.h)',
+      '4: "../Top.h" (tests/Top.h)'],
+     ["tests/app/ProgramRig.h", "tests/probe/Probe.h", "tests/Top.h"]),
+    # Widget headers, the program's and the tests', only from a ui/ folder or tests/app/.
+    ("tests/project/OpenTest.cpp", ['#include "app/frame/MainFrame.h"', '#include "model/ui/Dialog.h"',
+                                    '#include "crater/ui/Hooks.h"', '#include "crater/Scene.h"'],
+     ['1: "app/frame/MainFrame.h"', '2: "model/ui/Dialog.h"', '3: "crater/ui/Hooks.h" (tests/crater/ui/Hooks.h)'],
+     ["tests/crater/ui/Hooks.h", "tests/crater/Scene.h"]),
+    ("tests/crater/ui/DlgTest.cpp", ['#include "model/ui/Dialog.h"', '#include "Hooks.h"', '#include "../Scene.h"',
+                                     '#include "project/PlanDxf.h"'],
+     ['4: "project/PlanDxf.h"'], ["tests/crater/ui/Hooks.h", "tests/crater/Scene.h"]),
+    ("tests/app/FrameTest.cpp", ['#include "app/frame/MainFrame.h"', '#include "crater/ui/Hooks.h"',
+                                 '#include "model/ModelShapes.h"', '#include "common/TestPaths.h"'], [],
+     ["tests/crater/ui/Hooks.h", "tests/model/ModelShapes.h"]),
+    # Tests beside the layers' folders and the shared helpers are not read.
+    ("tests/allocfail/AllocTest.cpp", ['#include "app/frame/MainFrame.h"'], []),
+    ("tests/common/Helper.cpp", ['#include "app/frame/MainFrame.h"'], []),
 ]
 
 

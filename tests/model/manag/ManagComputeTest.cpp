@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cmath>
 
-#include "ModelTestShapes.h"
+#include "../ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "common/TestPictures.h"
 #include "model/manag/Manag.h"

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "CraterScene.h"
+#include "crater/CraterScene.h"
 #include "drawing/lines/Sline.h"
 #include "geometry/Geometry.h"
 #include "model/manag/ManagList.h"

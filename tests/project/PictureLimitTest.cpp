@@ -21,6 +21,7 @@
 #include "model/manag/ManagList.h"
 #include "common/JpegMakers.h"
 #include "common/PictureFixtures.h"
+#include "common/PictureRoutes.h"
 #include "common/TempFolder.h"
 #include "common/TiffDirectoryBytes.h"
 #include "model/picture/PictureDecoder.h"

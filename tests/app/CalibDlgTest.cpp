@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "DialogSupport.h"
+#include "photogrammetry/ui/DialogSupport.h"
 #include "app/frame/MainFrame.h"
 #include "common/EnvGuard.h"
 #include "geometry/Geometry3D.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "ModelTestShapes.h"
+#include "../ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "model/manag/Manag.h"
 #include "model/shape/DyingShapes.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "ModelTestShapes.h"
+#include "model/ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "common/LocaleGuard.h"
 #include "drawing/dimensions/DimLine.h"

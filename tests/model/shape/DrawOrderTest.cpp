@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ModelTestShapes.h"
+#include "../ModelTestShapes.h"
 #include "model/shape/DrawOrder.h"
 #include "model/shape/ShapeList.h"
 

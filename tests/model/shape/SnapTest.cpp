@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ModelTestShapes.h"
+#include "../ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "model/manag/Manag.h"
 #include "model/shape/Picking.h"

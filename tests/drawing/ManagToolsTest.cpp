@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "ModelTestShapes.h"
+#include "model/ModelTestShapes.h"
 #include "common/FakeFrame.h"
 #include "drawing/lines/Sline.h"
 #include "model/manag/Manag.h"

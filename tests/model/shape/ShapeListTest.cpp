@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ModelTestShapes.h"
+#include "../ModelTestShapes.h"
 #include "common/ShapeBaseFields.h"
 #include "model/shape/ShapeList.h"
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "ModelTestShapes.h"
+#include "../ModelTestShapes.h"
 #include "model/shape/ShapeFactory.h"
 
 namespace {
