@@ -1,9 +1,10 @@
-// The tool-mode code table of the shape factory and the class order of the shape copier.
+// The tool-mode code table of the shape factory, the class order of the shape copier and the
+// kind tree, over every kind of the program (so with the kinds of every layer linked).
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "../ModelTestShapes.h"
+#include "model/ModelTestShapes.h"
 #include "model/shape/ShapeFactory.h"
 
 namespace {
